@@ -1,0 +1,37 @@
+#include "common/async/fire_and_forget.h"
+
+#include "common/errors.h"
+#include "common/log.h"
+
+namespace {
+
+void logUnhandled(const QString &context, std::exception_ptr error)
+{
+    const QString where = context.isEmpty() ? QStringLiteral("background task") : context;
+    logDebugAndStderr(where + QStringLiteral(" failed: ") + describeException(error));
+}
+
+UnhandledErrorHook &hook()
+{
+    static UnhandledErrorHook current = logUnhandled;
+    return current;
+}
+
+} // namespace
+
+UnhandledErrorHook setUnhandledErrorHook(UnhandledErrorHook next)
+{
+    UnhandledErrorHook previous = std::move(hook());
+    hook() = next ? std::move(next) : UnhandledErrorHook(logUnhandled);
+    return previous;
+}
+
+void reportUnhandledError(const QString &context, std::exception_ptr error)
+{
+    try {
+        hook()(context, error);
+    } catch (...) {
+        // The hook is the last resort; a failing hook must not end the process.
+        logUnhandled(context, error);
+    }
+}

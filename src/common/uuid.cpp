@@ -1,0 +1,8 @@
+#include "common/uuid.h"
+
+#include <QUuid>
+
+QString newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}

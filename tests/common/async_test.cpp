@@ -1,0 +1,210 @@
+#include "common/async/fire_and_forget.h"
+#include "common/async/generation.h"
+#include "common/async/single_flight.h"
+#include "common/async/timeout.h"
+#include "common/async/worker.h"
+#include "fakes/virtual_clock.h"
+#include "support/event_loop.h"
+
+#include <QThread>
+#include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A task that completes when the test says so. Awaiters may be copied by the
+// coroutine machinery, so the state is shared.
+struct Gate {
+    struct State {
+        std::coroutine_handle<> waiter;
+        bool open = false;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+    bool await_ready() const noexcept { return state->open; }
+    void await_suspend(std::coroutine_handle<> h) const { state->waiter = h; }
+    void await_resume() const {}
+    void release() const
+    {
+        state->open = true;
+        if (auto h = std::exchange(state->waiter, {}))
+            h.resume();
+    }
+};
+
+Task<int> valueAfter(Gate &gate, int value, int *finishedCount = nullptr)
+{
+    co_await gate;
+    if (finishedCount)
+        ++*finishedCount;
+    co_return value;
+}
+
+Task<int> failingAfter(Gate &gate)
+{
+    co_await gate;
+    throw StateError(QStringLiteral("broken"));
+}
+
+} // namespace
+
+TEST(WithTimeout, PassesResultThatArrivesInTime)
+{
+    VirtualClock clock;
+    Gate gate;
+    std::optional<int> result;
+    auto run = [&]() -> Task<> { result = co_await withTimeout(valueAfter(gate, 7), 100ms, clock); };
+    auto task = run();
+    clock.advance(99ms);
+    EXPECT_FALSE(result);
+    gate.release();
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(clock.pendingTimers(), 0u);
+}
+
+TEST(WithTimeout, FailsWithTimeoutAndDropsLateResult)
+{
+    VirtualClock clock;
+    Gate gate;
+    int finished = 0;
+    int resumptions = 0;
+    bool timedOut = false;
+    auto run = [&]() -> Task<> {
+        try {
+            co_await withTimeout(valueAfter(gate, 7, &finished), 100ms, clock, QStringLiteral("lookup"));
+        } catch (const TimeoutError &e) {
+            timedOut = e.message() == QStringLiteral("lookup timed out");
+        }
+        ++resumptions;
+    };
+    auto task = run();
+    clock.advance(100ms);
+    EXPECT_TRUE(timedOut);
+    gate.release(); // the late result must not resume the caller a second time
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(resumptions, 1);
+}
+
+TEST(WithTimeout, ForwardsErrorOfTheTask)
+{
+    VirtualClock clock;
+    Gate gate;
+    QString error;
+    auto run = [&]() -> Task<> {
+        try {
+            co_await withTimeout(failingAfter(gate), 100ms, clock);
+        } catch (const StateError &e) {
+            error = e.message();
+        }
+    };
+    auto task = run();
+    gate.release();
+    EXPECT_EQ(error, QStringLiteral("broken"));
+}
+
+TEST(SingleFlight, ConcurrentCallersShareOneRun)
+{
+    SingleFlight<int> flight;
+    Gate gate;
+    int runs = 0;
+    std::vector<int> results;
+    auto work = [&]() -> Task<int> {
+        ++runs;
+        co_return co_await valueAfter(gate, 42);
+    };
+    auto caller = [&]() -> Task<> { results.push_back(co_await flight.run(work)); };
+    auto a = caller();
+    auto b = caller();
+    auto c = caller();
+    EXPECT_TRUE(flight.isRunning());
+    gate.release();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(results, (std::vector<int>{42, 42, 42}));
+    EXPECT_FALSE(flight.isRunning());
+
+    // A call after the run finished starts a new one.
+    Gate second;
+    auto again = [&]() -> Task<int> {
+        ++runs;
+        co_return co_await valueAfter(second, 5);
+    };
+    auto callerAgain = [&]() -> Task<> { results.push_back(co_await flight.run(again)); };
+    auto d = callerAgain();
+    second.release();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(results.back(), 5);
+}
+
+TEST(SingleFlight, SharesTheErrorWithEveryCaller)
+{
+    SingleFlight<int> flight;
+    Gate gate;
+    int errors = 0;
+    auto caller = [&]() -> Task<> {
+        try {
+            co_await flight.run([&] { return failingAfter(gate); });
+        } catch (const StateError &) {
+            ++errors;
+        }
+    };
+    auto a = caller();
+    auto b = caller();
+    gate.release();
+    EXPECT_EQ(errors, 2);
+}
+
+TEST(RunOnWorker, RunsOffTheCallingThreadAndResumesOnIt)
+{
+    QThread *const caller = QThread::currentThread();
+    QThread *ranOn = nullptr;
+    const int value = awaitTask([&]() -> Task<int> {
+        const int v = co_await runOnWorker([&] {
+            ranOn = QThread::currentThread();
+            return 21 * 2;
+        });
+        EXPECT_EQ(QThread::currentThread(), caller);
+        co_return v;
+    }());
+    EXPECT_EQ(value, 42);
+    EXPECT_NE(ranOn, caller);
+}
+
+TEST(RunOnWorker, RethrowsTheWorkersException)
+{
+    EXPECT_THROW(awaitTask(runOnWorker([]() -> int { throw ArgumentError(QStringLiteral("bad")); })), ArgumentError);
+}
+
+TEST(FireAndForget, RoutesErrorsToTheHookAndCarriesOn)
+{
+    QString seenContext;
+    QString seenError;
+    auto previous = setUnhandledErrorHook([&](const QString &context, std::exception_ptr error) {
+        seenContext = context;
+        seenError = describeException(error);
+    });
+    Gate gate;
+    fireAndForget(failingAfter(gate), QStringLiteral("refresh"));
+    EXPECT_TRUE(seenError.isEmpty());
+    gate.release();
+    EXPECT_EQ(seenContext, QStringLiteral("refresh"));
+    EXPECT_EQ(seenError, QStringLiteral("broken"));
+
+    // The process goes on: the next unawaited task still runs.
+    int finished = 0;
+    Gate next;
+    fireAndForget(valueAfter(next, 1, &finished));
+    next.release();
+    EXPECT_EQ(finished, 1);
+    setUnhandledErrorHook(previous);
+}
+
+TEST(Generation, OnlyTheLatestTicketIsCurrent)
+{
+    Generation generation;
+    const quint64 first = generation.advance();
+    EXPECT_TRUE(generation.isCurrent(first));
+    const quint64 second = generation.advance();
+    EXPECT_FALSE(generation.isCurrent(first));
+    EXPECT_TRUE(generation.isCurrent(second));
+}

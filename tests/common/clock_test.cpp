@@ -1,0 +1,44 @@
+#include "fakes/virtual_clock.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+TEST(VirtualClock, FiresTimersInDueOrderAtTheirOwnTime)
+{
+    VirtualClock clock(10'000);
+    std::vector<std::pair<QString, qint64>> fired;
+    auto note = [&](const char *name) { return [&, name] { fired.emplace_back(QString::fromLatin1(name), clock.nowUtcMillis()); }; };
+    auto late = clock.singleShot(300ms, note("late"));
+    auto early = clock.singleShot(100ms, note("early"));
+    auto tie = clock.singleShot(100ms, note("tie"));
+    auto tick = clock.periodic(150ms, note("tick"));
+    clock.advance(320ms);
+    const std::vector<std::pair<QString, qint64>> expected{
+        {QStringLiteral("early"), 10'100}, {QStringLiteral("tie"), 10'100}, {QStringLiteral("tick"), 10'150},
+        {QStringLiteral("late"), 10'300}, {QStringLiteral("tick"), 10'300}};
+    EXPECT_EQ(fired, expected);
+    EXPECT_EQ(clock.nowUtcMillis(), 10'320);
+}
+
+TEST(VirtualClock, CancelledAndDroppedTimersDoNotFire)
+{
+    VirtualClock clock;
+    int calls = 0;
+    auto kept = clock.singleShot(10ms, [&] { ++calls; });
+    kept.cancel();
+    { auto dropped = clock.singleShot(10ms, [&] { ++calls; }); }
+    auto selfCancelling = std::make_unique<TimerHandle>();
+    *selfCancelling = clock.periodic(5ms, [&] { ++calls; selfCancelling->cancel(); });
+    clock.advance(100ms);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Clock, WholeSecondsTruncateAndLocalTimeMatches)
+{
+    VirtualClock clock(1'700'000'000'999);
+    EXPECT_EQ(clock.nowUtcSeconds(), 1'700'000'000);
+    EXPECT_EQ(clock.nowLocal().toMSecsSinceEpoch(), 1'700'000'000'999);
+    clock.setNow(-1);
+    EXPECT_EQ(clock.nowUtcSeconds(), -1);
+}

@@ -1,0 +1,105 @@
+#include "common/observable/broadcast.h"
+#include "common/observable/value_holder.h"
+#include "common/observable/watched_stream.h"
+
+#include <QObject>
+#include <gtest/gtest.h>
+
+TEST(ValueHolder, NotifiesOnlyRealChanges)
+{
+    ValueHolder<int> holder(1);
+    std::vector<int> seen;
+    auto subscription = holder.subscribe([&](int v) { seen.push_back(v); });
+    holder.set(1);
+    holder.set(2);
+    holder.set(2);
+    holder.set(3);
+    EXPECT_EQ(seen, (std::vector<int>{2, 3}));
+    EXPECT_EQ(holder.value(), 3);
+}
+
+TEST(WatchedStream, GivesCurrentValueAtOnceThenEveryEmissionIncludingEqualOnes)
+{
+    WatchedStream<QString> stream;
+    stream.publish(QStringLiteral("a"));
+    std::vector<QString> seen;
+    auto subscription = stream.subscribe([&](const QString &v) { seen.push_back(v); });
+    EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("a")}));
+    stream.publish(QStringLiteral("a"));
+    stream.publish(QStringLiteral("b"));
+    EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TEST(WatchedStream, NothingToReplayBeforeTheFirstValue)
+{
+    WatchedStream<int> stream;
+    int calls = 0;
+    auto subscription = stream.subscribe([&](int) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    stream.publish(4);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Broadcast, LateSubscriberGetsNoEarlierEvent)
+{
+    Broadcast<int> events;
+    std::vector<int> early;
+    std::vector<int> late;
+    auto a = events.subscribe([&](int v) { early.push_back(v); });
+    events.publish(1);
+    auto b = events.subscribe([&](int v) { late.push_back(v); });
+    events.publish(2);
+    EXPECT_EQ(early, (std::vector<int>{1, 2}));
+    EXPECT_EQ(late, (std::vector<int>{2}));
+}
+
+// Every observable ends a subscription with its owner object or its released handle.
+template<typename Observable>
+class SubscriptionLifetime : public ::testing::Test {
+protected:
+    static void emitValue(Observable &o, int v)
+    {
+        if constexpr (requires { o.set(v); })
+            o.set(v);
+        else
+            o.publish(v);
+    }
+};
+
+using ObservableKinds = ::testing::Types<ValueHolder<int>, WatchedStream<int>, Broadcast<int>>;
+TYPED_TEST_SUITE(SubscriptionLifetime, ObservableKinds);
+
+TYPED_TEST(SubscriptionLifetime, StopsAfterOwnerIsDestroyed)
+{
+    TypeParam observable;
+    int calls = 0;
+    auto *owner = new QObject;
+    observable.subscribe(owner, [&](int) { ++calls; });
+    this->emitValue(observable, 1);
+    EXPECT_EQ(calls, 1);
+    delete owner;
+    this->emitValue(observable, 2);
+    EXPECT_EQ(calls, 1);
+}
+
+TYPED_TEST(SubscriptionLifetime, StopsAfterHandleIsReleased)
+{
+    TypeParam observable;
+    int calls = 0;
+    Subscription subscription = observable.subscribe([&](int) { ++calls; });
+    this->emitValue(observable, 1);
+    subscription.release();
+    this->emitValue(observable, 2);
+    EXPECT_EQ(calls, 1);
+}
+
+TYPED_TEST(SubscriptionLifetime, ListenerMayUnsubscribeAnotherDuringDelivery)
+{
+    TypeParam observable;
+    Subscription second;
+    int secondCalls = 0;
+    Subscription first = observable.subscribe([&](int) { second.release(); });
+    second = observable.subscribe([&](int) { ++secondCalls; });
+    this->emitValue(observable, 1);
+    EXPECT_EQ(secondCalls, 0);
+}

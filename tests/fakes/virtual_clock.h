@@ -1,0 +1,36 @@
+#pragma once
+
+#include "common/clock.h"
+
+#include <memory>
+#include <vector>
+
+// A clock on virtual time: timers fire only when the test advances time, in due order.
+class VirtualClock final : public Clock {
+public:
+    explicit VirtualClock(qint64 startUtcMillis = 1'700'000'000'000);
+
+    qint64 nowUtcMillis() const override { return m_now; }
+    TimerHandle singleShot(std::chrono::milliseconds delay, std::function<void()> callback) override;
+    TimerHandle periodic(std::chrono::milliseconds interval, std::function<void()> callback) override;
+
+    // Moves time forward, firing every timer that falls due on the way at its own time.
+    void advance(std::chrono::milliseconds by);
+    void setNow(qint64 utcMillis) { m_now = utcMillis; }
+    std::size_t pendingTimers() const;
+
+private:
+    struct Timer {
+        quint64 sequence = 0;
+        qint64 due = 0;
+        qint64 interval = 0; // 0 for a single shot
+        std::function<void()> callback;
+        bool cancelled = false;
+    };
+
+    TimerHandle schedule(qint64 delay, qint64 interval, std::function<void()> callback);
+
+    qint64 m_now;
+    quint64 m_nextSequence = 0;
+    std::vector<std::shared_ptr<Timer>> m_timers;
+};
