@@ -7,6 +7,8 @@
 #include "support/event_loop.h"
 
 #include <QThread>
+#include "support/qt_printers.h"
+
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
 

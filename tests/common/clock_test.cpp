@@ -1,5 +1,7 @@
 #include "fakes/virtual_clock.h"
 
+#include "support/qt_printers.h"
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;

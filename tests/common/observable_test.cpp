@@ -3,6 +3,8 @@
 #include "common/observable/watched_stream.h"
 
 #include <QObject>
+#include "support/qt_printers.h"
+
 #include <gtest/gtest.h>
 
 TEST(ValueHolder, NotifiesOnlyRealChanges)

@@ -4,6 +4,8 @@
 #include "common/uuid.h"
 
 #include <QRegularExpression>
+#include "support/qt_printers.h"
+
 #include <gtest/gtest.h>
 
 TEST(Json, KeepsKeyOrderAndTellsIntegersFromFloats)

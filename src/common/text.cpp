@@ -1,0 +1,122 @@
+#include "common/text.h"
+#include <limits>
+
+bool isWhiteSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x0009 && u <= 0x000D) || u == 0x0020 || u == 0x0085 || u == 0x00A0 || u == 0x1680 ||
+           (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F ||
+           u == 0x3000 || u == 0xFEFF;
+}
+
+bool isWhiteSpaceOnly(QStringView text)
+{
+    for (QChar c : text) {
+        if (!isWhiteSpace(c))
+            return false;
+    }
+    return true;
+}
+
+QString trimTextStart(QStringView text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && isWhiteSpace(text[start]))
+        ++start;
+    return text.mid(start).toString();
+}
+
+QString trimTextEnd(QStringView text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && isWhiteSpace(text[end - 1]))
+        --end;
+    return text.left(end).toString();
+}
+
+QString trimText(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isWhiteSpace(text[start]))
+        ++start;
+    while (end > start && isWhiteSpace(text[end - 1]))
+        --end;
+    return text.mid(start, end - start).toString();
+}
+
+std::optional<qint64> parseIntText(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isWhiteSpace(text[start]))
+        ++start;
+    while (end > start && isWhiteSpace(text[end - 1]))
+        --end;
+    QStringView body = text.mid(start, end - start);
+    bool negative = false;
+    if (!body.isEmpty() && (body[0] == u'+' || body[0] == u'-')) {
+        negative = body[0] == u'-';
+        body = body.mid(1);
+    }
+    int base = 10;
+    if (body.size() > 2 && body[0] == u'0' && (body[1] == u'x' || body[1] == u'X')) {
+        base = 16;
+        body = body.mid(2);
+    }
+    if (body.isEmpty())
+        return std::nullopt;
+    // Accumulate as a negative number so that the minimum 64-bit value reads too.
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    qint64 value = 0;
+    for (QChar c : body) {
+        int digit;
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            digit = u - u'0';
+        else if (base == 16 && u >= u'a' && u <= u'f')
+            digit = u - u'a' + 10;
+        else if (base == 16 && u >= u'A' && u <= u'F')
+            digit = u - u'A' + 10;
+        else
+            return std::nullopt;
+        if (value < (kMin + digit) / base)
+            return std::nullopt;
+        value = value * base - digit;
+    }
+    if (!negative) {
+        if (value == kMin)
+            return std::nullopt;
+        return -value;
+    }
+    return value;
+}
+
+QString toUpperText(const QString &text)
+{
+    return text.toUpper();
+}
+
+QString toLowerText(const QString &text)
+{
+    return text.toLower();
+}
+
+QString normalizeSingleLineText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool inControlRun = false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u <= 0x001F || u == 0x007F) {
+            if (!inControlRun)
+                out.append(u' ');
+            inControlRun = true;
+        } else {
+            out.append(c);
+            inControlRun = false;
+        }
+    }
+    return trimText(out);
+}

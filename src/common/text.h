@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// The text rules every subsystem shares. Offsets and lengths count UTF-16 code units
+// (QString indices).
+
+// White space: U+0009-U+000D, U+0020, U+0085, U+00A0, U+1680, U+2000-U+200A, U+2028,
+// U+2029, U+202F, U+205F, U+3000 and U+FEFF (QString::trimmed misses U+FEFF).
+bool isWhiteSpace(QChar c);
+bool isWhiteSpaceOnly(QStringView text);
+
+QString trimText(QStringView text);
+QString trimTextStart(QStringView text);
+QString trimTextEnd(QStringView text);
+
+// Reads an integer: white space around it ignored, an optional sign, then decimal digits,
+// or hexadecimal digits after "0x"/"0X". Anything else, or a value beyond 64 bits, is no number.
+std::optional<qint64> parseIntText(QStringView text);
+
+// Locale-independent Unicode case mapping.
+QString toUpperText(const QString &text);
+QString toLowerText(const QString &text);
+
+// Every maximal run of U+0000-U+001F and U+007F becomes one space, then the text is trimmed.
+QString normalizeSingleLineText(const QString &text);

@@ -1,0 +1,52 @@
+#include "common/text.h"
+
+#include <QLocale>
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+TEST(TextRules, TrimUsesTheWholeWhiteSpaceSetIncludingByteOrderMark)
+{
+    const QString padded = QString(QChar(0xFEFF)) + QChar(0x3000) + QStringLiteral(" a b ") + QChar(0x0085) + QChar(0x202F);
+    EXPECT_EQ(trimText(padded), QStringLiteral("a b"));
+    EXPECT_EQ(trimTextStart(padded), QStringLiteral("a b ") + QChar(0x0085) + QChar(0x202F));
+    EXPECT_EQ(trimTextEnd(padded), QString(QChar(0xFEFF)) + QChar(0x3000) + QStringLiteral(" a b"));
+    // Zero-width space is not white space.
+    EXPECT_EQ(trimText(QString(QChar(0x200B))), QString(QChar(0x200B)));
+    EXPECT_TRUE(isWhiteSpaceOnly(QString(QChar(0x1680)) + QChar(0x2009)));
+}
+
+TEST(TextRules, ReadsIntegers)
+{
+    struct Case {
+        const char *text;
+        std::optional<qint64> value;
+    };
+    const Case cases[] = {
+        {"120", 120},      {"  +7 ", 7},        {"-3", -3},       {"0x1F", 31},   {"0XfF", 255},
+        {"-0x10", -16},    {"", std::nullopt},  {"+", std::nullopt}, {"0x", std::nullopt},
+        {"12a", std::nullopt}, {"1 2", std::nullopt}, {"1.5", std::nullopt}, {"٣", std::nullopt},
+        {"9223372036854775807", 9223372036854775807LL}, {"9223372036854775808", std::nullopt},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(parseIntText(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(TextRules, CaseMappingIgnoresTheLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::Turkish));
+    EXPECT_EQ(toUpperText(QStringLiteral("bridge i")), QStringLiteral("BRIDGE I"));
+    EXPECT_EQ(toLowerText(QStringLiteral("TITLE I")), QStringLiteral("title i"));
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(TextRules, NormalizeSingleLineTextFoldsControlRuns)
+{
+    EXPECT_EQ(normalizeSingleLineText(QStringLiteral("\x01" "Amazing\t\n\nGrace\r\n")), QStringLiteral("Amazing Grace"));
+    EXPECT_EQ(normalizeSingleLineText(QStringLiteral("a\x7F\x7F b")), QStringLiteral("a  b"));
+    EXPECT_EQ(normalizeSingleLineText(QString(QChar(0xFEFF)) + QStringLiteral(" x ")), QStringLiteral("x"));
+    // U+0085 is white space but not a control character of the single-line rule.
+    EXPECT_EQ(normalizeSingleLineText(QStringLiteral("a") + QChar(0x0085) + QStringLiteral("b")),
+              QStringLiteral("a") + QChar(0x0085) + QStringLiteral("b"));
+}
