@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The row of a song list, made without reading the chart body.
+class SongSummary {
+public:
+    struct Fields {
+        QString id;
+        QString title;
+        QString artist;
+        std::optional<QString> songKey;
+        std::optional<qint64> tempo;
+        QStringList tags;
+        std::optional<qint64> durationSeconds;
+        std::optional<QString> spotifyUrl;
+        std::optional<QString> audioUrl;
+        std::optional<QString> youtubeUrl;
+        bool chartIsPdf = false;
+        QDateTime updatedAt;
+    };
+
+    explicit SongSummary(Fields fields) : m(std::move(fields)) {}
+
+    const QString &id() const { return m.id; }
+    const QString &title() const { return m.title; }
+    const QString &artist() const { return m.artist; }
+    const std::optional<QString> &songKey() const { return m.songKey; }
+    std::optional<qint64> tempo() const { return m.tempo; }
+    const QStringList &tags() const { return m.tags; }
+    std::optional<qint64> durationSeconds() const { return m.durationSeconds; }
+    const std::optional<QString> &spotifyUrl() const { return m.spotifyUrl; }
+    const std::optional<QString> &audioUrl() const { return m.audioUrl; }
+    const std::optional<QString> &youtubeUrl() const { return m.youtubeUrl; }
+    bool chartIsPdf() const { return m.chartIsPdf; }
+    const QDateTime &updatedAt() const { return m.updatedAt; }
+
+private:
+    Fields m;
+};
