@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// What a PDF holds, read back with poppler: per page its size and its words with boxes
+// (points, origin top-left), and the fonts the document uses.
+struct ReadWord {
+    QString text;
+    QRectF box;
+};
+
+struct ReadPage {
+    QSizeF size;
+    std::vector<ReadWord> words;
+    QString text() const; // the words joined by single spaces
+};
+
+struct ReadFont {
+    QString name;
+    bool embedded = false;
+};
+
+struct ReadPdf {
+    std::vector<ReadPage> pages;
+    std::vector<ReadFont> fonts;
+    QString title;
+};
+
+ReadPdf readPdf(const QByteArray &bytes);
+
+// The first word on the page whose text equals `text`, or nullptr.
+const ReadWord *findWord(const ReadPage &page, const QString &text);
