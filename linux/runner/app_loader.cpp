@@ -12,7 +12,7 @@ QStringList AppLoader::candidatePaths(const QString &executableDir, const QStrin
 {
     const QDir here(executableDir);
     return {here.filePath(kLibraryFile),
-            QDir(here.filePath(QStringLiteral("../lib/stagequire"))).filePath(kLibraryFile),
+            QDir::cleanPath(here.filePath(QStringLiteral("../lib/stagequire/") + kLibraryFile)),
             QDir(installDir).filePath(kLibraryFile)};
 }
 

@@ -1,0 +1,48 @@
+#include "app_loader.h"
+#include "support/qt_printers.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(AppLoader, FindsTheLibraryBesideTheExecutableFirst)
+{
+    const QStringList paths = AppLoader::candidatePaths(QStringLiteral("/opt/sq/bin"), QStringLiteral("/usr/lib/stagequire"));
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("/opt/sq/bin/libstagequire_app.so"),
+                                  QStringLiteral("/opt/sq/lib/stagequire/libstagequire_app.so"),
+                                  QStringLiteral("/usr/lib/stagequire/libstagequire_app.so")}));
+}
+
+TEST(AppLoader, ReportsWhereItLookedWhenTheLibraryIsMissing)
+{
+    QTemporaryDir empty;
+    QString error;
+    AppLoader loader;
+    EXPECT_EQ(loader.load({empty.filePath(QStringLiteral("libstagequire_app.so"))}, &error), nullptr);
+    EXPECT_TRUE(error.contains(empty.path())) << error.toStdString();
+}
+
+TEST(AppLoader, StartsTheApplicationInTheWindowAndQuitsWhenItCloses)
+{
+    QString error;
+    AppLoader loader;
+    const AppEntryFunction start =
+        loader.load(AppLoader::candidatePaths(QStringLiteral(STAGEQUIRE_APP_DIR), QString()), &error);
+    ASSERT_NE(start, nullptr) << error.toStdString();
+
+    QMainWindow window;
+    AppHost host;
+    host.window = &window;
+    ASSERT_EQ(start(&host), 0);
+    auto *label = qobject_cast<QLabel *>(window.centralWidget());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("StageQuire"));
+
+    QApplication::setQuitOnLastWindowClosed(true);
+    window.show();
+    QTimer::singleShot(0, &window, &QWidget::close);
+    EXPECT_EQ(QApplication::exec(), 0);
+}
