@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "print/pdf_document_writer.h"
 #include "print/printable_latin1.h"
+#include "print/printed_page.h"
 
 QString fitPrintedText(const PdfDocumentWriter &context, PrintFont font, const QString &text, double size,
                        double maxWidth)
@@ -31,4 +32,10 @@ QString fitPrintedText(const PdfDocumentWriter &context, PrintFont font, const Q
 double measurePrintedText(const PdfDocumentWriter &context, PrintFont font, const QString &text)
 {
     return context.textWidth(font, text, 10);
+}
+
+PrintedText alignPrintedTextRight(const PdfDocumentWriter &context, PrintedText text, double right)
+{
+    text.x = right - context.textWidth(text.font, text.text, text.size);
+    return text;
 }

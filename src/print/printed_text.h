@@ -13,3 +13,8 @@ QString fitPrintedText(const PdfDocumentWriter &context, PrintFont font, const Q
 
 // The printed width of the text, unreduced, at size 10.
 double measurePrintedText(const PdfDocumentWriter &context, PrintFont font, const QString &text);
+
+struct PrintedText;
+
+// The text moved so that its printed right edge stands at `right`.
+PrintedText alignPrintedTextRight(const PdfDocumentWriter &context, PrintedText text, double right);

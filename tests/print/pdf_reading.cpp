@@ -1,6 +1,11 @@
 #include "pdf_reading.h"
 
+#include "print/pdf_document_writer.h"
+#include "print/printed_page.h"
+
 #include <poppler-qt6.h>
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -30,6 +35,12 @@ ReadPdf readPdf(const QByteArray &bytes)
         read.size = page->pageSizeF();
         for (const std::unique_ptr<Poppler::TextBox> &box : page->textList())
             read.words.push_back(ReadWord{box->text(), box->boundingBox()});
+        // Reading order: rows by their vertical centre, then left to right.
+        std::stable_sort(read.words.begin(), read.words.end(), [](const ReadWord &a, const ReadWord &b) {
+            const long rowA = std::lround(a.box.center().y() * 10);
+            const long rowB = std::lround(b.box.center().y() * 10);
+            return rowA != rowB ? rowA < rowB : a.box.left() < b.box.left();
+        });
         result.pages.push_back(std::move(read));
     }
     return result;
@@ -42,4 +53,29 @@ const ReadWord *findWord(const ReadPage &page, const QString &text)
             return &word;
     }
     return nullptr;
+}
+
+void expectPageShows(const ReadPage &read, const PrintedPage &page, const PdfDocumentWriter &metrics)
+{
+    qsizetype expectedWords = 0;
+    for (const PrintedText &text : page.texts) {
+        const QStringList words = text.text.split(u' ', Qt::SkipEmptyParts);
+        expectedWords += words.size();
+        if (words.isEmpty())
+            continue;
+        const qsizetype leading = text.text.indexOf(words.front());
+        const double left = text.x + metrics.textWidth(text.font, text.text.left(leading), text.size)
+                            + leading * text.letterSpacing;
+        const double centre = text.top + text.boxHeight / 2;
+        bool found = false;
+        for (const ReadWord &word : read.words) {
+            if (word.text == words.front() && std::abs(word.box.left() - left) < 0.05
+                && std::abs(word.box.center().y() - centre) < 0.05) {
+                found = true;
+                break;
+            }
+        }
+        EXPECT_TRUE(found) << "\"" << text.text.toStdString() << "\" not at x " << left << ", centre " << centre;
+    }
+    EXPECT_EQ(static_cast<qsizetype>(read.words.size()), expectedWords) << read.text().toStdString();
 }

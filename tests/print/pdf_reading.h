@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <vector>
 
-// What a PDF holds, read back with poppler: per page its size and its words with boxes
+// What a PDF holds, read back with poppler: per page its size and its words with boxes in reading order
 // (points, origin top-left), and the fonts the document uses.
 struct ReadWord {
     QString text;
@@ -35,3 +35,10 @@ ReadPdf readPdf(const QByteArray &bytes);
 
 // The first word on the page whose text equals `text`, or nullptr.
 const ReadWord *findWord(const ReadPage &page, const QString &text);
+
+struct PrintedPage;
+class PdfDocumentWriter;
+
+// Checks that every line the layout placed on the page is where the page was read back:
+// its first word's left edge and vertical centre, and that the page holds no other words.
+void expectPageShows(const ReadPage &read, const PrintedPage &page, const PdfDocumentWriter &metrics);
