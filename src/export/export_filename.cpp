@@ -33,6 +33,6 @@ QString uniqueFilename(const QString &base, const QSet<QString> &taken, const QS
     const QString name = sanitizeFilename(base);
     QString candidate = name + extension;
     for (int n = 2; lowerTaken.contains(toLowerText(candidate)); ++n)
-        candidate = QStringLiteral("%1 (%2)%3").arg(name).arg(n).arg(extension);
+        candidate = name + QStringLiteral(" (") + QString::number(n) + u')' + extension;
     return candidate;
 }

@@ -33,6 +33,8 @@ TEST(ExportFilename, NumbersNamesAlreadyTakenIgnoringCase)
     EXPECT_EQ(uniqueFilename(QStringLiteral("Song"), {QStringLiteral("song.cho")}, QStringLiteral(".pdf")),
               QStringLiteral("Song.pdf"));
     EXPECT_EQ(uniqueFilename(QStringLiteral("AC/DC"), {}), QStringLiteral("AC_DC.cho"));
+    // Percent signs in a name are text, not placeholders.
+    EXPECT_EQ(uniqueFilename(QStringLiteral("100%2 %1"), {QStringLiteral("100%2 %1.cho")}), QStringLiteral("100%2 %1 (2).cho"));
     // An export of several songs adds each name it uses.
     QSet<QString> taken;
     QStringList names;
