@@ -1,0 +1,14 @@
+#pragma once
+
+// What kind of text reached an import; the order is the one code switches on.
+enum class DetectedFormat {
+    chordPro,
+    onSong,
+    genius,
+    ultimateGuitar,
+    spotifyLink,
+    youtubeLink,
+    youtubePlaylist,
+    plainText,
+    empty,
+};
