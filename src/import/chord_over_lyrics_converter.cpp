@@ -1,0 +1,206 @@
+#include "import/chord_over_lyrics_converter.h"
+
+#include "common/text.h"
+#include "import/chord_token_rule.h"
+#include "import/line_classifiers.h"
+#include "import/line_endings.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isBlank(QStringView line)
+{
+    return isWhiteSpaceOnly(line);
+}
+
+// Every token a chord, or every token a bracketed chord.
+bool isChordLine(QStringView line)
+{
+    const QList<QStringView> tokens = whiteSpaceTokens(line);
+    if (tokens.isEmpty())
+        return false;
+    bool allChords = true;
+    bool allBracketed = true;
+    for (QStringView token : tokens) {
+        allChords = allChords && isChordOrNoChordToken(token);
+        allBracketed = allBracketed && isBracketedChordToken(token);
+        if (!allChords && !allBracketed)
+            return false;
+    }
+    return true;
+}
+
+bool opensTabEnvironment(const QString &name)
+{
+    return name == u"sot" || name == u"start_of_tab" || name == u"sog" || name == u"start_of_grid";
+}
+
+bool closesTabEnvironment(const QString &name)
+{
+    return name == u"eot" || name == u"end_of_tab" || name == u"eog" || name == u"end_of_grid";
+}
+
+// Number of consecutive tab staff lines from `start`.
+qsizetype tabRunLength(const QStringList &lines, qsizetype start)
+{
+    qsizetype end = start;
+    while (end < lines.size() && isTabStaffLine(lines[end]))
+        ++end;
+    return end - start;
+}
+
+constexpr qsizetype minimumTabBlock = 4;
+
+class Converter {
+public:
+    Converter(const QStringList &lines, qsizetype expectedSize) : lines_(lines) { out_.reserve(expectedSize); }
+
+    QString run()
+    {
+        qsizetype i = 0;
+        while (i < lines_.size())
+            i = step(i);
+        closeSection();
+        return out_;
+    }
+
+private:
+    qsizetype step(qsizetype i)
+    {
+        const QString &line = lines_[i];
+        const QString trimmed = trimText(line);
+        if (const auto name = directiveNameOf(trimmed)) {
+            if (opensTabEnvironment(*name))
+                inTab_ = true;
+            else if (closesTabEnvironment(*name))
+                inTab_ = false;
+            emitLine(trimmed);
+            return i + 1;
+        }
+        if (inTab_) {
+            emitLine(line);
+            return i + 1;
+        }
+        if (const auto label = nonChordBracketLabel(trimmed))
+            return sectionLabel(i, *label);
+        if (trimmed.isEmpty()) {
+            closeSection();
+            emitLine(QString());
+            return i + 1;
+        }
+        if (const qsizetype run = tabRunLength(lines_, i); run >= minimumTabBlock) {
+            emitTabBlock(QString(), i, run);
+            return i + run;
+        }
+        if (isChordLine(line))
+            return chordLine(i);
+        emitLine(line);
+        return i + 1;
+    }
+
+    qsizetype sectionLabel(qsizetype i, const QString &label)
+    {
+        qsizetype j = i + 1;
+        while (j < lines_.size() && isBlank(lines_[j]))
+            ++j;
+        closeSection();
+        if (const qsizetype run = tabRunLength(lines_, j); run >= minimumTabBlock) {
+            emitTabBlock(label, j, run);
+            return j + run;
+        }
+        section_ = envNameForLabel(label);
+        emitLine(QStringLiteral("{start_of_") + section_ + QStringLiteral(": ") + label + u'}');
+        return i + 1;
+    }
+
+    qsizetype chordLine(qsizetype i)
+    {
+        const QString &line = lines_[i];
+        const bool hasLyric = i + 1 < lines_.size() && [&] {
+            const QString next = trimText(lines_[i + 1]);
+            return !next.isEmpty() && !isChordLine(next) && !nonChordBracketLabel(next)
+                && !isChordProDirectiveLine(next);
+        }();
+        if (hasLyric) {
+            emitLine(mergeChordLineIntoLyric(line, lines_[i + 1]));
+            return i + 2;
+        }
+        QStringList chords;
+        for (QStringView token : whiteSpaceTokens(line))
+            chords.append(bracketize(token));
+        emitLine(chords.join(u' '));
+        return i + 1;
+    }
+
+    void emitTabBlock(const QString &label, qsizetype start, qsizetype length)
+    {
+        emitLine(label.isEmpty() ? QStringLiteral("{start_of_tab}") : QStringLiteral("{start_of_tab: ") + label + u'}');
+        for (qsizetype k = start; k < start + length; ++k)
+            emitLine(lines_[k]);
+        emitLine(QStringLiteral("{end_of_tab}"));
+    }
+
+    void closeSection()
+    {
+        if (section_.isEmpty())
+            return;
+        emitLine(QStringLiteral("{end_of_") + section_ + u'}');
+        section_.clear();
+    }
+
+    void emitLine(const QString &line)
+    {
+        out_ += line;
+        out_ += u'\n';
+    }
+
+    const QStringList &lines_;
+    QString section_;
+    bool inTab_ = false;
+    QString out_;
+};
+
+} // namespace
+
+QString bracketize(QStringView token)
+{
+    if (token.startsWith(u'[') && token.endsWith(u']'))
+        return token.toString();
+    return u'[' + token.toString() + u']';
+}
+
+QString mergeChordLineIntoLyric(QStringView chordLine, QStringView lyric)
+{
+    QString merged;
+    qsizetype p = 0;
+    qsizetype at = 0;
+    bool anyChord = false;
+    while (at < chordLine.size()) {
+        while (at < chordLine.size() && isWhiteSpace(chordLine[at]))
+            ++at;
+        const qsizetype start = at;
+        while (at < chordLine.size() && !isWhiteSpace(chordLine[at]))
+            ++at;
+        if (at == start)
+            break;
+        anyChord = true;
+        const qsizetype insertAt = std::clamp(start, p, lyric.size());
+        merged += lyric.mid(p, insertAt - p);
+        merged += bracketize(chordLine.mid(start, at - start));
+        p = insertAt;
+    }
+    if (!anyChord)
+        return lyric.toString();
+    merged += lyric.mid(p);
+    return merged;
+}
+
+QString convertChordOverLyricsToChordPro(const QString &text)
+{
+    QStringList lines = linesWithUnixEndings(text);
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    // Brackets and section directives make the chart a little longer than the text.
+    return Converter(lines, text.size() + text.size() / 4).run();
+}

@@ -1,0 +1,57 @@
+#include "import/chord_over_lyrics_converter.h"
+
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+TEST(ChordOverLyrics, MergesChordsAtTheirColumns)
+{
+    struct Case {
+        const char *chords;
+        const char *lyric;
+        const char *merged;
+    };
+    const Case cases[] = {
+        {"G        C", "Hello there world", "[G]Hello the[C]re world"},
+        {"    D", "  Oh yeah", "  Oh[D] yeah"},
+        {"Am   F   C   G", "Yes", "[Am]Yes[F][C][G]"},
+        {"[G] [D]", "Hello world", "[G]Hell[D]o world"},
+        {"", "Untouched", "Untouched"},
+        {"  C", "", "[C]"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(mergeChordLineIntoLyric(QString::fromUtf8(c.chords), QString::fromUtf8(c.lyric)),
+                  QString::fromUtf8(c.merged))
+            << c.chords;
+    EXPECT_EQ(bracketize(u"Am"), QStringLiteral("[Am]"));
+    EXPECT_EQ(bracketize(u"[Am]"), QStringLiteral("[Am]"));
+}
+
+TEST(ChordOverLyrics, LineEndingsAndTheFinalNewline)
+{
+    const QString expected = QStringLiteral("[G]Hello\n\nWorld\n");
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("G\nHello\n\nWorld")), expected);
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("G\nHello\n\nWorld\n")), expected);
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("G\r\nHello\r\n\r\nWorld\r\n")), expected);
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("G\rHello\r\rWorld")), expected);
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QString()), QString());
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("\n")), QStringLiteral("\n"));
+}
+
+TEST(ChordOverLyrics, ALabelBeforeABlankLineGivesAnEmptySection)
+{
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("[Chorus]\n\nla")),
+              QStringLiteral("{start_of_chorus: Chorus}\n{end_of_chorus}\n\nla\n"));
+}
+
+TEST(ChordOverLyrics, ChordLinesBeforeLabelsAndDirectivesStayChordOnly)
+{
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("G C\n[Verse]\nD\n{c: Loud}\nE")),
+              QStringLiteral("[G] [C]\n{start_of_verse: Verse}\n[D]\n{c: Loud}\n[E]\n{end_of_verse}\n"));
+}
+
+TEST(ChordOverLyrics, GridEnvironmentsAreCopiedLikeTabs)
+{
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("{sog}\nG C\nHello\n{eog}\nG C\nHello")),
+              QStringLiteral("{sog}\nG C\nHello\n{eog}\n[G]He[C]llo\n"));
+}

@@ -1,0 +1,32 @@
+#include "import/lyrics_page_converter.h"
+#include "import/page_furniture.h"
+
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+TEST(PageFurniture, TextWithoutFurnitureComesBackAsItIs)
+{
+    const QString windows = QStringLiteral("Hello\r\nWorld\r\nAgain");
+    EXPECT_EQ(stripPageFurniture(windows), windows);
+    EXPECT_EQ(stripPageFurniture(QStringLiteral("Hello\nWorld\n")), QStringLiteral("Hello\nWorld"));
+    EXPECT_EQ(stripPageFurniture(QStringLiteral("  \n ")), QStringLiteral("  \n "));
+}
+
+TEST(PageFurniture, TextThatWouldBeEmptiedComesBackAsItIs)
+{
+    const QString onlyFurniture = QStringLiteral("Capo: 2nd fret\nTuning: E A D G B E");
+    EXPECT_EQ(stripPageFurniture(onlyFurniture), onlyFurniture);
+}
+
+TEST(PageFurniture, AFooterOnTheChartStartIsNoFooter)
+{
+    // The chart starts on "Font" (after the header line "Tabs"), which is also a footer marker.
+    EXPECT_EQ(stripPageFurniture(QStringLiteral("Tabs\nFont\nla\nAll artists")), QStringLiteral("Font\nla\nAll artists"));
+}
+
+TEST(LyricsPage, WithoutLabelsKeepsEveryLine)
+{
+    EXPECT_EQ(convertGeniusToChordPro(QStringLiteral("a\r\n\r\n\r\nb\r\n")), QStringLiteral("a\n\n\nb\n"));
+    EXPECT_EQ(convertGeniusToChordPro(QString()), QString());
+}
