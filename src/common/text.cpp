@@ -34,7 +34,7 @@ QString trimTextEnd(QStringView text)
     return text.left(end).toString();
 }
 
-QString trimText(QStringView text)
+QStringView trimTextView(QStringView text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -42,18 +42,17 @@ QString trimText(QStringView text)
         ++start;
     while (end > start && isWhiteSpace(text[end - 1]))
         --end;
-    return text.mid(start, end - start).toString();
+    return text.mid(start, end - start);
+}
+
+QString trimText(QStringView text)
+{
+    return trimTextView(text).toString();
 }
 
 std::optional<qint64> parseIntText(QStringView text)
 {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isWhiteSpace(text[start]))
-        ++start;
-    while (end > start && isWhiteSpace(text[end - 1]))
-        --end;
-    QStringView body = text.mid(start, end - start);
+    QStringView body = trimTextView(text);
     bool negative = false;
     if (!body.isEmpty() && (body[0] == u'+' || body[0] == u'-')) {
         negative = body[0] == u'-';

@@ -13,6 +13,8 @@ bool isWhiteSpace(QChar c);
 bool isWhiteSpaceOnly(QStringView text);
 
 QString trimText(QStringView text);
+// The trimmed part of the text, without copying.
+QStringView trimTextView(QStringView text);
 QString trimTextStart(QStringView text);
 QString trimTextEnd(QStringView text);
 

@@ -50,3 +50,12 @@ TEST(TextRules, NormalizeSingleLineTextFoldsControlRuns)
     EXPECT_EQ(normalizeSingleLineText(QStringLiteral("a") + QChar(0x0085) + QStringLiteral("b")),
               QStringLiteral("a") + QChar(0x0085) + QStringLiteral("b"));
 }
+
+TEST(TextRules, TrimViewSharesTheTextItTrims)
+{
+    const QString text = QString(QChar(0xFEFF)) + QStringLiteral(" {key: G}\r");
+    const QStringView view = trimTextView(text);
+    EXPECT_EQ(view, QStringLiteral("{key: G}"));
+    EXPECT_EQ(view.data(), text.constData() + 2);
+    EXPECT_TRUE(trimTextView(u" \t ").isEmpty());
+}
