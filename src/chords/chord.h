@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// One chord token: the text between "[" and "]" of a chart line.
+class Chord {
+public:
+    Chord(QString raw, std::optional<QString> root, QString quality, std::optional<QString> bass,
+          bool preferFlats);
+
+    // Never fails: a token that does not start with a note is a raw-text chord ("N.C.", "x").
+    static Chord parse(QStringView token);
+
+    // Text as written (untrimmed); for a transposed chord, its display text.
+    const QString &raw() const { return m_raw; }
+    // A letter A-G plus an optional "#" or "b"; none for a raw-text chord.
+    const std::optional<QString> &root() const { return m_root; }
+    // The suffix after the root exactly as written ("" for a major triad or a raw-text chord).
+    const QString &quality() const { return m_quality; }
+    // The slash bass note, when there is one.
+    const std::optional<QString> &bass() const { return m_bass; }
+    // Moved notes are spelled with flats.
+    bool preferFlats() const { return m_preferFlats; }
+
+    bool isRawText() const { return !m_root.has_value(); }
+
+    // The display text: raw for a raw-text chord, else root + quality + "/" + bass.
+    QString text() const;
+
+    // Moves root and bass; a raw-text chord comes back unchanged.
+    Chord transpose(int semitones) const;
+
+    // preferFlats is not compared.
+    bool operator==(const Chord &other) const;
+
+    // "Chord(" text ")".
+    QString toString() const;
+
+private:
+    QString m_raw;
+    std::optional<QString> m_root;
+    QString m_quality;
+    std::optional<QString> m_bass;
+    bool m_preferFlats;
+};
+
+size_t qHash(const Chord &chord, size_t seed = 0) noexcept;
