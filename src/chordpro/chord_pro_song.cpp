@@ -1,0 +1,94 @@
+#include "chordpro/chord_pro_song.h"
+
+#include "chordpro/lyric_line.h"
+#include "chordpro/meta_directive.h"
+#include "common/text.h"
+
+namespace {
+
+bool sectionHasChords(const Section &section)
+{
+    for (const LinePtr &line : section.lines()) {
+        const auto *lyric = dynamic_cast<const LyricLine *>(line.get());
+        if (lyric && lyric->hasChords())
+            return true;
+    }
+    return false;
+}
+
+// Splits "{meta: name value}" as ^(\S+)\s+(.+)$ with the dot matching line breaks.
+std::optional<std::pair<QString, QString>> splitMetaValue(const QString &value)
+{
+    qsizetype nameEnd = 0;
+    while (nameEnd < value.size() && !isWhiteSpace(value[nameEnd]))
+        ++nameEnd;
+    if (nameEnd == 0 || nameEnd == value.size())
+        return std::nullopt;
+    qsizetype valueStart = nameEnd;
+    while (valueStart < value.size() && isWhiteSpace(value[valueStart]))
+        ++valueStart;
+    // The blank run must leave at least one character for the value.
+    if (valueStart == value.size()) {
+        if (valueStart - nameEnd < 2)
+            return std::nullopt;
+        valueStart = value.size() - 1;
+    }
+    return std::pair{toLowerText(value.left(nameEnd)), value.mid(valueStart)};
+}
+
+} // namespace
+
+ChordProSong::ChordProSong(QList<SongItemPtr> items) : m_items(std::move(items)), m_hasChords(false)
+{
+    for (const SongItemPtr &item : m_items) {
+        const auto *section = dynamic_cast<const Section *>(item.get());
+        if (section && sectionHasChords(*section)) {
+            m_hasChords = true;
+            break;
+        }
+    }
+}
+
+QMap<QString, QString> ChordProSong::metadata() const
+{
+    QMap<QString, QString> result;
+    for (const SongItemPtr &item : m_items) {
+        const auto *directive = dynamic_cast<const MetaDirective *>(item.get());
+        if (!directive || !directive->value())
+            continue;
+        if (directive->name() == u"meta") {
+            if (const auto split = splitMetaValue(*directive->value()); split && !result.contains(split->first))
+                result.insert(split->first, split->second);
+        } else if (!result.contains(directive->name())) {
+            result.insert(directive->name(), *directive->value());
+        }
+    }
+    return result;
+}
+
+QList<std::shared_ptr<const Section>> ChordProSong::sections() const
+{
+    QList<std::shared_ptr<const Section>> result;
+    for (const SongItemPtr &item : m_items) {
+        if (auto section = std::dynamic_pointer_cast<const Section>(item))
+            result.append(std::move(section));
+    }
+    return result;
+}
+
+ChordProSong ChordProSong::transpose(int semitones) const
+{
+    QList<SongItemPtr> moved;
+    moved.reserve(m_items.size());
+    for (const SongItemPtr &item : m_items)
+        moved.append(item->transpose(semitones));
+    return ChordProSong(std::move(moved));
+}
+
+QString ChordProSong::toChordPro() const
+{
+    QString buffer;
+    for (const SongItemPtr &item : m_items)
+        item->writeChordPro(buffer);
+    return buffer;
+}

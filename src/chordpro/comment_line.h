@@ -1,0 +1,27 @@
+#pragma once
+
+#include "chordpro/comment_style.h"
+#include "chordpro/line.h"
+
+// A comment shown on the chart ("{comment: Slowly}", or a standalone "[Chorus]" label).
+class CommentLine : public Line {
+public:
+    CommentLine(QString text, CommentStyle style) : m_text(std::move(text)), m_style(style) {}
+
+    // Empty for a comment directive without a value.
+    const QString &text() const { return m_text; }
+    CommentStyle style() const { return m_style; }
+
+    // The single chart line that holds this comment, without its "\n".
+    QString directiveLine() const;
+
+    LinePtr transpose(int semitones) const override;
+    void writeChordPro(QString &buffer) const override;
+    QString toString() const override;
+
+    bool operator==(const CommentLine &other) const { return m_text == other.m_text && m_style == other.m_style; }
+
+private:
+    QString m_text;
+    CommentStyle m_style;
+};

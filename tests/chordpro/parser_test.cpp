@@ -1,0 +1,135 @@
+#include "chordpro/bracket_label.h"
+#include "chordpro/chord_pro_parser.h"
+#include "chordpro/directive_names.h"
+#include "chordpro/empty_line.h"
+#include "chordpro/lyric_line.h"
+#include "chordpro/meta_directive.h"
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SpanCase {
+    const char *text;
+    std::vector<std::tuple<qsizetype, qsizetype, bool>> lineSpans;
+};
+
+} // namespace
+
+TEST(ChordProParser, LineSpansCountCodeUnitsAndCarriageReturns)
+{
+    const SpanCase cases[] = {
+        {"", {}},
+        {"\n", {{0, 0, true}}},
+        {"a", {{0, 1, false}}},
+        {"a\n", {{0, 1, true}}},
+        {"a\r\nb", {{0, 2, true}, {3, 1, false}}},
+        {"\n\n", {{0, 0, true}, {1, 0, true}}},
+        {"# x\n{t: y}\n  # z\n😀 [G]la\nb", {{17, 8, true}, {26, 1, false}}},
+    };
+    for (const SpanCase &c : cases) {
+        const ChordProParse parse = parseChordProWithOffsets(QString::fromUtf8(c.text));
+        std::vector<std::tuple<qsizetype, qsizetype, bool>> spans;
+        for (const ChordProLineSpan &span : parse.lineSpans)
+            spans.emplace_back(span.start, span.length, span.hasNewline);
+        EXPECT_EQ(spans, c.lineSpans) << c.text;
+    }
+}
+
+TEST(ChordProParser, EmptyTextHasNothingAndBlankLinesShareOneInstance)
+{
+    const ChordProParse empty = parseChordProWithOffsets(u"");
+    EXPECT_TRUE(empty.song.items().isEmpty());
+    EXPECT_TRUE(empty.sectionSpans.isEmpty());
+    EXPECT_FALSE(empty.song.hasChords());
+    EXPECT_EQ(empty.song.toChordPro(), QString());
+
+    const ChordProSong blanks = parseChordPro(u"\n  \t\n{sov}\n\n{eov}");
+    const auto sections = blanks.sections();
+    ASSERT_EQ(sections.size(), 2);
+    EXPECT_EQ(sections[0]->lines()[0], EmptyLine::instance());
+    EXPECT_EQ(sections[0]->lines()[1], EmptyLine::instance());
+    EXPECT_EQ(sections[1]->lines()[0], EmptyLine::instance());
+}
+
+TEST(ChordProParser, TransposeBuildsNewValuesAndSharesWhatDoesNotMove)
+{
+    const ChordProSong song = parseChordPro(u"{title: T}\n{key: G}\n{c: x}\n[G]la\nno chords\n");
+    const ChordProSong moved = song.transpose(2);
+    EXPECT_EQ(moved.items()[0], song.items()[0]);
+    EXPECT_NE(moved.items()[1], song.items()[1]);
+    const auto &before = song.sections()[0]->lines();
+    const auto &after = moved.sections()[0]->lines();
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_NE(after[1], before[1]);
+    EXPECT_EQ(dynamic_cast<const LyricLine &>(*after[2]), dynamic_cast<const LyricLine &>(*before[2]));
+    EXPECT_TRUE(moved.hasChords());
+    EXPECT_EQ(moved.metadata().value(u"key"_qs), u"A"_qs);
+    EXPECT_EQ(song.metadata().value(u"key"_qs), u"G"_qs);
+}
+
+TEST(ChordProParser, ChordsOnlyCountInsideSections)
+{
+    EXPECT_FALSE(parseChordPro(u"{key: G}\n{c: [G]}\n{sot}\n[G]\n{eot}").hasChords());
+    EXPECT_TRUE(parseChordPro(u"{soc}\n[G]").hasChords());
+}
+
+TEST(DirectiveNames, ResolveAliasesAndRejectMalformedNames)
+{
+    EXPECT_EQ(canonicalDirectiveName(u" SOC "), u"start_of_chorus"_qs);
+    EXPECT_EQ(canonicalDirectiveName(u"Foo"), u"foo"_qs);
+    EXPECT_EQ(canonicalDirectiveName(u"NPP"), u"new_physical_page"_qs);
+    EXPECT_EQ(directiveRawName(u"{ Title : A: B}"), u"Title"_qs);
+    EXPECT_EQ(directiveRawName(u"{title My Song}"), u"title My Song"_qs);
+    for (const char16_t *line : {u"{}", u"{: x}", u"{title: X} more", u"{a{b}", u"{ }", u"x{t}", u"{"})
+        EXPECT_EQ(directiveRawName(line), std::nullopt) << QString::fromUtf16(line).toStdString();
+
+    const std::optional<DirectiveLine> directive = parseDirectiveLine(u"  {Title: A: B}  ");
+    ASSERT_TRUE(directive);
+    EXPECT_EQ(directive->name, u"title"_qs);
+    EXPECT_EQ(directive->value, u"A: B"_qs);
+    EXPECT_EQ(parseDirectiveLine(u"{ci}")->value, std::nullopt);
+    EXPECT_EQ(parseDirectiveLine(u"{ci:}")->value, u""_qs);
+}
+
+TEST(BracketLabels, LabelsAreWordsButNeverChords)
+{
+    struct Case {
+        const char16_t *line;
+        std::optional<QString> label;
+    };
+    const Case cases[] = {
+        {u"[Chorus]", u"Chorus"_qs},   {u"[Intro]", u"Intro"_qs},  {u"[Coda]", u"Coda"_qs},
+        {u"[Bridge]", u"Bridge"_qs},   {u"[Verse 2 ]", u"Verse 2"_qs}, {u"[Am]", std::nullopt},
+        {u"[E]", std::nullopt},        {u"[Dsus4]", std::nullopt}, {u"[N.C.]", std::nullopt},
+        {u"[nc]", std::nullopt},       {u"[ Chorus]", std::nullopt}, {u"[A/B]", std::nullopt},
+        {u"[x|y]", std::nullopt},      {u"[]", std::nullopt},      {u"[Intro] [G]", std::nullopt},
+        {u"[1st]", std::nullopt},      {u"[Cmin7]", std::nullopt}, {u"[Fadd9]", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(standaloneNonChordBracketLabel(c.line), c.label) << QString::fromUtf16(c.line).toStdString();
+    const QString longest = u'[' + QString(80, u'a') + u']';
+    EXPECT_EQ(standaloneNonChordBracketLabel(longest), QString(80, u'a'));
+    EXPECT_EQ(standaloneNonChordBracketLabel(u'[' + QString(81, u'a') + u']'), std::nullopt);
+}
+
+TEST(BracketLabels, ChordShapeAcceptsOnlyQualityParts)
+{
+    for (const char16_t *chord : {u"Ab", u"Am7", u"Cmaj7", u"C(add9)", u"Bdim", u"F#m7b5", u"Gmin", u"D°", u"Eø7",
+                                  u"Caug", u"A7sus4", u"C-7", u"EM7", u"Bb/D"})
+        EXPECT_TRUE(isLikelyChord(chord)) << QString::fromUtf16(chord).toStdString();
+    for (const char16_t *word : {u"Bridge", u"Coda", u"Amazing", u"Ending", u"N.C.", u"x", u"Gmi"})
+        EXPECT_FALSE(isLikelyChord(word)) << QString::fromUtf16(word).toStdString();
+}
+
+TEST(ChordProSong, MetadataKeepsTheFirstValuePerName)
+{
+    const QMap<QString, QString> metadata =
+        parseChordPro(u"{title:}\n{title: B}\n{key}\n{meta: Capo 3}\n{capo: 5}\n{meta:  x  }\n{meta: solo}").metadata();
+    EXPECT_EQ(metadata.value(u"title"_qs, u"missing"_qs), u""_qs);
+    EXPECT_FALSE(metadata.contains(u"key"_qs));
+    EXPECT_EQ(metadata.value(u"capo"_qs), u"3"_qs);
+    EXPECT_EQ(metadata.size(), 2);
+    EXPECT_EQ(parseChordPro(u"{meta: Title X}").metadata().value(u"title"_qs), u"X"_qs);
+}
