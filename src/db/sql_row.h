@@ -1,0 +1,27 @@
+#pragma once
+
+#include "db/sql_value.h"
+
+#include <QString>
+
+struct sqlite3_stmt;
+
+// The current row of a running statement; valid only inside the row callback.
+class SqlRow {
+public:
+    explicit SqlRow(sqlite3_stmt *statement) : m_statement(statement) {}
+
+    int columnCount() const;
+    QString columnName(int index) const;
+    // The index of a column by its result name; throws ArgumentError when there is none.
+    int columnIndex(const QString &name) const;
+
+    bool isNull(int index) const;
+    qint64 integer(int index) const;
+    double real(int index) const;
+    QString text(int index) const;
+    SqlValue value(int index) const;
+
+private:
+    sqlite3_stmt *m_statement;
+};
