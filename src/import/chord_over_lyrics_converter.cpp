@@ -1,7 +1,7 @@
 #include "import/chord_over_lyrics_converter.h"
 
 #include "common/text.h"
-#include "import/chord_token_rule.h"
+#include "chordpro/bracket_label.h"
 #include "import/line_classifiers.h"
 #include "import/line_endings.h"
 
@@ -82,7 +82,7 @@ private:
             emitLine(line);
             return i + 1;
         }
-        if (const auto label = nonChordBracketLabel(trimmed))
+        if (const auto label = standaloneNonChordBracketLabel(trimmed))
             return sectionLabel(i, *label);
         if (trimmed.isEmpty()) {
             closeSection();
@@ -119,7 +119,7 @@ private:
         const QString &line = lines_[i];
         const bool hasLyric = i + 1 < lines_.size() && [&] {
             const QString next = trimText(lines_[i + 1]);
-            return !next.isEmpty() && !isChordLine(next) && !nonChordBracketLabel(next)
+            return !next.isEmpty() && !isChordLine(next) && !standaloneNonChordBracketLabel(next)
                 && !isChordProDirectiveLine(next);
         }();
         if (hasLyric) {

@@ -1,7 +1,7 @@
 #include "import/format_detection.h"
 
 #include "common/text.h"
-#include "import/chord_token_rule.h"
+#include "chordpro/bracket_label.h"
 #include "import/line_classifiers.h"
 #include "import/lyrics_site_links.h"
 #include "reference/spotify/spotify_links.h"
@@ -37,7 +37,7 @@ bool looksLikeChordOverLyrics(const QStringList &lines)
         if (!isChordOnlyLine(lines[i]))
             continue;
         const QString next = trimText(lines[i + 1]);
-        if (next.isEmpty() || isChordOnlyLine(next) || nonChordBracketLabel(next) || isChordProDirectiveLine(next))
+        if (next.isEmpty() || isChordOnlyLine(next) || standaloneNonChordBracketLabel(next) || isChordProDirectiveLine(next))
             continue;
         if (++pairs >= 2)
             return true;
@@ -51,7 +51,7 @@ bool looksLikeLyricsPage(const QString &text, const QStringList &lines)
         return true;
     int labels = 0;
     for (const QString &line : lines) {
-        if (nonChordBracketLabel(trimText(line)) && ++labels >= 2)
+        if (standaloneNonChordBracketLabel(trimText(line)) && ++labels >= 2)
             return true;
     }
     return false;
@@ -82,7 +82,7 @@ bool hasBracketedChords(const QString &text)
             ++end;
         const qsizetype length = end - at - 1;
         if (end < text.size() && text[end] == u']' && length >= 1 && length <= 20) {
-            if (isLikelyChordToken(QStringView(text).mid(at + 1, length)) && ++count >= 2)
+            if (isLikelyChord(QStringView(text).mid(at + 1, length)) && ++count >= 2)
                 return true;
             at = text.indexOf(u'[', end + 1);
         } else {

@@ -1,7 +1,7 @@
 #include "import/line_classifiers.h"
 
 #include "common/text.h"
-#include "import/chord_token_rule.h"
+#include "chordpro/bracket_label.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ bool isChordProDirectiveLine(QStringView line)
 
 bool isChordOrNoChordToken(QStringView token)
 {
-    if (isLikelyChordToken(token))
+    if (isLikelyChord(token))
         return true;
     if (token.size() > 4) // longer than every no-chord mark
         return false;

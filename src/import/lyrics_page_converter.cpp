@@ -1,7 +1,7 @@
 #include "import/lyrics_page_converter.h"
 
 #include "common/text.h"
-#include "import/chord_token_rule.h"
+#include "chordpro/bracket_label.h"
 #include "import/line_classifiers.h"
 #include "import/line_endings.h"
 #include "import/lyrics_site_links.h"
@@ -33,7 +33,7 @@ QString convertGeniusToChordPro(const QString &text)
     bool hasLabels = false;
     for (QString &line : lines) {
         line = cleanedLine(line);
-        hasLabels = hasLabels || nonChordBracketLabel(trimText(line)).has_value();
+        hasLabels = hasLabels || standaloneNonChordBracketLabel(trimText(line)).has_value();
     }
 
     QString out;
@@ -47,7 +47,7 @@ QString convertGeniusToChordPro(const QString &text)
     };
     for (const QString &line : lines) {
         const QString trimmed = trimText(line);
-        if (const auto label = nonChordBracketLabel(trimmed)) {
+        if (const auto label = standaloneNonChordBracketLabel(trimmed)) {
             closeSection();
             section = envNameForLabel(*label);
             out += QStringLiteral("{start_of_") + section + QStringLiteral(": ") + *label + QStringLiteral("}\n");

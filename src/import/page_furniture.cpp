@@ -1,7 +1,7 @@
 #include "import/page_furniture.h"
 
 #include "common/text.h"
-#include "import/chord_token_rule.h"
+#include "chordpro/bracket_label.h"
 #include "import/line_classifiers.h"
 #include "import/line_endings.h"
 #include "import/pattern_white_space.h"
@@ -132,7 +132,7 @@ qsizetype nextNonBlank(const QStringList &lines, qsizetype from)
 qsizetype chartStart(const QStringList &lines)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (nonChordBracketLabel(trimText(lines[i])))
+        if (standaloneNonChordBracketLabel(trimText(lines[i])))
             return i;
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {

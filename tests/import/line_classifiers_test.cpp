@@ -1,4 +1,4 @@
-#include "import/chord_token_rule.h"
+#include "chordpro/bracket_label.h"
 #include "import/line_classifiers.h"
 
 #include "support/qt_printers.h"
@@ -16,18 +16,18 @@ std::optional<QString> opt(const char *text)
 
 } // namespace
 
-TEST(ChordTokenRule, TellsChordsFromWords)
+TEST(ImportChordTokens, TellsChordsFromWords)
 {
     const char *chords[] = {"Ab", "Am7", "Cmaj7", "C(add9)", "Bb/D", "F#m7b5", "C\u266Fm", "D\u266D", "Dsus4",
                             "Cm(maj7)", "E7#9", "Am/G#", "C\u00B0", "G", " Em "};
     for (const char *chord : chords)
-        EXPECT_TRUE(isLikelyChordToken(QString::fromUtf8(chord))) << chord;
+        EXPECT_TRUE(isLikelyChord(QString::fromUtf8(chord))) << chord;
     const char *words[] = {"Bridge", "H7", "am", "/G", "C/x", "G/", "N.C.", "", "Chorus", "A-ha!", "Daddy"};
     for (const char *word : words)
-        EXPECT_FALSE(isLikelyChordToken(QString::fromUtf8(word))) << word;
+        EXPECT_FALSE(isLikelyChord(QString::fromUtf8(word))) << word;
 }
 
-TEST(ChordTokenRule, StandaloneLabels)
+TEST(ImportChordTokens, StandaloneLabels)
 {
     struct Case {
         const char *line;
@@ -42,9 +42,9 @@ TEST(ChordTokenRule, StandaloneLabels)
         {"[]", nullptr},                {"Chorus", nullptr},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(nonChordBracketLabel(QString::fromUtf8(c.line)), opt(c.label)) << c.line;
-    EXPECT_TRUE(nonChordBracketLabel(u'[' + QString(80, u'a') + u']'));
-    EXPECT_FALSE(nonChordBracketLabel(u'[' + QString(81, u'a') + u']'));
+        EXPECT_EQ(standaloneNonChordBracketLabel(QString::fromUtf8(c.line)), opt(c.label)) << c.line;
+    EXPECT_TRUE(standaloneNonChordBracketLabel(u'[' + QString(80, u'a') + u']'));
+    EXPECT_FALSE(standaloneNonChordBracketLabel(u'[' + QString(81, u'a') + u']'));
 }
 
 TEST(LineClassifiers, DirectiveNames)
