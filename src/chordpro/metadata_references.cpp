@@ -1,0 +1,127 @@
+#include "chordpro/metadata_references.h"
+
+#include "chordpro/comment_line.h"
+#include "chordpro/directive_names.h"
+#include "chordpro/lyric_line.h"
+
+#include <QMap>
+
+#include <algorithm>
+
+namespace {
+
+const QString referenceOpening = QStringLiteral("%{");
+
+bool isNameStart(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'_';
+}
+
+bool isNameChar(QChar c)
+{
+    return isNameStart(c) || (c.unicode() >= u'0' && c.unicode() <= u'9');
+}
+
+bool sectionHasReferences(const Section &section)
+{
+    if (section.kind() == SectionKind::tab)
+        return false;
+    for (const LinePtr &line : section.lines()) {
+        if (const auto *lyric = dynamic_cast<const LyricLine *>(line.get())) {
+            for (const ChordSegment &segment : lyric->segments()) {
+                if (segment.text().contains(referenceOpening))
+                    return true;
+            }
+        } else if (const auto *comment = dynamic_cast<const CommentLine *>(line.get())) {
+            if (comment->text().contains(referenceOpening))
+                return true;
+        }
+    }
+    return false;
+}
+
+// One pass: "%{name}" with a name of letters, digits and "_" (not starting with a digit).
+QString expanded(const QString &text, const QMap<QString, QString> &values)
+{
+    if (!text.contains(referenceOpening))
+        return text;
+    QString out;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(referenceOpening, i);
+        if (open < 0) {
+            out += QStringView(text).mid(i);
+            break;
+        }
+        out += QStringView(text).mid(i, open - i);
+        qsizetype end = open + 2;
+        if (end < text.size() && isNameStart(text[end])) {
+            while (end < text.size() && isNameChar(text[end]))
+                ++end;
+            if (end < text.size() && text[end] == u'}') {
+                const QString name = canonicalDirectiveName(QStringView(text).mid(open + 2, end - open - 2));
+                out += values.value(name);
+                i = end + 1;
+                continue;
+            }
+        }
+        out += u'%';
+        i = open + 1;
+    }
+    return out;
+}
+
+LinePtr expandedLine(const LinePtr &line, const QMap<QString, QString> &values)
+{
+    if (const auto *lyric = dynamic_cast<const LyricLine *>(line.get())) {
+        QList<ChordSegment> segments;
+        segments.reserve(lyric->segments().size());
+        for (const ChordSegment &segment : lyric->segments())
+            segments.append(ChordSegment(segment.chord(), expanded(segment.text(), values)));
+        return std::make_shared<const LyricLine>(std::move(segments));
+    }
+    if (const auto *comment = dynamic_cast<const CommentLine *>(line.get()))
+        return std::make_shared<const CommentLine>(expanded(comment->text(), values), comment->style());
+    return line;
+}
+
+} // namespace
+
+ChordProSong expandMetadataReferences(const ChordProSong &song, const QString &artist,
+                                      const std::optional<QString> &key, std::optional<int> tempo,
+                                      const QString &title)
+{
+    const auto sections = song.sections();
+    if (std::none_of(sections.cbegin(), sections.cend(), [](const auto &s) { return sectionHasReferences(*s); }))
+        return song;
+
+    QMap<QString, QString> values;
+    if (!title.isEmpty())
+        values.insert(QStringLiteral("title"), title);
+    if (!artist.isEmpty())
+        values.insert(QStringLiteral("artist"), artist);
+    if (key && !key->isEmpty())
+        values.insert(QStringLiteral("key"), *key);
+    if (tempo)
+        values.insert(QStringLiteral("tempo"), QString::number(*tempo));
+    const QMap<QString, QString> chartMetadata = song.metadata();
+    for (auto it = chartMetadata.cbegin(); it != chartMetadata.cend(); ++it)
+        values.insert(it.key(), it.value());
+
+    QList<SongItemPtr> items;
+    items.reserve(song.items().size());
+    for (const SongItemPtr &item : song.items()) {
+        const auto *section = dynamic_cast<const Section *>(item.get());
+        if (!section || section->kind() == SectionKind::tab) {
+            items.append(item);
+            continue;
+        }
+        QList<LinePtr> lines;
+        lines.reserve(section->lines().size());
+        for (const LinePtr &line : section->lines())
+            lines.append(expandedLine(line, values));
+        items.append(std::make_shared<const Section>(section->kind(), section->label(), std::move(lines)));
+    }
+    return ChordProSong(std::move(items));
+}
