@@ -1,6 +1,7 @@
 #include "import/format_detection.h"
 
 #include "golden_files.h"
+#include "support/known_host_text.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,12 @@ TEST(FormatDetection, DecidesInOrder)
         {"", F::empty},
         {" \n\t \r\n", F::empty},
         // One link and nothing else.
-        {"  https://open.spotify.com/track/4uLU6hMCjMI75M1A2tKUQC  ", F::spotifyLink},
+        {"  https://{player}/track/4uLU6hMCjMI75M1A2tKUQC  ", F::spotifyLink},
         {"spotify:track:abc123", F::spotifyLink},
-        {"https://youtu.be/dQw4w9WgXcQ", F::youtubeLink},
-        {"https://www.youtube.com/playlist?list=PL123", F::youtubePlaylist},
-        {"https://youtu.be/dQw4w9WgXcQ great", F::plainText},
-        {"https://evilspotify.com/track/abc", F::plainText},
+        {"https://{short}/dQw4w9WgXcQ", F::youtubeLink},
+        {"https://www.{youtube}/playlist?list=PL123", F::youtubePlaylist},
+        {"https://{short}/dQw4w9WgXcQ great", F::plainText},
+        {"https://evil{spotify}/track/abc", F::plainText},
         // Directive lines win over everything after them.
         {"{title: Song}", F::chordPro},
         {"G C\nHello there\nAm F\nWorld\n  {x}  ", F::chordPro},
@@ -63,8 +64,8 @@ TEST(FormatDetection, DecidesInOrder)
         // Lyrics pages.
         {"[Verse 1]\nla la\n[Chorus]\nlo lo", F::genius},
         {"[Verse 1]\nla la", F::plainText},
-        {"Some [lyric](https://genius.com/123/x) here", F::genius},
-        {"Some [lyric](https://evilgenius.com/123/x) here", F::plainText},
+        {"Some [lyric](https://{lyrics}/123/x) here", F::genius},
+        {"Some [lyric](https://evil{lyrics}/123/x) here", F::plainText},
         // OnSong.
         {"Key: G\nla la", F::onSong},
         {"Keys: G\nla la", F::plainText},
@@ -74,7 +75,7 @@ TEST(FormatDetection, DecidesInOrder)
         {"just words", F::plainText},
     };
     for (const Case &c : cases)
-        EXPECT_STREQ(nameOf(detectFormat(QString::fromUtf8(c.text))), nameOf(c.format)) << c.text;
+        EXPECT_STREQ(nameOf(detectFormat(withKnownHosts(c.text))), nameOf(c.format)) << c.text;
 }
 
 TEST(FormatDetection, GoldenPages)

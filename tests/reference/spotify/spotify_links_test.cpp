@@ -1,5 +1,6 @@
 #include "reference/spotify/spotify_links.h"
 
+#include "support/known_host_text.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ std::optional<QString> opt(const char *text)
 {
     if (!text)
         return std::nullopt;
-    return QString::fromUtf8(text);
+    return withKnownHosts(text);
 }
 
 } // namespace
@@ -23,24 +24,24 @@ TEST(SpotifyLinks, TrackIdsAndLookupLinks)
         const char *lookup;
     };
     const Case cases[] = {
-        {"spotify:track:abc123?si=x", "abc123", "https://open.spotify.com/track/abc123"},
-        {" https://open.spotify.com/track/4uLU6hMCjMI75M1A2tKUQC?si=1 ", "4uLU6hMCjMI75M1A2tKUQC",
-         "https://open.spotify.com/track/4uLU6hMCjMI75M1A2tKUQC"},
-        {"https://open.spotify.com/intl-de/track/4uLU6hMCjMI75M1A2tKUQC", "4uLU6hMCjMI75M1A2tKUQC",
-         "https://open.spotify.com/track/4uLU6hMCjMI75M1A2tKUQC"},
-        {"https://SPOTIFY.com/track/xyz", "xyz", "https://open.spotify.com/track/xyz"},
-        {"https://open.spotify.com/album/1DFixLWuPkv3KT3TnV35m3", nullptr,
-         "https://open.spotify.com/album/1DFixLWuPkv3KT3TnV35m3"},
-        {"https://open.spotify.com/track/", nullptr, "https://open.spotify.com/track/"},
-        {"https://evilspotify.com/track/abc", nullptr, nullptr},
-        {"https://spotify.com.evil.example/track/abc", nullptr, nullptr},
+        {"spotify:track:abc123?si=x", "abc123", "https://{player}/track/abc123"},
+        {" https://{player}/track/4uLU6hMCjMI75M1A2tKUQC?si=1 ", "4uLU6hMCjMI75M1A2tKUQC",
+         "https://{player}/track/4uLU6hMCjMI75M1A2tKUQC"},
+        {"https://{player}/intl-de/track/4uLU6hMCjMI75M1A2tKUQC", "4uLU6hMCjMI75M1A2tKUQC",
+         "https://{player}/track/4uLU6hMCjMI75M1A2tKUQC"},
+        {"https://SPOTIFY.com/track/xyz", "xyz", "https://{player}/track/xyz"},
+        {"https://{player}/album/1DFixLWuPkv3KT3TnV35m3", nullptr,
+         "https://{player}/album/1DFixLWuPkv3KT3TnV35m3"},
+        {"https://{player}/track/", nullptr, "https://{player}/track/"},
+        {"https://evil{spotify}/track/abc", nullptr, nullptr},
+        {"https://{spotify}.evil.example/track/abc", nullptr, nullptr},
         {"https://example.com/track/abc", nullptr, nullptr},
-        {"ftp://open.spotify.com/album/1", nullptr, nullptr},
+        {"ftp://{player}/album/1", nullptr, nullptr},
         {"spotify:album:abc", nullptr, nullptr},
         {"", nullptr, nullptr},
     };
     for (const Case &c : cases) {
-        const QString text = QString::fromUtf8(c.text);
+        const QString text = withKnownHosts(c.text);
         EXPECT_EQ(spotifyTrackIdFrom(text), opt(c.id)) << c.text;
         EXPECT_EQ(spotifyOEmbedLookupUrl(text), opt(c.lookup)) << c.text;
     }
@@ -48,18 +49,18 @@ TEST(SpotifyLinks, TrackIdsAndLookupLinks)
 
 TEST(SpotifyLinks, TrackIdsFromLinksArePercentEncodedInBuiltLinks)
 {
-    const QString link = QStringLiteral("https://open.spotify.com/track/a%3Fb%23c%2F..");
+    const QString link = withKnownHosts("https://{player}/track/a%3Fb%23c%2F..");
     EXPECT_EQ(spotifyTrackIdFrom(link), QStringLiteral("a?b#c/.."));
-    EXPECT_EQ(spotifyOEmbedLookupUrl(link), QStringLiteral("https://open.spotify.com/track/a%3Fb%23c%2F.."));
+    EXPECT_EQ(spotifyOEmbedLookupUrl(link), withKnownHosts("https://{player}/track/a%3Fb%23c%2F.."));
     EXPECT_EQ(spotifyDeepLinkUri(link)->toString(QUrl::FullyEncoded), QStringLiteral("spotify:track:a%3Fb%23c%2F.."));
 }
 
 TEST(SpotifyLinks, DeepLinks)
 {
-    EXPECT_EQ(spotifyDeepLinkUri(QStringLiteral("https://open.spotify.com/track/abc?si=1"))->toString(),
+    EXPECT_EQ(spotifyDeepLinkUri(withKnownHosts("https://{player}/track/abc?si=1"))->toString(),
               QStringLiteral("spotify:track:abc"));
-    EXPECT_EQ(spotifyDeepLinkUri(QStringLiteral(" https://open.spotify.com/album/x "))->toString(),
-              QStringLiteral("https://open.spotify.com/album/x"));
+    EXPECT_EQ(spotifyDeepLinkUri(withKnownHosts(" https://{player}/album/x "))->toString(),
+              withKnownHosts("https://{player}/album/x"));
     EXPECT_EQ(spotifyDeepLinkUri(QStringLiteral("http://exa mple.com/%%")), std::nullopt);
 }
 

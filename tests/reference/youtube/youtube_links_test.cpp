@@ -1,6 +1,7 @@
 #include "reference/known_hosts.h"
 #include "reference/youtube/youtube_links.h"
 
+#include "support/known_host_text.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ std::optional<QString> opt(const char *text)
 {
     if (!text)
         return std::nullopt;
-    return QString::fromUtf8(text);
+    return withKnownHosts(text);
 }
 
 } // namespace
@@ -24,30 +25,30 @@ TEST(YoutubeLinks, VideoIdsAndCanonicalShortLinks)
         const char *canonical;
     };
     const Case cases[] = {
-        {"https://www.youtube.com/watch?v=dQw4w9WgXcQ", "dQw4w9WgXcQ", "https://youtu.be/dQw4w9WgXcQ"},
-        {"  https://youtube.com/watch?v=dQw&t=10  ", "dQw", "https://youtu.be/dQw"},
-        {"https://youtu.be/abc", "abc", "https://youtu.be/abc"},
-        {"HTTP://m.youtube.com/shorts/dQw4w9WgXcQ", "dQw4w9WgXcQ", "https://youtu.be/dQw4w9WgXcQ"},
-        {"https://www.youtube-nocookie.com/embed/dQw4w9WgXcQ?rel=0", "dQw4w9WgXcQ", "https://youtu.be/dQw4w9WgXcQ"},
-        {"https://music.youtube.com/watch?v=dQw4w9WgXcQ", "dQw4w9WgXcQ", "https://youtu.be/dQw4w9WgXcQ"},
-        {"https://www.youtube.com/live/dQw4w9WgXcQ", "dQw4w9WgXcQ", "https://youtu.be/dQw4w9WgXcQ"},
-        {"https://www.youtube.com/v/dQw4w9WgXcQ", "dQw4w9WgXcQ", "https://youtu.be/dQw4w9WgXcQ"},
-        {"https://m.youtu.be/abc", "abc", "https://youtu.be/abc"},
-        {"https://www.youtube.com/shorts/dQw4w9WgXc", nullptr, nullptr},      // ten characters
-        {"https://www.youtube.com/embed/videoseries?list=PL1", nullptr, nullptr},
-        {"https://www.m.youtube.com/watch?v=dQw", nullptr, nullptr},          // one prefix only
-        {"https://youtube.com/watch?v=", nullptr, nullptr},
-        {"https://youtube.com/watch", nullptr, nullptr},
-        {"https://youtube.com/feed/trending", nullptr, nullptr},
-        {"https://youtu.be/", nullptr, nullptr},
-        {"ftp://youtube.com/watch?v=dQw", nullptr, nullptr},
-        {"youtube.com/watch?v=dQw", nullptr, nullptr},
-        {"https://notyoutube.com/watch?v=dQw", nullptr, nullptr},
-        {"https://youtube.com.evil.example/watch?v=dQw", nullptr, nullptr},
+        {"https://www.{youtube}/watch?v=dQw4w9WgXcQ", "dQw4w9WgXcQ", "https://{short}/dQw4w9WgXcQ"},
+        {"  https://{youtube}/watch?v=dQw&t=10  ", "dQw", "https://{short}/dQw"},
+        {"https://{short}/abc", "abc", "https://{short}/abc"},
+        {"HTTP://m.{youtube}/shorts/dQw4w9WgXcQ", "dQw4w9WgXcQ", "https://{short}/dQw4w9WgXcQ"},
+        {"https://www.{nocookie}/embed/dQw4w9WgXcQ?rel=0", "dQw4w9WgXcQ", "https://{short}/dQw4w9WgXcQ"},
+        {"https://{music}/watch?v=dQw4w9WgXcQ", "dQw4w9WgXcQ", "https://{short}/dQw4w9WgXcQ"},
+        {"https://www.{youtube}/live/dQw4w9WgXcQ", "dQw4w9WgXcQ", "https://{short}/dQw4w9WgXcQ"},
+        {"https://www.{youtube}/v/dQw4w9WgXcQ", "dQw4w9WgXcQ", "https://{short}/dQw4w9WgXcQ"},
+        {"https://m.{short}/abc", "abc", "https://{short}/abc"},
+        {"https://www.{youtube}/shorts/dQw4w9WgXc", nullptr, nullptr},      // ten characters
+        {"https://www.{youtube}/embed/videoseries?list=PL1", nullptr, nullptr},
+        {"https://www.m.{youtube}/watch?v=dQw", nullptr, nullptr},          // one prefix only
+        {"https://{youtube}/watch?v=", nullptr, nullptr},
+        {"https://{youtube}/watch", nullptr, nullptr},
+        {"https://{youtube}/feed/trending", nullptr, nullptr},
+        {"https://{short}/", nullptr, nullptr},
+        {"ftp://{youtube}/watch?v=dQw", nullptr, nullptr},
+        {"{youtube}/watch?v=dQw", nullptr, nullptr},
+        {"https://not{youtube}/watch?v=dQw", nullptr, nullptr},
+        {"https://{youtube}.evil.example/watch?v=dQw", nullptr, nullptr},
         {"not a link at all", nullptr, nullptr},
     };
     for (const Case &c : cases) {
-        const QString text = QString::fromUtf8(c.text);
+        const QString text = withKnownHosts(c.text);
         EXPECT_EQ(youtubeVideoId(text), opt(c.id)) << c.text;
         EXPECT_EQ(youtubeCanonicalUrl(text), opt(c.canonical)) << c.text;
     }
@@ -56,19 +57,19 @@ TEST(YoutubeLinks, VideoIdsAndCanonicalShortLinks)
 TEST(YoutubeLinks, IdsFromLinksArePercentEncodedInBuiltLinks)
 {
     // A "v" value and a short-link segment are taken unchanged, so they may hold anything.
-    EXPECT_EQ(youtubeVideoId(QStringLiteral("https://youtube.com/watch?v=a%2Fb%3Fc%23d")), QStringLiteral("a/b?c#d"));
-    EXPECT_EQ(youtubeCanonicalUrl(QStringLiteral("https://youtube.com/watch?v=a%2Fb%3Fc%23d")),
-              QStringLiteral("https://youtu.be/a%2Fb%3Fc%23d"));
-    EXPECT_EQ(youtubeCanonicalUrl(QStringLiteral("https://youtu.be/x%20y%2F..")), QStringLiteral("https://youtu.be/x%20y%2F.."));
-    EXPECT_EQ(youtubeThumbnailUrl(QStringLiteral("https://youtube.com/watch?v=..%2F..%2Fadmin")),
-              QStringLiteral("https://i.ytimg.com/vi/..%2F..%2Fadmin/mqdefault.jpg"));
+    EXPECT_EQ(youtubeVideoId(withKnownHosts("https://{youtube}/watch?v=a%2Fb%3Fc%23d")), QStringLiteral("a/b?c#d"));
+    EXPECT_EQ(youtubeCanonicalUrl(withKnownHosts("https://{youtube}/watch?v=a%2Fb%3Fc%23d")),
+              withKnownHosts("https://{short}/a%2Fb%3Fc%23d"));
+    EXPECT_EQ(youtubeCanonicalUrl(withKnownHosts("https://{short}/x%20y%2F..")), withKnownHosts("https://{short}/x%20y%2F.."));
+    EXPECT_EQ(youtubeThumbnailUrl(withKnownHosts("https://{youtube}/watch?v=..%2F..%2Fadmin")),
+              withKnownHosts("https://{image}/vi/..%2F..%2Fadmin/mqdefault.jpg"));
 }
 
 TEST(YoutubeLinks, Thumbnails)
 {
-    const QString link = QStringLiteral("https://youtu.be/dQw4w9WgXcQ");
-    EXPECT_EQ(youtubeThumbnailUrl(link), QStringLiteral("https://i.ytimg.com/vi/dQw4w9WgXcQ/mqdefault.jpg"));
-    EXPECT_EQ(youtubeThumbnailUrl(link, true), QStringLiteral("https://i.ytimg.com/vi/dQw4w9WgXcQ/maxresdefault.jpg"));
+    const QString link = withKnownHosts("https://{short}/dQw4w9WgXcQ");
+    EXPECT_EQ(youtubeThumbnailUrl(link), withKnownHosts("https://{image}/vi/dQw4w9WgXcQ/mqdefault.jpg"));
+    EXPECT_EQ(youtubeThumbnailUrl(link, true), withKnownHosts("https://{image}/vi/dQw4w9WgXcQ/maxresdefault.jpg"));
     EXPECT_EQ(youtubeThumbnailUrl(QStringLiteral("https://example.com/x")), std::nullopt);
 }
 
@@ -79,19 +80,19 @@ TEST(YoutubeLinks, PlaylistIds)
         const char *id;
     };
     const Case cases[] = {
-        {"https://www.youtube.com/playlist?list=PL123", "PL123"},
-        {"https://m.youtube.com/playlist?list=PL123&si=x", "PL123"},
-        {"https://music.youtube.com/playlist?list=OLAK5", "OLAK5"},
-        {"https://youtube-nocookie.com/playlist?list=PL1", "PL1"},
-        {"https://youtu.be/playlist?list=PL123", nullptr},
-        {"https://www.youtube.com/playlist", nullptr},
-        {"https://www.youtube.com/playlist?list=", nullptr},
-        {"https://www.youtube.com/watch?list=PL123", nullptr},
-        {"ftp://www.youtube.com/playlist?list=PL123", nullptr},
-        {"www.youtube.com/playlist?list=PL123", nullptr},
+        {"https://www.{youtube}/playlist?list=PL123", "PL123"},
+        {"https://m.{youtube}/playlist?list=PL123&si=x", "PL123"},
+        {"https://{music}/playlist?list=OLAK5", "OLAK5"},
+        {"https://{nocookie}/playlist?list=PL1", "PL1"},
+        {"https://{short}/playlist?list=PL123", nullptr},
+        {"https://www.{youtube}/playlist", nullptr},
+        {"https://www.{youtube}/playlist?list=", nullptr},
+        {"https://www.{youtube}/watch?list=PL123", nullptr},
+        {"ftp://www.{youtube}/playlist?list=PL123", nullptr},
+        {"www.{youtube}/playlist?list=PL123", nullptr},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(youtubePlaylistId(QString::fromUtf8(c.text)), opt(c.id)) << c.text;
+        EXPECT_EQ(youtubePlaylistId(withKnownHosts(c.text)), opt(c.id)) << c.text;
 }
 
 TEST(YoutubeLinks, TitleAndArtistFromOEmbed)
@@ -119,9 +120,11 @@ TEST(YoutubeLinks, TitleAndArtistFromOEmbed)
 
 TEST(KnownHosts, AHostIsWithinADomainOnlyAtALabelBoundary)
 {
-    EXPECT_TRUE(hostIsWithin(u"spotify.com", QLatin1String("spotify.com")));
-    EXPECT_TRUE(hostIsWithin(u"open.spotify.com", QLatin1String("spotify.com")));
-    EXPECT_FALSE(hostIsWithin(u"evilspotify.com", QLatin1String("spotify.com")));
-    EXPECT_FALSE(hostIsWithin(u"spotify.com.evil", QLatin1String("spotify.com")));
-    EXPECT_FALSE(hostIsWithin(u".com", QLatin1String("spotify.com")));
+    const QLatin1String domain("example.com");
+    EXPECT_TRUE(hostIsWithin(u"example.com", domain));
+    EXPECT_TRUE(hostIsWithin(u"open.example.com", domain));
+    EXPECT_FALSE(hostIsWithin(u"evilexample.com", domain));
+    EXPECT_FALSE(hostIsWithin(u"example.com.evil", domain));
+    EXPECT_FALSE(hostIsWithin(u".com", domain));
+    EXPECT_FALSE(hostIsWithin(u"", domain));
 }
