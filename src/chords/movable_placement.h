@@ -2,8 +2,10 @@
 
 #include "chords/fret_list.h"
 #include "chords/pitch_class_math.h"
+#include <QString>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 // A movable form shifted so that its root string sounds the root.
 template <std::size_t Strings>
