@@ -1,52 +1,53 @@
-#include "chords/bass_layout.h"
-#include "chords/chord_quality.h"
-#include "chords/guitar_voicings.h"
-#include "chords/piano_layout.h"
+#include "chordpro/chord_pro_parser.h"
+#include "chords/chord_voicings.h"
+#include "chords/displayed_chords.h"
 #include "chords/tunings.h"
-#include "chords/ukulele_voicings.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct WrittenChord {
-    int root;
-    QString suffix;
-    std::optional<int> bass;
-};
-
-// 40 distinct chords as a chart writes them: curated, movable, slash and shapeless ones.
-std::vector<WrittenChord> chartChords()
+// A chart with 40 distinct chords, each played twice, across verse and chorus: curated, movable,
+// slash and shapeless chords.
+QString chartWithFortyChords()
 {
+    const QStringList roots{"C", "G", "D", "A", "E", "B", "F#", "Db", "Ab", "Eb", "Bb", "F"};
     const QStringList suffixes{"", "m", "7", "maj7", "m7", "sus4", "add9", "m7b5", "dim7", "9"};
-    std::vector<WrittenChord> chords;
+    QStringList tokens;
     for (int i = 0; i < 36; ++i)
-        chords.push_back({(i * 7) % 12, suffixes[i % suffixes.size()], std::nullopt});
-    chords.push_back({0, "", 4});
-    chords.push_back({2, "", 6});
-    chords.push_back({9, "m", 7});
-    chords.push_back({4, "7#9", std::nullopt});
-    return chords;
+        tokens.append(roots[i % roots.size()] + suffixes[i % suffixes.size()]);
+    tokens << "C/E" << "D/F#" << "Am/G" << "E7#9";
+    QString chart = "{title: Forty chords}\n{key: C}\n";
+    for (const QString &section : {QStringLiteral("verse"), QStringLiteral("chorus")}) {
+        chart += "{start_of_" + section + "}\n";
+        for (int i = 0; i < tokens.size(); i += 4)
+            chart += "[" + tokens[i] + "]Words [" + tokens[i + 1] + "]of the [" + tokens[i + 2] + "]line and [" +
+                     tokens[i + 3] + "]more\n";
+        chart += "{end_of_" + section + "}\n";
+    }
+    return chart;
 }
 
 } // namespace
 
-// Every voicing of every chord of a 40-chord chart: guitar, ukulele, baritone ukulele, bass, piano.
+// The chord help panel's work for one chart: its displayed chords and every voicing of each on
+// guitar, ukulele, baritone ukulele, bass and piano.
 static void BM_AllVoicingsOfAChart(benchmark::State &state)
 {
-    const std::vector<WrittenChord> chords = chartChords();
+    const ChordProSong song = parseChordPro(chartWithFortyChords());
+    const std::size_t chordCount = uniqueDisplayedChords(song, 0, 0).size();
+    if (chordCount != 40)
+        state.SkipWithError("the chart does not hold 40 distinct chords");
     for (auto _ : state) {
-        for (const WrittenChord &chord : chords) {
-            const auto quality = normalizeQuality(chord.suffix);
-            const auto intervals = intervalsFor(chord.suffix);
-            benchmark::DoNotOptimize(resolveGuitarShapeFor(chord.root, *quality, chord.bass));
-            benchmark::DoNotOptimize(resolveUkuleleShapeFor(chord.root, *quality, chord.bass));
-            benchmark::DoNotOptimize(resolveUkuleleBaritoneShapeFor(chord.root, *quality, chord.bass));
-            benchmark::DoNotOptimize(resolveBassLayoutFor(chord.root, *intervals, chord.bass, kFourStringBassTuning));
-            benchmark::DoNotOptimize(resolvePianoLayoutFor(chord.root, *intervals, chord.bass));
+        for (const Chord &chord : uniqueDisplayedChords(song, 0, 0)) {
+            benchmark::DoNotOptimize(resolveGuitarShape(chord));
+            benchmark::DoNotOptimize(resolveUkuleleShape(chord));
+            benchmark::DoNotOptimize(resolveUkuleleBaritoneShape(chord));
+            benchmark::DoNotOptimize(resolveBassLayout(chord, kFourStringBassTuning));
+            benchmark::DoNotOptimize(resolvePianoLayout(chord));
         }
     }
-    state.SetItemsProcessed(state.iterations() * chords.size());
+    state.SetItemsProcessed(state.iterations() * chordCount);
 }
 BENCHMARK(BM_AllVoicingsOfAChart)->Unit(benchmark::kMicrosecond);
 
