@@ -1,0 +1,77 @@
+#include "import/chart_draft.h"
+
+#include "chordpro/chord_pro_parser.h"
+#include "common/text.h"
+#include "import/chord_over_lyrics_converter.h"
+#include "import/lyrics_page_converter.h"
+#include "import/on_song_converter.h"
+#include "import/page_furniture.h"
+#include "import/reference_link_harvest.h"
+#include "reference/spotify/spotify_links.h"
+#include "reference/youtube/youtube_links.h"
+
+namespace {
+
+std::optional<QString> valueOf(const QMap<QString, QString> &metadata, const QString &name)
+{
+    const auto it = metadata.constFind(name);
+    return it == metadata.constEnd() ? std::nullopt : std::optional<QString>(*it);
+}
+
+} // namespace
+
+bool isConfidentlyDetected(DetectedFormat format)
+{
+    return format != DetectedFormat::plainText && format != DetectedFormat::empty;
+}
+
+SongDraft draftFromChartBody(const QString &body)
+{
+    const QMap<QString, QString> metadata = parseChordPro(body).metadata();
+    const ReferenceLinkHarvest harvest = harvestReferenceLinks(body, metadata);
+
+    std::optional<qint64> tempo;
+    if (const auto text = valueOf(metadata, QStringLiteral("tempo")))
+        tempo = parseIntText(*text);
+
+    return SongDraft({
+        .title = metadata.value(QStringLiteral("title")),
+        .artist = valueOf(metadata, QStringLiteral("artist")).value_or(metadata.value(QStringLiteral("subtitle"))),
+        .songKey = valueOf(metadata, QStringLiteral("key")),
+        .tempo = tempo,
+        .chordproBody = harvest.text(),
+        .spotifyUrl = harvest.spotifyUrl(),
+        .audioUrl = harvest.audioUrl(),
+        .youtubeUrl = harvest.youtubeUrl(),
+    });
+}
+
+SongDraft buildChartDraft(DetectedFormat format, const QString &text)
+{
+    switch (format) {
+    case DetectedFormat::chordPro:
+        return draftFromChartBody(convertChordOverLyricsToChordPro(text));
+    case DetectedFormat::onSong:
+        return draftFromChartBody(convertOnSongToChordPro(text));
+    case DetectedFormat::genius:
+        return SongDraft({.chordproBody = convertGeniusToChordPro(stripPageFurniture(text))});
+    case DetectedFormat::ultimateGuitar:
+        return draftFromChartBody(convertChordOverLyricsToChordPro(stripPageFurniture(text)));
+    case DetectedFormat::spotifyLink: {
+        const QString link = trimText(text);
+        return SongDraft({.spotifyUrl = spotifyOEmbedLookupUrl(link).value_or(link)});
+    }
+    case DetectedFormat::youtubeLink: {
+        const QString link = trimText(text);
+        return SongDraft({.youtubeUrl = youtubeCanonicalUrl(link).value_or(link)});
+    }
+    case DetectedFormat::youtubePlaylist:
+        return SongDraft({.youtubeUrl = trimText(text)});
+    case DetectedFormat::plainText:
+        return SongDraft({.chordproBody = QStringLiteral("{start_of_tab}\n") + stripPageFurniture(text)
+                                          + QStringLiteral("\n{end_of_tab}\n")});
+    case DetectedFormat::empty:
+        break;
+    }
+    return SongDraft();
+}

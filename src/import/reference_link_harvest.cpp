@@ -1,0 +1,74 @@
+#include "import/reference_link_harvest.h"
+
+#include "chordpro/chord_pro_parser.h"
+#include "chordpro/directive_names.h"
+#include "common/text.h"
+#include "import/line_classifiers.h"
+#include "import/reference_link_validation.h"
+
+namespace {
+
+const QString spotifyName = QStringLiteral("x_spotify");
+const QString youtubeName = QStringLiteral("x_youtube");
+const QString audioName = QStringLiteral("x_audio");
+
+bool isLinkDirectiveName(const QString &name)
+{
+    return name == spotifyName || name == youtubeName || name == audioName;
+}
+
+std::optional<QString> valueOf(const QMap<QString, QString> &metadata, const QString &name)
+{
+    const auto it = metadata.constFind(name);
+    return it == metadata.constEnd() ? std::nullopt : std::optional<QString>(*it);
+}
+
+// Drops the link directive lines outside tab sections; a tab keeps its text verbatim.
+QString withoutLinkLines(const QString &text, bool *changed)
+{
+    const QStringList lines = text.split(u'\n');
+    QStringList kept;
+    kept.reserve(lines.size());
+    bool inTab = false;
+    *changed = false;
+    for (const QString &line : lines) {
+        const auto name = directiveNameOf(trimTextView(line));
+        if (name && isLinkDirectiveName(*name) && !inTab) {
+            *changed = true;
+            continue;
+        }
+        kept.append(line);
+        if (!name)
+            continue;
+        const QString canonical = canonicalDirectiveName(*name);
+        if (canonical == u"start_of_tab")
+            inTab = true;
+        else if (canonical == u"end_of_tab")
+            inTab = false;
+    }
+    return *changed ? kept.join(u'\n') : text;
+}
+
+} // namespace
+
+ReferenceLinkHarvest harvestReferenceLinks(const QString &text, const std::optional<QMap<QString, QString>> &metadata)
+{
+    if (!text.contains(u"x_") && !text.contains(u"X_"))
+        return ReferenceLinkHarvest({.text = text});
+
+    const QMap<QString, QString> values = metadata ? *metadata : parseChordPro(text).metadata();
+    ReferenceLinkHarvest::Fields fields;
+    fields.spotifyUrl = validatedSpotifyLink(valueOf(values, spotifyName));
+    fields.youtubeUrl = validatedYoutubeLink(valueOf(values, youtubeName));
+    fields.audioUrl = validatedAudioLink(valueOf(values, audioName));
+    fields.text = withoutLinkLines(text, &fields.changed);
+
+    const std::pair<const QString &, const std::optional<QString> &> checks[] = {
+        {spotifyName, fields.spotifyUrl}, {youtubeName, fields.youtubeUrl}, {audioName, fields.audioUrl}};
+    for (const auto &[name, validated] : checks) {
+        const auto raw = valueOf(values, name);
+        if (!validated && raw && !isWhiteSpaceOnly(*raw))
+            fields.invalid.append(name);
+    }
+    return ReferenceLinkHarvest(std::move(fields));
+}
