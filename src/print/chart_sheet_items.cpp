@@ -1,0 +1,34 @@
+#include "print/chart_sheet_items.h"
+
+#include "print/overloaded.h"
+
+namespace {
+
+constexpr double kLine = 1.16;
+
+} // namespace
+
+double chartSheetItemHeight(const ChartSheetItem &item, double s)
+{
+    return std::visit(Overloaded{[&](const ChartSheetPair &pair) { return (pair.chords ? 2 : 1) * kLine * s; },
+                                 [&](const ChartSheetLabel &) { return 1.75 * s; },
+                                 [&](const ChartSheetComment &comment) {
+                                     return comment.style == CommentStyle::box ? 1.5 * s : kLine * s;
+                                 },
+                                 [&](const ChartSheetTab &) { return kLine * s; },
+                                 [&](const ChartSheetBlank &) { return 0.6 * s; }},
+                      item);
+}
+
+double chartSheetItemsHeight(const ChartSheetItems &items, double s)
+{
+    double total = 0;
+    for (const ChartSheetItem &item : items)
+        total += chartSheetItemHeight(item, s);
+    return total;
+}
+
+bool chartSheetItemCanEndPage(const ChartSheetItem &item)
+{
+    return !std::holds_alternative<ChartSheetLabel>(item) && !std::holds_alternative<ChartSheetBlank>(item);
+}
