@@ -33,4 +33,4 @@ BENCHMARK(BM_StageSheetOfThirtySongs)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+

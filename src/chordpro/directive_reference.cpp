@@ -1,6 +1,9 @@
 #include "chordpro/directive_reference.h"
 
+#include "chordpro/directive_names.h"
 #include "common/text.h"
+
+#include <QHash>
 
 namespace {
 
@@ -96,4 +99,16 @@ std::vector<ChordProDirectiveInfo> matchChordProDirectives(QStringView typed)
     }
     exact.insert(exact.end(), prefix.begin(), prefix.end());
     return exact;
+}
+
+std::optional<ChordProDirectiveInfo> chordProDirectiveInfo(QStringView name)
+{
+    static const QHash<QString, const ChordProDirectiveInfo *> byName = [] {
+        QHash<QString, const ChordProDirectiveInfo *> map;
+        for (const ChordProDirectiveInfo &row : chordProDirectiveTable())
+            map.insert(row.name, &row);
+        return map;
+    }();
+    const ChordProDirectiveInfo *row = byName.value(canonicalDirectiveName(name));
+    return row ? std::optional(*row) : std::nullopt;
 }

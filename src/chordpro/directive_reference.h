@@ -26,3 +26,6 @@ const std::vector<ChordProDirectiveInfo> &chordProDirectiveTable();
 // Rows whose name or alias equals the lower-cased typed text, then rows where one of
 // them starts with it; all rows for empty text.
 std::vector<ChordProDirectiveInfo> matchChordProDirectives(QStringView typed);
+
+// The row of a directive name or alias (trimmed, any case); none for names without a row.
+std::optional<ChordProDirectiveInfo> chordProDirectiveInfo(QStringView name);

@@ -65,3 +65,20 @@ TEST(DirectiveReference, InsertionPlacesTheCaretWhereTheValueGoes)
     // Section starts take an optional label but are inserted without one.
     EXPECT_EQ(table[8].insertion(), QStringLiteral("{start_of_chorus}"));
 }
+
+TEST(DirectiveReference, LooksUpNamesAndAliases)
+{
+    struct Case {
+        const char *name;
+        std::optional<QString> row;
+    };
+    const Case cases[] = {
+        {"SOC", QStringLiteral("start_of_chorus")}, {"start_of_chorus", QStringLiteral("start_of_chorus")},
+        {" Ci ", QStringLiteral("comment_italic")}, {"x_audio", QStringLiteral("x_audio")},
+        {"meta", std::nullopt},  {"album", std::nullopt}, {"", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const std::optional<ChordProDirectiveInfo> info = chordProDirectiveInfo(QString::fromUtf8(c.name));
+        EXPECT_EQ(info ? std::optional(info->name) : std::nullopt, c.row) << c.name;
+    }
+}
