@@ -1,6 +1,8 @@
 #include "print/chart_sheet_layout.h"
+#include "print/chart_sheet_page.h"
 #include "print/chart_sheet_rows.h"
 #include "print/chart_sheet_wrap.h"
+#include "print/pdf_document_writer.h"
 
 #include "support/qt_printers.h"
 
@@ -204,4 +206,20 @@ TEST(ChartSheetLayout, MetaLineAndFooter)
     EXPECT_EQ(chartSheetMeta(-1, QStringLiteral(" "), 96), QStringLiteral("96 bpm") + dot + "Capo -1");
     EXPECT_EQ(chartSheetMeta(0, std::nullopt, std::nullopt), QString());
     EXPECT_EQ(chartSheetFooter(QStringLiteral("Blue %1"), 2, 3), QStringLiteral("Blue %1 - 2/3"));
+}
+
+TEST(ChartSheetPage, CutsALongLabelSoThatItsLetterSpacingStaysInTheContentWidth)
+{
+    PdfDocumentWriter metrics(QStringLiteral("metrics"));
+    ChartSheetPageSetup setup;
+    setup.title = QStringLiteral("T");
+    setup.fontSize = 12;
+    setup.format = printPageFormat();
+    const PrintedPage page = drawChartSheetPage(metrics, setup, {ChartSheetLabel{QString(60, u'W')}}, 1, 1);
+    ASSERT_EQ(page.texts.size(), 1u);
+    const PrintedText &label = page.texts[0];
+    EXPECT_TRUE(label.text.endsWith(QStringLiteral("W..."))) << label.text.toStdString();
+    const double printed = metrics.textWidth(label.font, label.text, label.size) + label.letterSpacing * label.text.size();
+    EXPECT_LE(printed, setup.format.contentWidth());
+    EXPECT_GT(printed, setup.format.contentWidth() - 20);
 }
