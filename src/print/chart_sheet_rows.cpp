@@ -3,6 +3,7 @@
 #include "chordpro/comment_line.h"
 #include "chordpro/empty_line.h"
 #include "chordpro/lyric_line.h"
+#include "chordpro/metadata_references.h"
 #include "chordpro/section.h"
 #include "chordpro/tab_line.h"
 #include "common/text.h"
@@ -77,9 +78,10 @@ void trimEdgeBlanks(ChartSheetItems &items)
 ChartSheetItems buildChartSheetRows(const ChordProSong &song, const ChartSheetSongFields &fields, int chordShift,
                                     bool showChords, bool showComments)
 {
-    (void)fields;
+    const std::optional<int> tempo = fields.tempo ? std::optional(static_cast<int>(*fields.tempo)) : std::nullopt;
+    const ChordProSong expanded = expandMetadataReferences(song, fields.artist, fields.key, tempo, fields.title);
     ChartSheetItems items;
-    for (const std::shared_ptr<const Section> &section : song.sections()) {
+    for (const std::shared_ptr<const Section> &section : expanded.sections()) {
         if (section->kind() != SectionKind::none) {
             // A start directive with an empty label ("{soc:}") still gets the kind's name.
             const bool ownLabel = section->label() && !isWhiteSpaceOnly(*section->label());

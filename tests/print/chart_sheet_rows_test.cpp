@@ -90,3 +90,11 @@ TEST(ChartSheetRows, AlignsChordsOverTheirLyricColumns)
     for (const Case &c : cases)
         EXPECT_EQ(rows(c.line, c.shift), QStringList({c.expected})) << c.line;
 }
+
+TEST(ChartSheetRows, ExpandsMetadataReferencesBeforeLayout)
+{
+    // The chart's own key wins over the song's; references in tab sections stay as written.
+    EXPECT_EQ(rows("{c: %{title} by %{artist} at %{tempo}}\n[G]in %{key}\n"),
+              QStringList({"c:Blue by The Cables at 96", "C:G|in E"}));
+    EXPECT_EQ(rows("{key: F}\n{c: in %{key}}\n{sot}\n%{title}\n{eot}\n"), QStringList({"c:in F", "L:TAB", "T:%{title}"}));
+}
