@@ -151,10 +151,10 @@ const QStringList &canonicalQualities()
     return names;
 }
 
-std::optional<std::vector<int>> intervalsFor(const QString &quality)
+const std::vector<int> *intervalsFor(const QString &quality)
 {
     const QualityRow *row = rowFor(quality);
-    return row ? std::optional(row->intervals) : std::nullopt;
+    return row ? &row->intervals : nullptr;
 }
 
 std::optional<QString> qualityDisplayName(const QString &quality)

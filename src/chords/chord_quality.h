@@ -15,6 +15,7 @@ std::optional<QString> normalizeQuality(const QString &suffix);
 const QStringList &canonicalQualities();
 
 // Each takes a canonical quality or any written suffix; nothing when the suffix does not normalise.
-std::optional<std::vector<int>> intervalsFor(const QString &quality);
+// The intervals live in a static table; null when the suffix does not normalise.
+const std::vector<int> *intervalsFor(const QString &quality);
 std::optional<QString> qualityDisplayName(const QString &quality);
 std::optional<QString> preferredQualitySpelling(const QString &quality);

@@ -85,10 +85,10 @@ TEST(ChordQuality, CanonicalQualitiesAreSelfConsistent)
 
 TEST(ChordQuality, LooksUpWrittenSuffixesAndCanonicalNames)
 {
-    EXPECT_EQ(intervalsFor("dom"), (std::vector<int>{0, 4, 7, 10}));
-    EXPECT_EQ(intervalsFor("m7b5"), (std::vector<int>{0, 3, 6, 10}));
-    EXPECT_EQ(intervalsFor("13"), (std::vector<int>{0, 2, 4, 7, 9, 10}));
-    EXPECT_EQ(intervalsFor("xyz"), std::nullopt);
+    EXPECT_EQ(*intervalsFor("dom"), (std::vector<int>{0, 4, 7, 10}));
+    EXPECT_EQ(*intervalsFor("m7b5"), (std::vector<int>{0, 3, 6, 10}));
+    EXPECT_EQ(*intervalsFor("13"), (std::vector<int>{0, 2, 4, 7, 9, 10}));
+    EXPECT_EQ(intervalsFor("xyz"), nullptr);
     EXPECT_EQ(preferredQualitySpelling("69"), "6/9");
     EXPECT_EQ(preferredQualitySpelling("6add9"), "6/9");
     EXPECT_EQ(preferredQualitySpelling("maj"), "");
