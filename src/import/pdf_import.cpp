@@ -1,0 +1,99 @@
+#include "import/pdf_import.h"
+
+#include "common/async/timeout.h"
+#include "common/async/worker.h"
+#include "common/clock.h"
+#include "common/log.h"
+#include "common/text.h"
+#include "import/pdf_no_text_layer_exception.h"
+#include "import/pdf_reader.h"
+#include "import/spatial_text.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The pitch assumed when no fragment has two characters to measure.
+constexpr double fallbackColumnWidth = 6.0;
+
+// Plain functions build the worker tasks: a lambda made inside a co_await expression of a
+// coroutine is destroyed twice by g++ 12.
+Task<std::shared_ptr<const PdfDocument>> openOnWorker(const PdfReader &reader, QByteArray bytes, QThreadPool *pool)
+{
+    return runOnWorker([reader = &reader, bytes = std::move(bytes)] { return reader->open(bytes); }, pool);
+}
+
+Task<QString> pageTextOnWorker(std::shared_ptr<const PdfDocument> document, int index, QThreadPool *pool)
+{
+    return runOnWorker([document = std::move(document), index] { return reconstructPageText(document->pageText(index)); },
+                       pool);
+}
+
+} // namespace
+
+QString reconstructPageText(const PdfPageText &page)
+{
+    QList<double> pitches;
+    QList<PositionedToken> tokens;
+    for (const PdfTextFragment &fragment : page.fragments) {
+        QString text = page.text.mid(fragment.start, fragment.length);
+        if (isWhiteSpaceOnly(text))
+            continue;
+        for (qsizetype i = 1; i < fragment.charBoxes.size(); ++i) {
+            const double pitch = fragment.charBoxes[i].left - fragment.charBoxes[i - 1].left;
+            if (std::isfinite(pitch) && pitch > 0)
+                pitches.append(pitch);
+        }
+        tokens.append({std::move(text), fragment.box.left, -fragment.box.top});
+    }
+    if (tokens.isEmpty())
+        return QString();
+    return reconstructPositionedText(tokens, median(pitches).value_or(fallbackColumnWidth));
+}
+
+PdfChartTextExtractor::PdfChartTextExtractor(const PdfReader &reader, Clock &clock, QThreadPool *pool)
+    : m_reader(reader), m_clock(clock), m_pool(pool)
+{
+}
+
+Task<QString> PdfChartTextExtractor::extractPdfChartText(QByteArray bytes) const
+{
+    std::shared_ptr<const PdfDocument> document;
+    try {
+        document = co_await withTimeout(openOnWorker(m_reader, std::move(bytes), m_pool), openLimit, m_clock,
+                                        QStringLiteral("PDF open"));
+    } catch (...) {
+        logDebug(QStringLiteral("PDF open failed: ") + describeException(std::current_exception()));
+    }
+    if (!document)
+        throw PdfNoTextLayerException::unreadable();
+
+    // The worker of a page that ran late keeps its own reference, so the document is closed
+    // once the last reader lets go of it.
+    QString buffer;
+    const int pageCount = document->pageCount();
+    for (int index = 0; index < pageCount; ++index) {
+        QString pageText;
+        try {
+            pageText = co_await withTimeout(pageTextOnWorker(document, index, m_pool), pageLimit, m_clock,
+                                            QStringLiteral("PDF page text"));
+        } catch (const TimeoutError &) {
+            // A chart cut short at a slow page would be imported as if it were whole.
+            throw PdfNoTextLayerException::unreadable();
+        } catch (...) {
+            logDebug(QStringLiteral("PDF page %1 skipped: %2").arg(index + 1).arg(describeException(std::current_exception())));
+            continue;
+        }
+        if (pageText.isEmpty())
+            continue;
+        if (!buffer.isEmpty())
+            buffer.append(u'\n');
+        buffer.append(pageText);
+    }
+
+    QString text = trimText(buffer);
+    if (text.size() < minimumTextLength)
+        throw PdfNoTextLayerException::noTextLayer();
+    co_return text;
+}

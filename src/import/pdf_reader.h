@@ -1,0 +1,23 @@
+#pragma once
+
+#include "import/pdf_page_text.h"
+
+#include <QByteArray>
+#include <memory>
+
+// An open PDF document. Read from one thread at a time; closed when the last owner drops it.
+class PdfDocument {
+public:
+    virtual ~PdfDocument() = default;
+    virtual int pageCount() const = 0;
+    // Throws when the page cannot be read.
+    virtual PdfPageText pageText(int index) const = 0;
+};
+
+// Opens PDF documents from their bytes. Blocking; callers run it on a worker thread.
+class PdfReader {
+public:
+    virtual ~PdfReader() = default;
+    // Throws when the bytes are no readable, unlocked PDF.
+    virtual std::shared_ptr<const PdfDocument> open(const QByteArray &bytes) const = 0;
+};

@@ -1,0 +1,108 @@
+#include "import/pdf_import.h"
+#include "import/pdf_no_text_layer_exception.h"
+#include "import/poppler_pdf_reader.h"
+
+#include "fakes/virtual_clock.h"
+#include "support/event_loop.h"
+#include "support/qt_printers.h"
+#include "test_pdfs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString unreadable = QStringLiteral("Couldn't read this PDF - it may be corrupted or password-protected.");
+
+// Courier at 12 points sets one character every 7.2 points.
+constexpr double pitch = 7.2;
+constexpr double left = 72;
+
+PlacedText at(int column, double baseline, const char *text)
+{
+    return {left + pitch * column, baseline, QString::fromLatin1(text)};
+}
+
+class PopplerExtraction : public ::testing::Test {
+protected:
+    ~PopplerExtraction() override { pool.waitForDone(); }
+
+    QString extract(const QByteArray &bytes)
+    {
+        const PdfChartTextExtractor extractor(reader, clock, &pool);
+        return awaitTask(extractor.extractPdfChartText(bytes));
+    }
+
+    QString failure(const QByteArray &bytes)
+    {
+        try {
+            const QString text = extract(bytes);
+            ADD_FAILURE() << "extracted " << text.toStdString();
+        } catch (const PdfNoTextLayerException &e) {
+            return e.userMessage();
+        }
+        return QString();
+    }
+
+    PopplerPdfReader reader;
+    VirtualClock clock;
+    QThreadPool pool;
+};
+
+} // namespace
+
+TEST_F(PopplerExtraction, ChordsStayAboveTheirSyllables)
+{
+    const QByteArray pdf = makeTestPdf({{{
+        at(0, 100, "Amazing Grace"),
+        at(0, 130, "G"), at(8, 130, "G7"), at(14, 130, "C"), at(20, 130, "G"),
+        at(0, 144, "Amazing grace how sweet the sound"),
+        at(2, 174, "G"), at(10, 174, "Em"), at(16, 174, "D"),
+        at(2, 188, "That saved a wretch like me"),
+    }}});
+    EXPECT_EQ(extract(pdf), QStringLiteral("Amazing Grace\n"
+                                           "G       G7    C     G\n"
+                                           "Amazing grace how sweet the sound\n"
+                                           "  G       Em    D\n"
+                                           "  That saved a wretch like me"));
+}
+
+TEST_F(PopplerExtraction, PagesJoinAndEmptyPagesAddNothing)
+{
+    const QByteArray pdf = makeTestPdf({
+        {{at(0, 100, "Verse one line"), at(4, 114, "indented line")}},
+        {},
+        {.pictureOnly = true},
+        {{at(0, 100, "Chorus line")}},
+    });
+    EXPECT_EQ(extract(pdf), QStringLiteral("Verse one line\n    indented line\nChorus line"));
+}
+
+TEST_F(PopplerExtraction, PictureOnlyPdfHasNoTextLayer)
+{
+    EXPECT_EQ(failure(makeTestPdf({{.pictureOnly = true}, {}})),
+              QStringLiteral("This PDF doesn't have a text layer, so it can't be converted - it's likely a scanned "
+                             "or photographed chart, which StageQuire can't read yet."));
+}
+
+TEST_F(PopplerExtraction, BrokenFilesAreUnreadable)
+{
+    const QByteArray pdf = makeTestPdf({{{at(0, 100, "A chart with enough text to pass")}}});
+    QByteArray garbled = pdf;
+    for (qsizetype i = 0; i < garbled.size(); i += 3)
+        garbled[i] = char(garbled[i] ^ 0x5a);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"not a PDF", QByteArray("just some text that is not a PDF at all")},
+        {"header only", pdf.left(20)},
+        {"truncated", pdf.left(pdf.size() / 3)},
+        {"garbled", garbled},
+        {"password-protected", makeTestPdf({{{at(0, 100, "A chart with enough text to pass")}}},
+                                           {.userPassword = QStringLiteral("secret")})},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(failure(c.bytes), unreadable) << c.name;
+}

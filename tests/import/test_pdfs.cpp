@@ -1,0 +1,53 @@
+#include "test_pdfs.h"
+
+#include <hpdf.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+void failOnHpdfError(HPDF_STATUS error, HPDF_STATUS detail, void *)
+{
+    throw std::runtime_error("libharu error " + std::to_string(error) + " detail " + std::to_string(detail));
+}
+
+} // namespace
+
+QByteArray makeTestPdf(const QList<TestPdfPage> &pages, const TestPdfOptions &options)
+{
+    const std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, decltype(&HPDF_Free)> pdf(
+        HPDF_New(failOnHpdfError, nullptr), HPDF_Free);
+    HPDF_SetCompressionMode(pdf.get(), HPDF_COMP_NONE);
+    const HPDF_Font font = HPDF_GetFont(pdf.get(), "Courier", nullptr);
+    for (const TestPdfPage &spec : pages) {
+        const HPDF_Page page = HPDF_AddPage(pdf.get());
+        HPDF_Page_SetWidth(page, testPageWidth);
+        HPDF_Page_SetHeight(page, testPageHeight);
+        if (spec.pictureOnly) {
+            HPDF_Page_SetRGBFill(page, 0.4f, 0.4f, 0.4f);
+            HPDF_Page_Rectangle(page, 72, 72, 400, 600);
+            HPDF_Page_Fill(page);
+        }
+        if (spec.texts.isEmpty())
+            continue;
+        HPDF_Page_BeginText(page);
+        HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(options.fontSize));
+        for (const PlacedText &text : spec.texts) {
+            const QByteArray latin1 = text.text.toLatin1();
+            HPDF_Page_TextOut(page, HPDF_REAL(text.x), HPDF_REAL(testPageHeight - text.baseline), latin1.constData());
+        }
+        HPDF_Page_EndText(page);
+    }
+    if (!options.userPassword.isEmpty()) {
+        HPDF_SetPassword(pdf.get(), "owner-secret", options.userPassword.toLatin1().constData());
+        HPDF_SetEncryptionMode(pdf.get(), HPDF_ENCRYPT_R3, 16);
+    }
+    HPDF_SaveToStream(pdf.get());
+    QByteArray bytes(qsizetype(HPDF_GetStreamSize(pdf.get())), '\0');
+    HPDF_UINT32 size = HPDF_UINT32(bytes.size());
+    HPDF_ReadFromStream(pdf.get(), reinterpret_cast<HPDF_BYTE *>(bytes.data()), &size);
+    bytes.truncate(size);
+    return bytes;
+}

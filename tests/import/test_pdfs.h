@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// PDFs written by the tests with libharu, so the text sits at known positions.
+
+// Text drawn in Courier at a left edge and a baseline, both in points from the page's
+// top-left corner.
+struct PlacedText {
+    double x = 0;
+    double baseline = 0;
+    QString text;
+};
+
+struct TestPdfPage {
+    QList<PlacedText> texts;
+    // A filled rectangle and no text, as on a scanned page.
+    bool pictureOnly = false;
+};
+
+struct TestPdfOptions {
+    double fontSize = 12;
+    // Encrypts the file with this user password.
+    QString userPassword;
+};
+
+inline constexpr double testPageWidth = 612;
+inline constexpr double testPageHeight = 792;
+
+QByteArray makeTestPdf(const QList<TestPdfPage> &pages, const TestPdfOptions &options = {});
