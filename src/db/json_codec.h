@@ -1,0 +1,16 @@
+#pragma once
+
+#include "db/setlist_entry.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The codec of the JSON text columns (tags, setlist entries). Reading is strict: any
+// malformed text or element throws DecodeError.
+struct JsonCodec {
+    static QStringList decodeTags(const QString &text);
+    static QString encodeTags(const QStringList &tags);
+    static std::vector<SetlistEntry> decodeEntries(const QString &text);
+    static QString encodeEntries(const std::vector<SetlistEntry> &entries);
+};
