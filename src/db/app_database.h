@@ -66,14 +66,17 @@ public:
         auto shared = m_shared;
         auto core = m_core;
         // Named, not temporary: g++ 12 destroys temporaries of a co_await expression twice.
-        auto unit = [core, fn = std::move(fn)]() mutable { return detail::runUnit<R>(*core, fn); };
-        detail::UnitOutcome<R> outcome = co_await runOnWorker(std::move(unit), m_pool.get());
-        if (!outcome.written.isEmpty())
-            shared->committedWrites.publish(outcome.written);
-        if (outcome.error)
-            std::rethrow_exception(outcome.error);
+        // The outcome crosses threads behind a pointer, so a large result is never copied.
+        auto unit = [core, fn = std::move(fn)]() mutable {
+            return std::make_shared<detail::UnitOutcome<R>>(detail::runUnit<R>(*core, fn));
+        };
+        std::shared_ptr<detail::UnitOutcome<R>> outcome = co_await runOnWorker(std::move(unit), m_pool.get());
+        if (!outcome->written.isEmpty())
+            shared->committedWrites.publish(outcome->written);
+        if (outcome->error)
+            std::rethrow_exception(outcome->error);
         if constexpr (!std::is_void_v<R>)
-            co_return std::move(*outcome.value);
+            co_return std::move(*outcome->value);
     }
 
     template<typename F, typename R = std::invoke_result_t<F &, DbSession &>>
