@@ -1,0 +1,25 @@
+#pragma once
+
+#include "db/sql_row.h"
+#include "db/sql_value.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Reading and binding the stored forms: times as whole UTC seconds, booleans as 0 or 1.
+
+QDateTime timeFromSeconds(qint64 seconds);
+qint64 secondsOf(const QDateTime &time);
+std::optional<qint64> secondsOf(const std::optional<QDateTime> &time);
+
+QDateTime timeColumn(const SqlRow &row, int index);
+std::optional<QDateTime> optionalTimeColumn(const SqlRow &row, int index);
+std::optional<QString> optionalTextColumn(const SqlRow &row, int index);
+std::optional<qint64> optionalIntegerColumn(const SqlRow &row, int index);
+bool booleanColumn(const SqlRow &row, int index);
+
+// "?, ?, ?" for a list of host parameters.
+QString placeholders(qsizetype count);
+SqlArgs textArgs(const QStringList &values);

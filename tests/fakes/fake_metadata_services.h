@@ -1,0 +1,33 @@
+#pragma once
+
+#include "reference/spotify/spotify_metadata_service.h"
+#include "reference/youtube/youtube_metadata_service.h"
+
+#include <QHash>
+
+// Link metadata by link text; an unknown link resolves to nothing. Counts the calls.
+class FakeSpotifyMetadataService final : public SpotifyMetadataService {
+public:
+    QHash<QString, SpotifyOEmbedMetadata> answers;
+    int calls = 0;
+
+    Task<std::optional<SpotifyOEmbedMetadata>> resolve(QString link) override
+    {
+        ++calls;
+        auto it = answers.constFind(link);
+        co_return it == answers.constEnd() ? std::nullopt : std::optional<SpotifyOEmbedMetadata>(*it);
+    }
+};
+
+class FakeYoutubeMetadataService final : public YoutubeMetadataService {
+public:
+    QHash<QString, YoutubeOEmbedMetadata> answers;
+    int calls = 0;
+
+    Task<std::optional<YoutubeOEmbedMetadata>> resolve(QString link) override
+    {
+        ++calls;
+        auto it = answers.constFind(link);
+        co_return it == answers.constEnd() ? std::nullopt : std::optional<YoutubeOEmbedMetadata>(*it);
+    }
+};
