@@ -25,14 +25,25 @@ QString largeChart()
     return out;
 }
 
+// Parses once per iteration while the previous result is still alive. In the application the
+// heap holds live data above a parse's freed blocks; in an otherwise empty benchmark heap, glibc
+// would hand the whole chart's memory back to the system on each iteration and time that instead.
+void parseRepeatedly(benchmark::State &state, const QString &text)
+{
+    ChordProParse previous = parseChordProWithOffsets(text);
+    for (auto _ : state) {
+        ChordProParse next = parseChordProWithOffsets(text);
+        benchmark::DoNotOptimize(next);
+        std::swap(previous, next);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size() * 2);
+}
+
 } // namespace
 
 static void BM_ParseTypicalChart(benchmark::State &state)
 {
-    const QString text = typicalChart();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(parseChordProWithOffsets(text));
-    state.SetBytesProcessed(state.iterations() * text.size() * 2);
+    parseRepeatedly(state, typicalChart());
 }
 BENCHMARK(BM_ParseTypicalChart)->Unit(benchmark::kMicrosecond);
 
@@ -46,10 +57,7 @@ BENCHMARK(BM_TransposeAndWriteTypicalChart)->Unit(benchmark::kMicrosecond);
 
 static void BM_ParseLargeChart(benchmark::State &state)
 {
-    const QString text = largeChart();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(parseChordProWithOffsets(text));
-    state.SetBytesProcessed(state.iterations() * text.size() * 2);
+    parseRepeatedly(state, largeChart());
 }
 BENCHMARK(BM_ParseLargeChart)->Unit(benchmark::kMicrosecond);
 

@@ -5,8 +5,8 @@
 namespace {
 
 struct Alias {
-    const char16_t *shortName;
-    const char16_t *canonical;
+    QStringView shortName;
+    QStringView canonical;
 };
 
 constexpr Alias kAliases[] = {
@@ -17,6 +17,15 @@ constexpr Alias kAliases[] = {
     {u"eot", u"end_of_tab"},    {u"sog", u"start_of_grid"}, {u"eog", u"end_of_grid"},
     {u"np", u"new_page"},       {u"npp", u"new_physical_page"},
 };
+
+bool hasNoUpperCase(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z'))
+            return false;
+    }
+    return true;
+}
 
 constexpr SectionKind kExplicitKinds[] = {SectionKind::verse, SectionKind::chorus, SectionKind::bridge,
                                           SectionKind::tab, SectionKind::grid};
@@ -41,12 +50,24 @@ std::optional<QStringView> directiveBody(QStringView trimmedLine)
     return trimmedLine.mid(1, trimmedLine.size() - 2);
 }
 
-std::optional<QStringView> rawNameOfBody(QStringView body)
+qsizetype firstColon(QStringView body)
 {
-    const qsizetype colon = body.indexOf(u':');
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (body[i] == u':')
+            return i;
+    }
+    return -1;
+}
+
+std::optional<QStringView> rawNameOfBody(QStringView body, qsizetype colon)
+{
     const QStringView name = trimTextView(colon < 0 ? body : body.left(colon));
-    if (name.isEmpty() || name.contains(u'{') || name.contains(u'}'))
+    if (name.isEmpty())
         return std::nullopt;
+    for (QChar c : name) {
+        if (c == u'{' || c == u'}')
+            return std::nullopt;
+    }
     return name;
 }
 
@@ -54,10 +75,14 @@ std::optional<QStringView> rawNameOfBody(QStringView body)
 
 QString canonicalDirectiveName(QStringView name)
 {
-    const QString lower = toLowerText(trimText(name));
-    for (const Alias &alias : kAliases) {
-        if (lower == QStringView(alias.shortName))
-            return QString::fromUtf16(alias.canonical);
+    const QStringView trimmed = trimTextView(name);
+    // Most names are written in lower case already: copy them once, without case mapping.
+    const QString lower = hasNoUpperCase(trimmed) ? trimmed.toString() : toLowerText(trimmed.toString());
+    if (lower.size() <= 3) {
+        for (const Alias &alias : kAliases) {
+            if (lower == alias.shortName)
+                return alias.canonical.toString();
+        }
     }
     return lower;
 }
@@ -67,7 +92,7 @@ std::optional<QString> directiveRawName(QStringView trimmedLine)
     const std::optional<QStringView> body = directiveBody(trimmedLine);
     if (!body)
         return std::nullopt;
-    const std::optional<QStringView> name = rawNameOfBody(*body);
+    const std::optional<QStringView> name = rawNameOfBody(*body, firstColon(*body));
     if (!name)
         return std::nullopt;
     return name->toString();
@@ -78,11 +103,12 @@ std::optional<DirectiveLine> parseDirectiveLine(QStringView line)
     const std::optional<QStringView> body = directiveBody(trimTextView(line));
     if (!body)
         return std::nullopt;
-    const std::optional<QStringView> rawName = rawNameOfBody(*body);
+    const qsizetype colon = firstColon(*body);
+    const std::optional<QStringView> rawName = rawNameOfBody(*body, colon);
     if (!rawName)
         return std::nullopt;
     DirectiveLine directive{canonicalDirectiveName(*rawName), std::nullopt};
-    if (const qsizetype colon = body->indexOf(u':'); colon >= 0)
+    if (colon >= 0)
         directive.value = trimText(body->mid(colon + 1));
     return directive;
 }

@@ -11,33 +11,33 @@ LyricLine::LyricLine(QList<ChordSegment> segments)
 
 std::shared_ptr<const LyricLine> LyricLine::parse(QStringView line)
 {
+    // A segment's text is always one run of the line: it ends at the next chord, or runs to
+    // the end of the line (an unclosed "[" included).
+    const char16_t *const data = line.utf16();
+    const qsizetype size = line.size();
     QList<ChordSegment> segments;
-    QString buffer;
+    segments.reserve(std::count(data, data + size, u'[') + 1);
     std::optional<Chord> pending;
-    const auto finishSegment = [&] {
-        if (pending || !buffer.isEmpty())
-            segments.append(ChordSegment(std::move(pending), std::move(buffer)));
+    qsizetype textStart = 0;
+    const auto finishSegment = [&](qsizetype textEnd) {
+        if (pending || textEnd > textStart)
+            segments.emplaceBack(std::move(pending), line.mid(textStart, textEnd - textStart).toString());
         pending.reset();
-        buffer = QString();
     };
-    qsizetype i = 0;
-    while (i < line.size()) {
-        const qsizetype open = line.indexOf(u'[', i);
-        if (open < 0) {
-            buffer.append(line.mid(i));
+    for (qsizetype open = 0; open < size; ++open) {
+        if (data[open] != u'[')
+            continue;
+        qsizetype close = open + 1;
+        while (close < size && data[close] != u']')
+            ++close;
+        if (close == size)
             break;
-        }
-        buffer.append(line.mid(i, open - i));
-        const qsizetype close = line.indexOf(u']', open + 1);
-        if (close < 0) {
-            buffer.append(line.mid(open));
-            break;
-        }
-        finishSegment();
+        finishSegment(open);
         pending = Chord::parse(line.mid(open + 1, close - open - 1));
-        i = close + 1;
+        textStart = close + 1;
+        open = close;
     }
-    finishSegment();
+    finishSegment(size);
     return std::make_shared<const LyricLine>(std::move(segments));
 }
 
@@ -59,7 +59,7 @@ void LyricLine::writeChordPro(QString &buffer) const
     for (const ChordSegment &segment : m_segments) {
         if (segment.chord()) {
             buffer += u'[';
-            buffer += segment.chord()->text();
+            segment.chord()->appendText(buffer);
             buffer += u']';
         }
         buffer += segment.text();

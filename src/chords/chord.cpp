@@ -5,9 +5,30 @@
 
 #include <QHashFunctions>
 
+namespace {
+
+// The most common qualities as shared literal texts, so that most chord tokens allocate nothing.
+QString sharedQualityText(QStringView quality)
+{
+    static const QString kCommon[] = {
+        u""_qs,     u"m"_qs,    u"7"_qs,     u"m7"_qs,    u"maj7"_qs, u"sus4"_qs, u"sus2"_qs,
+        u"sus"_qs,  u"add9"_qs, u"6"_qs,     u"9"_qs,     u"m6"_qs,   u"m9"_qs,   u"7sus4"_qs,
+        u"dim"_qs,  u"dim7"_qs, u"aug"_qs,   u"m7b5"_qs,  u"5"_qs,    u"maj9"_qs, u"11"_qs,
+        u"13"_qs,   u"madd9"_qs, u"2"_qs,    u"4"_qs,
+    };
+    for (const QString &common : kCommon) {
+        if (quality == common)
+            return common;
+    }
+    return quality.toString();
+}
+
+} // namespace
+
 Chord::Chord(QString raw, std::optional<QString> root, QString quality, std::optional<QString> bass,
              bool preferFlats)
     : m_raw(std::move(raw)),
+      m_keepsRaw(true),
       m_root(std::move(root)),
       m_quality(std::move(quality)),
       m_bass(std::move(bass)),
@@ -17,35 +38,74 @@ Chord::Chord(QString raw, std::optional<QString> root, QString quality, std::opt
 
 Chord Chord::parse(QStringView token)
 {
-    const QString text = normalizeAccidentals(trimText(token));
+    const QStringView trimmed = trimTextView(token);
+    bool hasMusicalSign = false;
+    qsizetype slash = -1;
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const char16_t c = trimmed[i].unicode();
+        if (c == u'/')
+            slash = i;
+        else if (c == 0x266F || c == 0x266D)
+            hasMusicalSign = true;
+    }
+    // Copy only when a musical sharp or flat sign must be replaced.
+    QString normalized;
+    QStringView text = trimmed;
+    if (hasMusicalSign) {
+        normalized = normalizeAccidentals(trimmed);
+        text = normalized;
+    }
     QStringView body = text;
     std::optional<QString> bass;
-    const qsizetype slash = text.lastIndexOf(u'/');
     if (slash > 0 && slash < text.size() - 1) {
-        const QStringView after = QStringView(text).mid(slash + 1);
+        const QStringView after = text.mid(slash + 1);
         if (leadingNoteLength(after) == after.size()) {
-            bass = after.toString();
+            bass = sharedNoteSpelling(after);
             body = body.left(slash);
         }
     }
     const qsizetype rootLength = leadingNoteLength(body);
     if (rootLength == 0)
         return Chord(token.toString(), std::nullopt, QString(), std::nullopt, false);
-    QString root = body.left(rootLength).toString();
-    const bool hasFlat = root.contains(u'b') || (bass && bass->contains(u'b'));
-    const bool hasSharp = root.contains(u'#') || (bass && bass->contains(u'#'));
-    return Chord(token.toString(), std::move(root), body.mid(rootLength).toString(), std::move(bass),
-                 hasFlat && !hasSharp);
+    QString root = sharedNoteSpelling(body.left(rootLength));
+    const char16_t rootAccidental = root.size() == 2 ? root.at(1).unicode() : 0;
+    const char16_t bassAccidental = bass && bass->size() == 2 ? bass->at(1).unicode() : 0;
+    const bool hasFlat = rootAccidental == u'b' || bassAccidental == u'b';
+    const bool hasSharp = rootAccidental == u'#' || bassAccidental == u'#';
+    // Untrimmed and unnormalised, the token is exactly root + quality + "/" + bass.
+    const bool writtenAsDisplayed = trimmed.size() == token.size() && normalized.isNull();
+    Chord chord(writtenAsDisplayed ? QString() : token.toString(), std::move(root),
+                sharedQualityText(body.mid(rootLength)), std::move(bass), hasFlat && !hasSharp);
+    chord.m_keepsRaw = !writtenAsDisplayed;
+    return chord;
+}
+
+QString Chord::raw() const
+{
+    return m_keepsRaw ? m_raw : text();
 }
 
 QString Chord::text() const
 {
     if (!m_root)
         return m_raw;
-    QString out = *m_root + m_quality;
-    if (m_bass)
-        out += u'/' + *m_bass;
+    QString out;
+    appendText(out);
     return out;
+}
+
+void Chord::appendText(QString &buffer) const
+{
+    if (!m_root) {
+        buffer += m_raw;
+        return;
+    }
+    buffer += *m_root;
+    buffer += m_quality;
+    if (m_bass) {
+        buffer += u'/';
+        buffer += *m_bass;
+    }
 }
 
 Chord Chord::transpose(int semitones) const
@@ -56,16 +116,15 @@ Chord Chord::transpose(int semitones) const
     std::optional<QString> bass;
     if (m_bass)
         bass = transposeNote(*m_bass, semitones, m_preferFlats);
-    QString raw = root + m_quality;
-    if (bass)
-        raw += u'/' + *bass;
-    return Chord(std::move(raw), std::move(root), m_quality, std::move(bass), m_preferFlats);
+    Chord moved(QString(), std::move(root), m_quality, std::move(bass), m_preferFlats);
+    moved.m_keepsRaw = false;
+    return moved;
 }
 
 bool Chord::operator==(const Chord &other) const
 {
     return m_root == other.m_root && m_quality == other.m_quality && m_bass == other.m_bass &&
-           m_raw == other.m_raw;
+           raw() == other.raw();
 }
 
 QString Chord::toString() const

@@ -14,7 +14,7 @@ public:
     static Chord parse(QStringView token);
 
     // Text as written (untrimmed); for a transposed chord, its display text.
-    const QString &raw() const { return m_raw; }
+    QString raw() const;
     // A letter A-G plus an optional "#" or "b"; none for a raw-text chord.
     const std::optional<QString> &root() const { return m_root; }
     // The suffix after the root exactly as written ("" for a major triad or a raw-text chord).
@@ -28,6 +28,8 @@ public:
 
     // The display text: raw for a raw-text chord, else root + quality + "/" + bass.
     QString text() const;
+    // Appends the display text without building it first.
+    void appendText(QString &buffer) const;
 
     // Moves root and bass; a raw-text chord comes back unchanged.
     Chord transpose(int semitones) const;
@@ -39,7 +41,10 @@ public:
     QString toString() const;
 
 private:
+    // Kept only where it differs from the display text (a raw-text chord, " Am ", "A♭"): most
+    // tokens are written as displayed, and storing them twice would double the chart's texts.
     QString m_raw;
+    bool m_keepsRaw;
     std::optional<QString> m_root;
     QString m_quality;
     std::optional<QString> m_bass;

@@ -69,12 +69,27 @@ qsizetype leadingNoteLength(QStringView text)
 
 QString pitchClassName(int pitchClass, bool preferFlats)
 {
-    static const char16_t *const kSharps[12] = {u"C", u"C#", u"D", u"D#", u"E", u"F",
-                                                 u"F#", u"G", u"G#", u"A", u"A#", u"B"};
-    static const char16_t *const kFlats[12] = {u"C", u"Db", u"D", u"Eb", u"E", u"F",
-                                                u"Gb", u"G", u"Ab", u"A", u"Bb", u"B"};
+    // Literal texts share their static data, so naming a note allocates nothing.
+    static const QString kSharps[12] = {u"C"_qs, u"C#"_qs, u"D"_qs, u"D#"_qs, u"E"_qs, u"F"_qs,
+                                        u"F#"_qs, u"G"_qs, u"G#"_qs, u"A"_qs, u"A#"_qs, u"B"_qs};
+    static const QString kFlats[12] = {u"C"_qs, u"Db"_qs, u"D"_qs, u"Eb"_qs, u"E"_qs, u"F"_qs,
+                                       u"Gb"_qs, u"G"_qs, u"Ab"_qs, u"A"_qs, u"Bb"_qs, u"B"_qs};
     const int index = wrapPitchClass(pitchClass);
-    return QString::fromUtf16(preferFlats ? kFlats[index] : kSharps[index]);
+    return preferFlats ? kFlats[index] : kSharps[index];
+}
+
+QString sharedNoteSpelling(QStringView note)
+{
+    // Letters A-G, each natural, sharp and flat.
+    static const QString kSpellings[7][3] = {
+        {u"A"_qs, u"A#"_qs, u"Ab"_qs}, {u"B"_qs, u"B#"_qs, u"Bb"_qs}, {u"C"_qs, u"C#"_qs, u"Cb"_qs},
+        {u"D"_qs, u"D#"_qs, u"Db"_qs}, {u"E"_qs, u"E#"_qs, u"Eb"_qs}, {u"F"_qs, u"F#"_qs, u"Fb"_qs},
+        {u"G"_qs, u"G#"_qs, u"Gb"_qs},
+    };
+    if (!pitchClassOfSpelling(note))
+        return QString();
+    const int accidental = note.size() == 1 ? 0 : (note[1] == u'#' ? 1 : 2);
+    return kSpellings[note[0].unicode() - u'A'][accidental];
 }
 
 QString transposeNote(const QString &note, int semitones, bool preferFlats)

@@ -26,6 +26,10 @@ qsizetype leadingNoteLength(QStringView text);
 // G, G#, A, A#, B) or the flat table (C, Db, D, Eb, E, F, Gb, G, Ab, A, Bb, B).
 QString pitchClassName(int pitchClass, bool preferFlats = false);
 
+// The spelling of a note written as one of the 21 spellings, as a shared text (no copy), or a
+// null text when the note is not one of them.
+QString sharedNoteSpelling(QStringView note);
+
 // Moves a note by semitones and spells it from the flat or the sharp table; a note that is not
 // one of the 21 spellings comes back unchanged.
 QString transposeNote(const QString &note, int semitones, bool preferFlats);

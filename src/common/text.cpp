@@ -1,14 +1,6 @@
 #include "common/text.h"
 #include <limits>
 
-bool isWhiteSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x0009 && u <= 0x000D) || u == 0x0020 || u == 0x0085 || u == 0x00A0 || u == 0x1680 ||
-           (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F ||
-           u == 0x3000 || u == 0xFEFF;
-}
-
 bool isWhiteSpaceOnly(QStringView text)
 {
     for (QChar c : text) {

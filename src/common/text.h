@@ -9,7 +9,16 @@
 
 // White space: U+0009-U+000D, U+0020, U+0085, U+00A0, U+1680, U+2000-U+200A, U+2028,
 // U+2029, U+202F, U+205F, U+3000 and U+FEFF (QString::trimmed misses U+FEFF).
-bool isWhiteSpace(QChar c);
+// Inline: scanners call it for every character they look at.
+inline bool isWhiteSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u > 0x0020 && u < 0x0085)
+        return false;
+    return (u >= 0x0009 && u <= 0x000D) || u == 0x0020 || u == 0x0085 || u == 0x00A0 || u == 0x1680 ||
+           (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F ||
+           u == 0x3000 || u == 0xFEFF;
+}
 bool isWhiteSpaceOnly(QStringView text);
 
 QString trimText(QStringView text);
