@@ -1,0 +1,58 @@
+#include "keyboard/alert_dialog.h"
+
+#include "keyboard/dialog_outcome.h"
+#include "keyboard/modal_layer_host.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+AlertDialogPanel::AlertDialogPanel(const QString &title, QWidget *content, QWidget *parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    setMinimumWidth(280);
+    setMaximumWidth(560);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(16);
+    auto *heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    QFont font = heading->font();
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    heading->setFont(font);
+    heading->setWordWrap(true);
+    column->addWidget(heading);
+    if (content) {
+        content->setParent(this);
+        column->addWidget(content);
+    }
+}
+
+void AlertDialogPanel::setActions(QWidget *actions)
+{
+    actions->setParent(this);
+    layout()->addWidget(actions);
+}
+
+Task<bool> showAlert(ModalLayerHost &host, AlertSpec spec)
+{
+    DialogOutcome<bool> outcome;
+    ModalLayerHost *layers = &host;
+    auto *panel = new AlertDialogPanel(spec.title, spec.content);
+    auto finish = [layers, panel, outcome](bool confirmed) {
+        if (outcome.isComplete())
+            return;
+        outcome.complete(confirmed);
+        layers->closeModal(panel);
+    };
+    spec.actions.onCancel = [finish] { finish(false); };
+    spec.actions.onConfirm = [finish] { finish(true); };
+    panel->setActions(dialogActions(spec.actions));
+    spec.keys.onCancel = spec.actions.onCancel;
+    spec.keys.onConfirm = spec.actions.onConfirm;
+    KeyboardDialogBindings *bindings = KeyboardDialogBindings::install(panel, spec.keys);
+    QObject::connect(panel, &QObject::destroyed, [outcome] { outcome.complete(false); });
+    host.openModal(panel, ModalLayerHost::Options{false, [finish] { finish(false); }});
+    bindings->takeFocus();
+    co_return co_await outcome;
+}

@@ -1,0 +1,40 @@
+#include "keyboard/app_shortcuts.h"
+
+#include "common/async/fire_and_forget.h"
+#include "keyboard/app_shortcut_registry.h"
+#include "keyboard/global_menu_place.h"
+#include "keyboard/key_scope.h"
+#include "keyboard/message_bar_host.h"
+#include "keyboard/pending_undo.h"
+#include "keyboard/route_stack.h"
+#include "keyboard/shortcuts_help.h"
+
+#include <QWidget>
+
+AppShortcuts::AppShortcuts(QWidget *root, Services services) : QObject(root), m_services(services)
+{
+    KeyScope *scope = KeyScope::on(root);
+    scope->setKeyMap(AppShortcutRegistry::universalShortcutMap());
+    scope->setAction(IntentKind::ShowMenu, Action::run([this] {
+        if (m_services.menu)
+            m_services.menu->toggle();
+    }));
+    scope->setAction(IntentKind::Cancel, Action::run([this] { maybePop(); }));
+    scope->setAction(IntentKind::Confirm, Action::nothing());
+    scope->setAction(IntentKind::FocusSearch, Action::nothing());
+    scope->setAction(IntentKind::ShowShortcutHelp, Action::run([this] {
+        fireAndForget(m_services.help.showShortcutsHelp(std::nullopt), QStringLiteral("universal help"));
+    }));
+    PendingUndo &undo = m_services.pendingUndo;
+    scope->setAction(IntentKind::UndoDelete, Action::run([&undo] { undo.fire(); }, [&undo] { return undo.isArmed(); }));
+    scope->setAction(IntentKind::Callback, {[](const Intent &intent) { intent.runCallback(); }, {}});
+}
+
+void AppShortcuts::maybePop()
+{
+    if (!m_services.routes.canPop())
+        return;
+    if (m_services.messageBar)
+        m_services.messageBar->hideCurrent();
+    m_services.routes.maybePop();
+}

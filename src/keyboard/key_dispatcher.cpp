@@ -1,0 +1,79 @@
+#include "keyboard/key_dispatcher.h"
+
+#include "common/errors.h"
+#include "common/log.h"
+#include "keyboard/key_scope.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <vector>
+
+namespace {
+
+std::vector<KeyScope *> scopesOutward(QWidget *focused)
+{
+    std::vector<KeyScope *> scopes;
+    for (QWidget *widget = focused; widget; widget = widget->parentWidget()) {
+        if (KeyScope *scope = KeyScope::find(widget))
+            scopes.push_back(scope);
+    }
+    return scopes;
+}
+
+const Action *nearestAction(const std::vector<KeyScope *> &scopes, IntentKind kind)
+{
+    for (KeyScope *scope : scopes) {
+        if (const Action *action = scope->actions().find(kind))
+            return action;
+    }
+    return nullptr;
+}
+
+// A key event goes first to the focus widget (or the window when nothing has focus) and
+// then up its parents; only that first delivery is dispatched.
+bool isFirstDelivery(QObject *watched)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus)
+        return watched == focus;
+    return watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow();
+}
+
+} // namespace
+
+bool KeyDispatcher::dispatch(QWidget *focused, const KeyPress &press)
+{
+    const std::vector<KeyScope *> scopes = scopesOutward(focused);
+    for (KeyScope *scope : scopes) {
+        const Intent *found = scope->keyMap().find(press.combination);
+        if (!found)
+            continue;
+        if (found->kind() == IntentKind::Stop)
+            return false;
+        const Action *action = nearestAction(scopes, found->kind());
+        if (!action || !action->isEnabled())
+            continue;
+        // The action may close the widgets that hold the maps.
+        const Intent intent = *found;
+        const Action chosen = *action;
+        try {
+            chosen.invoke(intent);
+        } catch (...) {
+            logDebugAndStderr(QStringLiteral("Key action failed: ") + describeException(std::current_exception()));
+        }
+        return true;
+    }
+    return false;
+}
+
+bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !isFirstDelivery(watched))
+        return false;
+    auto *keyEvent = static_cast<QKeyEvent *>(event);
+    if (!dispatch(static_cast<QWidget *>(watched), KeyPress::fromEvent(*keyEvent)))
+        return false;
+    keyEvent->accept();
+    return true;
+}

@@ -1,0 +1,240 @@
+#include "keyboard_fixture.h"
+
+#include "keyboard/key_scope.h"
+#include "keyboard/tab_active.h"
+#include "keyboard/text_entry_shortcut_guard.h"
+
+#include "support/qt_printers.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+using K = KeyCombination;
+
+// A screen that registers its entries while it exists, as screens do.
+class RegisteringScreen final : public QWidget {
+public:
+    RegisteringScreen(AppShortcutRegistry &registry, QString name, std::vector<ShortcutEntry> entries)
+        : m_registry(registry), m_name(std::move(name))
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        m_registry.registerScreen(m_name, std::move(entries), this);
+    }
+    ~RegisteringScreen() override { m_registry.unregisterScreen(m_name, this); }
+
+private:
+    AppShortcutRegistry &m_registry;
+    QString m_name;
+};
+
+ShortcutEntry bound(K keys, IntentKind intent)
+{
+    ShortcutEntry e;
+    e.activators = {keys};
+    e.keysLabel = QStringLiteral("k");
+    e.description = QStringLiteral("d");
+    e.intent = intent;
+    return e;
+}
+
+Task<bool> answer(bool value)
+{
+    co_return value;
+}
+
+using KeyDispatch = KeyboardFixture;
+
+TEST_F(KeyDispatch, escPopsThePageAndRemovesTheMessageFirst)
+{
+    pushScreen(QStringLiteral("Setlist Detail"));
+    shell.showMessage(QStringLiteral("Deleted \"Intro\""));
+    ASSERT_EQ(shell.routeCount(), 2);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(shell.routeCount(), 1);
+    EXPECT_TRUE(shell.currentMessage().isNull());
+    // At the first route Esc does nothing.
+    firstPage->setFocus();
+    press(Qt::Key_Escape);
+    EXPECT_EQ(shell.routeCount(), 1);
+}
+
+TEST_F(KeyDispatch, popGuardAsksTheLeaveConfirmationAndKeepsThePageOnNo)
+{
+    bool mayLeave = false;
+    int asked = 0;
+    ScreenShortcuts::Options options;
+    options.confirmLeave = [&](QWidget *) {
+        ++asked;
+        return answer(mayLeave);
+    };
+    pushScreen(QStringLiteral("Edit Song"), std::move(options));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(shell.routeCount(), 2);
+    mayLeave = true;
+    press(Qt::Key_Escape);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(shell.routeCount(), 1);
+}
+
+TEST_F(KeyDispatch, popGuardClosesAnOpenMenuInsteadOfPopping)
+{
+    pushScreen(QStringLiteral("Setlist Detail"));
+    menu.open = true;
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(menu.open);
+    EXPECT_EQ(shell.routeCount(), 2);
+}
+
+TEST_F(KeyDispatch, screenEntryOverridesAUniversalOneAndGoesWithTheScreen)
+{
+    int edited = 0;
+    auto *screen = new RegisteringScreen(registry, QStringLiteral("Chart View"),
+                                         {bound(K::plain(Qt::Key_Escape), IntentKind::EditItem)});
+    ScreenShortcuts::Options options;
+    options.screenName = QStringLiteral("Chart View");
+    options.actions.set(IntentKind::EditItem, Action::run([&] { ++edited; }));
+    new ScreenShortcuts(screen, std::move(options), screenServices());
+    shell.pushPage(screen);
+    screen->setFocus();
+    settle();
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(edited, 1);
+    EXPECT_EQ(shell.routeCount(), 2);
+
+    shell.popRouteOf(screen);
+    settle();
+    EXPECT_TRUE(registry.forScreen(QStringLiteral("Chart View")).empty());
+    pushScreen(QStringLiteral("Chart View"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(edited, 1);
+    EXPECT_EQ(shell.routeCount(), 1);
+}
+
+TEST_F(KeyDispatch, guardedFieldTypesSlashQuestionMarkAndBackquote)
+{
+    QWidget *page = pushScreen(QStringLiteral("Edit Song"));
+    auto *field = new QLineEdit(page);
+    TextEntryShortcutGuard::install(field);
+    field->show();
+    field->setFocus();
+    press(Qt::Key_Slash);
+    press(Qt::Key_Question, Qt::ShiftModifier);
+    press(Qt::Key_QuoteLeft);
+    EXPECT_EQ(field->text(), QStringLiteral("/?`"));
+    EXPECT_FALSE(help.isOpen());
+    EXPECT_EQ(menu.toggles, 0);
+
+    // Other bindings still act from inside the field: Ctrl+/ opens the help, F2 the menu.
+    press(Qt::Key_F2);
+    EXPECT_EQ(menu.toggles, 1);
+    press(Qt::Key_Slash, Qt::ControlModifier);
+    EXPECT_TRUE(help.isOpen());
+}
+
+TEST_F(KeyDispatch, searchFieldLetsTheBackquoteOpenTheMenu)
+{
+    QWidget *page = pushScreen(QStringLiteral("Songs"));
+    auto *search = new QLineEdit(page);
+    TextEntryShortcutGuard::install(search, true);
+    search->show();
+    search->setFocus();
+    press(Qt::Key_QuoteLeft);
+    EXPECT_EQ(menu.toggles, 1);
+    EXPECT_TRUE(search->text().isEmpty());
+}
+
+TEST_F(KeyDispatch, unguardedSlashReachesTheScreensSearchAction)
+{
+    int focused = 0;
+    ScreenShortcuts::Options options;
+    options.actions.set(IntentKind::FocusSearch, Action::run([&] { ++focused; }));
+    pushScreen(QStringLiteral("Songs"), std::move(options));
+    press(Qt::Key_Slash);
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(focused, 2);
+    // With Alt the combination does not match.
+    press(Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(focused, 2);
+}
+
+TEST_F(KeyDispatch, ctrlZRestoresTheDeletedItemOnlyWhileItsMessageShows)
+{
+    QWidget *page = pushScreen(QStringLiteral("Songs"));
+    auto *field = new QLineEdit(page);
+    field->show();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("abc"));
+
+    QStringList items = {"Intro", "Verse"};
+    auto deleteItem = [&](const QString &name) {
+        items.removeAll(name);
+        auto token = std::make_shared<PendingUndo::Token>(0);
+        shell.showMessage(QStringLiteral("Deleted \"%1\"").arg(name), [this, token] { pendingUndo.disarm(*token); });
+        *token = pendingUndo.arm([&items, name] { items.append(name); }, &shell);
+    };
+
+    deleteItem(QStringLiteral("Intro"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(items.contains(QStringLiteral("Intro")));
+    EXPECT_TRUE(shell.currentMessage().isNull());
+    EXPECT_EQ(field->text(), QStringLiteral("abc"));
+
+    deleteItem(QStringLiteral("Verse"));
+    shell.hideCurrent(); // the message went away
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(items.contains(QStringLiteral("Verse")));
+    EXPECT_NE(field->text(), QStringLiteral("abc")); // the field's own undo
+}
+
+TEST_F(KeyDispatch, aDisabledActionLetsTheKeyTravelOn)
+{
+    int inner = 0;
+    QWidget *page = pushScreen(QStringLiteral("Songs"));
+    auto *field = new QLineEdit(page);
+    field->show();
+    field->setFocus();
+    KeyMap map;
+    map.bind(K::plain(Qt::Key_Escape), IntentKind::Cancel);
+    KeyScope::on(field)->setKeyMap(map);
+    KeyScope::on(field)->setAction(IntentKind::Cancel, Action::run([&] { ++inner; }, [] { return false; }));
+    // The nearest Cancel action is disabled at every map, so Esc ends unconsumed.
+    press(Qt::Key_Escape);
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(shell.routeCount(), 2);
+    EXPECT_FALSE(KeyDispatcher::dispatch(field, KeyPress::fromQt(Qt::Key_Escape, Qt::NoModifier)));
+}
+
+TEST_F(KeyDispatch, screenBindsToTheMenuWhenShownAndRestoresFocusWhenItsTabReturns)
+{
+    auto *tab = new QWidget;
+    TabActive::set(tab, true);
+    auto *layout = new QVBoxLayout(tab);
+    auto *list = new QWidget(tab);
+    list->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(list);
+    int restored = 0;
+    ScreenShortcuts::Options options;
+    options.screenName = QStringLiteral("Songs");
+    options.restoreFocus = [&] { ++restored; };
+    new ScreenShortcuts(list, std::move(options), screenServices());
+    shell.pushPage(tab);
+    settle();
+    EXPECT_EQ(menu.boundName, QStringLiteral("Songs"));
+    EXPECT_EQ(menu.binds, 1);
+
+    TabActive::set(tab, false);
+    TabActive::set(tab, true);
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(menu.binds, 2);
+
+    pushScreen(QStringLiteral("Setlist Detail"));
+    EXPECT_EQ(menu.boundName, QStringLiteral("Setlist Detail"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(menu.boundName, QStringLiteral("Songs")); // bound again once the route above popped
+}
+
+} // namespace
