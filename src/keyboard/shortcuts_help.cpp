@@ -34,7 +34,7 @@ Task<> ShortcutsHelp::showShortcutsHelp(std::optional<QString> screenName, bool 
     const QSize window = m_host.windowSize();
     auto *dialog = new ShortcutsHelpDialog(screenName, mergeHelpSections(screenEntries, universal, screenName),
                                            window.width() >= 520);
-    dialog->setMaximumSize(std::min(kMaxWidth, window.width() - 64), window.height() - 56);
+    dialog->setMaximumSize(std::max(0, std::min(kMaxWidth, window.width() - 64)), std::max(0, window.height() - 56));
     dialog->resize(dialog->maximumSize());
 
     DialogOutcome<bool> closed;

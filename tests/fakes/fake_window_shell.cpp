@@ -100,12 +100,6 @@ bool FakeWindowShell::isRouteCurrent(const QWidget *view) const
     return !route || route == &m_routes.back();
 }
 
-bool FakeWindowShell::isInPageRoute(const QWidget *view) const
-{
-    const Route *route = routeOf(view);
-    return route && !route->isDialog;
-}
-
 void FakeWindowShell::setPopGuard(QWidget *page, PopGuard guard)
 {
     m_guards.push_back(GuardEntry{page, std::move(guard)});

@@ -34,7 +34,6 @@ public:
     void maybePop() override;
     void popRouteOf(QWidget *view) override;
     bool isRouteCurrent(const QWidget *view) const override;
-    bool isInPageRoute(const QWidget *view) const override;
     void setPopGuard(QWidget *page, PopGuard guard) override;
 
     void openModal(QWidget *panel, Options options) override;
