@@ -16,6 +16,11 @@ struct NormalisationCase {
     bool expectedRepeat;
 };
 
+void PrintTo(const NormalisationCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class KeyNormalisation : public ::testing::TestWithParam<NormalisationCase> {};
 
 TEST_P(KeyNormalisation, turnsQtKeyEventsIntoKeyIdentities)

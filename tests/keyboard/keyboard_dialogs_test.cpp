@@ -35,6 +35,11 @@ struct ConfirmCase {
     bool expected;
 };
 
+void PrintTo(const ConfirmCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ConfirmDialogKeys : public KeyboardFixture, public ::testing::WithParamInterface<ConfirmCase> {};
 
 TEST_P(ConfirmDialogKeys, answersItsKeys)

@@ -26,6 +26,11 @@ struct LabelCase {
     std::vector<KeysLabelPart> expected;
 };
 
+void PrintTo(const LabelCase &c, std::ostream *os)
+{
+    *os << '"' << c.label.toStdString() << '"';
+}
+
 class KeysLabelParsing : public ::testing::TestWithParam<LabelCase> {};
 
 TEST_P(KeysLabelParsing, splitsIntoCapsAndNotes)
