@@ -35,8 +35,9 @@ std::vector<PurgeReceipt> purgeReceiptsFrom(const std::optional<QString> &stored
     return receipts;
 }
 
-SettingsRepository::ValueChange recordingPurgeReceipts(QStringList ids, qint64 horizonMillis, qint64 nowMillis)
+SettingsRepository::ValueChange recordingPurgeReceipts(QStringList ids, qint64 nowMillis)
 {
+    const qint64 horizonMillis = nowMillis - kCloudTrashDaysMillis;
     return [ids, horizonMillis, nowMillis](const std::optional<QString> &stored) -> std::optional<QString> {
         const std::vector<PurgeReceipt> receipts = purgeReceiptsFrom(stored);
         Json kept = Json::object();
@@ -69,7 +70,7 @@ Task<> recordPurgeReceipts(SettingsRepository &settings, const Clock &clock, QSt
 {
     const qint64 now = clock.nowUtcMillis();
     // Named, not temporary: g++ 12 destroys temporaries of a co_await expression twice.
-    SettingsRepository::ValueChange recording = recordingPurgeReceipts(std::move(ids), now - kCloudTrashDaysMillis, now);
+    SettingsRepository::ValueChange recording = recordingPurgeReceipts(std::move(ids), now);
     QString key = purgeReceiptsKey(bandId);
     co_await settings.modify(std::move(key), std::move(recording));
 }

@@ -29,9 +29,10 @@ QDateTime cloudTrashHorizon(const Clock &clock);
 // The receipts of a stored value in order; unreadable values and non-number members are skipped.
 std::vector<PurgeReceipt> purgeReceiptsFrom(const std::optional<QString> &stored);
 
-// The change of a band's value that drops receipts older than the horizon and stamps the ids
-// with now; it writes nothing when there are no ids and nothing expired.
-SettingsRepository::ValueChange recordingPurgeReceipts(QStringList ids, qint64 horizonMillis, qint64 nowMillis);
+// The change of a band's value at a moment (UTC milliseconds): it drops receipts older than
+// the horizon and stamps the ids with the moment; it writes nothing when there are no ids and
+// nothing expired.
+SettingsRepository::ValueChange recordingPurgeReceipts(QStringList ids, qint64 nowMillis);
 
 Task<QSet<QString>> readPurgeReceipts(SettingsRepository &settings, QString bandId, QDateTime since);
 Task<> recordPurgeReceipts(SettingsRepository &settings, const Clock &clock, QString bandId, QStringList ids);

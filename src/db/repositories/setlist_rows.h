@@ -1,0 +1,15 @@
+#pragma once
+
+#include "db/db_session.h"
+#include "db/setlist.h"
+
+#include <QString>
+
+// The setlists table as records: every read that returns a Setlist selects setlistColumns() first.
+namespace setlist_rows {
+
+// The seven record columns in record order.
+const QString &setlistColumns();
+Setlist setlistFromRow(const SqlRow &row);
+
+} // namespace setlist_rows

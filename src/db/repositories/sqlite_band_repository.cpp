@@ -1,0 +1,77 @@
+#include "db/repositories/sqlite_band_repository.h"
+
+#include "common/clock.h"
+#include "common/errors.h"
+#include "common/uuid.h"
+#include "db/field_times.h"
+#include "db/repositories/row_values.h"
+#include "db/repositories/watched_query_stream.h"
+
+namespace {
+
+const TableSet kBands{QStringLiteral("bands")};
+const QString kColumns = QStringLiteral("id, name, band_code, created_at, updated_at, updated_by, deleted");
+
+Band bandFromRow(const SqlRow &row)
+{
+    return Band({.id = row.text(0), .name = row.text(1), .bandCode = row.text(2), .createdAt = timeColumn(row, 3),
+                 .updatedAt = timeColumn(row, 4), .updatedBy = row.text(5), .deleted = booleanColumn(row, 6)});
+}
+
+} // namespace
+
+Task<std::optional<Band>> SqliteBandRepository::getById(QString id)
+{
+    return m_database.run([id](DbSession &session) {
+        std::optional<Band> band;
+        session.query(QStringLiteral("SELECT %1 FROM bands WHERE id = ?").arg(kColumns), {id},
+                      [&](const SqlRow &row) { band.emplace(bandFromRow(row)); });
+        return band;
+    });
+}
+
+WatchedPtr<std::vector<Band>> SqliteBandRepository::watchAll()
+{
+    return watchQuery(m_database, kBands, [](DbSession &session) {
+        return session.select(QStringLiteral("SELECT %1 FROM bands WHERE deleted = 0 ORDER BY updated_at DESC, name, id").arg(kColumns),
+                              {}, bandFromRow);
+    });
+}
+
+Task<Band> SqliteBandRepository::create(QString name, QString bandCode, QString updatedBy, std::optional<QString> id)
+{
+    const QDateTime now = wholeSecondNow(m_clock);
+    const Band band({.id = id.value_or(newUuid()), .name = name, .bandCode = bandCode, .createdAt = now, .updatedAt = now,
+                     .updatedBy = updatedBy, .deleted = false});
+    auto unit = [band](DbSession &session) {
+        session.write(kBands,
+                      QStringLiteral("INSERT INTO bands (id, name, band_code, created_at, updated_at, updated_by) VALUES (?, ?, ?, ?, ?, ?)"),
+                      {band.id(), band.name(), band.bandCode(), secondsOf(band.createdAt()), secondsOf(band.updatedAt()),
+                       band.updatedBy()});
+    };
+    co_await m_database.run(std::move(unit));
+    co_return band;
+}
+
+Task<Band> SqliteBandRepository::update(Band record)
+{
+    const Band band = record.copyWith({.updatedAt = wholeSecondNow(m_clock)});
+    auto unit = [band](DbSession &session) {
+        return session.write(kBands, QStringLiteral("UPDATE bands SET name = ?, band_code = ?, updated_at = ?, updated_by = ? WHERE id = ?"),
+                             {band.name(), band.bandCode(), secondsOf(band.updatedAt()), band.updatedBy(), band.id()});
+    };
+    const qint64 changed = co_await m_database.run(std::move(unit));
+    // The row went meanwhile: saying "saved" would lose the change.
+    if (changed == 0)
+        throw StateError(QStringLiteral("This band no longer exists, so the changes could not be saved."));
+    co_return band;
+}
+
+Task<> SqliteBandRepository::restore(QString id, QString updatedBy)
+{
+    const qint64 now = secondsOf(wholeSecondNow(m_clock));
+    auto unit = [id, updatedBy, now](DbSession &session) {
+        session.write(kBands, QStringLiteral("UPDATE bands SET deleted = 0, updated_at = ?, updated_by = ? WHERE id = ?"), {now, updatedBy, id});
+    };
+    co_await m_database.run(std::move(unit));
+}

@@ -1,0 +1,87 @@
+#include "db/repositories/sqlite_membership_repository.h"
+
+#include "common/clock.h"
+#include "common/errors.h"
+#include "common/uuid.h"
+#include "db/field_times.h"
+#include "db/repositories/row_values.h"
+#include "db/repositories/watched_query_stream.h"
+
+namespace {
+
+const TableSet kMemberships{QStringLiteral("memberships")};
+
+Membership membershipFromRow(const SqlRow &row)
+{
+    return Membership({.id = row.text(0), .bandId = row.text(1), .userId = row.text(2), .displayName = row.text(3),
+                       .role = membershipRoleFromName(row.text(4)).value_or(MembershipRole::Member),
+                       .updatedAt = timeColumn(row, 5), .updatedBy = row.text(6), .deleted = booleanColumn(row, 7)});
+}
+
+} // namespace
+
+WatchedPtr<std::vector<Membership>> SqliteMembershipRepository::watchAll(QString bandId)
+{
+    return watchQuery(m_database, kMemberships, [bandId](DbSession &session) {
+        return session.select(QStringLiteral("SELECT id, band_id, user_id, display_name, role, updated_at, updated_by, deleted "
+                                             "FROM memberships WHERE band_id = ? AND deleted = 0 ORDER BY updated_at DESC"),
+                              {bandId}, membershipFromRow);
+    });
+}
+
+Task<QSet<QString>> SqliteMembershipRepository::distinctTexts(QString sql, SqlArgs args)
+{
+    return m_database.run([sql, args](DbSession &session) {
+        QSet<QString> values;
+        session.query(sql, args, [&](const SqlRow &row) { values.insert(row.text(0)); });
+        return values;
+    });
+}
+
+Task<QSet<QString>> SqliteMembershipRepository::bandIdsForUser(QString userId)
+{
+    return distinctTexts(QStringLiteral("SELECT DISTINCT band_id FROM memberships WHERE user_id = ? AND deleted = 0"), {userId});
+}
+
+Task<QSet<QString>> SqliteMembershipRepository::leaderBandIdsForUser(QString userId)
+{
+    return distinctTexts(QStringLiteral("SELECT DISTINCT band_id FROM memberships WHERE user_id = ? AND deleted = 0 AND role = ?"),
+                         {userId, membershipRoleName(MembershipRole::Leader)});
+}
+
+Task<QSet<QString>> SqliteMembershipRepository::distinctUserIds()
+{
+    return distinctTexts(QStringLiteral("SELECT DISTINCT user_id FROM memberships"), {});
+}
+
+Task<Membership> SqliteMembershipRepository::create(QString bandId, QString userId, QString displayName, MembershipRole role,
+                                                    QString updatedBy)
+{
+    const Membership membership({.id = newUuid(), .bandId = bandId, .userId = userId, .displayName = displayName, .role = role,
+                                 .updatedAt = wholeSecondNow(m_clock), .updatedBy = updatedBy, .deleted = false});
+    auto unit = [membership](DbSession &session) {
+        session.write(kMemberships,
+                      QStringLiteral("INSERT INTO memberships (id, band_id, user_id, display_name, role, updated_at, updated_by) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {membership.id(), membership.bandId(), membership.userId(), membership.displayName(),
+                       membershipRoleName(membership.role()), secondsOf(membership.updatedAt()), membership.updatedBy()});
+    };
+    co_await m_database.run(std::move(unit));
+    co_return membership;
+}
+
+Task<Membership> SqliteMembershipRepository::update(Membership record)
+{
+    const Membership membership = record.copyWith({.updatedAt = wholeSecondNow(m_clock)});
+    auto unit = [membership](DbSession &session) {
+        return session.write(kMemberships,
+                             QStringLiteral("UPDATE memberships SET display_name = ?, role = ?, updated_at = ?, updated_by = ? WHERE id = ?"),
+                             {membership.displayName(), membershipRoleName(membership.role()), secondsOf(membership.updatedAt()),
+                              membership.updatedBy(), membership.id()});
+    };
+    const qint64 changed = co_await m_database.run(std::move(unit));
+    // The row went meanwhile: saying "saved" would lose the change.
+    if (changed == 0)
+        throw StateError(QStringLiteral("This membership no longer exists, so the changes could not be saved."));
+    co_return membership;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "repository/note_repository.h"
+
+class AppDatabase;
+class Clock;
+
+class SqliteNoteRepository final : public NoteRepository {
+public:
+    SqliteNoteRepository(AppDatabase &database, const Clock &clock) : m_database(database), m_clock(clock) {}
+
+    Task<std::vector<Note>> listForSong(QString viewerId, QString songId) override;
+    WatchedPtr<std::vector<Note>> watchForSong(QString viewerId, QString songId) override;
+    WatchedPtr<std::vector<Note>> watchAll(QString bandId) override;
+    Task<std::optional<QDateTime>> latestUpdatedAt(QString bandId) override;
+    Task<Note> create(NewNote note) override;
+    Task<Note> update(Note note) override;
+    Task<> softDelete(QString id, QString updatedBy) override;
+    Task<NoteOwnershipCounts> reassignOwner(QString bandId, QString uid, QSet<QString> foreignUids) override;
+    Task<qint64> resumeSyncForOwner(QStringList bandIds, QString memberId) override;
+
+private:
+    AppDatabase &m_database;
+    const Clock &m_clock;
+};

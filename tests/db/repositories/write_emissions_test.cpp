@@ -1,0 +1,73 @@
+#include "db/repositories/sqlite_band_repository.h"
+#include "db/repositories/sqlite_local_audio_repository.h"
+#include "db/repositories/sqlite_membership_repository.h"
+#include "db/repositories/sqlite_note_repository.h"
+#include "db/repositories/sqlite_setlist_repository.h"
+#include "db/repositories/sqlite_song_repository.h"
+#include "library_fixture.h"
+
+#include <map>
+#include <set>
+
+namespace {
+
+// One watched query per table; each write must re-run exactly those that read what it wrote.
+struct WriteEmissionsTest : LibraryFixture {
+    SqliteSongRepository songs{*database, clock, [] { return std::optional<QString>("U"); }};
+    SqliteSetlistRepository setlists{*database, clock};
+    SqliteNoteRepository notes{*database, clock};
+    SqliteBandRepository bands{*database, clock};
+    SqliteMembershipRepository memberships{*database, clock};
+    SqliteLocalAudioRepository audio{*database, clock};
+
+    Emissions<std::vector<SongSummary>> songList{songs.watchAllSummaries("b1")};
+    Emissions<std::vector<Setlist>> setlistList{setlists.watchAll("b1")};
+    Emissions<std::vector<Note>> noteList{notes.watchAll("b1")};
+    Emissions<std::vector<Band>> bandList{bands.watchAll()};
+    Emissions<std::vector<Membership>> memberList{memberships.watchAll("b1")};
+    Emissions<QSet<QString>> audioList{audio.watchAllSongIds()};
+
+    std::map<std::string, std::size_t> counts() const
+    {
+        return {{"songs", songList.count()},       {"setlists", setlistList.count()}, {"notes", noteList.count()},
+                {"bands", bandList.count()},       {"memberships", memberList.count()}, {"audio", audioList.count()}};
+    }
+
+    // The streams that emitted during the write.
+    std::set<std::string> emittedBy(const std::function<void()> &write)
+    {
+        settle();
+        const auto before = counts();
+        write();
+        settle();
+        std::set<std::string> emitted;
+        for (const auto &[name, count] : counts()) {
+            if (count != before.at(name))
+                emitted.insert(name);
+        }
+        return emitted;
+    }
+};
+
+TEST_F(WriteEmissionsTest, EachWriteReRunsOnlyTheQueriesOfItsTables)
+{
+    using Names = std::set<std::string>;
+    std::optional<Song> song;
+    std::optional<Setlist> setlist;
+    EXPECT_EQ(emittedBy([&] { song = awaitTask(songs.create({.artist = "A", .bandId = "b1", .title = "T", .updatedBy = "U"})); }),
+              Names{"songs"});
+    EXPECT_EQ(emittedBy([&] { awaitTask(songs.softDelete(song->id(), "U")); }), Names{"songs"});
+    EXPECT_EQ(emittedBy([&] { setlist = awaitTask(setlists.create("b1", {}, "S", "U")); }), Names{"setlists"});
+    EXPECT_EQ(emittedBy([&] { awaitTask(setlists.purge(setlist->id())); }), Names{"setlists"}) << "receipts are settings";
+    EXPECT_EQ(emittedBy([&] { awaitTask(setlists.purge("missing")); }), Names{});
+    EXPECT_EQ(emittedBy([&] {
+                  awaitTask(notes.create({.bandId = "b1", .body = "n", .memberId = "U", .songId = song->id(), .updatedBy = "U"}));
+              }),
+              Names{"notes"});
+    EXPECT_EQ(emittedBy([&] { awaitTask(bands.create("B", "LOCAL1", "U")); }), Names{"bands"});
+    EXPECT_EQ(emittedBy([&] { awaitTask(memberships.create("b1", "U", "Me", MembershipRole::Leader, "U")); }), Names{"memberships"});
+    EXPECT_EQ(emittedBy([&] { awaitTask(audio.setPath("a", "/a", song->id())); }), Names{"audio"});
+    EXPECT_EQ(emittedBy([&] { awaitTask(songs.purge(song->id())); }), (Names{"songs", "notes"}));
+}
+
+} // namespace
