@@ -1,0 +1,13 @@
+#pragma once
+
+#include "db/files/sqlite_song_scoped_file_repository.h"
+#include "repository/pdf_chart_repository.h"
+
+// The pdf_charts rows.
+class SqlitePdfChartRepository final : public SqliteSongScopedFileRepository<PdfChartRepository, PdfChartRef> {
+public:
+    SqlitePdfChartRepository(AppDatabase &database, const Clock &clock)
+        : SqliteSongScopedFileRepository(database, clock, QStringLiteral("pdf_charts"))
+    {
+    }
+};
