@@ -1,0 +1,306 @@
+#include "snapshot_fixture.h"
+
+#include "common/errors.h"
+#include "db/sqlite_error.h"
+
+#include <QFile>
+#include <gmock/gmock.h>
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+template<typename E, typename T>
+QString failureOf(Task<T> task)
+{
+    try {
+        awaitTask(std::move(task));
+    } catch (const E &error) {
+        return QString::fromUtf8(error.what());
+    }
+    ADD_FAILURE() << "no failure";
+    return {};
+}
+
+QStringList safetyCopiesIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("stagequire-pre-restore-*.sqlite")}, QDir::Files);
+}
+
+} // namespace
+
+struct Restore : SnapshotFixture {
+    QString backup = path(QStringLiteral("backup.sqlite"));
+
+    // A backup of the seeded library, then a library that differs from it in rows, files and settings.
+    void backupThenChange()
+    {
+        seed();
+        awaitTask(service->backupTo(backup));
+        change();
+    }
+
+    void change()
+    {
+        exec(QStringLiteral("DELETE FROM songs WHERE id = 's2'"));
+        exec(QStringLiteral("DELETE FROM song_art WHERE song_id = 's2'"));
+        exec(QStringLiteral("UPDATE songs SET title = 'Changed'"));
+        exec(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES ('theme', 'light'), ('cloud_backup_device_id', 'device-B')"));
+        QFile::remove(artFile(QStringLiteral("s2")));
+        QFile pdf(pdfFile(QStringLiteral("s1")));
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.write("changed chart");
+    }
+};
+
+TEST_F(Restore, FullRestoreBringsBackEveryTableAndFileButKeepsThisDevicesSettings)
+{
+    seed();
+    awaitTask(service->backupTo(backup));
+    const auto backedUp = dump();
+    const auto backedUpFiles = files();
+    exec(QStringLiteral("DELETE FROM songs WHERE id = 's2'"));
+    exec(QStringLiteral("UPDATE songs SET title = 'Changed'"));
+    exec(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES ('theme', 'light'), ('cloud_backup_device_id', 'device-B'), "
+                        "('cloud_backup_device_name', 'Laptop')"));
+    QFile::remove(pdfFile(QStringLiteral("s1")));
+    QFile::remove(artFile(QStringLiteral("s2")));
+
+    const LibraryRestoreResult result = awaitTask(service->restoreFrom(backup));
+
+    EXPECT_FALSE(result.filePayloadsMissing);
+    EXPECT_TRUE(QFile::exists(result.safetyCopyPath));
+    EXPECT_EQ(QFileInfo(result.safetyCopyPath).absolutePath(), QFileInfo(libraryPath).absolutePath());
+    EXPECT_EQ(files(), backedUpFiles);
+    auto restored = dump();
+    const QStringList settings = restored[QStringLiteral("settings")];
+    EXPECT_TRUE(settings.contains(QStringLiteral("key='theme', value='dark'")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("key='cloud_backup_device_id', value='device-B'")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("key='cloud_backup_device_name', value='Laptop'")));
+    restored.erase(QStringLiteral("settings"));
+    auto expected = backedUp;
+    expected.erase(QStringLiteral("settings"));
+    EXPECT_EQ(restored, expected);
+}
+
+TEST_F(Restore, RestoringTheSafetyCopyUndoesTheRestore)
+{
+    backupThenChange();
+    const auto before = dump();
+    const auto beforeFiles = files();
+    const LibraryRestoreResult result = awaitTask(service->restoreFrom(backup));
+    clock.advance(std::chrono::milliseconds(1));
+    awaitTask(service->restoreFrom(result.safetyCopyPath));
+    EXPECT_EQ(dump(), before);
+    // Every file comes back as it was; a file the restore brought whose row is gone again
+    // is left to the start-up sweep of files without rows.
+    auto now = files();
+    EXPECT_EQ(now.erase(QStringLiteral("song_art/s2.jpg")), 1u);
+    EXPECT_EQ(now, beforeFiles);
+    EXPECT_EQ(safetyCopiesIn(dataDir).size(), 2); // named to the millisecond
+}
+
+TEST_F(Restore, CloudRestoreReplacesTheSyncedTablesAndReclaimsFilesOfVanishedSongs)
+{
+    seed();
+    awaitTask(service->backupCloudScopeTo(backup));
+    exec(QStringLiteral("INSERT INTO songs (id, band_id, title, artist, updated_at, updated_by) VALUES ('s3', 'b1', 'New', '', 2, 'u1')"));
+    exec(QStringLiteral("INSERT INTO pdf_charts (song_id, file_name, byte_size, updated_at) VALUES ('s3', 'new.pdf', 3, 2)"));
+    exec(QStringLiteral("INSERT INTO local_audio_refs (song_id, file_path, file_name, updated_at) VALUES ('s3', '/a', 'a', 2)"));
+    QFile pdf(pdfFile(QStringLiteral("s3")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("new");
+    pdf.close();
+    exec(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES ('theme', 'light')"));
+
+    const LibraryRestoreResult result = awaitTask(service->restoreCloudScopeFrom(backup));
+
+    EXPECT_FALSE(result.filePayloadsMissing);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM songs")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdf_charts WHERE song_id = 's3'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM local_audio_refs WHERE song_id = 's3'")), 0);
+    EXPECT_FALSE(QFile::exists(pdfFile(QStringLiteral("s3"))));
+    // Rows and files of songs the restored library has stay; settings are untouched.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdf_charts WHERE song_id = 's1'")), 1);
+    EXPECT_TRUE(QFile::exists(pdfFile(QStringLiteral("s1"))));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM settings WHERE key = 'theme' AND value = 'light'")), 1);
+}
+
+TEST_F(Restore, FilePayloadsMissingOnlyWhenFileRowsCameWithoutThePayloadTable)
+{
+    seed();
+    awaitTask(service->backupTo(backup));
+    editFile(backup, QStringLiteral("DROP TABLE snapshot_file_payloads"));
+    EXPECT_TRUE(awaitTask(service->restoreFrom(backup)).filePayloadsMissing);
+
+    editFile(backup, QStringLiteral("DELETE FROM pdf_charts; DELETE FROM song_art"));
+    EXPECT_FALSE(awaitTask(service->restoreFrom(backup)).filePayloadsMissing);
+}
+
+TEST_F(Restore, OlderAndNewerSchemasRestoreThroughTheirSharedColumns)
+{
+    seed();
+    awaitTask(service->backupTo(backup));
+    editFile(backup, QStringLiteral("ALTER TABLE songs DROP COLUMN chordpro_body; ALTER TABLE bands ADD COLUMN colour TEXT; "
+                                    "DROP TABLE notes"));
+    exec(QStringLiteral("UPDATE songs SET chordpro_body = 'old text'"));
+    const auto notesBefore = dump()[QStringLiteral("notes")];
+    exec(QStringLiteral("DELETE FROM songs"));
+
+    awaitTask(service->restoreFrom(backup));
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM songs WHERE chordpro_body = ''")), 2); // the column's default
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM bands")), 1);
+    EXPECT_EQ(dump()[QStringLiteral("notes")], notesBefore); // a table the snapshot lacks keeps its rows
+}
+
+// Snapshots that must not change the library: each edit makes the restore fail, and the
+// library (rows and files) stays exactly as it was.
+struct RefusedSnapshot {
+    const char *name;
+    const char *edit;
+    const char *message;
+};
+
+class RestoreRefuses : public Restore, public ::testing::WithParamInterface<RefusedSnapshot> {};
+
+TEST_P(RestoreRefuses, AndLeavesTheLibraryExactlyAsItWas)
+{
+    backupThenChange();
+    editFile(backup, QString::fromUtf8(GetParam().edit));
+    const auto before = dump();
+    const auto beforeFiles = files();
+
+    try {
+        awaitTask(service->restoreFrom(backup));
+        ADD_FAILURE() << "restored";
+    } catch (const std::exception &error) {
+        EXPECT_THAT(error.what(), HasSubstr(GetParam().message));
+    }
+
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(files(), beforeFiles);
+    EXPECT_EQ(integrity(), QStringLiteral("ok"));
+    EXPECT_EQ(count(QStringLiteral("PRAGMA foreign_keys")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadRows, RestoreRefuses,
+    ::testing::Values(
+        RefusedSnapshot{"MalformedTags", "UPDATE songs SET tags_json = '[\"Rock\"' WHERE id = 's2'",
+                        "The backup's songs row \"s2\" can't be read (tags_json): "},
+        RefusedSnapshot{"TagsNotAList", "UPDATE songs SET tags_json = '{}' WHERE id = 's1'", "songs row \"s1\""},
+        RefusedSnapshot{"SyncBaseNotAnObject", "UPDATE songs SET sync_base_json = '[1]' WHERE id = 's1'", "sync_base_json"},
+        RefusedSnapshot{"UnknownRole", "UPDATE memberships SET role = 'owner'", "memberships row \"m1\" can't be read (role): unknown role"},
+        RefusedSnapshot{"BadEntry", "UPDATE setlists SET entries_json = '[{\"order\":0}]'", "setlists row \"l1\""},
+        RefusedSnapshot{"UnknownVisibility", "UPDATE notes SET visibility = 'secret'", "notes row \"n1\""},
+        RefusedSnapshot{"FileRowNamingAPath", "UPDATE pdf_charts SET song_id = '../escape'", "pdf_charts row \"../escape\""},
+        RefusedSnapshot{"RequiredColumnMissing", "ALTER TABLE songs DROP COLUMN title", "NOT NULL constraint failed: songs.title"},
+        RefusedSnapshot{"UnsafeColumnName", "ALTER TABLE bands ADD COLUMN \"Colour\" TEXT", "Unsafe column name: Colour"},
+        RefusedSnapshot{"BooleanOutOfRange", "PRAGMA ignore_check_constraints = ON; UPDATE songs SET deleted = 7", "CHECK constraint failed"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Restore, MissingDamagedOrForeignFilesFailBeforeAnySafetyCopy)
+{
+    seed();
+    const auto before = dump();
+    EXPECT_EQ(failureOf<StateError>(service->restoreFrom(path(QStringLiteral("nope.sqlite")))),
+              QStringLiteral("Backup file not found: ") + path(QStringLiteral("nope.sqlite")));
+
+    const QString notSqlite = path(QStringLiteral("text.sqlite"));
+    QFile text(notSqlite);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(4096, 'x'));
+    text.close();
+    EXPECT_THAT(failureOf<SqliteError>(service->restoreFrom(notSqlite)).toStdString(), HasSubstr("not a database"));
+
+    // A page of the snapshot overwritten in the middle of its table data.
+    awaitTask(service->backupTo(backup));
+    QFile damaged(backup);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    const qint64 size = damaged.size();
+    damaged.seek(size / 2);
+    damaged.write(QByteArray(int(size / 4), '\x5a'));
+    damaged.close();
+    try {
+        awaitTask(service->restoreFrom(backup));
+        ADD_FAILURE() << "restored a damaged file";
+    } catch (const std::exception &) {
+    }
+
+    EXPECT_TRUE(safetyCopiesIn(dataDir).isEmpty());
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(Restore, RefusesTheLiveLibraryAsItsSourceAndUnsafeTableNames)
+{
+    seed();
+    const auto before = dump();
+    EXPECT_THAT(failureOf<StateError>(service->restoreFrom(libraryPath)).toStdString(), HasSubstr("library itself"));
+    awaitTask(service->backupTo(backup));
+    EXPECT_EQ(failureOf<StateError>(service->restoreFrom(backup, {QStringLiteral("songs"), QStringLiteral("Bands")})),
+              QStringLiteral("Unsafe table name: Bands"));
+    EXPECT_TRUE(safetyCopiesIn(dataDir).isEmpty());
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(Restore, PayloadRowsThatNameNoFileOrAnUnknownKindAreSkipped)
+{
+    seed();
+    awaitTask(service->backupTo(backup));
+    editFile(backup, QStringLiteral("INSERT INTO snapshot_file_payloads VALUES ('movie', 's1', X'00'); "
+                                    "INSERT INTO snapshot_file_payloads VALUES ('pdf_chart', '../../escape', X'00'); "
+                                    "INSERT INTO snapshot_file_payloads VALUES ('song_art', 'a/b', X'00')"));
+    QFile::remove(pdfFile(QStringLiteral("s1")));
+
+    EXPECT_FALSE(awaitTask(service->restoreFrom(backup)).filePayloadsMissing);
+
+    EXPECT_TRUE(QFile::exists(pdfFile(QStringLiteral("s1"))));
+    EXPECT_FALSE(QFile::exists(QDir(temp.path()).filePath(QStringLiteral("escape.pdf"))));
+    EXPECT_FALSE(QFile::exists(QDir(dataDir).filePath(QStringLiteral("song_art/a/b.jpg"))));
+}
+
+// A process stopped at any stage of a restore leaves a readable library: before the copy
+// commits it is as it was, after it the restored one.
+TEST_F(Restore, AStopAtAnyStageLeavesAReadableLibrary)
+{
+    backupThenChange();
+    const auto before = dump();
+    awaitTask(service->restoreFrom(backup));
+    const auto after = dump();
+    const QStringList stages{QStringLiteral("backup: copy"),         QStringLiteral("backup: files"),
+                             QStringLiteral("backup: replace"),      QStringLiteral("restore: safety copy"),
+                             QStringLiteral("restore: table bands"), QStringLiteral("restore: table notes"),
+                             QStringLiteral("restore: table settings"), QStringLiteral("restore: files"),
+                             QStringLiteral("restore: reclaim"),     QStringLiteral("restore: settings")};
+    for (const QString &stage : stages) {
+        SCOPED_TRACE(stage.toStdString());
+        // Back to the changed library first.
+        awaitTask(service->restoreFrom(backup));
+        change();
+        ASSERT_EQ(dump(), before);
+
+        probe = [stage](const QString &now) {
+            if (now == stage)
+                throw StateError(QStringLiteral("stopped"));
+        };
+        EXPECT_EQ(failureOf<StateError>(service->restoreFrom(backup)), QStringLiteral("stopped"));
+        probe = {};
+
+        EXPECT_EQ(integrity(), QStringLiteral("ok"));
+        EXPECT_EQ(count(QStringLiteral("PRAGMA foreign_keys")), 1);
+        const auto now = dump();
+        const bool committed = stage == QStringLiteral("restore: files") || stage == QStringLiteral("restore: reclaim") ||
+                               stage == QStringLiteral("restore: settings");
+        if (committed) {
+            auto restoredRows = now;
+            auto expected = after;
+            restoredRows.erase(QStringLiteral("settings")); // this device's keys come back only at the last stage
+            expected.erase(QStringLiteral("settings"));
+            EXPECT_EQ(restoredRows, expected);
+        } else {
+            EXPECT_EQ(now, before);
+        }
+    }
+}
