@@ -34,23 +34,23 @@ void AlertDialogPanel::setActions(QWidget *actions)
     layout()->addWidget(actions);
 }
 
-Task<bool> showAlert(ModalLayerHost &host, AlertSpec spec)
+Task<bool> showAlert(ModalLayerHost &host, AlertSpec alert)
 {
     DialogOutcome<bool> outcome;
     ModalLayerHost *layers = &host;
-    auto *panel = new AlertDialogPanel(spec.title, spec.content);
+    auto *panel = new AlertDialogPanel(alert.title, alert.content);
     auto finish = [layers, panel, outcome](bool confirmed) {
         if (outcome.isComplete())
             return;
         outcome.complete(confirmed);
         layers->closeModal(panel);
     };
-    spec.actions.onCancel = [finish] { finish(false); };
-    spec.actions.onConfirm = [finish] { finish(true); };
-    panel->setActions(dialogActions(spec.actions));
-    spec.keys.onCancel = spec.actions.onCancel;
-    spec.keys.onConfirm = spec.actions.onConfirm;
-    KeyboardDialogBindings *bindings = KeyboardDialogBindings::install(panel, spec.keys);
+    alert.actions.onCancel = [finish] { finish(false); };
+    alert.actions.onConfirm = [finish] { finish(true); };
+    panel->setActions(dialogActions(alert.actions));
+    alert.keys.onCancel = alert.actions.onCancel;
+    alert.keys.onConfirm = alert.actions.onConfirm;
+    KeyboardDialogBindings *bindings = KeyboardDialogBindings::install(panel, alert.keys);
     QObject::connect(panel, &QObject::destroyed, [outcome] { outcome.complete(false); });
     host.openModal(panel, ModalLayerHost::Options{false, [finish] { finish(false); }});
     bindings->takeFocus();

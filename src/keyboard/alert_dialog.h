@@ -24,4 +24,4 @@ struct AlertSpec {
 };
 
 // Shows the alert as a barrier-dismissible modal layer; true when confirmed.
-Task<bool> showAlert(ModalLayerHost &host, AlertSpec spec);
+Task<bool> showAlert(ModalLayerHost &host, AlertSpec alert);

@@ -14,15 +14,15 @@ Task<bool> showKeyboardConfirmDialog(ModalLayerHost &host, ConfirmDialogRequest 
         message->setWordWrap(true);
         content = message;
     }
-    AlertSpec spec;
-    spec.title = request.title;
-    spec.content = content;
-    spec.actions.confirmLabel = request.confirmLabel;
-    spec.actions.confirmKey = DialogConfirmKey::Enter;
-    spec.actions.destructive = request.destructive;
-    spec.keys.confirmOnEnter = true;
-    spec.keys.autofocus = true;
-    co_return co_await showAlert(host, std::move(spec));
+    AlertSpec alert;
+    alert.title = request.title;
+    alert.content = content;
+    alert.actions.confirmLabel = request.confirmLabel;
+    alert.actions.confirmKey = DialogConfirmKey::Enter;
+    alert.actions.destructive = request.destructive;
+    alert.keys.confirmOnEnter = true;
+    alert.keys.autofocus = true;
+    co_return co_await showAlert(host, std::move(alert));
 }
 
 Task<bool> showDestructiveConfirmDialog(ModalLayerHost &host, QWidget *caller, DestructiveConfirmRequest request)
