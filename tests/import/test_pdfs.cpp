@@ -21,20 +21,20 @@ QByteArray makeTestPdf(const QList<TestPdfPage> &pages, const TestPdfOptions &op
         HPDF_New(failOnHpdfError, nullptr), HPDF_Free);
     HPDF_SetCompressionMode(pdf.get(), HPDF_COMP_NONE);
     const HPDF_Font font = HPDF_GetFont(pdf.get(), "Courier", nullptr);
-    for (const TestPdfPage &spec : pages) {
+    for (const TestPdfPage &wanted : pages) {
         const HPDF_Page page = HPDF_AddPage(pdf.get());
         HPDF_Page_SetWidth(page, testPageWidth);
         HPDF_Page_SetHeight(page, testPageHeight);
-        if (spec.pictureOnly) {
+        if (wanted.pictureOnly) {
             HPDF_Page_SetRGBFill(page, 0.4f, 0.4f, 0.4f);
             HPDF_Page_Rectangle(page, 72, 72, 400, 600);
             HPDF_Page_Fill(page);
         }
-        if (spec.texts.isEmpty())
+        if (wanted.texts.isEmpty())
             continue;
         HPDF_Page_BeginText(page);
         HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(options.fontSize));
-        for (const PlacedText &text : spec.texts) {
+        for (const PlacedText &text : wanted.texts) {
             const QByteArray latin1 = text.text.toLatin1();
             HPDF_Page_TextOut(page, HPDF_REAL(text.x), HPDF_REAL(testPageHeight - text.baseline), latin1.constData());
         }
