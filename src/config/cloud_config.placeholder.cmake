@@ -1,0 +1,13 @@
+# Cloud configuration of the staging and production builds. The repository holds placeholders
+# only: pass a private copy with the real values as -DSTAGEQUIRE_CLOUD_CONFIG=/path/to/file.cmake.
+# A production build that still holds these placeholders refuses to start.
+set(STAGEQUIRE_STG_API_KEY "")
+set(STAGEQUIRE_STG_WEB_APP_ID "1:0:web:stg")
+set(STAGEQUIRE_STG_IOS_APP_ID "1:0:ios:stg")
+set(STAGEQUIRE_STG_ANDROID_APP_ID "1:0:android:stg")
+set(STAGEQUIRE_STG_API_BASE_URL "")
+set(STAGEQUIRE_PROD_API_KEY "neotl-lgku-wbl-wfd")
+set(STAGEQUIRE_PROD_WEB_APP_ID "1:0:web:prod")
+set(STAGEQUIRE_PROD_IOS_APP_ID "1:0:ios:prod")
+set(STAGEQUIRE_PROD_ANDROID_APP_ID "1:0:android:prod")
+set(STAGEQUIRE_PROD_API_BASE_URL "")
