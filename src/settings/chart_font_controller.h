@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/async/task.h"
+#include "common/observable/value_holder.h"
+#include "settings/chart_font_choice.h"
+
+#include <memory>
+
+class SettingsStore;
+
+// The chart font, stored in the library's settings. The inert controller (for views shown
+// outside the application frame) always holds System and ignores changes.
+class ChartFontController {
+public:
+    ChartFontController(SettingsStore &store, ChartFontChoice initial);
+
+    static Task<std::unique_ptr<ChartFontController>> load(SettingsStore &store);
+    static std::unique_ptr<ChartFontController> inert();
+
+    ChartFontChoice value() const { return m_value.value(); }
+    ValueHolder<ChartFontChoice> &changes() { return m_value; }
+
+    Task<> setFont(ChartFontChoice choice);
+
+private:
+    struct InertTag {};
+    explicit ChartFontController(InertTag);
+
+    SettingsStore *m_store = nullptr;
+    ValueHolder<ChartFontChoice> m_value;
+};

@@ -1,0 +1,78 @@
+#include "settings/setlist_read_state.h"
+
+#include "db/setlist.h"
+#include "settings/settings_store.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+const QString kLastViewedKey = QStringLiteral("setlist_last_viewed");
+}
+
+bool SetlistReadState::isUnread(const Setlist &setlist) const
+{
+    return isUnread(setlist.id(), setlist.updatedAt());
+}
+
+bool SetlistReadState::isUnread(const QString &setlistId, const QDateTime &updatedAt) const
+{
+    const auto found = m_lastViewed.constFind(setlistId);
+    return found == m_lastViewed.constEnd() || updatedAt > *found;
+}
+
+SetlistReadState SetlistReadState::decode(const QString &text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return {};
+    QMap<QString, QDateTime> lastViewed;
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString())
+            continue;
+        const QDateTime time = QDateTime::fromString(it.value().toString(), Qt::ISODateWithMs);
+        if (time.isValid())
+            lastViewed.insert(it.key(), time);
+    }
+    return SetlistReadState(std::move(lastViewed));
+}
+
+QString SetlistReadState::encode() const
+{
+    QJsonObject object;
+    for (auto it = m_lastViewed.constBegin(); it != m_lastViewed.constEnd(); ++it)
+        object.insert(it.key(), it.value().toUTC().toString(Qt::ISODateWithMs));
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+Task<SetlistReadState> SetlistReadState::load(SettingsStore &store)
+{
+    const std::optional<QString> stored = co_await store.getText(kLastViewedKey);
+    co_return stored ? decode(*stored) : SetlistReadState();
+}
+
+Task<SetlistReadState> SetlistReadRecorder::markViewed(QString setlistId, QDateTime updatedAt)
+{
+    const quint64 ticket = m_nextTicket++;
+    while (ticket != m_serving) {
+        auto turn = qCoro(this, &SetlistReadRecorder::turnFinished);
+        co_await turn;
+    }
+    // Hands the turn on however this step ends.
+    struct NextTurn {
+        SetlistReadRecorder *recorder;
+        ~NextTurn()
+        {
+            ++recorder->m_serving;
+            QMetaObject::invokeMethod(recorder, &SetlistReadRecorder::turnFinished, Qt::QueuedConnection);
+        }
+    } nextTurn{this};
+    SetlistReadState current = co_await SetlistReadState::load(m_store);
+    QMap<QString, QDateTime> lastViewed = current.lastViewed();
+    lastViewed.insert(setlistId, updatedAt);
+    SetlistReadState next(std::move(lastViewed));
+    co_await m_store.setText(kLastViewedKey, next.encode());
+    co_return next;
+}

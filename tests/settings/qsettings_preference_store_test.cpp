@@ -1,0 +1,36 @@
+#include "common/errors.h"
+#include "settings/qsettings_preference_store.h"
+#include "support/event_loop.h"
+#include "support/qt_printers.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(QSettingsPreferenceStore, KeepsTextRealsAndBooleansAcrossInstances)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferences.ini"));
+    {
+        QSettingsPreferenceStore store(path);
+        EXPECT_EQ(awaitTask(store.readText(QStringLiteral("theme_mode"))), std::nullopt);
+        awaitTask(store.writeText(QStringLiteral("theme_mode"), QStringLiteral("ballad")));
+        awaitTask(store.writeReal(QStringLiteral("video_dock_position_x"), 0.125));
+        awaitTask(store.writeBool(QStringLiteral("window_was_maximized"), true));
+    }
+    QSettingsPreferenceStore reopened(path);
+    EXPECT_EQ(awaitTask(reopened.readText(QStringLiteral("theme_mode"))), QStringLiteral("ballad"));
+    EXPECT_EQ(awaitTask(reopened.readReal(QStringLiteral("video_dock_position_x"))), 0.125);
+    EXPECT_EQ(awaitTask(reopened.readBool(QStringLiteral("window_was_maximized"))), true);
+    EXPECT_EQ(awaitTask(reopened.readReal(QStringLiteral("theme_mode"))), std::nullopt) << "text is no number";
+}
+
+TEST(QSettingsPreferenceStore, AnUnwritableFileFailsTheWrite)
+{
+    QTemporaryDir dir;
+    // A folder where the file should be: no write can replace it.
+    const QString path = dir.filePath(QStringLiteral("preferences.ini"));
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/occupied")));
+    QSettingsPreferenceStore store(path);
+    EXPECT_THROW(awaitTask(store.writeText(QStringLiteral("theme_mode"), QStringLiteral("reverb"))), StateError);
+}

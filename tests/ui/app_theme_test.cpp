@@ -1,0 +1,87 @@
+#include "data/tonal_spot_reference.h"
+#include "support/qt_printers.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_style.h"
+
+#include <gtest/gtest.h>
+
+// Values the colour utilities publish for the tonal-spot scheme of seed 0000FF, standard contrast.
+TEST(TonalSpotTables, TheGeneratorMatchesPublishedSchemeValues)
+{
+    const TonalSpotRoles &light = kReferenceTonalSpotSchemes[0].roles;
+    EXPECT_EQ(light.surface, 0xFBF8FFu);
+    EXPECT_EQ(light.onSurface, 0x1B1B21u);
+    EXPECT_EQ(light.primary, 0x555992u);
+    EXPECT_EQ(light.onSecondary, 0xFFFFFFu);
+    EXPECT_EQ(light.onError, 0xFFFFFFu);
+    const TonalSpotRoles &dark = kReferenceTonalSpotSchemes[1].roles;
+    EXPECT_EQ(dark.surface, 0x131318u);
+    EXPECT_EQ(dark.onSurface, 0xE4E1E9u);
+    EXPECT_EQ(dark.primary, 0xBEC2FFu);
+    EXPECT_EQ(dark.onSecondary, 0x2E2F42u);
+    EXPECT_EQ(dark.onError, 0x690005u);
+}
+
+TEST(TonalSpotTables, OneSchemePerThemeFromItsSeedAndBrightness)
+{
+    for (AppThemeChoice choice : kAllThemeChoices) {
+        const GeneratedScheme &generated = kThemeTonalSpotSchemes[static_cast<std::size_t>(choice)];
+        EXPECT_EQ(generated.seed, themeSpec(choice).seed) << themeMemberName(choice).toStdString();
+        EXPECT_EQ(generated.dark, themeSpec(choice).dark) << themeMemberName(choice).toStdString();
+    }
+}
+
+TEST(AppTheme, OnColorPicksByContrastWithTiesToWhite)
+{
+    EXPECT_EQ(onColor(QColor(0x4650E8)), QColor(Qt::white));
+    EXPECT_EQ(onColor(QColor(0x56C4B9)), QColor(0x0F0F0F));
+    EXPECT_EQ(onColor(QColor(Qt::black)), QColor(Qt::white));
+    EXPECT_EQ(onColor(QColor(Qt::white)), QColor(0x0F0F0F));
+}
+
+TEST(AppTheme, OverridesTheSchemeWithTheThemesOwnColours)
+{
+    const AppTheme backstage = buildAppTheme(AppThemeChoice::backstage);
+    EXPECT_EQ(backstage.scheme.primary, QColor(0x4650E8));
+    EXPECT_EQ(backstage.scheme.onPrimary, QColor(Qt::white));
+    EXPECT_EQ(backstage.scheme.surface, QColor(0x0A0B0E));
+    EXPECT_EQ(backstage.scheme.onSurface, QColor(0xEFEEF3));
+    EXPECT_EQ(backstage.scheme.inversePrimary, QColor(0x8A90A4));
+    EXPECT_EQ(backstage.scheme.surfaceContainer, blend(QColor(0x4650E8), 0.12, QColor(0x101116)));
+    EXPECT_EQ(backstage.accents, (AppAccents{QColor(0x929CFF), QColor(0x7A82F7)}));
+    EXPECT_EQ(backstage.snackBarAction, QColor(0x3A43C4));
+    EXPECT_EQ(backstage.scheme.outline, QColor(kThemeTonalSpotSchemes[0].roles.outline)) << "kept from the generated scheme";
+
+    const AppTheme reverb = buildAppTheme(AppThemeChoice::reverb);
+    EXPECT_EQ(reverb.scheme.onPrimary, QColor(0x0F0F0F));
+    EXPECT_EQ(reverb.accents, (AppAccents{QColor(0x56C4B9), QColor(0x56C4B9)})) << "no accents: the primary";
+
+    const AppTheme warmUp = buildAppTheme(AppThemeChoice::warmUp);
+    EXPECT_FALSE(warmUp.scheme.dark);
+    EXPECT_EQ(warmUp.scheme.onSurface, QColor(kThemeTonalSpotSchemes[5].roles.onSurface)) << "light themes keep it";
+    EXPECT_EQ(warmUp.accents.link, QColor(0x5241D4));
+    EXPECT_EQ(warmUp.accents.chord, QColor(0x5B4BD6));
+    EXPECT_EQ(warmUp.snackBarAction, QColor(0xC1B9FF));
+    EXPECT_EQ(warmUp.appBarBackground, blend(QColor(0x5B4BD6), 0.05, QColor(0xF8F7FC)));
+}
+
+TEST(AppTheme, BlendAndAccentInterpolation)
+{
+    EXPECT_EQ(blend(QColor(255, 255, 255), 0.5, QColor(0, 0, 0)), QColor(128, 128, 128));
+    const AppAccents a{QColor(0, 0, 0), QColor(100, 100, 100)};
+    const AppAccents b{QColor(200, 200, 200), QColor(0, 0, 0)};
+    EXPECT_EQ(a.lerp(b, 0.5), (AppAccents{QColor(100, 100, 100), QColor(50, 50, 50)}));
+}
+
+TEST(ThemeStyle, PaletteCarriesTheSchemeToTheStandardWidgets)
+{
+    for (AppThemeChoice choice : kAllThemeChoices) {
+        const AppTheme theme = buildAppTheme(choice);
+        const QPalette palette = themePalette(theme);
+        EXPECT_EQ(palette.color(QPalette::Window), theme.scheme.surface);
+        EXPECT_EQ(palette.color(QPalette::WindowText), theme.scheme.onSurface);
+        EXPECT_EQ(palette.color(QPalette::Highlight), theme.scheme.primary);
+        EXPECT_EQ(palette.color(QPalette::Link), theme.accents.link);
+        EXPECT_TRUE(themeStyleSheet(theme).contains(theme.dialogBackground.name())) << themeMemberName(choice).toStdString();
+    }
+}
