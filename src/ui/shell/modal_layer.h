@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/shell/page_stack.h"
+
+#include <QWidget>
+
+// A dialog inside the window: a dim barrier that takes every click over the whole window and
+// the dialog's panel, centred or filling the window.
+class ModalLayer : public QWidget {
+    Q_OBJECT
+public:
+    ModalLayer(QWidget *panel, DialogLayout layout, QWidget *host);
+
+    QWidget *panel() const { return m_panel; }
+    void fitToHost();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QWidget *m_panel;
+    DialogLayout m_layout;
+};
