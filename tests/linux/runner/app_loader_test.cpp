@@ -2,7 +2,6 @@
 #include "support/qt_printers.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -37,9 +36,8 @@ TEST(AppLoader, StartsTheApplicationInTheWindowAndQuitsWhenItCloses)
     AppHost host;
     host.window = &window;
     ASSERT_EQ(start(&host), 0);
-    auto *label = qobject_cast<QLabel *>(window.centralWidget());
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), QStringLiteral("StageQuire"));
+    ASSERT_NE(window.centralWidget(), nullptr);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("StageQuire"));
 
     QApplication::setQuitOnLastWindowClosed(true);
     window.show();
