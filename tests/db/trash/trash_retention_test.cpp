@@ -1,6 +1,9 @@
 #include "db/repositories/sqlite_band_repository.h"
 #include "db/repositories/sqlite_settings_repository.h"
+#include "db/repositories/sqlite_setlist_repository.h"
+#include "db/repositories/sqlite_song_repository.h"
 #include "db/trash/trash_retention_purge.h"
+#include "db/trash/trash_watch.h"
 #include "repositories/library_fixture.h"
 #include "settings/trash_retention.h"
 
@@ -122,6 +125,61 @@ TEST_F(Trash, RetentionDaysFollowTheBandCode)
     EXPECT_EQ(awaitTask(effectiveTrashRetentionDays(bands, QStringLiteral("local"))), 90);
     EXPECT_EQ(awaitTask(effectiveTrashRetentionDays(bands, QStringLiteral("cloud"))), 365);
     EXPECT_EQ(awaitTask(effectiveTrashRetentionDays(bands, QStringLiteral("missing"))), 365);
+}
+
+} // namespace
+
+namespace {
+
+struct TrashList : Trash {
+    SqliteSongRepository songs{*database, clock, [] { return std::optional<QString>(); }};
+    SqliteSetlistRepository setlists{*database, clock};
+};
+
+QString nameOf(const TrashedItem &item)
+{
+    return std::visit(
+        [](const auto &entry) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, TrashedSong>)
+                return QStringLiteral("song ") + entry.song.title();
+            else
+                return QStringLiteral("setlist ") + entry.setlist.name();
+        },
+        item);
+}
+
+TEST_F(TrashList, SongsAndSetlistsTogetherLastTrashedFirstThenByNameInCodeUnits)
+{
+    exec({QStringLiteral("songs")},
+         QStringLiteral("INSERT INTO songs (id, band_id, title, artist, updated_at, updated_by, deleted) VALUES "
+                        "('s1', 'b1', 'Zebra', 'a', ?, 'u', 1), ('s2', 'b1', 'Older', 'a', ?, 'u', 1), ('s3', 'b1', 'Live', 'a', ?, 'u', 0)"),
+         {seconds(), seconds() - 60, seconds()});
+    trashedSetlist(QStringLiteral("l1"), QStringLiteral("b1"), 0);
+    exec({QStringLiteral("setlists")}, QStringLiteral("UPDATE setlists SET name = 'apple'"));
+
+    Emissions<std::vector<TrashedItem>> trash(watchTrash(songs, setlists, QStringLiteral("b1")));
+    std::vector<int> hasItems, emptyBand; // not vector<bool>: its elements are no references
+    auto bandWatch = watchTrashHasItems(songs, setlists, QStringLiteral("b1"));
+    auto emptyWatch = watchTrashHasItems(songs, setlists, QStringLiteral("b2"));
+    Subscription s1 = bandWatch->subscribe([&](const bool &value) { hasItems.push_back(value); });
+    Subscription s2 = emptyWatch->subscribe([&](const bool &value) { emptyBand.push_back(value); });
+    settle();
+
+    ASSERT_GE(trash.count(), 1u);
+    ASSERT_FALSE(hasItems.empty());
+    ASSERT_FALSE(emptyBand.empty());
+    QStringList names;
+    for (const TrashedItem &item : trash.last())
+        names << nameOf(item);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("song Zebra"), QStringLiteral("setlist apple"), QStringLiteral("song Older")}));
+    EXPECT_TRUE(hasItems.back());
+    EXPECT_FALSE(emptyBand.back());
+
+    // A trash of setlists alone has items.
+    exec({QStringLiteral("songs")}, QStringLiteral("DELETE FROM songs"));
+    settle();
+    EXPECT_TRUE(hasItems.back());
+    EXPECT_EQ(trash.last().size(), 1u);
 }
 
 } // namespace

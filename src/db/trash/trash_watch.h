@@ -1,0 +1,27 @@
+#pragma once
+
+#include "db/setlist.h"
+#include "db/song.h"
+#include "repository/watched.h"
+
+#include <QString>
+#include <variant>
+#include <vector>
+
+class SetlistRepository;
+class SongRepository;
+
+// One entry of a band's trash.
+struct TrashedSong {
+    Song song;
+};
+struct TrashedSetlist {
+    Setlist setlist;
+};
+using TrashedItem = std::variant<TrashedSong, TrashedSetlist>;
+
+// The band's trashed songs and setlists together, last trashed first, then by display name
+// and id (code units, case-sensitive).
+WatchedPtr<std::vector<TrashedItem>> watchTrash(SongRepository &songs, SetlistRepository &setlists, QString bandId);
+// Whether the band's trash holds anything.
+WatchedPtr<bool> watchTrashHasItems(SongRepository &songs, SetlistRepository &setlists, QString bandId);
