@@ -4,7 +4,7 @@ namespace {
 
 constexpr std::optional<QRgb> none = std::nullopt;
 
-const std::array<ThemeSpec, 12> kThemes = {{
+const std::array<ThemeColors, 12> kThemes = {{
     {"backstage", "Backstage", true, 0x4650E8, 0x4650E8, 0x8A90A4, 0x8A90A4, 0x929CFF, 0x7A82F7,
      0x0A0B0E, 0x060708, 0x101116, 0x16171D, 0x1F2026, 0xB7BEFF, 0xAAB3CE, 0x3A43C4, 0x4A5578},
     {"reverb", "Reverb", true, 0x22C7B8, 0x56C4B9, 0x8296E3, 0xD3A05F, none, none,
@@ -33,19 +33,19 @@ const std::array<ThemeSpec, 12> kThemes = {{
 
 } // namespace
 
-const ThemeSpec &themeSpec(AppThemeChoice choice)
+const ThemeColors &themeColors(AppThemeChoice choice)
 {
     return kThemes[static_cast<std::size_t>(choice)];
 }
 
 QString themeMemberName(AppThemeChoice choice)
 {
-    return QString::fromLatin1(themeSpec(choice).memberName);
+    return QString::fromLatin1(themeColors(choice).memberName);
 }
 
 QString themeLabel(AppThemeChoice choice)
 {
-    return QString::fromUtf8(themeSpec(choice).label);
+    return QString::fromUtf8(themeColors(choice).label);
 }
 
 AppThemeChoice parseStoredTheme(const std::optional<QString> &stored)

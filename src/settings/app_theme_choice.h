@@ -15,7 +15,7 @@ inline constexpr std::array<AppThemeChoice, 12> kAllThemeChoices = {
     AppThemeChoice::ballad,    AppThemeChoice::backline,   AppThemeChoice::spotlight, AppThemeChoice::acoustic};
 
 // The fixed colours of one theme; the rest of its scheme is generated from the seed.
-struct ThemeSpec {
+struct ThemeColors {
     const char *memberName;
     const char *label;
     bool dark;
@@ -25,7 +25,7 @@ struct ThemeSpec {
     QRgb accentOnDark, accent2OnDark, accentOnLight, accent2OnLight;
 };
 
-const ThemeSpec &themeSpec(AppThemeChoice choice);
+const ThemeColors &themeColors(AppThemeChoice choice);
 QString themeMemberName(AppThemeChoice choice);
 QString themeLabel(AppThemeChoice choice);
 

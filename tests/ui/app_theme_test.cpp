@@ -26,8 +26,8 @@ TEST(TonalSpotTables, OneSchemePerThemeFromItsSeedAndBrightness)
 {
     for (AppThemeChoice choice : kAllThemeChoices) {
         const GeneratedScheme &generated = kThemeTonalSpotSchemes[static_cast<std::size_t>(choice)];
-        EXPECT_EQ(generated.seed, themeSpec(choice).seed) << themeMemberName(choice).toStdString();
-        EXPECT_EQ(generated.dark, themeSpec(choice).dark) << themeMemberName(choice).toStdString();
+        EXPECT_EQ(generated.seed, themeColors(choice).seed) << themeMemberName(choice).toStdString();
+        EXPECT_EQ(generated.dark, themeColors(choice).dark) << themeMemberName(choice).toStdString();
     }
 }
 

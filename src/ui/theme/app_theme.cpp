@@ -57,11 +57,11 @@ AppAccents AppAccents::lerp(const AppAccents &to, double t) const
 
 AppTheme buildAppTheme(AppThemeChoice choice)
 {
-    const ThemeSpec &spec = themeSpec(choice);
+    const ThemeColors &colors = themeColors(choice);
     const TonalSpotRoles &generated = kThemeTonalSpotSchemes[static_cast<std::size_t>(choice)].roles;
-    const bool dark = spec.dark;
+    const bool dark = colors.dark;
     const auto pick = [dark](double forDark, double forLight) { return dark ? forDark : forLight; };
-    const QColor p(spec.primary), s(spec.secondary), t(spec.tertiary);
+    const QColor p(colors.primary), s(colors.secondary), t(colors.tertiary);
 
     ColorScheme scheme;
     scheme.dark = dark;
@@ -76,12 +76,12 @@ AppTheme buildAppTheme(AppThemeChoice choice)
     scheme.errorContainer = QColor(generated.errorContainer);
     scheme.onErrorContainer = QColor(generated.onErrorContainer);
 
-    scheme.surface = QColor(spec.surface);
-    scheme.surfaceContainerLowest = QColor(spec.surfaceLowest);
-    scheme.surfaceContainerLow = QColor(spec.surfaceLow);
-    scheme.surfaceContainer = blend(p, pick(0.12, 0.08), QColor(spec.surfaceLow));
-    scheme.surfaceContainerHigh = QColor(spec.surfaceHigh);
-    scheme.surfaceContainerHighest = QColor(spec.surfaceHighest);
+    scheme.surface = QColor(colors.surface);
+    scheme.surfaceContainerLowest = QColor(colors.surfaceLowest);
+    scheme.surfaceContainerLow = QColor(colors.surfaceLow);
+    scheme.surfaceContainer = blend(p, pick(0.12, 0.08), QColor(colors.surfaceLow));
+    scheme.surfaceContainerHigh = QColor(colors.surfaceHigh);
+    scheme.surfaceContainerHighest = QColor(colors.surfaceHighest);
     scheme.primary = p;
     scheme.secondary = s;
     scheme.tertiary = t;
@@ -108,7 +108,7 @@ AppTheme buildAppTheme(AppThemeChoice choice)
     theme.tooltipText = onColor(theme.tooltipBackground);
     theme.snackBarBackground = blend(p, pick(0.18, 0.12), scheme.inverseSurface);
     theme.snackBarText = onColor(theme.snackBarBackground);
-    theme.snackBarAction = QColor(dark ? spec.accentOnLight : spec.accentOnDark);
-    theme.accents = {QColor(spec.linkAccent.value_or(spec.primary)), QColor(spec.chordAccent.value_or(spec.primary))};
+    theme.snackBarAction = QColor(dark ? colors.accentOnLight : colors.accentOnDark);
+    theme.accents = {QColor(colors.linkAccent.value_or(colors.primary)), QColor(colors.chordAccent.value_or(colors.primary))};
     return theme;
 }
