@@ -1,0 +1,36 @@
+#include "import/resolved_chart_draft.h"
+
+#include "common/text.h"
+#include "import/chart_draft.h"
+#include "reference/spotify/spotify_metadata_service.h"
+#include "reference/youtube/youtube_links.h"
+#include "reference/youtube/youtube_metadata_service.h"
+
+Task<SongDraft> resolveChartDraft(DetectedFormat format, QString text, SpotifyMetadataService &spotify,
+                                  YoutubeMetadataService &youtube)
+{
+    const SongDraft draft = buildChartDraft(format, text);
+    switch (format) {
+    case DetectedFormat::spotifyLink: {
+        const std::optional<SpotifyOEmbedMetadata> metadata = co_await spotify.resolve(draft.spotifyUrl().value_or(QString()));
+        const QString title = metadata ? metadata->title().value_or(QString()) : QString();
+        co_return SongDraft({
+            .title = title,
+            .spotifyUrl = draft.spotifyUrl(),
+            .suggestYoutubeSearch = !trimText(title).isEmpty(),
+        });
+    }
+    case DetectedFormat::youtubeLink: {
+        const std::optional<YoutubeOEmbedMetadata> metadata = co_await youtube.resolve(draft.youtubeUrl().value_or(QString()));
+        const YoutubeTitleArtist named = metadata ? youtubeTitleArtistFrom(metadata->authorName(), metadata->title())
+                                                  : youtubeTitleArtistFrom(std::nullopt, std::nullopt);
+        co_return SongDraft({
+            .title = named.title,
+            .artist = named.artist,
+            .youtubeUrl = draft.youtubeUrl(),
+        });
+    }
+    default:
+        co_return draft;
+    }
+}
