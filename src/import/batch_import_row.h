@@ -1,0 +1,79 @@
+#pragma once
+
+#include "import/import_folder.h"
+
+#include <QString>
+#include <exception>
+#include <optional>
+#include <vector>
+
+enum class BatchImportRowKind { newSong, duplicate, unreadable };
+
+// "BatchImportRowKind." followed by the value's name.
+QString toString(BatchImportRowKind kind);
+
+// One scanned chart file of a folder import, as the review list shows it.
+class BatchImportRow {
+public:
+    struct Fields {
+        ImportFolderEntryPtr entry;
+        bool isPdf = false;
+        // "PDF", "ChordPro", "OnSong", "Ultimate Guitar", "Genius" or "Plain text".
+        QString formatLabel;
+        QString title;
+        QString artist;
+        std::optional<QString> songKey;
+        std::optional<qint64> tempo;
+        // Empty for PDF and unreadable rows.
+        QString chordproBody;
+        std::optional<QString> spotifyUrl;
+        std::optional<QString> audioUrl;
+        std::optional<QString> youtubeUrl;
+        BatchImportRowKind kind = BatchImportRowKind::newSong;
+        // The artist of the library song this row duplicates.
+        std::optional<QString> libraryArtist;
+        // Why an unreadable row cannot be imported.
+        std::optional<QString> skipReason;
+        // The picture paired with the chart.
+        ImportFolderEntryPtr artEntry;
+    };
+
+    explicit BatchImportRow(Fields fields) : m(std::move(fields)) {}
+
+    const ImportFolderEntryPtr &entry() const { return m.entry; }
+    QString fileName() const { return m.entry->name(); }
+    bool isPdf() const { return m.isPdf; }
+    const QString &formatLabel() const { return m.formatLabel; }
+    const QString &title() const { return m.title; }
+    const QString &artist() const { return m.artist; }
+    const std::optional<QString> &songKey() const { return m.songKey; }
+    std::optional<qint64> tempo() const { return m.tempo; }
+    const QString &chordproBody() const { return m.chordproBody; }
+    const std::optional<QString> &spotifyUrl() const { return m.spotifyUrl; }
+    const std::optional<QString> &audioUrl() const { return m.audioUrl; }
+    const std::optional<QString> &youtubeUrl() const { return m.youtubeUrl; }
+    BatchImportRowKind kind() const { return m.kind; }
+    const std::optional<QString> &libraryArtist() const { return m.libraryArtist; }
+    const std::optional<QString> &skipReason() const { return m.skipReason; }
+    const ImportFolderEntryPtr &artEntry() const { return m.artEntry; }
+
+private:
+    Fields m;
+};
+
+struct BatchImportScanResult {
+    // In the order of the sorted chart files.
+    std::vector<BatchImportRow> rows;
+    bool folderHadEntries = false;
+};
+
+struct BatchImportFailure {
+    QString title;
+    std::exception_ptr error;
+};
+
+struct BatchImportCommitResult {
+    int imported = 0;
+    // In commit order.
+    std::vector<BatchImportFailure> failures;
+};

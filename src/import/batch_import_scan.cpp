@@ -1,0 +1,252 @@
+#include "import/batch_import.h"
+
+#include "chordpro/bracket_label.h"
+#include "common/text.h"
+#include "import/art_stem_match.h"
+#include "import/chart_draft.h"
+#include "import/format_detection.h"
+#include "import/looks_binary.h"
+#include "repository/first_value.h"
+#include "repository/input_limits.h"
+#include "repository/song_repository.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+const QStringList &chartExtensions()
+{
+    static const QStringList extensions{QStringLiteral("cho"), QStringLiteral("chopro"), QStringLiteral("chordpro"),
+                                        QStringLiteral("crd"), QStringLiteral("pro"), QStringLiteral("onsong"),
+                                        QStringLiteral("txt"), QStringLiteral("pdf")};
+    return extensions;
+}
+
+// In order of preference when one chart has several pictures.
+const QStringList &pictureExtensions()
+{
+    static const QStringList extensions{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                        QStringLiteral("webp")};
+    return extensions;
+}
+
+const QString kPdf = QStringLiteral("pdf");
+const QString kPlainText = QStringLiteral("Plain text");
+
+QString titleKey(const QString &title)
+{
+    return toLowerText(trimText(title));
+}
+
+QString formatLabel(DetectedFormat format)
+{
+    switch (format) {
+    case DetectedFormat::chordPro:
+        return QStringLiteral("ChordPro");
+    case DetectedFormat::onSong:
+        return QStringLiteral("OnSong");
+    case DetectedFormat::ultimateGuitar:
+        return QStringLiteral("Ultimate Guitar");
+    case DetectedFormat::genius:
+        return QStringLiteral("Genius");
+    case DetectedFormat::plainText:
+    case DetectedFormat::spotifyLink:
+    case DetectedFormat::youtubeLink:
+    case DetectedFormat::youtubePlaylist:
+    case DetectedFormat::empty:
+        break;
+    }
+    return kPlainText;
+}
+
+// A title or artist holding a bracketed chord is chart content, not a name.
+QString withoutChartContent(const QString &text)
+{
+    static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]\\n]{1,20})\\]"));
+    for (auto it = bracketed.globalMatch(text); it.hasNext();) {
+        if (isLikelyChord(it.next().capturedView(1)))
+            return QString();
+    }
+    return text;
+}
+
+bool isBareLink(const QString &text)
+{
+    static const QRegularExpression link(QStringLiteral("^(https?://|www\\.)\\S+$"), QRegularExpression::CaseInsensitiveOption);
+    return link.match(trimText(text)).hasMatch();
+}
+
+struct TitleArtist {
+    QString title;
+    QString artist;
+};
+
+// "Night Drive - The Lanterns" names title and artist; "Intro -" only a title.
+TitleArtist titleArtistFromPdfStem(const QString &stem)
+{
+    if (stem.endsWith(QStringLiteral(" -")))
+        return {stem.chopped(2), QString()};
+    const qsizetype separator = stem.lastIndexOf(QStringLiteral(" - "));
+    if (separator <= 0)
+        return {stem, QString()};
+    return {stem.left(separator), stem.mid(separator + 3)};
+}
+
+// What one chart file holds, before it is weighed against the library and earlier rows.
+struct ScannedFile {
+    BatchImportRow::Fields fields;
+    bool readable = true;
+};
+
+ScannedFile unreadable(const ImportFolderEntryPtr &entry, const QString &reason)
+{
+    return {{.entry = entry,
+             .formatLabel = kPlainText,
+             .title = fileNameStem(entry->name()),
+             .kind = BatchImportRowKind::unreadable,
+             .skipReason = reason},
+            false};
+}
+
+Task<ScannedFile> scanFile(ImportFolderEntryPtr entry)
+{
+    const QString name = entry->name();
+    const QString stem = fileNameStem(name);
+    if (fileNameExtension(name) == kPdf) {
+        const TitleArtist named = titleArtistFromPdfStem(stem);
+        co_return ScannedFile{{.entry = entry, .isPdf = true, .formatLabel = QStringLiteral("PDF"),
+                               .title = named.title, .artist = named.artist}};
+    }
+
+    QString text;
+    try {
+        text = QString::fromUtf8(co_await entry->readBytes(FolderBatchImport::chartFileReadLimit));
+    } catch (const std::exception &) {
+        co_return unreadable(entry, QStringLiteral("Couldn't read this file"));
+    }
+    if (looksBinary(text))
+        co_return unreadable(entry, QStringLiteral("Not a text file"));
+    const DetectedFormat format = detectFormat(text);
+    if (format == DetectedFormat::empty)
+        co_return unreadable(entry, QStringLiteral("Empty file"));
+    if (format == DetectedFormat::spotifyLink || format == DetectedFormat::youtubeLink
+        || format == DetectedFormat::youtubePlaylist || isBareLink(text))
+        co_return unreadable(entry, QStringLiteral("Just a link, not a chart"));
+
+    const SongDraft draft = buildChartDraft(format, text);
+    QString title = withoutChartContent(draft.title());
+    if (title.isEmpty())
+        title = stem;
+    title = normalizeSingleLineText(title);
+    const QString artist = normalizeSingleLineText(withoutChartContent(draft.artist()));
+    try {
+        validateSongFields({.artist = artist, .chordproBody = draft.chordproBody(), .title = title});
+    } catch (const InputLimitException &limit) {
+        co_return ScannedFile{{.entry = entry, .formatLabel = formatLabel(format), .title = title, .artist = artist,
+                               .kind = BatchImportRowKind::unreadable, .skipReason = limit.message()},
+                              false};
+    }
+    co_return ScannedFile{{.entry = entry,
+                           .formatLabel = formatLabel(format),
+                           .title = title,
+                           .artist = artist,
+                           .songKey = draft.songKey(),
+                           .tempo = draft.tempo(),
+                           .chordproBody = draft.chordproBody(),
+                           .spotifyUrl = draft.spotifyUrl(),
+                           .audioUrl = draft.audioUrl(),
+                           .youtubeUrl = draft.youtubeUrl()}};
+}
+
+struct SortedEntry {
+    QString key;
+    QString name;
+    int rank = 0;
+    ImportFolderEntryPtr entry;
+};
+
+std::vector<SortedEntry> entriesWithExtensions(const ImportFolderListing &listing, const QStringList &extensions)
+{
+    std::vector<SortedEntry> kept;
+    for (const ImportFolderEntryPtr &entry : listing.entries) {
+        const QString name = entry->name();
+        const qsizetype rank = extensions.indexOf(fileNameExtension(name));
+        if (rank >= 0)
+            kept.push_back({toLowerText(name), name, int(rank), entry});
+    }
+    return kept;
+}
+
+// Charts by lower-cased name, in code-unit order; names equal but for case by their own order.
+std::vector<ImportFolderEntryPtr> sortedCharts(const ImportFolderListing &listing)
+{
+    std::vector<SortedEntry> charts = entriesWithExtensions(listing, chartExtensions());
+    std::sort(charts.begin(), charts.end(), [](const SortedEntry &a, const SortedEntry &b) {
+        return std::tie(a.key, a.name) < std::tie(b.key, b.name);
+    });
+    std::vector<ImportFolderEntryPtr> result;
+    for (const SortedEntry &chart : charts)
+        result.push_back(chart.entry);
+    return result;
+}
+
+// Each stem key to its preferred picture: the earliest extension, then the lower-cased name.
+QHash<QString, ImportFolderEntryPtr> picturesByStem(const ImportFolderListing &listing)
+{
+    std::vector<SortedEntry> pictures = entriesWithExtensions(listing, pictureExtensions());
+    std::sort(pictures.begin(), pictures.end(), [](const SortedEntry &a, const SortedEntry &b) {
+        return std::tie(a.rank, a.key, a.name) < std::tie(b.rank, b.key, b.name);
+    });
+    QHash<QString, ImportFolderEntryPtr> byStem;
+    for (const SortedEntry &picture : pictures) {
+        const QString key = artStemKey(picture.name);
+        if (!byStem.contains(key))
+            byStem.insert(key, picture.entry);
+    }
+    return byStem;
+}
+
+} // namespace
+
+Task<BatchImportScanResult> FolderBatchImport::scanFolderForImport(QString bandId, std::shared_ptr<ImportFolder> folder,
+                                                                   std::function<bool()> isCancelled,
+                                                                   BatchImportProgress onProgress)
+{
+    const ImportFolderListing listing = co_await folder->list();
+    const std::vector<ImportFolderEntryPtr> charts = sortedCharts(listing);
+    const int total = int(charts.size());
+    onProgress(0, total);
+    const QHash<QString, ImportFolderEntryPtr> pictures = picturesByStem(listing);
+
+    WatchedPtr<std::vector<Song>> bandSongs = m_songs.watchAll(bandId);
+    const std::vector<Song> library = co_await firstValue(std::move(bandSongs));
+    // A later song of the same title key names the artist.
+    QHash<QString, QString> libraryArtists;
+    for (const Song &song : library)
+        libraryArtists.insert(titleKey(song.title()), song.artist());
+
+    QSet<QString> claimed;
+    BatchImportScanResult result{.folderHadEntries = listing.folderHadEntries};
+    for (const ImportFolderEntryPtr &chart : charts) {
+        if (isCancelled())
+            break;
+        ScannedFile scanned = co_await scanFile(chart);
+        if (scanned.readable) {
+            const QString key = titleKey(scanned.fields.title);
+            if (const auto library = libraryArtists.constFind(key); library != libraryArtists.constEnd()) {
+                scanned.fields.kind = BatchImportRowKind::duplicate;
+                scanned.fields.libraryArtist = *library;
+            } else if (claimed.contains(key)) {
+                scanned.fields.kind = BatchImportRowKind::duplicate;
+            } else {
+                claimed.insert(key);
+            }
+            scanned.fields.artEntry = pictures.value(artStemKey(chart->name()));
+        }
+        result.rows.emplace_back(std::move(scanned.fields));
+        onProgress(int(result.rows.size()), total);
+    }
+    co_return result;
+}
