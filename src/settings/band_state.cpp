@@ -1,7 +1,7 @@
 #include "settings/band_state.h"
 
 #include "db/band.h"
-#include "settings/settings_store.h"
+#include "repository/settings_repository.h"
 
 namespace {
 const QString kActiveBandKey = QStringLiteral("activeBandId");
@@ -9,9 +9,9 @@ const QString kUnsyncedKey = QStringLiteral("unsyncedBandIds");
 const QString kSyncFailedKey = QStringLiteral("syncFailedBandIds");
 } // namespace
 
-Task<std::unique_ptr<ActiveBandController>> ActiveBandController::load(SettingsStore &store)
+Task<std::unique_ptr<ActiveBandController>> ActiveBandController::load(SettingsRepository &store)
 {
-    co_return std::make_unique<ActiveBandController>(co_await store.getText(kActiveBandKey));
+    co_return std::make_unique<ActiveBandController>(co_await store.get(kActiveBandKey));
 }
 
 bool BandIdSetController::flag(const QString &bandId)
@@ -46,14 +46,14 @@ QStringList parseUnsyncedBandIds(const std::optional<QString> &text)
     return ids;
 }
 
-Task<std::unique_ptr<UnsyncedBandsController>> UnsyncedBandsController::load(SettingsStore &store)
+Task<std::unique_ptr<UnsyncedBandsController>> UnsyncedBandsController::load(SettingsRepository &store)
 {
-    co_return std::make_unique<UnsyncedBandsController>(parseUnsyncedBandIds(co_await store.getText(kUnsyncedKey)));
+    co_return std::make_unique<UnsyncedBandsController>(parseUnsyncedBandIds(co_await store.get(kUnsyncedKey)));
 }
 
-Task<std::unique_ptr<SyncFailedBandsController>> SyncFailedBandsController::load(SettingsStore &store)
+Task<std::unique_ptr<SyncFailedBandsController>> SyncFailedBandsController::load(SettingsRepository &store)
 {
-    QStringList ids = parseUnsyncedBandIds(co_await store.getText(kSyncFailedKey));
+    QStringList ids = parseUnsyncedBandIds(co_await store.get(kSyncFailedKey));
     co_return std::make_unique<SyncFailedBandsController>(store, std::move(ids));
 }
 
@@ -71,7 +71,7 @@ Task<> SyncFailedBandsController::clearFailed(QString bandId)
 
 Task<> SyncFailedBandsController::store()
 {
-    co_await m_store.setText(kSyncFailedKey, value().join(QLatin1Char(',')));
+    co_await m_store.set(kSyncFailedKey, value().join(QLatin1Char(',')));
 }
 
 void ActiveSyncController::setHooks(BandHook stop, BandHook resume, QuiesceHook quiesce)

@@ -10,14 +10,14 @@
 #include <optional>
 
 class Band;
-class SettingsStore;
+class SettingsRepository;
 
 // The id of the active band; its writers store "activeBandId" themselves.
 class ActiveBandController {
 public:
     explicit ActiveBandController(std::optional<QString> initial = std::nullopt) : m_value(std::move(initial)) {}
 
-    static Task<std::unique_ptr<ActiveBandController>> load(SettingsStore &store);
+    static Task<std::unique_ptr<ActiveBandController>> load(SettingsRepository &store);
 
     const std::optional<QString> &value() const { return m_value.value(); }
     void set(std::optional<QString> bandId) { m_value.set(std::move(bandId)); }
@@ -51,17 +51,17 @@ QStringList parseUnsyncedBandIds(const std::optional<QString> &text);
 class UnsyncedBandsController : public BandIdSetController {
 public:
     using BandIdSetController::BandIdSetController;
-    static Task<std::unique_ptr<UnsyncedBandsController>> load(SettingsStore &store);
+    static Task<std::unique_ptr<UnsyncedBandsController>> load(SettingsRepository &store);
 };
 
 // Bands whose last sync failed; this controller stores the set on every change.
 class SyncFailedBandsController : public BandIdSetController {
 public:
-    SyncFailedBandsController(SettingsStore &store, QStringList initial)
+    SyncFailedBandsController(SettingsRepository &store, QStringList initial)
         : BandIdSetController(std::move(initial)), m_store(store)
     {
     }
-    static Task<std::unique_ptr<SyncFailedBandsController>> load(SettingsStore &store);
+    static Task<std::unique_ptr<SyncFailedBandsController>> load(SettingsRepository &store);
 
     // A failed write leaves the set changed in memory; the next write stores it whole.
     Task<> markFailed(QString bandId);
@@ -70,7 +70,7 @@ public:
 private:
     Task<> store();
 
-    SettingsStore &m_store;
+    SettingsRepository &m_store;
 };
 
 // Cloud bands whose membership did not carry over to the current account; never stored.

@@ -1,18 +1,18 @@
 #include "settings/chart_font_controller.h"
 
-#include "settings/settings_store.h"
+#include "repository/settings_repository.h"
 
 namespace {
 const QString kChartFontKey = QStringLiteral("chart_font_family");
 }
 
-ChartFontController::ChartFontController(SettingsStore &store, ChartFontChoice initial) : m_store(&store), m_value(initial) {}
+ChartFontController::ChartFontController(SettingsRepository &store, ChartFontChoice initial) : m_store(&store), m_value(initial) {}
 
 ChartFontController::ChartFontController(InertTag) : m_value(ChartFontChoice::system) {}
 
-Task<std::unique_ptr<ChartFontController>> ChartFontController::load(SettingsStore &store)
+Task<std::unique_ptr<ChartFontController>> ChartFontController::load(SettingsRepository &store)
 {
-    const std::optional<QString> stored = co_await store.getText(kChartFontKey);
+    const std::optional<QString> stored = co_await store.get(kChartFontKey);
     co_return std::make_unique<ChartFontController>(store, parseChartFontChoice(stored));
 }
 
@@ -26,5 +26,5 @@ Task<> ChartFontController::setFont(ChartFontChoice choice)
     if (m_store == nullptr || choice == m_value.value())
         co_return;
     m_value.set(choice);
-    co_await m_store->setText(kChartFontKey, chartFontMemberName(choice));
+    co_await m_store->set(kChartFontKey, chartFontMemberName(choice));
 }

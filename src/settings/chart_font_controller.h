@@ -6,15 +6,15 @@
 
 #include <memory>
 
-class SettingsStore;
+class SettingsRepository;
 
 // The chart font, stored in the library's settings. The inert controller (for views shown
 // outside the application frame) always holds System and ignores changes.
 class ChartFontController {
 public:
-    ChartFontController(SettingsStore &store, ChartFontChoice initial);
+    ChartFontController(SettingsRepository &store, ChartFontChoice initial);
 
-    static Task<std::unique_ptr<ChartFontController>> load(SettingsStore &store);
+    static Task<std::unique_ptr<ChartFontController>> load(SettingsRepository &store);
     static std::unique_ptr<ChartFontController> inert();
 
     ChartFontChoice value() const { return m_value.value(); }
@@ -26,6 +26,6 @@ private:
     struct InertTag {};
     explicit ChartFontController(InertTag);
 
-    SettingsStore *m_store = nullptr;
+    SettingsRepository *m_store = nullptr;
     ValueHolder<ChartFontChoice> m_value;
 };

@@ -1,7 +1,7 @@
 #include "settings/setlist_read_state.h"
 
 #include "db/setlist.h"
-#include "settings/settings_store.h"
+#include "repository/settings_repository.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,9 +47,9 @@ QString SetlistReadState::encode() const
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-Task<SetlistReadState> SetlistReadState::load(SettingsStore &store)
+Task<SetlistReadState> SetlistReadState::load(SettingsRepository &store)
 {
-    const std::optional<QString> stored = co_await store.getText(kLastViewedKey);
+    const std::optional<QString> stored = co_await store.get(kLastViewedKey);
     co_return stored ? decode(*stored) : SetlistReadState();
 }
 
@@ -73,6 +73,6 @@ Task<SetlistReadState> SetlistReadRecorder::markViewed(QString setlistId, QDateT
     QMap<QString, QDateTime> lastViewed = current.lastViewed();
     lastViewed.insert(setlistId, updatedAt);
     SetlistReadState next(std::move(lastViewed));
-    co_await m_store.setText(kLastViewedKey, next.encode());
+    co_await m_store.set(kLastViewedKey, next.encode());
     co_return next;
 }

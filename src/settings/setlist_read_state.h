@@ -9,7 +9,7 @@
 #include <deque>
 
 class Setlist;
-class SettingsStore;
+class SettingsRepository;
 
 // When the user last viewed each setlist, as the setlist's update time at that moment.
 class SetlistReadState {
@@ -27,7 +27,7 @@ public:
     static SetlistReadState decode(const QString &text);
     QString encode() const;
 
-    static Task<SetlistReadState> load(SettingsStore &store);
+    static Task<SetlistReadState> load(SettingsRepository &store);
 
 private:
     QMap<QString, QDateTime> m_lastViewed;
@@ -38,7 +38,7 @@ private:
 class SetlistReadRecorder : public QObject {
     Q_OBJECT
 public:
-    explicit SetlistReadRecorder(SettingsStore &store) : m_store(store) {}
+    explicit SetlistReadRecorder(SettingsRepository &store) : m_store(store) {}
 
     // A failed write fails only this call; later calls still run, in call order.
     Task<SetlistReadState> markViewed(QString setlistId, QDateTime updatedAt);
@@ -47,7 +47,7 @@ signals:
     void turnFinished();
 
 private:
-    SettingsStore &m_store;
+    SettingsRepository &m_store;
     quint64 m_nextTicket = 0;
     quint64 m_serving = 0;
 };

@@ -1,5 +1,5 @@
 #include "db/band.h"
-#include "fakes/memory_settings_store.h"
+#include "fakes/fake_settings_repository.h"
 #include "settings/band_state.h"
 #include "support/event_loop.h"
 #include "support/qt_printers.h"
@@ -16,7 +16,7 @@ TEST(BandState, ParsesStoredIdSets)
 
 TEST(BandState, ActiveBandNotifiesOnlyOnChange)
 {
-    MemorySettingsStore store;
+    FakeSettingsRepository store;
     store.values.insert(QStringLiteral("activeBandId"), QStringLiteral("b1"));
     const auto active = awaitTask(ActiveBandController::load(store));
     int notified = 0;
@@ -24,12 +24,12 @@ TEST(BandState, ActiveBandNotifiesOnlyOnChange)
     active->set(QStringLiteral("b1"));
     active->set(QStringLiteral("b2"));
     EXPECT_EQ(notified, 1);
-    EXPECT_TRUE(store.writes.isEmpty()) << "its writers store the id";
+    EXPECT_TRUE(store.writeLog.isEmpty()) << "its writers store the id";
 }
 
 TEST(BandState, SyncFailuresAreStoredWholeAndOnlyOnChange)
 {
-    MemorySettingsStore store;
+    FakeSettingsRepository store;
     store.values.insert(QStringLiteral("syncFailedBandIds"), QStringLiteral("a"));
     const auto failed = awaitTask(SyncFailedBandsController::load(store));
     int notified = 0;
@@ -38,7 +38,7 @@ TEST(BandState, SyncFailuresAreStoredWholeAndOnlyOnChange)
     awaitTask(failed->markFailed(QStringLiteral("b")));
     awaitTask(failed->clearFailed(QStringLiteral("a")));
     EXPECT_EQ(notified, 2);
-    EXPECT_EQ(store.writes, (QStringList{"syncFailedBandIds=a,b", "syncFailedBandIds=b"}));
+    EXPECT_EQ(store.writeLog, (QStringList{"syncFailedBandIds=a,b", "syncFailedBandIds=b"}));
 
     store.failingWriteKeys.insert(QStringLiteral("syncFailedBandIds"));
     EXPECT_THROW(awaitTask(failed->markFailed(QStringLiteral("c"))), StateError);

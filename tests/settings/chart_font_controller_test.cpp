@@ -1,4 +1,4 @@
-#include "fakes/memory_settings_store.h"
+#include "fakes/fake_settings_repository.h"
 #include "settings/chart_font_controller.h"
 #include "support/event_loop.h"
 #include "support/qt_printers.h"
@@ -15,7 +15,7 @@ TEST(ChartFontController, LoadsOnlyExactMemberNames)
         {QStringLiteral("Bitter"), ChartFontChoice::system},
     };
     for (const auto &[stored, expected] : cases) {
-        MemorySettingsStore store;
+        FakeSettingsRepository store;
         if (stored)
             store.values.insert(QStringLiteral("chart_font_family"), *stored);
         EXPECT_EQ(awaitTask(ChartFontController::load(store))->value(), expected);
@@ -33,11 +33,11 @@ TEST(ChartFontController, MonoCarriesItsFallbackList)
 
 TEST(ChartFontController, StoresTheMemberNameOfANewChoiceOnly)
 {
-    MemorySettingsStore store;
+    FakeSettingsRepository store;
     ChartFontController controller(store, ChartFontChoice::system);
     awaitTask(controller.setFont(ChartFontChoice::system));
     awaitTask(controller.setFont(ChartFontChoice::atkinsonHyperlegible));
-    EXPECT_EQ(store.writes, QStringList{QStringLiteral("chart_font_family=atkinsonHyperlegible")});
+    EXPECT_EQ(store.writeLog, QStringList{QStringLiteral("chart_font_family=atkinsonHyperlegible")});
 }
 
 TEST(ChartFontController, TheInertControllerStaysOnSystem)

@@ -1,4 +1,4 @@
-#include "fakes/memory_settings_store.h"
+#include "fakes/fake_settings_repository.h"
 #include "settings/setlist_read_state.h"
 #include "support/event_loop.h"
 #include "support/qt_printers.h"
@@ -14,15 +14,17 @@ QDateTime utc(const char *text)
 }
 
 // A settings table whose reads take a turn of the event loop, so concurrent callers interleave.
-class SlowSettingsStore final : public SettingsStore {
+class SlowSettingsRepository final : public SettingsRepository {
 public:
-    MemorySettingsStore inner;
-    Task<std::optional<QString>> getText(QString key) override
+    FakeSettingsRepository inner;
+    Task<std::optional<QString>> get(QString key) override
     {
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-        co_return co_await inner.getText(key);
+        co_return co_await inner.get(key);
     }
-    Task<> setText(QString key, QString value) override { return inner.setText(key, value); }
+    Task<QHash<QString, QString>> getMany(QStringList keys) override { return inner.getMany(keys); }
+    Task<> set(QString key, QString value) override { return inner.set(key, value); }
+    Task<bool> modify(QString key, ValueChange change) override { return inner.modify(key, change); }
 };
 
 } // namespace
@@ -54,7 +56,7 @@ TEST(SetlistReadState, UnreadWhenNeverViewedOrChangedSince)
 
 TEST(SetlistReadRecorder, ConcurrentViewsOfTwoSetlistsBothEndUpStored)
 {
-    SlowSettingsStore store;
+    SlowSettingsRepository store;
     SetlistReadRecorder recorder(store);
     auto first = recorder.markViewed(QStringLiteral("a"), utc("2026-03-01T10:00:00.000Z"));
     auto second = recorder.markViewed(QStringLiteral("b"), utc("2026-03-02T10:00:00.000Z"));
@@ -66,7 +68,7 @@ TEST(SetlistReadRecorder, ConcurrentViewsOfTwoSetlistsBothEndUpStored)
 
 TEST(SetlistReadRecorder, AFailedWriteFailsOnlyItsOwnCall)
 {
-    MemorySettingsStore store;
+    FakeSettingsRepository store;
     SetlistReadRecorder recorder(store);
     store.failingWriteKeys.insert(QStringLiteral("setlist_last_viewed"));
     EXPECT_THROW(awaitTask(recorder.markViewed(QStringLiteral("a"), utc("2026-03-01T10:00:00.000Z"))), StateError);
