@@ -1,5 +1,6 @@
 #include "keyboard/key_caps_label.h"
 
+#include "keyboard/flow_row_layout.h"
 #include "keyboard/key_cap.h"
 #include "keyboard/keys_label_parts.h"
 
@@ -25,20 +26,22 @@ KeyCapsLabel::KeyCapsLabel(const QString &keysLabel, bool large, QWidget *parent
     : QWidget(parent), m_keysLabel(keysLabel)
 {
     const int spacing = large ? 4 : 3;
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
+    // The parts wrap onto further lines when the room runs out; one part's caps stay together.
+    auto *flow = new FlowRowLayout(spacing, 3, this);
     for (const KeysLabelPart &part : parseKeysLabel(keysLabel)) {
         if (part.kind == KeysLabelPart::Kind::Note) {
-            row->addWidget(noteLabel(part.note, large, this), 0, Qt::AlignVCenter);
+            flow->addWidget(noteLabel(part.note, large, this));
             continue;
         }
-        auto *caps = new QHBoxLayout;
+        auto *group = new QWidget(this);
+        auto *caps = new QHBoxLayout(group);
+        caps->setContentsMargins(0, 0, 0, 0);
         caps->setSpacing(spacing);
         for (const QString &key : part.keys)
-            caps->addWidget(new KeyCap(key, large, this), 0, Qt::AlignVCenter);
-        row->addLayout(caps);
+            caps->addWidget(new KeyCap(key, large, group), 0, Qt::AlignVCenter);
+        flow->addWidget(group);
     }
-    row->addStretch(1);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }

@@ -1,7 +1,7 @@
 #include "fakes/virtual_clock.h"
 #include "support/qt_printers.h"
 #include "ui/shell/app_key_filter.h"
-#include "ui/shell/message_bar_host.h"
+#include "ui/shell/shell_message_bar.h"
 #include "ui/shell/page_stack.h"
 #include "ui/shell/root_layers.h"
 
@@ -117,10 +117,12 @@ TEST(AppKeyFilter, HandlersSeeKeysBeforeTheFocusedWidgetInTheOrderAdded)
     EXPECT_EQ(field.text(), "ac");
 }
 
-TEST(MessageBarHost, ShowsOneBarAtATimeForItsDuration)
+TEST(ShellMessageBar, ShowsOneBarAtATimeForItsDuration)
 {
     VirtualClock clock;
-    MessageBarHost messages(clock);
+    QWidget host;
+    PageStack pages(&host);
+    ShellMessageBar messages(clock, pages);
     QWidget page;
     page.resize(800, 600);
     messages.show(&page, QStringLiteral("Saved"), std::chrono::seconds(4));

@@ -1,6 +1,7 @@
 #include "ui/shell/app_key_filter.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -17,20 +18,35 @@ AppKeyFilter::~AppKeyFilter()
 
 Subscription AppKeyFilter::addHandler(KeyHandler handler)
 {
+    return add(m_handlers, std::move(handler));
+}
+
+Subscription AppKeyFilter::addLastHandler(KeyHandler handler)
+{
+    return add(m_lastHandlers, std::move(handler));
+}
+
+Subscription AppKeyFilter::add(std::list<Entry> &list, KeyHandler handler)
+{
     const quint64 id = m_nextId++;
-    m_handlers.push_back({id, std::move(handler)});
-    return Subscription([this, id] { m_handlers.remove_if([id](const Entry &entry) { return entry.id == id; }); });
+    list.push_back({id, std::move(handler)});
+    return Subscription([&list, id] { list.remove_if([id](const Entry &entry) { return entry.id == id; }); });
 }
 
 bool AppKeyFilter::dispatch(const QKeyEvent &event)
 {
+    return runChain(m_handlers, event) || runChain(m_lastHandlers, event);
+}
+
+bool AppKeyFilter::runChain(const std::list<Entry> &list, const QKeyEvent &event)
+{
     // A handler may remove itself or others while it runs: walk a snapshot of the ids.
     std::vector<quint64> ids;
-    for (const Entry &entry : m_handlers)
+    for (const Entry &entry : list)
         ids.push_back(entry.id);
     for (quint64 id : ids) {
-        const auto found = std::find_if(m_handlers.begin(), m_handlers.end(), [id](const Entry &e) { return e.id == id; });
-        if (found == m_handlers.end())
+        const auto found = std::find_if(list.begin(), list.end(), [id](const Entry &e) { return e.id == id; });
+        if (found == list.end())
             continue;
         const KeyHandler handler = found->handler;
         if (handler(event))

@@ -22,6 +22,9 @@ public:
     ~AppKeyFilter() override;
 
     [[nodiscard]] Subscription addHandler(KeyHandler handler);
+    // A handler that runs after every handler of addHandler, whenever those were added: the
+    // keyboard dispatcher's place, behind the hardware-key handlers.
+    [[nodiscard]] Subscription addLastHandler(KeyHandler handler);
 
     // Runs the handler chain on one key event; true when a handler consumed it.
     bool dispatch(const QKeyEvent &event);
@@ -34,6 +37,10 @@ private:
         quint64 id;
         KeyHandler handler;
     };
+    Subscription add(std::list<Entry> &list, KeyHandler handler);
+    bool runChain(const std::list<Entry> &list, const QKeyEvent &event);
+
     std::list<Entry> m_handlers;
+    std::list<Entry> m_lastHandlers;
     quint64 m_nextId = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "settings/theme_mode_controller.h"
 #include "ui/shell/page_stack.h"
+#include "ui/shell/shell_message_bar.h"
 #include "ui/theme/theme_style.h"
 
 #include <QApplication>
@@ -17,10 +18,14 @@ void applyTheme(AppThemeChoice choice)
 
 } // namespace
 
-AppRoot::AppRoot(QWidget *parent) : RootLayers(parent), m_pages(new PageStack(layer(RootLayer::pages)))
+AppRoot::AppRoot(Clock &clock, QWidget *parent)
+    : RootLayers(parent), m_pages(new PageStack(layer(RootLayer::pages))),
+      m_messages(std::make_unique<ShellMessageBar>(clock, *m_pages))
 {
     applyTheme(AppThemeChoice::backstage);
 }
+
+AppRoot::~AppRoot() = default;
 
 void AppRoot::followTheme(ThemeModeController &theme)
 {

@@ -44,4 +44,8 @@ void ModalLayer::mousePressEvent(QMouseEvent *event)
 {
     // The barrier keeps clicks from the page below.
     event->accept();
+    if (m_onBarrierClick && !m_panel->geometry().contains(event->position().toPoint())) {
+        const auto onClick = m_onBarrierClick;
+        onClick();
+    }
 }

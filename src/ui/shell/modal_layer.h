@@ -3,6 +3,7 @@
 #include "ui/shell/page_stack.h"
 
 #include <QWidget>
+#include <functional>
 
 // A dialog inside the window: a dim barrier that takes every click over the whole window and
 // the dialog's panel, centred or filling the window.
@@ -13,6 +14,8 @@ public:
 
     QWidget *panel() const { return m_panel; }
     void fitToHost();
+    // What a click on the barrier does; nothing when unset.
+    void setOnBarrierClick(std::function<void()> onClick) { m_onBarrierClick = std::move(onClick); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -21,4 +24,5 @@ protected:
 private:
     QWidget *m_panel;
     DialogLayout m_layout;
+    std::function<void()> m_onBarrierClick;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "keyboard/modal_layer_host.h"
+#include "keyboard/route_stack.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -8,7 +10,6 @@
 #include <vector>
 
 class QStackedWidget;
-class ModalLayer;
 
 // What a route shows: a full page, or a dialog over the page below it.
 enum class RouteKind { page, dialog };
@@ -26,8 +27,9 @@ struct Route {
 };
 
 // The window's navigator. Pages stack in one place; dialogs are in-window modal layers above
-// the page they were opened from. The stack owns the widgets it is given.
-class PageStack : public QObject {
+// the page they were opened from. The stack owns the widgets it is given. It is the route stack
+// and the dialog layer host of the keyboard framework.
+class PageStack final : public RouteStack, public ModalLayerHost {
     Q_OBJECT
 public:
     // The host is the widget the pages fill and the dialog layers cover.
@@ -36,26 +38,46 @@ public:
     void push(Route route);
     // Pops the top route unless it refuses, or it is the home page; true when it went.
     bool pop();
-    // Removes the top route whatever it says (a dialog that closed itself).
+    // Removes the route of the widget whatever it says (a dialog that closed itself).
     void remove(QWidget *widget);
 
     const Route *top() const;
     bool isCurrent(const QWidget *widget) const;
     int size() const { return static_cast<int>(m_routes.size()); }
+    // The page on top of the page routes (dialogs above it aside), or none.
+    QWidget *topPage() const;
 
-signals:
-    void topChanged();
+    bool canPop() const override;
+    void maybePop() override;
+    void popRouteOf(QWidget *view) override;
+    bool isRouteCurrent(const QWidget *view) const override;
+    void setPopGuard(QWidget *page, PopGuard guard) override;
+
+    void openModal(QWidget *panel, Options options) override;
+    void closeModal(QWidget *panel) override;
+    QSize windowSize() const override;
 
 private:
-    void removeAt(std::size_t index);
-    void layoutDialogs();
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     struct Entry {
         Route route;
         QPointer<QWidget> shown; // the page itself, or the modal layer around a dialog
+        std::function<void()> onDismissRequest;
+        QPointer<QWidget> focusBefore;
     };
+    struct GuardEntry {
+        QPointer<QWidget> owner;
+        PopGuard guard;
+    };
+
+    void pushEntry(Entry entry);
+    void removeAt(std::size_t index);
+    std::ptrdiff_t indexOf(const QWidget *view) const;
+    std::optional<PopGuard> refusingGuard() const;
+    void layoutDialogs();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     QWidget *m_host;
     QStackedWidget *m_pages;
     std::vector<Entry> m_routes;
+    std::vector<GuardEntry> m_guards;
 };

@@ -1,4 +1,6 @@
-#include "ui/shell/message_bar_host.h"
+#include "ui/shell/shell_message_bar.h"
+
+#include "ui/shell/page_stack.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -9,16 +11,20 @@ constexpr int kMargin = 16;
 constexpr int kMaxWidth = 560;
 } // namespace
 
-MessageBarHost::~MessageBarHost()
+ShellMessageBar::~ShellMessageBar()
 {
-    hide();
+    hideCurrent();
 }
 
-void MessageBarHost::show(QWidget *page, const QString &text, std::chrono::milliseconds duration)
+void ShellMessageBar::show(QWidget *page, const QString &text, std::chrono::milliseconds duration,
+                           std::function<void()> onClosed)
 {
-    hide();
+    hideCurrent();
+    if (page == nullptr)
+        return;
     auto *bar = new QFrame(page);
     bar->setObjectName(QStringLiteral("messageBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(16, 12, 16, 12);
     auto *label = new QLabel(text, bar);
@@ -26,20 +32,28 @@ void MessageBarHost::show(QWidget *page, const QString &text, std::chrono::milli
     label->setWordWrap(true);
     layout->addWidget(label);
     m_bar = bar;
+    m_onClosed = std::move(onClosed);
     place();
     bar->show();
     bar->raise();
-    m_timer = m_clock.singleShot(duration, [this] { hide(); });
+    m_timer = m_clock.singleShot(duration, [this] { hideCurrent(); });
 }
 
-void MessageBarHost::hide()
+void ShellMessageBar::showMessage(const QString &message, std::function<void()> onClosed)
+{
+    show(m_pages.topPage(), message, kDefaultDuration, std::move(onClosed));
+}
+
+void ShellMessageBar::hideCurrent()
 {
     m_timer.cancel();
     if (m_bar)
         delete m_bar.data();
+    if (auto closed = std::exchange(m_onClosed, nullptr))
+        closed();
 }
 
-QString MessageBarHost::currentText() const
+QString ShellMessageBar::currentText() const
 {
     if (!m_bar)
         return {};
@@ -47,10 +61,10 @@ QString MessageBarHost::currentText() const
     return label != nullptr ? label->text() : QString();
 }
 
-void MessageBarHost::place()
+void ShellMessageBar::place()
 {
     QWidget *page = m_bar->parentWidget();
-    const int width = std::min(kMaxWidth, page->width() - 2 * kMargin);
+    const int width = std::max(0, std::min(kMaxWidth, page->width() - 2 * kMargin));
     const int height = m_bar->heightForWidth(width) > 0 ? m_bar->heightForWidth(width) : m_bar->sizeHint().height();
     m_bar->setGeometry((page->width() - width) / 2, page->height() - height - kMargin, width, height);
 }

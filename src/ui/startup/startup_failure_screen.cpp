@@ -1,6 +1,6 @@
 #include "ui/startup/startup_failure_screen.h"
 
-#include "ui/shell/message_bar_host.h"
+#include "ui/shell/shell_message_bar.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-StartupFailureScreen::StartupFailureScreen(StartupFailure failure, MessageBarHost &messages, QWidget *parent)
+StartupFailureScreen::StartupFailureScreen(StartupFailure failure, ShellMessageBar &messages, QWidget *parent)
     : QWidget(parent), m_failure(std::move(failure)), m_messages(messages)
 {
     setObjectName(QStringLiteral("page"));
