@@ -1,19 +1,25 @@
 #include "common/errors.h"
+#include "db/app_database.h"
 #include "db/data_directory.h"
+#include "db/repositories/sqlite_band_repository.h"
+#include "db/repositories/sqlite_settings_repository.h"
 #include "fakes/memory_preference_store.h"
 #include "fakes/virtual_clock.h"
 #include "settings/band_state.h"
+#include "settings/chart_font_controller.h"
 #include "settings/theme_mode_controller.h"
 #include "settings/video_position_controller.h"
 #include "settings/video_size.h"
 #include "support/event_loop.h"
 #include "support/qt_printers.h"
-#include "ui/shell/message_bar_host.h"
+#include "ui/shell/page_stack.h"
+#include "ui/shell/shell_message_bar.h"
 #include "ui/startup/startup_failure_screen.h"
 #include "ui/startup/startup_sequence.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -44,10 +50,11 @@ TEST(StartupSequence, CreatesTheDeviceControllersFromTheirStoredValues)
 {
     QTemporaryDir dir;
     DataDirectory data = dataDirectoryAt(dir.path());
+    VirtualClock clock;
     MemoryPreferenceStore preferences;
     preferences.values.insert(QStringLiteral("theme_mode"), QStringLiteral("ballad"));
     preferences.values.insert(QStringLiteral("video_dock_size"), QStringLiteral("medium"));
-    const StartupProducts products = awaitTask(buildStageQuire(StartupInputs{data, preferences}));
+    const StartupProducts products = awaitTask(buildStageQuire(StartupInputs{data, preferences, clock}));
     EXPECT_EQ(products.dataDirectory, dir.path());
     EXPECT_EQ(products.theme->value(), AppThemeChoice::ballad);
     EXPECT_EQ(products.videoSize->value(), VideoSizePreset::medium);
@@ -56,13 +63,54 @@ TEST(StartupSequence, CreatesTheDeviceControllersFromTheirStoredValues)
     EXPECT_NE(products.activeSync, nullptr);
 }
 
+TEST(StartupSequence, OpensTheLibraryAndLoadsTheLibraryChoicesFromItsSettings)
+{
+    QTemporaryDir dir;
+    VirtualClock clock;
+    {
+        // A library from an earlier run.
+        DataDirectory earlier = dataDirectoryAt(dir.path());
+        std::unique_ptr<AppDatabase> database = AppDatabase::connect(earlier, clock);
+        SqliteSettingsRepository settings(*database);
+        awaitTask(settings.set(QStringLiteral("chart_font_family"), QStringLiteral("bitter")));
+        awaitTask(settings.set(QStringLiteral("activeBandId"), QStringLiteral("band-1")));
+        awaitTask(settings.set(QStringLiteral("unsyncedBandIds"), QStringLiteral("u1,u2")));
+        awaitTask(settings.set(QStringLiteral("syncFailedBandIds"), QStringLiteral("f1")));
+        awaitTask(database->close());
+    }
+    DataDirectory data = dataDirectoryAt(dir.path());
+    MemoryPreferenceStore preferences;
+    const StartupProducts products = awaitTask(buildStageQuire(StartupInputs{data, preferences, clock}));
+    EXPECT_EQ(products.chartFont->value(), ChartFontChoice::bitter);
+    EXPECT_EQ(products.activeBand->value(), "band-1");
+    EXPECT_EQ(products.unsyncedBands->value(), (QStringList{"u1", "u2"}));
+    EXPECT_EQ(products.syncFailedBands->value(), QStringList{"f1"});
+    EXPECT_TRUE(awaitTask(products.bands->getById(QStringLiteral("none"))) == std::nullopt);
+    awaitTask(products.database->close());
+}
+
+TEST(StartupSequence, ALibraryThatCannotBeOpenedFailsItsStepBeforeTheControllersAreMade)
+{
+    QTemporaryDir dir;
+    // A folder where the library file should be.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("stagequire.sqlite/blocked")));
+    DataDirectory data = dataDirectoryAt(dir.path());
+    VirtualClock clock;
+    MemoryPreferenceStore preferences;
+    preferences.failReads = true; // "Theme initialization" would fail too, were it reached
+    const StartupFailure failure = failureOf(buildStageQuire(StartupInputs{data, preferences, clock}));
+    EXPECT_EQ(failure.step(), "Database open/migration");
+    EXPECT_TRUE(failure.summaryLine().startsWith("Failed during Database open/migration: ")) << failure.summaryLine().toStdString();
+}
+
 TEST(StartupSequence, AFailingStepIsNamedAndStopsTheStart)
 {
     QTemporaryDir dir;
     DataDirectory data = dataDirectoryAt(dir.path());
+    VirtualClock clock;
     MemoryPreferenceStore preferences;
     preferences.failReads = true;
-    const StartupFailure failure = failureOf(buildStageQuire(StartupInputs{data, preferences}));
+    const StartupFailure failure = failureOf(buildStageQuire(StartupInputs{data, preferences, clock}));
     EXPECT_EQ(failure.step(), "Theme initialization");
     EXPECT_EQ(failure.summaryLine(), "Failed during Theme initialization: preference store unavailable");
     EXPECT_EQ(failure.databasePath(), kUnknownDatabasePath);
@@ -76,8 +124,9 @@ TEST(StartupSequence, AnUnusableDataDirectoryFailsItsStepButTheDatabasePathIsSti
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     DataDirectory data = dataDirectoryAt(dir.filePath(QStringLiteral("file/library")));
+    VirtualClock clock;
     MemoryPreferenceStore preferences;
-    const StartupFailure failure = failureOf(buildStageQuire(StartupInputs{data, preferences}));
+    const StartupFailure failure = failureOf(buildStageQuire(StartupInputs{data, preferences, clock}));
     EXPECT_EQ(failure.step(), "Data directory resolution");
     EXPECT_TRUE(preferences.writes.isEmpty());
     EXPECT_EQ(awaitTask(resolveDatabasePathSafely(data)), kUndeterminedDatabasePath);
@@ -86,7 +135,9 @@ TEST(StartupSequence, AnUnusableDataDirectoryFailsItsStepButTheDatabasePathIsSti
 TEST(StartupFailureScreen, ShowsTheFailureAndCopiesItsDetailsWithAFourSecondMessage)
 {
     VirtualClock clock;
-    MessageBarHost messages(clock);
+    QWidget host;
+    PageStack pages(&host);
+    ShellMessageBar messages(clock, pages);
     StartupFailureScreen screen(StartupFailure(QStringLiteral("Theme initialization"), QStringLiteral("boom"),
                                                QStringLiteral("#0 main"), QStringLiteral("/data/stagequire.sqlite")),
                                 messages);

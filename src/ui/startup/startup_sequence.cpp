@@ -4,7 +4,15 @@
 #include "common/async/fire_and_forget.h"
 #include "common/errors.h"
 #include "common/log.h"
+#include "db/app_database.h"
 #include "db/data_directory.h"
+#include "db/files/sqlite_pdf_chart_repository.h"
+#include "db/files/sqlite_song_art_repository.h"
+#include "db/repositories/sqlite_band_repository.h"
+#include "db/repositories/sqlite_membership_repository.h"
+#include "db/repositories/sqlite_settings_repository.h"
+#include "repository/local_identity.h"
+#include "settings/chart_font_controller.h"
 #include "settings/band_state.h"
 #include "settings/theme_mode_controller.h"
 #include "settings/video_position_controller.h"
@@ -18,6 +26,21 @@ StartupProducts::~StartupProducts() = default;
 
 namespace {
 
+// The first unit of work opens the database and brings it to the current schema; unlike a
+// watched query's first emission, it fails when the database cannot be opened.
+Task<> openLibrary(AppDatabase &database)
+{
+    auto touch = [](DbSession &) {};
+    co_await database.run(std::move(touch));
+}
+
+// A session restored into a fresh data directory can only come from a signed-in service; the
+// offline service, the only one yet, has none. The purge joins with the authentication service.
+Task<> purgeFreshContainerSession()
+{
+    co_return;
+}
+
 Task<StartupProducts> runSteps(StartupInputs inputs)
 {
     StartupProducts products;
@@ -28,26 +51,44 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
 
     // Joins when the subsystems land, in this order: the artwork disk cache; the authentication
     // service (offline here); analytics and crash reporting only when the cloud SDK started.
+    products.identity = std::make_unique<LocalIdentity>();
     fireAndForget(initDesktopTelemetry(), QStringLiteral("desktop telemetry"));
-    // Joins here: the window placement controller and "Desktop window setup"; the repositories and
-    // library snapshots, "Database open/migration", "Fresh-container session purge", the identity
-    // mirror; then the sync status and sync-now holders.
+    // Joins here: the window placement controller and "Desktop window setup".
+
+    // The library database opens lazily, at its first unit of work.
+    products.database = AppDatabase::connect(inputs.dataDirectory, inputs.clock);
+    AppDatabase &database = *products.database;
+    products.bands = std::make_unique<SqliteBandRepository>(database, inputs.clock);
+    products.memberships = std::make_unique<SqliteMembershipRepository>(database, inputs.clock);
+    products.settings = std::make_unique<SqliteSettingsRepository>(database);
+    products.pdfCharts = std::make_unique<SqlitePdfChartRepository>(database, inputs.clock);
+    products.songArt = std::make_unique<SqliteSongArtRepository>(database, inputs.clock);
+    // Joins here: the library snapshot service over the same database.
+    co_await startupStep<void>(QStringLiteral("Database open/migration"), [&] { return openLibrary(database); });
+    co_await startupStep<void>(QStringLiteral("Fresh-container session purge"), [] { return purgeFreshContainerSession(); });
+    // Joins here: the identity mirror of the auth state; then the sync status and sync-now holders.
     products.activeSync = std::make_unique<ActiveSyncController>();
 
+    SettingsRepository &settings = *products.settings;
     products.theme = co_await startupStep<std::unique_ptr<ThemeModeController>>(
         QStringLiteral("Theme initialization"), [&] { return ThemeModeController::load(inputs.preferences); });
-    // Joins here with the settings repository: "Chart font initialization".
+    products.chartFont = co_await startupStep<std::unique_ptr<ChartFontController>>(
+        QStringLiteral("Chart font initialization"), [&] { return ChartFontController::load(settings); });
     products.videoSize = co_await startupStep<std::unique_ptr<VideoSizeController>>(
         QStringLiteral("Video size initialization"), [&] { return VideoSizeController::load(inputs.preferences); });
     products.videoPosition = co_await startupStep<std::unique_ptr<VideoPositionController>>(
         QStringLiteral("Video position initialization"), [&] { return VideoPositionController::load(inputs.preferences); });
     // Joins here: "Library art size initialization".
     products.videoVisible = std::make_unique<ValueHolder<bool>>(false);
-    // Joins here with the settings repository: "Band state initialization", "Unsynced-bands state
-    // initialization", "Sync-failed-bands state initialization"; then the join client and band
-    // manager, the cloud launch guard, the players and exit observer, the backup service, the
-    // auth-state listener, the marketing-consent store, the art cache sweep, the band menu opener,
-    // the join-link listener and the engine factory.
+    products.activeBand = co_await startupStep<std::unique_ptr<ActiveBandController>>(
+        QStringLiteral("Band state initialization"), [&] { return ActiveBandController::load(settings); });
+    products.unsyncedBands = co_await startupStep<std::unique_ptr<UnsyncedBandsController>>(
+        QStringLiteral("Unsynced-bands state initialization"), [&] { return UnsyncedBandsController::load(settings); });
+    products.syncFailedBands = co_await startupStep<std::unique_ptr<SyncFailedBandsController>>(
+        QStringLiteral("Sync-failed-bands state initialization"), [&] { return SyncFailedBandsController::load(settings); });
+    // Joins here: the join client and band manager, the cloud launch guard, the players and exit
+    // observer, the backup service, the auth-state listener, the marketing-consent store, the art
+    // cache sweep, the band menu opener, the join-link listener and the engine factory.
     co_return products;
 }
 

@@ -6,10 +6,22 @@
 #include <QString>
 #include <memory>
 
+class ActiveBandController;
 class ActiveSyncController;
+class AppDatabase;
+class ChartFontController;
+class Clock;
 class DataDirectory;
+class LocalIdentity;
 class PreferenceStore;
+class SqliteBandRepository;
+class SqliteMembershipRepository;
+class SqlitePdfChartRepository;
+class SqliteSettingsRepository;
+class SqliteSongArtRepository;
+class SyncFailedBandsController;
 class ThemeModeController;
+class UnsyncedBandsController;
 class VideoPositionController;
 class VideoSizeController;
 
@@ -17,16 +29,28 @@ class VideoSizeController;
 struct StartupInputs {
     DataDirectory &dataDirectory;
     PreferenceStore &preferences;
+    Clock &clock;
 };
 
 // The long-lived services the start-up creates, once, for the root view.
 struct StartupProducts {
     QString dataDirectory;
+    std::unique_ptr<LocalIdentity> identity;
+    std::unique_ptr<AppDatabase> database;
+    std::unique_ptr<SqliteBandRepository> bands;
+    std::unique_ptr<SqliteMembershipRepository> memberships;
+    std::unique_ptr<SqliteSettingsRepository> settings;
+    std::unique_ptr<SqlitePdfChartRepository> pdfCharts;
+    std::unique_ptr<SqliteSongArtRepository> songArt;
     std::unique_ptr<ActiveSyncController> activeSync;
     std::unique_ptr<ThemeModeController> theme;
+    std::unique_ptr<ChartFontController> chartFont;
     std::unique_ptr<VideoSizeController> videoSize;
     std::unique_ptr<VideoPositionController> videoPosition;
     std::unique_ptr<ValueHolder<bool>> videoVisible;
+    std::unique_ptr<ActiveBandController> activeBand;
+    std::unique_ptr<UnsyncedBandsController> unsyncedBands;
+    std::unique_ptr<SyncFailedBandsController> syncFailedBands;
 
     StartupProducts();
     StartupProducts(StartupProducts &&) noexcept;

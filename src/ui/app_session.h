@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/async/task.h"
+#include "ui/shell/app_key_filter.h"
+#include "ui/startup/startup_failure.h"
+#include "ui/startup/startup_sequence.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class AppRoot;
+class BandScopeResolver;
+class Clock;
+class DataDirectory;
+class PreferenceStore;
+class QMainWindow;
+class ShellKeyboard;
+
+// Everything the running application holds, for as long as the window: the start-up sequence,
+// then the root view over what it made, or the start-up failure screen.
+class AppSession final : public QObject {
+public:
+    struct Platform {
+        Clock &clock;
+        DataDirectory &dataDirectory;
+        PreferenceStore &preferences;
+    };
+
+    AppSession(QMainWindow *window, Platform platform);
+    // The window's content goes first: its pages reach into what the session holds.
+    ~AppSession() override;
+
+    // Runs the start-up and shows its outcome; never fails.
+    Task<> run();
+
+    // The window's content: the root view, the failure screen, or the empty themed window.
+    AppRoot *root() const;
+
+private:
+    void showRoot();
+    void showFailure(const StartupFailure &failure);
+    AppRoot *replaceRoot();
+
+    QMainWindow *m_window;
+    Platform m_platform;
+    AppKeyFilter m_keys;
+    StartupProducts m_products;
+    std::unique_ptr<ShellKeyboard> m_keyboard;
+    std::unique_ptr<BandScopeResolver> m_bandScope;
+    QPointer<AppRoot> m_root;
+};

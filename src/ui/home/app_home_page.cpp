@@ -1,0 +1,102 @@
+#include "ui/home/app_home_page.h"
+
+#include "common/async/fire_and_forget.h"
+#include "repository/band_repository.h"
+#include "repository/settings_repository.h"
+#include "settings/band_state.h"
+#include "ui/home/app_tab_shell.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *progressPage(QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("progressPage"));
+    page->setAttribute(Qt::WA_StyledBackground);
+    auto *busy = new QProgressBar(page);
+    busy->setRange(0, 0); // busy, without a known end
+    busy->setTextVisible(false);
+    busy->setFixedWidth(160);
+    auto *layout = new QVBoxLayout(page);
+    layout->addStretch(1);
+    layout->addWidget(busy, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+AppHomePage::AppHomePage(Services services, QWidget *parent)
+    : QWidget(parent), m_services(std::move(services)), m_gate(m_services.gate),
+      m_placeholder(m_services.gate.bands, m_services.gate.settings, m_services.gate.activeBand, m_services.gate.identity),
+      m_library(new QWidget(this)), m_progress(progressPage(this))
+{
+    setObjectName(QStringLiteral("appHome"));
+    auto *layout = new QVBoxLayout(m_library);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_gate.phase().subscribe(this, [this](const FirstRunPhase &) { rebuild(); });
+    m_services.gate.activeBand.changes().subscribe(this, [this](const std::optional<QString> &) { rebuild(); });
+    m_bandsStream = m_services.gate.bands.watchAll();
+    m_bandsStream->subscribe(this, [this](const std::vector<Band> &bands) {
+        m_bands = bands;
+        rebuild();
+    });
+    rebuild();
+    m_gate.start();
+}
+
+AppHomePage::~AppHomePage() = default;
+
+void AppHomePage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_library->setGeometry(rect());
+    m_progress->setGeometry(rect());
+}
+
+void AppHomePage::rebuild()
+{
+    const FirstRunPhase phase = m_gate.phase().value();
+    // The library exists from the warming phase on; before, the first-run decision reads the bands.
+    const bool libraryBuilt = phase >= FirstRunPhase::warming;
+    const std::optional<Band> band = m_bands ? chooseActiveBand(*m_bands, m_services.gate.activeBand.value()) : std::nullopt;
+    if (libraryBuilt && m_bands && !band) // the list's next emission brings the new band
+        fireAndForget(m_placeholder.ensure(), QStringLiteral("placeholder band"));
+    const bool libraryShown = libraryBuilt && band;
+    if (libraryShown)
+        showBand(*band);
+    m_library->setVisible(libraryShown);
+    m_progress->setVisible(!libraryShown || phase != FirstRunPhase::revealed);
+    m_progress->raise();
+    // Keys start at the shown tab once the library is revealed, unless focus is elsewhere.
+    QWidget *focus = QApplication::focusWidget();
+    if (libraryShown && phase == FirstRunPhase::revealed && m_shell && (focus == nullptr || focus == this))
+        m_shell->setFocus(Qt::OtherFocusReason);
+}
+
+void AppHomePage::showBand(const Band &band)
+{
+    if (!m_tourUpgradeChecked) {
+        m_tourUpgradeChecked = true;
+        m_gate.upgradeTourContent();
+    }
+    if (isServerBacked(band) && !m_welcomeMarkedDone) {
+        m_welcomeMarkedDone = true;
+        fireAndForget(m_services.gate.settings.setBool(QStringLiteral("first_run_welcome_done"), true),
+                      QStringLiteral("first-run welcome flag"));
+    }
+    if (m_shell && m_shell->bandId() == band.id())
+        return;
+    delete m_shell.data();
+    const QString bandId = band.id();
+    AppTabShell::Services shellServices{m_services.keys, m_services.routes, m_services.menu, {}, {}};
+    if (auto maintenance = m_services.startupMaintenance)
+        shellServices.startupMaintenance = [maintenance, bandId] { return maintenance(bandId); };
+    m_shell = new AppTabShell(bandId, band.name(), std::move(shellServices), m_library);
+    m_library->layout()->addWidget(m_shell);
+    // The sync engines of the chosen band, the band menu's name and the update checks join here.
+}

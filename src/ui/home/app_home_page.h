@@ -1,0 +1,59 @@
+#pragma once
+
+#include "common/async/task.h"
+#include "db/band.h"
+#include "repository/watched.h"
+#include "ui/home/active_band_choice.h"
+#include "ui/home/home_gate.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class AppKeyFilter;
+#include "ui/home/app_tab_shell.h"
+class GlobalMenuPlace;
+class RouteStack;
+
+// The home page of the navigator: a progress page while the first-run gate decides and seeds,
+// then the tab shell of the active band (laid out under the progress page while the library
+// warms). A new active band gets a new tab shell; a library without bands gets "My Band".
+class AppHomePage final : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        HomeGate::Services gate;
+        AppKeyFilter &keys;
+        const RouteStack &routes;
+        const GlobalMenuPlace *menu = nullptr;
+        // The band's start-up maintenance, run when its tab shell is first shown.
+        std::function<Task<>(QString bandId)> startupMaintenance;
+    };
+
+    explicit AppHomePage(Services services, QWidget *parent = nullptr);
+    ~AppHomePage() override;
+
+    HomeGate &gate() { return m_gate; }
+    // The tab shell showing, or none.
+    AppTabShell *tabShell() const { return m_shell; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuild();
+    void showBand(const Band &band);
+
+    Services m_services;
+    HomeGate m_gate;
+    PlaceholderBand m_placeholder;
+    QWidget *m_library;
+    QWidget *m_progress;
+    QPointer<AppTabShell> m_shell;
+    std::optional<std::vector<Band>> m_bands;
+    bool m_tourUpgradeChecked = false;
+    bool m_welcomeMarkedDone = false;
+    WatchedPtr<std::vector<Band>> m_bandsStream;
+};

@@ -1,0 +1,113 @@
+#include "ui/home/app_tab_shell.h"
+
+#include "common/async/fire_and_forget.h"
+#include "keyboard/global_menu_place.h"
+#include "keyboard/route_stack.h"
+#include "keyboard/tab_active.h"
+#include "ui/shell/app_key_filter.h"
+#include "ui/shell/app_top_bar.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// An honest empty tab until the library screens fill it: the top bar and a line that says so.
+QWidget *emptyTab(const QString &objectName, const QString &title, const QString &bandName)
+{
+    auto *tab = new QWidget();
+    tab->setObjectName(objectName);
+    tab->setAttribute(Qt::WA_StyledBackground);
+    tab->setFocusPolicy(Qt::StrongFocus);
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppTopBar(bandName + QStringLiteral(" · ") + title, tab));
+    auto *empty = new QLabel(title + QStringLiteral(" are not available in this build yet."), tab);
+    empty->setObjectName(QStringLiteral("emptyTabText"));
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setEnabled(false);
+    layout->addWidget(empty, 1);
+    return tab;
+}
+
+bool controlHeld(const QKeyEvent &event)
+{
+    return event.modifiers().testFlag(Qt::ControlModifier);
+}
+
+} // namespace
+
+AppTabShell::AppTabShell(QString bandId, QString bandName, Services services, QWidget *parent)
+    : QWidget(parent), m_bandId(std::move(bandId)), m_services(std::move(services)), m_tabs(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("appTabShell"));
+    m_tabs->addWidget(emptyTab(QStringLiteral("songsTab"), QStringLiteral("Songs"), bandName));
+    m_tabs->addWidget(emptyTab(QStringLiteral("setlistsTab"), QStringLiteral("Setlists"), bandName));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tabs);
+    setFocusProxy(m_tabs->widget(0));
+    select(0);
+    m_ctrlTab = m_services.keys.addHandler([this](const QKeyEvent &event) { return onCtrlTab(event); });
+    m_ctrlB = m_services.keys.addHandler([this](const QKeyEvent &event) { return onCtrlB(event); });
+    // Join here: the signed-out flag of the band chip, the trash opener and trash watch of the
+    // band menu, and the update and minimum-version checks.
+}
+
+AppTabShell::~AppTabShell() = default;
+
+int AppTabShell::selectedTab() const
+{
+    return m_tabs->currentIndex();
+}
+
+void AppTabShell::select(int index)
+{
+    const bool hadFocus = m_tabs->currentWidget() != nullptr && m_tabs->currentWidget()->hasFocus();
+    m_tabs->setCurrentIndex(index);
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        QWidget *tab = m_tabs->widget(i);
+        // The hidden tab keeps its state but takes neither focus nor keys.
+        TabActive::set(tab, i == index);
+    }
+    setFocusProxy(m_tabs->currentWidget());
+    if (hadFocus)
+        m_tabs->currentWidget()->setFocus(Qt::TabFocusReason);
+}
+
+void AppTabShell::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_maintenanceStarted || !m_services.startupMaintenance)
+        return;
+    m_maintenanceStarted = true;
+    fireAndForget(m_services.startupMaintenance(), QStringLiteral("startup maintenance"));
+}
+
+bool AppTabShell::mayTakeKeys() const
+{
+    const bool menuOpen = m_services.menu != nullptr && m_services.menu->isOpen();
+    return !menuOpen && m_services.routes.isRouteCurrent(this);
+}
+
+bool AppTabShell::onCtrlTab(const QKeyEvent &event)
+{
+    if (event.type() != QEvent::KeyPress || event.isAutoRepeat() || !controlHeld(event))
+        return false;
+    if ((event.key() != Qt::Key_Tab && event.key() != Qt::Key_Backtab) || !mayTakeKeys())
+        return false;
+    select(selectedTab() == 0 ? 1 : 0);
+    return true;
+}
+
+bool AppTabShell::onCtrlB(const QKeyEvent &event)
+{
+    if (event.type() != QEvent::KeyPress || event.key() != Qt::Key_B || !controlHeld(event))
+        return false;
+    if (!m_services.openBandMenu || !mayTakeKeys())
+        return false;
+    m_services.openBandMenu();
+    return true;
+}

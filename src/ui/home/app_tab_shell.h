@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/async/task.h"
+#include "common/observable/subscription.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class AppKeyFilter;
+class GlobalMenuPlace;
+class QKeyEvent;
+class QStackedWidget;
+class RouteStack;
+
+// The two tabs of the active band (Songs, Setlists), both kept alive, one shown. Ctrl+Tab switches
+// tabs and Ctrl+B opens the band menu, from the hardware keyboard, while this page is the current
+// route and the global menu is closed. The first time it is shown it starts the band's start-up
+// maintenance.
+class AppTabShell final : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        AppKeyFilter &keys;
+        const RouteStack &routes;
+        const GlobalMenuPlace *menu = nullptr;      // none until the global menu is built
+        std::function<void()> openBandMenu;          // none until the band menu opener is installed
+        std::function<Task<>()> startupMaintenance;  // run once, not awaited
+    };
+
+    AppTabShell(QString bandId, QString bandName, Services services, QWidget *parent = nullptr);
+    ~AppTabShell() override;
+
+    const QString &bandId() const { return m_bandId; }
+    int selectedTab() const;
+    // Shows tab 0 (Songs) or 1 (Setlists).
+    void select(int index);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool onCtrlTab(const QKeyEvent &event);
+    bool onCtrlB(const QKeyEvent &event);
+    bool mayTakeKeys() const;
+
+    QString m_bandId;
+    Services m_services;
+    QStackedWidget *m_tabs;
+    bool m_maintenanceStarted = false;
+    Subscription m_ctrlTab;
+    Subscription m_ctrlB;
+};

@@ -1,0 +1,80 @@
+#include "ui/home/band_scope.h"
+
+#include "repository/band_repository.h"
+#include "repository/local_identity.h"
+#include "repository/membership_repository.h"
+#include "settings/band_state.h"
+#include "ui/home/active_band_choice.h"
+
+#include <algorithm>
+
+BandScope bandEditRights(const std::optional<Band> &band, const std::vector<Membership> &memberships,
+                         const std::optional<QString> &uid, bool isAnonymous)
+{
+    if (!band || !isServerBacked(*band))
+        return BandScope{true, true};
+    const Membership *own = nullptr;
+    if (uid) {
+        for (const Membership &membership : memberships) {
+            if (membership.userId() == *uid) {
+                own = &membership;
+                break;
+            }
+        }
+    }
+    if (own == nullptr) {
+        const bool allLeaders = std::all_of(memberships.begin(), memberships.end(),
+                                            [](const Membership &m) { return m.role() == MembershipRole::Leader; });
+        return BandScope{allLeaders, allLeaders};
+    }
+    switch (own->role()) {
+    case MembershipRole::Leader:
+        return BandScope{true, true};
+    case MembershipRole::Contributor:
+        return BandScope{!isAnonymous, false};
+    case MembershipRole::Member:
+        break;
+    }
+    return BandScope{false, false};
+}
+
+BandScopeResolver::BandScopeResolver(BandRepository &bands, MembershipRepository &memberships,
+                                     ActiveBandController &activeBand, LocalIdentity &identity)
+    : m_membershipRepository(memberships), m_activeBand(activeBand), m_identity(identity)
+{
+    m_bandsStream = bands.watchAll();
+    m_bandsWatch = m_bandsStream->subscribe([this](const std::vector<Band> &list) {
+        m_bands = list;
+        chooseBand();
+    });
+    m_activeBandChanges = m_activeBand.changes().subscribe([this](const std::optional<QString> &) { chooseBand(); });
+    m_identityChanges = m_identity.identityChanges().subscribe([this](const std::optional<QString> &) { publish(); });
+    publish();
+}
+
+void BandScopeResolver::chooseBand()
+{
+    const std::optional<Band> chosen = m_bands ? chooseActiveBand(*m_bands, m_activeBand.value()) : std::nullopt;
+    const std::optional<QString> previousId = m_band ? std::optional(m_band->id()) : std::nullopt;
+    m_band = chosen;
+    const std::optional<QString> chosenId = chosen ? std::optional(chosen->id()) : std::nullopt;
+    if (chosenId != previousId) {
+        // The memberships are watched again only when the band id changes.
+        m_membershipsWatch = Subscription();
+        m_membershipsStream.reset();
+        m_memberships.clear();
+        if (chosenId) {
+            m_membershipsStream = m_membershipRepository.watchAll(*chosenId);
+            m_membershipsWatch = m_membershipsStream->subscribe([this](const std::vector<Membership> &list) {
+                m_memberships = list;
+                publish();
+            });
+        }
+    }
+    publish();
+}
+
+void BandScopeResolver::publish()
+{
+    m_scope.set(bandEditRights(m_band, m_memberships, m_identity.uid(), m_identity.isAnonymous()));
+}

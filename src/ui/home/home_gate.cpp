@@ -1,0 +1,159 @@
+#include "ui/home/home_gate.h"
+
+#include "common/async/fire_and_forget.h"
+#include "common/errors.h"
+#include "common/log.h"
+#include "repository/band_repository.h"
+#include "repository/local_identity.h"
+#include "repository/settings_repository.h"
+#include "settings/band_state.h"
+#include "ui/home/first_emission.h"
+#include "ui/home/first_run_seeding.h"
+
+namespace {
+
+const QString kTourSeeded = QStringLiteral("first_run_tour_seeded");
+const QString kTourPromptDone = QStringLiteral("first_run_tour_prompt_done");
+const QString kWelcomeDone = QStringLiteral("first_run_welcome_done");
+const QString kTourSeedVersionKey = QStringLiteral("first_run_tour_seed_version");
+const QString kActiveBandId = QStringLiteral("activeBandId");
+
+QString errorWithStack(std::exception_ptr error)
+{
+    // The stack is not kept with C++ exceptions; the line break stays where it would follow.
+    return describeException(error) + QStringLiteral("\n");
+}
+
+} // namespace
+
+HomeGate::HomeGate(Services services) : m_services(services) {}
+
+HomeGate::~HomeGate()
+{
+    *m_alive = false;
+}
+
+void HomeGate::start()
+{
+    fireAndForget(decide(m_alive), QStringLiteral("first-run decision"));
+}
+
+void HomeGate::advance(FirstRunPhase next)
+{
+    if (next > m_phase.value())
+        m_phase.set(next);
+}
+
+Task<bool> HomeGate::isVirginInstall()
+{
+    if (co_await m_services.settings.getBool(kTourSeeded) == true)
+        co_return false;
+    if (co_await m_services.settings.get(kActiveBandId))
+        co_return false;
+    if (co_await m_services.settings.getBool(kWelcomeDone) == true)
+        co_return false;
+    const std::vector<Band> bands = co_await firstEmission(m_services.bands.watchAll());
+    co_return bands.empty();
+}
+
+Task<> HomeGate::decide(std::shared_ptr<bool> alive)
+{
+    bool virgin = false;
+    try {
+        virgin = co_await isVirginInstall();
+    } catch (...) {
+        logDebug(QStringLiteral("First-run virgin-install check failed: ") + errorWithStack(std::current_exception()));
+    }
+    if (!*alive)
+        co_return;
+    if (!virgin) {
+        advance(FirstRunPhase::revealed);
+        co_return;
+    }
+    m_tourSeededThisRun = true;
+    advance(FirstRunPhase::seeding);
+    try {
+        co_await m_services.settings.setBool(kTourSeeded, true);
+        co_await m_services.settings.setBool(kTourPromptDone, true);
+    } catch (...) {
+        // Without the flags the next start asks again; this run still goes on to the library.
+        logDebug(QStringLiteral("First-run flags could not be stored: ") + describeException(std::current_exception()));
+    }
+    if (!*alive)
+        co_return;
+    // The first-run welcome dialog joins here and is shown while the library is prepared.
+    co_await prepareLibrary(alive);
+}
+
+Task<> HomeGate::prepareLibrary(std::shared_ptr<bool> alive)
+{
+    try {
+        if (m_services.seeding == nullptr)
+            throw StateError(QStringLiteral("the tour library cannot be seeded in this build"));
+        const FirstRunBands seeded =
+            co_await m_services.seeding->seedFirstRunBands(m_services.identity.uid().value_or(kLocalUser));
+        if (!*alive)
+            co_return;
+        co_await m_services.settings.setInt(kTourSeedVersionKey, kTourSeedVersion);
+        co_await m_services.settings.set(kActiveBandId, seeded.tourBand.id());
+        if (!*alive)
+            co_return;
+        m_services.activeBand.set(seeded.tourBand.id());
+        m_expectedTourSongs = seeded.songCount;
+    } catch (...) {
+        logDebug(QStringLiteral("First-run Tour seed failed: ") + errorWithStack(std::current_exception()));
+    }
+    if (!*alive)
+        co_return;
+    m_warmPending = true;
+    advance(FirstRunPhase::warming);
+    m_revealCap = m_services.clock.singleShot(kRevealCap, [this] {
+        logDebug(QStringLiteral("First-run reveal timed out waiting for ") + QString::number(m_expectedTourSongs)
+                 + QStringLiteral(" songs."));
+        warmed();
+    });
+    // The coach-mark tour and the link checks join after the reveal.
+}
+
+void HomeGate::upgradeTourContent()
+{
+    if (m_services.seeding != nullptr)
+        fireAndForget(upgradeTourContentNow(), QStringLiteral("tour content upgrade"));
+}
+
+Task<> HomeGate::upgradeTourContentNow()
+{
+    // Reaches only the settings and the seeding, which outlive the home.
+    SettingsRepository &settings = m_services.settings;
+    FirstRunSeeding &seeding = *m_services.seeding;
+    try {
+        if (co_await settings.getBool(kTourSeeded) != true)
+            co_return;
+        if ((co_await settings.getInt(kTourSeedVersionKey)).value_or(1) >= kTourSeedVersion)
+            co_return;
+        co_await seeding.backfillFirstRunTourArt();
+        co_await settings.setInt(kTourSeedVersionKey, kTourSeedVersion);
+    } catch (...) {
+        logDebug(QStringLiteral("Tour art backfill failed: ") + errorWithStack(std::current_exception()));
+    }
+}
+
+void HomeGate::libraryRendered(int count)
+{
+    if (count >= m_expectedTourSongs)
+        warmed();
+}
+
+void HomeGate::libraryFailed()
+{
+    warmed();
+}
+
+void HomeGate::warmed()
+{
+    if (!m_warmPending)
+        return;
+    m_warmPending = false;
+    m_revealCap.cancel();
+    advance(FirstRunPhase::revealed);
+}

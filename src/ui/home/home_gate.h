@@ -1,0 +1,68 @@
+#pragma once
+
+#include "common/async/task.h"
+#include "common/clock.h"
+#include "common/observable/value_holder.h"
+#include "ui/home/first_run_phase.h"
+
+#include <chrono>
+#include <memory>
+
+class ActiveBandController;
+class BandRepository;
+class FirstRunSeeding;
+class LocalIdentity;
+class SettingsRepository;
+
+// The app home's first-run flow: decides whether the install is new, seeds the tour library on a
+// new install, waits (at most ten seconds) until the library has rendered the seeded songs, then
+// reveals it. Work still running when the gate goes away stops touching it.
+class HomeGate {
+public:
+    struct Services {
+        SettingsRepository &settings;
+        BandRepository &bands;
+        ActiveBandController &activeBand;
+        LocalIdentity &identity;
+        Clock &clock;
+        FirstRunSeeding *seeding = nullptr; // none until the sample seeding is built
+    };
+
+    static constexpr std::chrono::seconds kRevealCap{10};
+    static constexpr int kTourSeedVersion = 5;
+
+    explicit HomeGate(Services services);
+    ~HomeGate();
+    HomeGate(const HomeGate &) = delete;
+    HomeGate &operator=(const HomeGate &) = delete;
+
+    // Starts the first-run decision; not awaited.
+    void start();
+
+    ValueHolder<FirstRunPhase> &phase() { return m_phase; }
+    bool tourSeededThisRun() const { return m_tourSeededThisRun; }
+
+    // Brings a library seeded by an older version up to the current tour content; not awaited.
+    void upgradeTourContent();
+
+    // The library reports how many songs it has rendered; enough of them end the warm wait.
+    void libraryRendered(int count);
+    // A failing band list ends the warm wait as well.
+    void libraryFailed();
+
+private:
+    Task<> decide(std::shared_ptr<bool> alive);
+    Task<bool> isVirginInstall();
+    Task<> prepareLibrary(std::shared_ptr<bool> alive);
+    Task<> upgradeTourContentNow();
+    void advance(FirstRunPhase next);
+    void warmed();
+
+    Services m_services;
+    ValueHolder<FirstRunPhase> m_phase{FirstRunPhase::deciding};
+    bool m_tourSeededThisRun = false;
+    int m_expectedTourSongs = 0;
+    bool m_warmPending = false;
+    TimerHandle m_revealCap;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,31 @@
+#include "ui/home/startup_maintenance.h"
+
+#include "art/song_art_store.h"
+#include "common/errors.h"
+#include "common/log.h"
+#include "db/data_directory.h"
+#include "db/files/pdf_chart_store.h"
+#include "db/trash/trash_retention_purge.h"
+#include "repository/local_identity.h"
+#include "repository/pdf_chart_repository.h"
+#include "repository/song_art_repository.h"
+#include "ui/home/first_emission.h"
+
+Task<> runStartupMaintenance(StartupMaintenanceServices services, QString bandId)
+{
+    try {
+        co_await purgeExpiredTrashOnStartup(services.database, services.bands, services.settings, services.clock, bandId,
+                                            services.identity.uid());
+        // Both folders lie under the data directory.
+        PdfChartStore pdfCharts(services.pdfCharts, pdfChartDataDirectoryProvider(services.dataDirectory));
+        WatchedPtr<QSet<QString>> chartRows = services.pdfCharts.watchAllSongIds();
+        QSet<QString> keepCharts = co_await firstEmission(chartRows);
+        co_await pdfCharts.deleteOrphanFiles(std::move(keepCharts));
+        SongArtStore songArt(services.songArt, pdfChartDataDirectoryProvider(services.dataDirectory));
+        WatchedPtr<QSet<QString>> artRows = services.songArt.watchAllSongIds();
+        QSet<QString> keepArt = co_await firstEmission(artRows);
+        co_await songArt.deleteOrphanFiles(std::move(keepArt));
+    } catch (...) {
+        logDebugAndStderr(QStringLiteral("Startup maintenance failed: ") + describeException(std::current_exception()));
+    }
+}

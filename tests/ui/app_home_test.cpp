@@ -1,0 +1,215 @@
+#include "home_fixture.h"
+
+#include "common/log.h"
+#include "db/data_directory.h"
+#include "db/files/sqlite_pdf_chart_repository.h"
+#include "db/files/sqlite_song_art_repository.h"
+#include "keyboard/tab_active.h"
+#include "support/qt_printers.h"
+#include "ui/home/active_band_choice.h"
+#include "ui/home/app_home_page.h"
+#include "ui/home/app_tab_shell.h"
+#include "ui/home/startup_maintenance.h"
+#include "ui/shell/app_key_filter.h"
+#include "ui/shell/app_root.h"
+#include "ui/shell/page_stack.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+Band band(const QString &id)
+{
+    return Band(Band::Fields{id, id, QStringLiteral("LOCAL1"), {}, {}, {}, false});
+}
+
+TEST(ChooseActiveBand, TakesTheActiveIdElseTheFirstBand)
+{
+    const std::vector<Band> bands = {band("a"), band("b")};
+    EXPECT_EQ(chooseActiveBand(bands, QStringLiteral("b"))->id(), "b");
+    EXPECT_EQ(chooseActiveBand(bands, QStringLiteral("gone"))->id(), "a");
+    EXPECT_EQ(chooseActiveBand(bands, std::nullopt)->id(), "a");
+    EXPECT_FALSE(chooseActiveBand({}, QStringLiteral("a")));
+}
+
+using PlaceholderBandTest = HomeFixture;
+
+TEST_F(PlaceholderBandTest, ManyAsksWhileACreationRunsMakeOneMyBand)
+{
+    PlaceholderBand placeholder(bands, settings, activeBand, identity);
+    auto first = placeholder.ensure();
+    auto second = placeholder.ensure();
+    EXPECT_TRUE(placeholder.isRunning());
+    awaitTask(std::move(first));
+    awaitTask(std::move(second));
+    EXPECT_FALSE(placeholder.isRunning());
+    const std::vector<Band> all = awaitTask(firstBands());
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].name(), "My Band");
+    EXPECT_EQ(all[0].bandCode(), "LOCAL1");
+    EXPECT_EQ(all[0].updatedBy(), "local-user");
+    EXPECT_EQ(activeBand.value(), all[0].id());
+    EXPECT_EQ(settings.values.value(QStringLiteral("activeBandId")), all[0].id());
+}
+
+// The home page in the real shell, shown and active; keys arrive at the window.
+class AppHomeTest : public HomeFixture {
+protected:
+    void showHome()
+    {
+        root.resize(900, 600);
+        auto maintenance = [this](QString bandId) -> Task<> {
+            maintained << bandId;
+            co_return;
+        };
+        home = new AppHomePage(AppHomePage::Services{
+            HomeGate::Services{settings, bands, activeBand, identity, clock, nullptr}, keys, root.pages(), nullptr, maintenance});
+        root.pages().push(Route{QStringLiteral("home"), RouteKind::page, home});
+        root.show();
+        QApplication::setActiveWindow(&root);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    }
+    AppTabShell *shellFor(const QString &bandName)
+    {
+        AppTabShell *shell = nullptr;
+        runUntil([&] {
+            shell = home->tabShell();
+            return shell && shell->isVisible() && shell->findChild<QWidget *>(QStringLiteral("songsTab"))
+                   && awaitTask(bands.getById(shell->bandId()))->name() == bandName;
+        });
+        return shell;
+    }
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+        QCoreApplication::sendEvent(root.windowHandle(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
+        QCoreApplication::sendEvent(root.windowHandle(), &release);
+    }
+
+    AppKeyFilter keys;
+    AppRoot root{clock};
+    AppHomePage *home = nullptr;
+    QStringList maintained;
+};
+
+TEST_F(AppHomeTest, OpensAtOnceOnTheStoredBandAndCtrlTabSwitchesTabsOnlyWhileItIsOnTop)
+{
+    addBand(QStringLiteral("Garage"));
+    const Band stored = addBand(QStringLiteral("Wedding Set"));
+    activeBand.set(stored.id());
+    settings.values.insert(QStringLiteral("activeBandId"), stored.id());
+    showHome();
+    AppTabShell *shell = shellFor(QStringLiteral("Wedding Set"));
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(home->gate().phase().value(), FirstRunPhase::revealed);
+    EXPECT_EQ(maintained, QStringList{stored.id()}) << "the maintenance runs once, when the shell is first shown";
+    EXPECT_EQ(shell->selectedTab(), 0);
+    EXPECT_TRUE(TabActive::of(shell->findChild<QWidget *>(QStringLiteral("songsTab"))));
+
+    type(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(shell->selectedTab(), 1);
+    EXPECT_FALSE(TabActive::of(shell->findChild<QWidget *>(QStringLiteral("songsTab"))));
+    type(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shell->selectedTab(), 0) << "other modifiers are not examined";
+    type(Qt::Key_Tab, Qt::ControlModifier, true);
+    EXPECT_EQ(shell->selectedTab(), 0) << "a repeat does not switch";
+
+    auto *editor = new QWidget;
+    root.pages().push(Route{QStringLiteral("editor"), RouteKind::page, editor});
+    type(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(shell->selectedTab(), 0) << "a page pushed over the shell keeps the keys";
+    root.pages().pop();
+    type(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(shell->selectedTab(), 0);
+}
+
+TEST_F(AppHomeTest, AStoredBandThatIsGoneShowsTheFirstBandWithoutRewritingTheStoredId)
+{
+    const Band first = addBand(QStringLiteral("Garage"));
+    settings.values.insert(QStringLiteral("activeBandId"), QStringLiteral("gone"));
+    activeBand.set(QStringLiteral("gone"));
+    showHome();
+    ASSERT_NE(shellFor(QStringLiteral("Garage")), nullptr);
+    EXPECT_EQ(settings.values.value(QStringLiteral("activeBandId")), "gone");
+    EXPECT_EQ(settings.writes, 0);
+}
+
+TEST_F(AppHomeTest, ALibraryWithoutBandsGetsMyBandOnceAndABandSwitchGetsANewShell)
+{
+    settings.values.insert(QStringLiteral("first_run_welcome_done"), QStringLiteral("true"));
+    showHome();
+    AppTabShell *mine = shellFor(QStringLiteral("My Band"));
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(awaitTask(firstBands()).size(), 1u);
+
+    const Band other = addBand(QStringLiteral("Covers"));
+    activeBand.set(other.id());
+    AppTabShell *covers = shellFor(QStringLiteral("Covers"));
+    ASSERT_NE(covers, nullptr);
+    EXPECT_EQ(maintained.size(), 2);
+    EXPECT_EQ(maintained.last(), other.id());
+    EXPECT_EQ(awaitTask(firstBands()).size(), 2u) << "My Band is made once";
+}
+
+TEST_F(AppHomeTest, AFirstRunWithoutRenderedReportsRevealsTheLibraryAtTheCap)
+{
+    showHome();
+    ASSERT_TRUE(runUntil([&] { return home->gate().phase().value() == FirstRunPhase::warming; }));
+    ASSERT_NE(shellFor(QStringLiteral("My Band")), nullptr) << "the library is laid out while it warms";
+    EXPECT_TRUE(home->findChild<QWidget *>(QStringLiteral("progressPage"))->isVisible());
+    clock.advance(HomeGate::kRevealCap);
+    EXPECT_EQ(home->gate().phase().value(), FirstRunPhase::revealed);
+    EXPECT_FALSE(home->findChild<QWidget *>(QStringLiteral("progressPage"))->isVisible());
+}
+
+TEST(AppTabShell, CtrlBOpensTheBandMenuOnlyWhenItsOpenerIsInstalled)
+{
+    VirtualClock clock;
+    AppKeyFilter keys;
+    AppRoot root{clock};
+    int opened = 0;
+    auto *shell = new AppTabShell(QStringLiteral("b"), QStringLiteral("Band"),
+                                  AppTabShell::Services{keys, root.pages(), nullptr, [&] { ++opened; }, {}});
+    root.pages().push(Route{QStringLiteral("home"), RouteKind::page, shell});
+    root.show();
+    QKeyEvent ctrlB(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(keys.dispatch(ctrlB));
+    EXPECT_EQ(opened, 1);
+    QKeyEvent plainB(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    EXPECT_FALSE(keys.dispatch(plainB));
+
+    auto *without = new AppTabShell(QStringLiteral("c"), QStringLiteral("Other"), AppTabShell::Services{keys, root.pages(), nullptr, {}, {}});
+    root.pages().remove(shell);
+    delete shell; // its handlers go with it
+    root.pages().push(Route{QStringLiteral("other"), RouteKind::page, without});
+    EXPECT_FALSE(keys.dispatch(ctrlB)) << "without an opener the key passes on";
+    EXPECT_EQ(opened, 1);
+}
+
+using StartupMaintenanceTest = HomeFixture;
+
+TEST_F(StartupMaintenanceTest, AFailureIsLoggedAndTheApplicationCarriesOn)
+{
+    QTemporaryDir dir;
+    DataDirectory data([&] { return QHash<QString, QString>{{QStringLiteral("STAGEQUIRE_DATA_DIR"), dir.path()}}; },
+                       [] { return QString(); });
+    SqlitePdfChartRepository pdfCharts(*database, clock);
+    SqliteSongArtRepository songArt(*database, clock);
+    const Band garage = addBand(QStringLiteral("Garage"));
+    awaitTask(database->close());
+    QStringList logged;
+    ScopedLogSink sink([&](LogChannel channel, const QString &line) {
+        if (channel == LogChannel::StandardError)
+            logged << line;
+    });
+    EXPECT_NO_THROW(awaitTask(runStartupMaintenance(
+        StartupMaintenanceServices{*database, bands, settings, pdfCharts, songArt, data, clock, identity}, garage.id())));
+    EXPECT_EQ(logged.filter(QStringLiteral("Startup maintenance failed: ")).size(), 1) << logged.join('\n').toStdString();
+}
+
+} // namespace
