@@ -54,6 +54,16 @@ TEST_F(PlaceholderBandTest, ManyAsksWhileACreationRunsMakeOneMyBand)
     EXPECT_EQ(all[0].updatedBy(), "local-user");
     EXPECT_EQ(activeBand.value(), all[0].id());
     EXPECT_EQ(settings.values.value(QStringLiteral("activeBandId")), all[0].id());
+
+    awaitTask(placeholder.ensure()); // asked again off a list read before the band landed
+    EXPECT_EQ(awaitTask(firstBands()).size(), 1u);
+
+    auto deleteEveryBand = [](DbSession &session) { session.write({"bands"}, "UPDATE bands SET deleted = 1", {}); };
+    awaitTask(database->run(std::move(deleteEveryBand)));
+    awaitTask(placeholder.ensure());
+    const std::vector<Band> again = awaitTask(firstBands());
+    ASSERT_EQ(again.size(), 1u) << "deleting the last band brings a new one";
+    EXPECT_NE(again[0].id(), all[0].id());
 }
 
 // The home page in the real shell, shown and active; keys arrive at the window.

@@ -25,7 +25,14 @@ Task<> PlaceholderBand::ensure()
 
 Task<> PlaceholderBand::create()
 {
+    // A list read before the last creation landed may still arrive empty: that band counts.
+    if (m_created) {
+        const std::optional<Band> earlier = co_await m_bands.getById(*m_created);
+        if (earlier && !earlier->deleted())
+            co_return;
+    }
     const Band band = co_await m_bands.create(QStringLiteral("My Band"), QStringLiteral("LOCAL1"), m_identity.updatedBy());
+    m_created = band.id();
     co_await m_settings.set(QStringLiteral("activeBandId"), band.id());
     m_activeBand.set(band.id());
 }

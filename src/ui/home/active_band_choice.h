@@ -38,4 +38,5 @@ private:
     ActiveBandController &m_activeBand;
     const LocalIdentity &m_identity;
     SingleFlight<void> m_creation;
+    std::optional<QString> m_created;
 };
