@@ -16,7 +16,8 @@ QWidget *progressPage(QWidget *parent)
 {
     auto *page = new QWidget(parent);
     page->setObjectName(QStringLiteral("progressPage"));
-    page->setAttribute(Qt::WA_StyledBackground);
+    // Opaque, so the library warming underneath stays out of sight.
+    page->setAutoFillBackground(true);
     auto *busy = new QProgressBar(page);
     busy->setRange(0, 0); // busy, without a known end
     busy->setTextVisible(false);
