@@ -1,0 +1,98 @@
+#include "common/clock.h"
+#include "db/app_database.h"
+#include "db/files/sqlite_pdf_chart_repository.h"
+#include "db/files/sqlite_song_art_repository.h"
+#include "db/repositories/sqlite_song_repository.h"
+#include "import/batch_import.h"
+#include "import/io_import_folder.h"
+#include "import/pdf_import.h"
+#include "import/poppler_pdf_reader.h"
+#include "support/event_loop.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kSongs = 1000;
+
+// A folder of ChordPro charts of about 1 KB each.
+void writeCharts(const QString &folder)
+{
+    for (int i = 0; i < kSongs; ++i) {
+        QString chart = QStringLiteral("{title: Song %1}\n{artist: Band %2}\n{key: G}\n{tempo: 96}\n\n{start_of_verse}\n")
+                            .arg(i)
+                            .arg(i % 40);
+        for (int line = 0; line < 12; ++line)
+            chart += QStringLiteral("[G]Walking down the [D/F#]river where the [Em7]night is [Cadd9]young\n");
+        chart += QStringLiteral("{end_of_verse}\n");
+        QFile file(QDir(folder).filePath(QStringLiteral("song_%1.cho").arg(i, 4, 10, QLatin1Char('0'))));
+        file.open(QIODevice::WriteOnly);
+        file.write(chart.toUtf8());
+    }
+}
+
+Task<QString> fixedPath(QString path)
+{
+    co_return path;
+}
+
+// Scanning a folder of 1,000 charts and committing every row song by song, into a library
+// file (argument 0: each song a durable commit) or an in-memory library (argument 1).
+void BM_ScanAndCommitFolder(benchmark::State &state)
+{
+    QTemporaryDir temp;
+    const QString charts = temp.filePath(QStringLiteral("charts"));
+    QDir().mkpath(charts);
+    writeCharts(charts);
+    SystemClock clock;
+    PopplerPdfReader reader;
+    const PdfChartTextExtractor extractor(reader, clock);
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString data = temp.filePath(QStringLiteral("data%1").arg(run++));
+        QDir().mkpath(data);
+        std::unique_ptr<AppDatabase> database =
+            state.range(0) == 1 ? AppDatabase::inMemory(clock)
+                                : std::make_unique<AppDatabase>([path = data + QStringLiteral("/library.sqlite")] { return fixedPath(path); }, clock);
+        awaitTask(database->run([](DbSession &) {}));
+        SqliteSongRepository songs(*database, clock, [] { return std::optional<QString>(); });
+        SqlitePdfChartRepository pdfCharts(*database, clock);
+        SqliteSongArtRepository songArt(*database, clock);
+        FolderBatchImport import(songs, pdfCharts, songArt, [data]() { return fixedPath(data); }, extractor);
+        state.ResumeTiming();
+
+        const BatchImportScanResult scanned = awaitTask(import.scanFolderForImport(
+            QStringLiteral("band"), std::make_shared<IoImportFolder>(charts), [] { return false; }, [](int, int) {}));
+        QSet<int> all;
+        for (int i = 0; i < int(scanned.rows.size()); ++i)
+            all.insert(i);
+        const BatchImportCommitResult result = awaitTask(
+            import.commitBatchImport(QStringLiteral("band"), all, [](int, int) {}, scanned.rows, QStringLiteral("local-user")));
+        if (result.imported != kSongs)
+            state.SkipWithError("not every song was imported");
+
+        state.PauseTiming();
+        awaitTask(database->close());
+        database.reset();
+        state.ResumeTiming();
+    }
+    // Wall time per song.
+    state.counters["per_song"] = benchmark::Counter(kSongs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ScanAndCommitFolder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
