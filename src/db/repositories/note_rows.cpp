@@ -29,4 +29,11 @@ Note noteFromRow(const SqlRow &row)
     });
 }
 
+SqlArgs noteValues(const Note &note)
+{
+    return {note.id(), note.bandId(), note.songId(), note.memberId(), noteVisibilityName(note.visibility()),
+            note.lineAnchor(), note.anchorText(), note.anchorOccurrence(), note.body(), secondsOf(note.updatedAt()),
+            note.updatedBy(), note.deleted()};
+}
+
 } // namespace note_rows

@@ -12,5 +12,7 @@ namespace note_rows {
 const QString &noteColumns();
 // An unknown visibility name reads as private.
 Note noteFromRow(const SqlRow &row);
+// The record's values for noteColumns(), in the same order; visibility by name.
+SqlArgs noteValues(const Note &note);
 
 } // namespace note_rows

@@ -24,4 +24,10 @@ Setlist setlistFromRow(const SqlRow &row)
     });
 }
 
+SqlArgs setlistValues(const Setlist &setlist)
+{
+    return {setlist.id(), setlist.bandId(), setlist.name(), JsonCodec::encodeEntries(setlist.entries()),
+            secondsOf(setlist.updatedAt()), setlist.updatedBy(), setlist.deleted()};
+}
+
 } // namespace setlist_rows

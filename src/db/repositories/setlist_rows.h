@@ -11,5 +11,7 @@ namespace setlist_rows {
 // The seven record columns in record order.
 const QString &setlistColumns();
 Setlist setlistFromRow(const SqlRow &row);
+// The record's values for setlistColumns(), in the same order.
+SqlArgs setlistValues(const Setlist &setlist);
 
 } // namespace setlist_rows

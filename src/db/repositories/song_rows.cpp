@@ -40,6 +40,14 @@ Song songFromRow(const SqlRow &row)
     });
 }
 
+SqlArgs songValues(const Song &song)
+{
+    return {song.id(), song.bandId(), song.title(), song.artist(), song.songKey(), song.tempo(),
+            JsonCodec::encodeTags(song.tags()), song.durationSeconds(), song.chordproBody(), song.spotifyUrl(),
+            song.audioUrl(), song.youtubeUrl(), song.autoscrollSeconds(), song.chartIsPdf(),
+            secondsOf(song.updatedAt()), song.updatedBy(), secondsOf(song.chartUpdatedAt()), song.deleted()};
+}
+
 const QString &summaryColumns()
 {
     static const QString columns = QStringLiteral("id, title, artist, song_key, tempo, tags_json, spotify_url, audio_url, "
@@ -75,13 +83,10 @@ std::optional<Song> songById(DbSession &session, const QString &id)
 
 void insertSong(DbSession &session, const Song &song, bool pendingSync)
 {
+    SqlArgs values = songValues(song);
+    values.push_back(pendingSync);
     session.write({QStringLiteral("songs")},
-                  QStringLiteral("INSERT INTO songs (%1, pending_sync) VALUES (%2)").arg(songColumns(), placeholders(19)),
-                  {song.id(), song.bandId(), song.title(), song.artist(), song.songKey(), song.tempo(),
-                   JsonCodec::encodeTags(song.tags()), song.durationSeconds(), song.chordproBody(), song.spotifyUrl(),
-                   song.audioUrl(), song.youtubeUrl(), song.autoscrollSeconds(), song.chartIsPdf(),
-                   secondsOf(song.updatedAt()), song.updatedBy(), secondsOf(song.chartUpdatedAt()), song.deleted(),
-                   pendingSync});
+                  QStringLiteral("INSERT INTO songs (%1, pending_sync) VALUES (%2)").arg(songColumns(), placeholders(19)), values);
 }
 
 Song preparedSong(const Song &song)

@@ -13,6 +13,8 @@ namespace song_rows {
 // The eighteen record columns in record order.
 const QString &songColumns();
 Song songFromRow(const SqlRow &row);
+// The record's values for songColumns(), in the same order.
+SqlArgs songValues(const Song &song);
 
 // The twelve columns of a list row; the chart is never read.
 const QString &summaryColumns();

@@ -62,11 +62,10 @@ Task<Note> SqliteNoteRepository::create(NewNote fields)
                      .anchorOccurrence = fields.anchorOccurrence, .body = fields.body, .updatedAt = wholeSecondNow(m_clock),
                      .updatedBy = fields.updatedBy, .deleted = false});
     auto unit = [note](DbSession &session) {
-        session.write(kNotes,
-                      QStringLiteral("INSERT INTO notes (%1, pending_sync) VALUES (%2)").arg(noteColumns(), placeholders(13)),
-                      {note.id(), note.bandId(), note.songId(), note.memberId(), noteVisibilityName(note.visibility()),
-                       note.lineAnchor(), note.anchorText(), note.anchorOccurrence(), note.body(), secondsOf(note.updatedAt()),
-                       note.updatedBy(), note.deleted(), true});
+        SqlArgs values = noteValues(note);
+        values.push_back(true);
+        session.write(kNotes, QStringLiteral("INSERT INTO notes (%1, pending_sync) VALUES (%2)").arg(noteColumns(), placeholders(13)),
+                      values);
     };
     co_await m_database.run(std::move(unit));
     co_return note;

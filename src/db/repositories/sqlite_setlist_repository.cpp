@@ -62,11 +62,11 @@ Task<Setlist> SqliteSetlistRepository::create(QString bandId, std::vector<Setlis
                            .updatedAt = wholeSecondNow(m_clock), .updatedBy = updatedBy, .deleted = false});
     validateSetlistFields(setlist.entries(), setlist.name());
     auto unit = [setlist](DbSession &session) {
+        SqlArgs values = setlistValues(setlist);
+        values.push_back(true);
         session.write(kSetlists,
-                      QStringLiteral("INSERT INTO setlists (id, band_id, name, entries_json, updated_at, updated_by, pending_sync) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, 1)"),
-                      {setlist.id(), setlist.bandId(), setlist.name(), JsonCodec::encodeEntries(setlist.entries()),
-                       secondsOf(setlist.updatedAt()), setlist.updatedBy()});
+                      QStringLiteral("INSERT INTO setlists (%1, pending_sync) VALUES (%2)").arg(setlistColumns(), placeholders(8)),
+                      values);
     };
     co_await m_database.run(std::move(unit));
     co_return setlist;

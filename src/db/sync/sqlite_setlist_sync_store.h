@@ -1,0 +1,17 @@
+#pragma once
+
+#include "db/repositories/sqlite_setlist_repository.h"
+#include "db/sync/sqlite_sync_store.h"
+#include "db/sync/sync_tables.h"
+
+// The sync store of setlists. A purge goes through a setlist repository of its own, so it
+// leaves a purge receipt as any purge does.
+class SqliteSetlistSyncStore final : public SqliteSyncStore<SetlistSyncTable, SetlistSyncStore> {
+public:
+    SqliteSetlistSyncStore(AppDatabase &database, const Clock &clock);
+
+    Task<> purge(QString id) override;
+
+private:
+    SqliteSetlistRepository m_setlists;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "common/json.h"
+#include "db/db_session.h"
+#include "repository/entity_sync_store.h"
+
+#include <QSet>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The sync stores' operations on the database worker, over one synced table (a table of
+// sync_tables.h). An owner, where one is taken, narrows the rows to those whose member_id
+// is that uid (notes while someone is signed in).
+template<typename Table>
+struct SyncRows {
+    using State = typename Table::State;
+
+    // Oldest updated_at first. Throws DecodeError on a malformed base, tags or entries column.
+    static std::vector<State> dirtyRows(DbSession &session, const QString &bandId, const std::optional<QString> &owner);
+    static std::optional<State> stateOf(DbSession &session, const QString &id);
+    static qint64 dirtyCount(DbSession &session, const QString &bandId, const std::optional<QString> &owner);
+
+    // The compare-and-set of one merged document, as a transaction of its own (a savepoint
+    // inside the caller's): false, writing nothing, unless the row's fields equal the
+    // expected ones and the row (if any) belongs to the band.
+    static bool applyMerged(DbSession &session, const QString &bandId, const MergedWrite &write, qint64 nowSeconds);
+    // Every write in one transaction; the ids whose compare failed.
+    static QSet<QString> applyMergedBatch(DbSession &session, const QString &bandId, const std::vector<MergedWrite> &writes,
+                                          qint64 nowSeconds);
+
+    // Touches only the sync columns; an id without a row is left alone.
+    static void confirmPushed(DbSession &session, const QString &id, const Json &pushedFields, qint64 nowSeconds);
+};

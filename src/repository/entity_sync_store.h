@@ -1,0 +1,71 @@
+#pragma once
+
+#include "common/async/task.h"
+#include "common/json.h"
+#include "repository/sync_entity_state.h"
+#include "repository/watched.h"
+
+#include <QSet>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// One planned write of a merged cloud document.
+class MergedWrite {
+public:
+    struct Fields {
+        QString id;
+        // The fields to store as the row.
+        Json merged;
+        // The cloud document's fields, stored as the new sync base.
+        Json base;
+        // The merged fields differ from the cloud's, so the row still has to be pushed.
+        bool pending = false;
+        // The row's field map the write assumes; none means the row must not exist.
+        std::optional<Json> expected;
+    };
+
+    explicit MergedWrite(Fields fields) : m(std::move(fields)) {}
+
+    const QString &id() const { return m.id; }
+    const Json &merged() const { return m.merged; }
+    const Json &base() const { return m.base; }
+    bool pending() const { return m.pending; }
+    const std::optional<Json> &expected() const { return m.expected; }
+
+private:
+    Fields m;
+};
+
+// The local half of cloud sync for one synced table: what the sync engine reads, and the
+// compare-and-set writes through which merged documents land without overwriting a local
+// edit made after the engine read the row.
+template<typename State>
+class EntitySyncStore {
+public:
+    virtual ~EntitySyncStore() = default;
+
+    // The band's rows still to push, oldest change first.
+    virtual Task<std::vector<State>> dirtyRows(QString bandId) = 0;
+    // The row with that id, whatever its band.
+    virtual Task<std::optional<State>> stateOf(QString id) = 0;
+
+    // Writes the merged row into the band when the row's fields still equal the expected
+    // ones (a row of another band never does); false when nothing was written. Throws on a
+    // malformed merged map and writes nothing.
+    virtual Task<bool> applyMerged(QString bandId, MergedWrite write) = 0;
+    // All writes in one transaction, in order; the ids whose compare failed. Any error
+    // rolls the whole batch back and reaches the caller.
+    virtual Task<QSet<QString>> applyMergedBatch(QString bandId, std::vector<MergedWrite> writes) = 0;
+
+    // The pushed fields become the base; the row stays pending only if it changed since.
+    virtual Task<> confirmPushed(QString id, Json pushedFields) = 0;
+    // Removes the row for good after a purge in the cloud.
+    virtual Task<> purge(QString id) = 0;
+
+    // The number of the band's rows still to push.
+    virtual WatchedPtr<qint64> watchDirtyCount(QString bandId) = 0;
+};
+
+using SongSyncStore = EntitySyncStore<SongSyncState>;
+using SetlistSyncStore = EntitySyncStore<SetlistSyncState>;
