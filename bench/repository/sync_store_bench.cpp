@@ -1,0 +1,25 @@
+#include "db/repositories/song_rows.h"
+#include "db/sync/sqlite_song_sync_store.h"
+#include "db/sync_field_maps.h"
+#include "seeded_library.h"
+#include "support/event_loop.h"
+
+#include <benchmark/benchmark.h>
+
+// The band's pending songs as the sync engine reads them (rows, records, field maps and
+// sync bases), with 100 and with all 10,000 songs pending; every row has a base as large
+// as a synced song's.
+static void BM_SongDirtyRows(benchmark::State &state)
+{
+    SeededLibrary library(static_cast<int>(state.range(0)));
+    awaitTask(library.database->run([](DbSession &session) {
+        const std::optional<Song> song = song_rows::songById(session, QStringLiteral("song-0"));
+        session.write({QStringLiteral("songs")}, QStringLiteral("UPDATE songs SET sync_base_json = ?"), {compactJson(songToFields(*song))});
+    }));
+    SqliteSongSyncStore store(*library.database, library.clock, [] { return std::optional<QString>(); });
+    for (auto _ : state) {
+        const std::vector<SongSyncState> rows = awaitTask(store.dirtyRows("band"));
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(BM_SongDirtyRows)->ArgName("pending")->Arg(100)->Arg(SeededLibrary::kSongs)->UseRealTime()->Unit(benchmark::kMillisecond);
