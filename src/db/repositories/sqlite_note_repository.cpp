@@ -100,10 +100,11 @@ Task<> SqliteNoteRepository::softDelete(QString id, QString updatedBy)
     co_await m_database.run(std::move(unit));
 }
 
-Task<NoteOwnershipCounts> SqliteNoteRepository::reassignOwner(QString bandId, QString uid, QSet<QString> foreignUids)
+NoteOwnershipCounts SqliteNoteRepository::reassignOwnerIn(DbSession &session, const QString &bandId, const QString &uid,
+                                                          const QSet<QString> &foreignUids)
 {
-    const QStringList foreign(foreignUids.begin(), foreignUids.end());
-    return m_database.transaction([bandId, uid, foreign](DbSession &session) {
+    return session.transaction([&] {
+        const QStringList foreign(foreignUids.begin(), foreignUids.end());
         NoteOwnershipCounts counts;
         const SqlArgs foreignArgs = textArgs(foreign);
         QString notForeign;
@@ -122,6 +123,11 @@ Task<NoteOwnershipCounts> SqliteNoteRepository::reassignOwner(QString bandId, QS
                                        adoptArgs);
         return counts;
     });
+}
+
+Task<NoteOwnershipCounts> SqliteNoteRepository::reassignOwner(QString bandId, QString uid, QSet<QString> foreignUids)
+{
+    return m_database.run([bandId, uid, foreignUids](DbSession &session) { return reassignOwnerIn(session, bandId, uid, foreignUids); });
 }
 
 Task<qint64> SqliteNoteRepository::resumeSyncForOwner(QStringList bandIds, QString memberId)

@@ -4,6 +4,7 @@
 
 class AppDatabase;
 class Clock;
+class DbSession;
 
 class SqliteNoteRepository final : public NoteRepository {
 public:
@@ -18,6 +19,10 @@ public:
     Task<> softDelete(QString id, QString updatedBy) override;
     Task<NoteOwnershipCounts> reassignOwner(QString bandId, QString uid, QSet<QString> foreignUids) override;
     Task<qint64> resumeSyncForOwner(QStringList bandIds, QString memberId) override;
+
+    // reassignOwner on the worker; inside a caller's transaction it joins it.
+    static NoteOwnershipCounts reassignOwnerIn(DbSession &session, const QString &bandId, const QString &uid,
+                                               const QSet<QString> &foreignUids);
 
 private:
     AppDatabase &m_database;

@@ -6,6 +6,7 @@
 #include "db/repositories/sqlite_setlist_repository.h"
 #include "repository/band_repository.h"
 #include "repository/band_sync_eligibility.h"
+#include "repository/repositories.h"
 #include "settings/trash_retention.h"
 
 namespace {
@@ -21,18 +22,18 @@ QStringList expiredIds(DbSession &session, const QString &table, const QString &
 
 } // namespace
 
-Task<bool> bandKeepsCloudTrash(BandRepository &bands, QString bandId)
+Task<bool> bandKeepsCloudTrash(Repositories &repositories, QString bandId)
 {
-    const std::optional<Band> band = co_await bands.getById(bandId);
+    const std::optional<Band> band = co_await repositories.bands().getById(bandId);
     co_return !band || isServerBacked(*band);
 }
 
-Task<int> effectiveTrashRetentionDays(BandRepository &bands, QString bandId)
+Task<int> effectiveTrashRetentionDays(Repositories &repositories, QString bandId)
 {
-    co_return (co_await bandKeepsCloudTrash(bands, bandId)) ? 365 : 90;
+    co_return (co_await bandKeepsCloudTrash(repositories, bandId)) ? 365 : 90;
 }
 
-Task<> purgeExpiredTrash(AppDatabase &database, const Clock &clock, QString bandId, std::chrono::seconds retention,
+Task<> purgeExpiredTrash(QString bandId, Repositories &repositories, const Clock &clock, std::chrono::seconds retention,
                          bool keepPending, std::optional<QString> ownerUid)
 {
     const qint64 nowMillis = clock.nowUtcMillis();
@@ -44,13 +45,13 @@ Task<> purgeExpiredTrash(AppDatabase &database, const Clock &clock, QString band
         for (const QString &id : expiredIds(session, QStringLiteral("setlists"), bandId, cutoff, keepPending))
             SqliteSetlistRepository::purgeIn(session, id, nowMillis);
     };
-    co_await database.transaction(std::move(purge));
+    co_await repositories.database().transaction(std::move(purge));
 }
 
-Task<> purgeExpiredTrashOnStartup(AppDatabase &database, BandRepository &bands, SettingsRepository &settings,
-                                  const Clock &clock, QString bandId, std::optional<QString> ownerUid)
+Task<> purgeExpiredTrashOnStartup(QString bandId, Repositories &repositories, const Clock &clock,
+                                  std::optional<QString> ownerUid)
 {
-    const bool keeps = co_await bandKeepsCloudTrash(bands, bandId);
-    co_await purgeExpiredTrash(database, clock, bandId, keeps ? cloudTrashRetention : localTrashRetention, keeps, ownerUid);
-    co_await prunePurgeReceipts(settings, clock, bandId);
+    const bool keeps = co_await bandKeepsCloudTrash(repositories, bandId);
+    co_await purgeExpiredTrash(bandId, repositories, clock, keeps ? cloudTrashRetention : localTrashRetention, keeps, ownerUid);
+    co_await prunePurgeReceipts(repositories.settings(), clock, bandId);
 }

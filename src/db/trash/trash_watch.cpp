@@ -1,6 +1,7 @@
 #include "db/trash/trash_watch.h"
 
 #include "db/trash/combined_watch.h"
+#include "repository/repositories.h"
 #include "repository/setlist_repository.h"
 #include "repository/song_repository.h"
 
@@ -42,15 +43,15 @@ std::vector<TrashedItem> trashOf(const std::vector<Song> &songs, const std::vect
 
 } // namespace
 
-WatchedPtr<std::vector<TrashedItem>> watchTrash(SongRepository &songs, SetlistRepository &setlists, QString bandId)
+WatchedPtr<std::vector<TrashedItem>> watchTrash(Repositories &repositories, QString bandId)
 {
     return std::make_shared<CombinedWatch<std::vector<Song>, std::vector<Setlist>, std::vector<TrashedItem>>>(
-        songs.watchDeleted(bandId), setlists.watchDeleted(bandId), trashOf);
+        repositories.songs().watchDeleted(bandId), repositories.setlists().watchDeleted(bandId), trashOf);
 }
 
-WatchedPtr<bool> watchTrashHasItems(SongRepository &songs, SetlistRepository &setlists, QString bandId)
+WatchedPtr<bool> watchTrashHasItems(Repositories &repositories, QString bandId)
 {
     return std::make_shared<CombinedWatch<qint64, std::vector<Setlist>, bool>>(
-        songs.watchDeletedCount(bandId), setlists.watchDeleted(bandId),
+        repositories.songs().watchDeletedCount(bandId), repositories.setlists().watchDeleted(bandId),
         [](const qint64 &songCount, const std::vector<Setlist> &trashedSetlists) { return songCount >= 1 || !trashedSetlists.empty(); });
 }

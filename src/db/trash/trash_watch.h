@@ -8,8 +8,7 @@
 #include <variant>
 #include <vector>
 
-class SetlistRepository;
-class SongRepository;
+class Repositories;
 
 // One entry of a band's trash.
 struct TrashedSong {
@@ -22,6 +21,6 @@ using TrashedItem = std::variant<TrashedSong, TrashedSetlist>;
 
 // The band's trashed songs and setlists together, last trashed first, then by display name
 // and id (code units, case-sensitive).
-WatchedPtr<std::vector<TrashedItem>> watchTrash(SongRepository &songs, SetlistRepository &setlists, QString bandId);
+WatchedPtr<std::vector<TrashedItem>> watchTrash(Repositories &repositories, QString bandId);
 // Whether the band's trash holds anything.
-WatchedPtr<bool> watchTrashHasItems(SongRepository &songs, SetlistRepository &setlists, QString bandId);
+WatchedPtr<bool> watchTrashHasItems(Repositories &repositories, QString bandId);

@@ -1,7 +1,4 @@
-#include "db/repositories/sqlite_band_repository.h"
-#include "db/repositories/sqlite_settings_repository.h"
-#include "db/repositories/sqlite_setlist_repository.h"
-#include "db/repositories/sqlite_song_repository.h"
+#include "db/repositories/sqlite_repositories.h"
 #include "db/trash/trash_retention_purge.h"
 #include "db/trash/trash_watch.h"
 #include "repositories/library_fixture.h"
@@ -12,8 +9,8 @@ namespace {
 constexpr qint64 day = 24 * 3600;
 
 struct Trash : LibraryFixture {
-    SqliteBandRepository bands{*database, clock};
-    SqliteSettingsRepository settings{*database};
+    LocalIdentity identity;
+    SqliteRepositories repositories{*database, clock, identity};
 
     void band(const QString &id, const QString &code)
     {
@@ -40,11 +37,11 @@ struct Trash : LibraryFixture {
     }
     QSet<QString> receipts(const QString &bandId)
     {
-        return awaitTask(readPurgeReceipts(settings, bandId, QDateTime::fromSecsSinceEpoch(0, Qt::UTC)));
+        return awaitTask(readPurgeReceipts(repositories.settings(), bandId, QDateTime::fromSecsSinceEpoch(0, Qt::UTC)));
     }
     void startUp(const QString &bandId)
     {
-        awaitTask(purgeExpiredTrashOnStartup(*database, bands, settings, clock, bandId, std::nullopt));
+        awaitTask(purgeExpiredTrashOnStartup(bandId, repositories, clock, std::nullopt));
     }
 };
 
@@ -122,19 +119,14 @@ TEST_F(Trash, RetentionDaysFollowTheBandCode)
 {
     band(QStringLiteral("local"), QStringLiteral("LOCAL1"));
     band(QStringLiteral("cloud"), QStringLiteral("XYZ789"));
-    EXPECT_EQ(awaitTask(effectiveTrashRetentionDays(bands, QStringLiteral("local"))), 90);
-    EXPECT_EQ(awaitTask(effectiveTrashRetentionDays(bands, QStringLiteral("cloud"))), 365);
-    EXPECT_EQ(awaitTask(effectiveTrashRetentionDays(bands, QStringLiteral("missing"))), 365);
+    EXPECT_EQ(awaitTask(effectiveTrashRetentionDays(repositories, QStringLiteral("local"))), 90);
+    EXPECT_EQ(awaitTask(effectiveTrashRetentionDays(repositories, QStringLiteral("cloud"))), 365);
+    EXPECT_EQ(awaitTask(effectiveTrashRetentionDays(repositories, QStringLiteral("missing"))), 365);
 }
 
 } // namespace
 
 namespace {
-
-struct TrashList : Trash {
-    SqliteSongRepository songs{*database, clock, [] { return std::optional<QString>(); }};
-    SqliteSetlistRepository setlists{*database, clock};
-};
 
 QString nameOf(const TrashedItem &item)
 {
@@ -148,7 +140,7 @@ QString nameOf(const TrashedItem &item)
         item);
 }
 
-TEST_F(TrashList, SongsAndSetlistsTogetherLastTrashedFirstThenByNameInCodeUnits)
+TEST_F(Trash, SongsAndSetlistsTogetherLastTrashedFirstThenByNameInCodeUnits)
 {
     exec({QStringLiteral("songs")},
          QStringLiteral("INSERT INTO songs (id, band_id, title, artist, updated_at, updated_by, deleted) VALUES "
@@ -157,10 +149,10 @@ TEST_F(TrashList, SongsAndSetlistsTogetherLastTrashedFirstThenByNameInCodeUnits)
     trashedSetlist(QStringLiteral("l1"), QStringLiteral("b1"), 0);
     exec({QStringLiteral("setlists")}, QStringLiteral("UPDATE setlists SET name = 'apple'"));
 
-    Emissions<std::vector<TrashedItem>> trash(watchTrash(songs, setlists, QStringLiteral("b1")));
+    Emissions<std::vector<TrashedItem>> trash(watchTrash(repositories, QStringLiteral("b1")));
     std::vector<int> hasItems, emptyBand; // not vector<bool>: its elements are no references
-    auto bandWatch = watchTrashHasItems(songs, setlists, QStringLiteral("b1"));
-    auto emptyWatch = watchTrashHasItems(songs, setlists, QStringLiteral("b2"));
+    auto bandWatch = watchTrashHasItems(repositories, QStringLiteral("b1"));
+    auto emptyWatch = watchTrashHasItems(repositories, QStringLiteral("b2"));
     Subscription s1 = bandWatch->subscribe([&](const bool &value) { hasItems.push_back(value); });
     Subscription s2 = emptyWatch->subscribe([&](const bool &value) { emptyBand.push_back(value); });
     settle();

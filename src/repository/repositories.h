@@ -1,0 +1,69 @@
+#pragma once
+
+#include "common/async/task.h"
+
+#include <QSet>
+#include <QString>
+
+class AppDatabase;
+class BandRepository;
+class LocalAudioRepository;
+class MembershipRepository;
+class NoteRepository;
+class OEmbedCacheRepository;
+class PdfChartRepository;
+class SetlistRepository;
+class SettingsRepository;
+class SongArtRepository;
+class SongRepository;
+
+// A local band's content moved into a cloud band; what stays behind is deleted with the band.
+struct BandMerge {
+    QString sourceBandId;
+    QString targetBandId;
+    // The signed-in account, which takes over the notes written on this device.
+    QString newOwnerUid;
+    // Other accounts seen on this device: their notes move but stay theirs and unsent.
+    QSet<QString> quarantinedUids;
+    QSet<QString> excludedSongIds;
+    QSet<QString> excludedSetlistIds;
+    QString updatedBy;
+};
+
+// What a merge moved.
+struct BandMergeCounts {
+    qint64 notes = 0;
+    qint64 quarantinedNotes = 0;
+    qint64 setlists = 0;
+    qint64 songs = 0;
+};
+
+// The one door to the library: every repository over one database, made once at start-up,
+// and the writes that span a whole band, each one transaction.
+class Repositories {
+public:
+    virtual ~Repositories() = default;
+
+    virtual AppDatabase &database() = 0;
+    virtual BandRepository &bands() = 0;
+    virtual MembershipRepository &memberships() = 0;
+    virtual SongRepository &songs() = 0;
+    virtual SetlistRepository &setlists() = 0;
+    virtual NoteRepository &notes() = 0;
+    virtual LocalAudioRepository &localAudio() = 0;
+    virtual PdfChartRepository &pdfCharts() = 0;
+    virtual SongArtRepository &songArt() = 0;
+    virtual OEmbedCacheRepository &oEmbedCache() = 0;
+    virtual SettingsRepository &settings() = 0;
+
+    // Rows written as fromUid (authors of every band's rows, owners of notes) become toUid's;
+    // no stamp or flag changes.
+    virtual Task<> migrateAttribution(QString fromUid, QString toUid) = 0;
+    // Throws ArgumentError for a band merged into itself, StateError when the target is gone
+    // or deleted; then nothing is written.
+    virtual Task<BandMergeCounts> mergeBandInto(BandMerge merge) = 0;
+    // The band, its memberships and all its live content, soft-deleted for this device only.
+    virtual Task<> cascadeSoftDelete(QString bandId, QString updatedBy) = 0;
+    // The band and its memberships soft-deleted; its content stays.
+    virtual Task<> retireBandLocally(QString bandId, QString updatedBy) = 0;
+};
