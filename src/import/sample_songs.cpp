@@ -1,0 +1,73 @@
+#include "import/sample_songs.h"
+
+#include "art/song_art_store.h"
+#include "import/asset_bundle.h"
+#include "import/chart_draft.h"
+#include "import/chord_over_lyrics_converter.h"
+#include "repository/first_value.h"
+#include "repository/repositories.h"
+#include "repository/song_repository.h"
+
+#include <map>
+
+Task<SampleSongsResult> SampleSongs::ensureSampleSongs(QString bandId, QString updatedBy)
+{
+    return ensureSongsFromChartAssets(sampleSongAssets(), std::move(bandId), std::move(updatedBy));
+}
+
+Task<SampleSongsResult> SampleSongs::ensureSongsFromChartAssets(QList<ChartAsset> charts, QString bandId, QString updatedBy)
+{
+    SongRepository &songs = m_repositories.songs();
+    // Trashed songs come last, so a trashed song wins over a live one of the same title.
+    WatchedPtr<std::vector<Song>> liveWatch = songs.watchAll(bandId);
+    WatchedPtr<std::vector<Song>> trashWatch = songs.watchDeleted(bandId);
+    const std::vector<Song> live = co_await firstValue(std::move(liveWatch));
+    const std::vector<Song> trashed = co_await firstValue(std::move(trashWatch));
+    std::map<QString, Song> byTitle;
+    for (const std::vector<Song> *list : {&live, &trashed}) {
+        for (const Song &song : *list)
+            byTitle.insert_or_assign(song.title(), song);
+    }
+
+    SampleSongsResult result;
+    for (const ChartAsset &chart : charts) {
+        const SongDraft draft = readChart(chart.chartPath);
+        const auto found = byTitle.find(draft.title());
+        if (found == byTitle.end()) {
+            NewSong fields{.artist = draft.artist(),
+                           .bandId = bandId,
+                           .title = draft.title(),
+                           .updatedBy = updatedBy,
+                           .chordproBody = draft.chordproBody(),
+                           .songKey = draft.songKey(),
+                           .tags = {kSampleTag},
+                           .tempo = draft.tempo()};
+            const Song song = co_await songs.create(std::move(fields));
+            ++result.created;
+            if (chart.picturePath)
+                co_await attachPicture(song.id(), *chart.picturePath);
+            result.songs.push_back(song);
+        } else if (found->second.deleted()) {
+            co_await songs.restore(found->second.id(), updatedBy);
+            ++result.created;
+            const SongChanges restored{.updatedBy = updatedBy, .deleted = false};
+            result.songs.push_back(found->second.copyWith(restored));
+        } else {
+            result.songs.push_back(found->second);
+        }
+    }
+    co_return result;
+}
+
+SongDraft SampleSongs::readChart(const QString &chartPath)
+{
+    return draftFromChartBody(convertChordOverLyricsToChordPro(m_assets.text(chartPath)));
+}
+
+Task<> SampleSongs::attachPicture(QString songId, QString picturePath)
+{
+    SongArtStore store(m_repositories.songArt(), m_artDirectory);
+    const QByteArray bytes = m_assets.bytes(picturePath);
+    const QString fileName = picturePath.section(QLatin1Char('/'), -1);
+    co_await store.attach(songId, bytes, fileName);
+}
