@@ -1,7 +1,6 @@
 #pragma once
 
-#include "common/async/task.h"
-#include "db/band.h"
+#include "import/first_run_seeding.h"
 #include "import/sample_assets.h"
 
 #include <QHash>
@@ -10,24 +9,18 @@
 
 class SampleSongs;
 
-// The first-run library: the tour band with its seeded setlists and how many entries they hold.
-struct FirstRunBands {
-    Band tourBand;
-    int seededSongs = 0;
-};
-
 // The tour band and its two teaching setlists, and the repair of their pictures.
-class TourLibrary {
+class TourLibrary final : public FirstRunSeeding {
 public:
     explicit TourLibrary(SampleSongs &samples) : m_samples(samples) {}
 
     // Creates the local bands "My Band" and "StageQuire Tour", then the tour band's setlists
     // "StageQuire Features" and "ChordPro Tour" with their songs.
-    Task<FirstRunBands> seedFirstRunBands(QString updatedBy);
+    Task<FirstRunBands> seedFirstRunBands(QString updatedBy) override;
     // Gives the tour songs of every band their shipped picture again, unless the user chose
     // another picture; a song whose title, artist or "Sample" tag changed is left alone.
     // Returns the number of pictures attached.
-    Task<int> backfillFirstRunTourArt();
+    Task<int> backfillFirstRunTourArt() override;
 
     // A tour chart's picture, by its current title and by the title it shipped with.
     QHash<QString, QString> tourTitleToArtAssetPath();

@@ -9,7 +9,7 @@
 #include "settings/band_state.h"
 #include "support/event_loop.h"
 #include "ui/home/first_emission.h"
-#include "ui/home/first_run_seeding.h"
+#include "import/first_run_seeding.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -20,21 +20,14 @@ QStringList expiredIds(DbSession &session, const QString &table, const QString &
     return ids;
 }
 
-} // namespace
-
-Task<bool> bandKeepsCloudTrash(Repositories &repositories, QString bandId)
+Task<bool> keepsCloudTrash(BandRepository &bands, QString bandId)
 {
-    const std::optional<Band> band = co_await repositories.bands().getById(bandId);
+    const std::optional<Band> band = co_await bands.getById(bandId);
     co_return !band || isServerBacked(*band);
 }
 
-Task<int> effectiveTrashRetentionDays(Repositories &repositories, QString bandId)
-{
-    co_return (co_await bandKeepsCloudTrash(repositories, bandId)) ? 365 : 90;
-}
-
-Task<> purgeExpiredTrash(QString bandId, Repositories &repositories, const Clock &clock, std::chrono::seconds retention,
-                         bool keepPending, std::optional<QString> ownerUid)
+Task<> purgeExpired(AppDatabase &database, const Clock &clock, QString bandId, std::chrono::seconds retention, bool keepPending,
+                    std::optional<QString> ownerUid)
 {
     const qint64 nowMillis = clock.nowUtcMillis();
     const qint64 cutoff = clock.nowUtcSeconds() - retention.count();
@@ -45,13 +38,38 @@ Task<> purgeExpiredTrash(QString bandId, Repositories &repositories, const Clock
         for (const QString &id : expiredIds(session, QStringLiteral("setlists"), bandId, cutoff, keepPending))
             SqliteSetlistRepository::purgeIn(session, id, nowMillis);
     };
-    co_await repositories.database().transaction(std::move(purge));
+    co_await database.transaction(std::move(purge));
+}
+
+} // namespace
+
+Task<bool> bandKeepsCloudTrash(Repositories &repositories, QString bandId)
+{
+    return keepsCloudTrash(repositories.bands(), std::move(bandId));
+}
+
+Task<int> effectiveTrashRetentionDays(Repositories &repositories, QString bandId)
+{
+    co_return (co_await bandKeepsCloudTrash(repositories, bandId)) ? 365 : 90;
+}
+
+Task<> purgeExpiredTrash(QString bandId, Repositories &repositories, const Clock &clock, std::chrono::seconds retention,
+                         bool keepPending, std::optional<QString> ownerUid)
+{
+    return purgeExpired(repositories.database(), clock, std::move(bandId), retention, keepPending, std::move(ownerUid));
 }
 
 Task<> purgeExpiredTrashOnStartup(QString bandId, Repositories &repositories, const Clock &clock,
                                   std::optional<QString> ownerUid)
 {
-    const bool keeps = co_await bandKeepsCloudTrash(repositories, bandId);
-    co_await purgeExpiredTrash(bandId, repositories, clock, keeps ? cloudTrashRetention : localTrashRetention, keeps, ownerUid);
-    co_await prunePurgeReceipts(repositories.settings(), clock, bandId);
+    return purgeExpiredTrashOnStartup(repositories.database(), repositories.bands(), repositories.settings(), clock,
+                                      std::move(bandId), std::move(ownerUid));
+}
+
+Task<> purgeExpiredTrashOnStartup(AppDatabase &database, BandRepository &bands, SettingsRepository &settings,
+                                  const Clock &clock, QString bandId, std::optional<QString> ownerUid)
+{
+    const bool keeps = co_await keepsCloudTrash(bands, bandId);
+    co_await purgeExpired(database, clock, bandId, keeps ? cloudTrashRetention : localTrashRetention, keeps, ownerUid);
+    co_await prunePurgeReceipts(settings, clock, bandId);
 }

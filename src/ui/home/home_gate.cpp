@@ -3,12 +3,12 @@
 #include "common/async/fire_and_forget.h"
 #include "common/errors.h"
 #include "common/log.h"
+#include "import/first_run_seeding.h"
 #include "repository/band_repository.h"
 #include "repository/local_identity.h"
 #include "repository/settings_repository.h"
 #include "settings/band_state.h"
 #include "ui/home/first_emission.h"
-#include "ui/home/first_run_seeding.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ Task<> HomeGate::prepareLibrary(std::shared_ptr<bool> alive)
         if (!*alive)
             co_return;
         m_services.activeBand.set(seeded.tourBand.id());
-        m_expectedTourSongs = seeded.songCount;
+        m_expectedTourSongs = seeded.seededSongs;
     } catch (...) {
         logDebug(QStringLiteral("First-run Tour seed failed: ") + errorWithStack(std::current_exception()));
     }

@@ -5,19 +5,19 @@
 
 #include <QString>
 
-// What the first-run seeding made: the tour band and how many songs it holds.
+// What the first-run seeding made: the tour band and how many setlist entries it seeded.
 struct FirstRunBands {
     Band tourBand;
-    int songCount = 0;
+    int seededSongs = 0;
 };
 
-// The first-run tour library, filled in by the sample-song seeding.
+// The first-run tour library.
 class FirstRunSeeding {
 public:
     virtual ~FirstRunSeeding() = default;
 
     // Creates the local bands "My Band" and "StageQuire Tour" and seeds the tour band.
-    virtual Task<FirstRunBands> seedFirstRunBands(QString creatorUid) = 0;
-    // Attaches the tour artwork to tour songs that miss it; answers how many songs changed.
+    virtual Task<FirstRunBands> seedFirstRunBands(QString updatedBy) = 0;
+    // Gives tour songs their shipped picture again; answers how many pictures were attached.
     virtual Task<int> backfillFirstRunTourArt() = 0;
 };
