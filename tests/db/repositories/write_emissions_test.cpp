@@ -4,6 +4,9 @@
 #include "db/repositories/sqlite_note_repository.h"
 #include "db/repositories/sqlite_setlist_repository.h"
 #include "db/repositories/sqlite_song_repository.h"
+#include "db/sync/sqlite_note_sync_store.h"
+#include "db/sync/sqlite_setlist_sync_store.h"
+#include "db/sync/sqlite_song_sync_store.h"
 #include "library_fixture.h"
 
 #include <map>
@@ -68,6 +71,28 @@ TEST_F(WriteEmissionsTest, EachWriteReRunsOnlyTheQueriesOfItsTables)
     EXPECT_EQ(emittedBy([&] { awaitTask(memberships.create("b1", "U", "Me", MembershipRole::Leader, "U")); }), Names{"memberships"});
     EXPECT_EQ(emittedBy([&] { awaitTask(audio.setPath("a", "/a", song->id())); }), Names{"audio"});
     EXPECT_EQ(emittedBy([&] { awaitTask(songs.purge(song->id())); }), (Names{"songs", "notes"}));
+}
+
+TEST_F(WriteEmissionsTest, SyncStoreWritesReRunOnlyTheQueriesOfTheirTable)
+{
+    using Names = std::set<std::string>;
+    SqliteSongSyncStore songSync(*database, clock, [] { return std::optional<QString>("U"); });
+    SqliteSetlistSyncStore setlistSync(*database, clock);
+    SqliteNoteSyncStore noteSync(*database, clock, [] { return std::optional<QString>("U"); });
+    const auto merged = [](const char *id, const Json &fields) { return MergedWrite({.id = id, .merged = fields, .base = fields}); };
+    const Json song{{"title", "T"}};
+    const Json setlist{{"name", "S"}};
+    const Json note{{"songId", "s1"}, {"ownerUid", "U"}};
+
+    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.applyMerged("b1", merged("s1", song))); }), Names{"songs"});
+    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.applyMerged("b1", merged("s1", song))); }), Names{}) << "a failed compare";
+    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed("s1", song)); }), Names{"songs"});
+    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed("missing", song)); }), Names{});
+    EXPECT_EQ(emittedBy([&] { awaitTask(setlistSync.applyMergedBatch("b1", {merged("l1", setlist)})); }), Names{"setlists"});
+    EXPECT_EQ(emittedBy([&] { awaitTask(setlistSync.purge("l1")); }), Names{"setlists"});
+    EXPECT_EQ(emittedBy([&] { awaitTask(noteSync.applyMerged("b1", merged("n1", note))); }), Names{"notes"});
+    EXPECT_EQ(emittedBy([&] { awaitTask(noteSync.purge("n1")); }), Names{"notes"});
+    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.purge("s1")); }), (Names{"songs", "notes"})) << "the notes cascade";
 }
 
 } // namespace
