@@ -1,8 +1,6 @@
 #include "common/clock.h"
 #include "db/app_database.h"
-#include "db/files/sqlite_pdf_chart_repository.h"
-#include "db/files/sqlite_song_art_repository.h"
-#include "db/repositories/sqlite_song_repository.h"
+#include "db/repositories/sqlite_repositories.h"
 #include "import/batch_import.h"
 #include "import/io_import_folder.h"
 #include "import/pdf_import.h"
@@ -51,6 +49,7 @@ void BM_ScanAndCommitFolder(benchmark::State &state)
     SystemClock clock;
     PopplerPdfReader reader;
     const PdfChartTextExtractor extractor(reader, clock);
+    const LocalIdentity identity;
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -60,10 +59,8 @@ void BM_ScanAndCommitFolder(benchmark::State &state)
             state.range(0) == 1 ? AppDatabase::inMemory(clock)
                                 : std::make_unique<AppDatabase>([path = data + QStringLiteral("/library.sqlite")] { return fixedPath(path); }, clock);
         awaitTask(database->run([](DbSession &) {}));
-        SqliteSongRepository songs(*database, clock, [] { return std::optional<QString>(); });
-        SqlitePdfChartRepository pdfCharts(*database, clock);
-        SqliteSongArtRepository songArt(*database, clock);
-        FolderBatchImport import(songs, pdfCharts, songArt, [data]() { return fixedPath(data); }, extractor);
+        SqliteRepositories repositories(*database, clock, identity);
+        FolderBatchImport import(repositories, [data]() { return fixedPath(data); }, extractor);
         state.ResumeTiming();
 
         const BatchImportScanResult scanned = awaitTask(import.scanFolderForImport(

@@ -8,10 +8,8 @@
 #include <functional>
 #include <memory>
 
-class PdfChartRepository;
 class PdfChartTextExtractor;
-class SongArtRepository;
-class SongRepository;
+class Repositories;
 
 using BatchImportProgress = std::function<void(int done, int total)>;
 
@@ -26,8 +24,7 @@ public:
     static constexpr qint64 pictureFileReadLimit = qint64(64) << 20;
 
     // The data directory answers the root of the PDF chart and song art folders.
-    FolderBatchImport(SongRepository &songs, PdfChartRepository &pdfCharts, SongArtRepository &songArt,
-                      DirectoryProvider dataDirectory, const PdfChartTextExtractor &pdfText);
+    FolderBatchImport(Repositories &repositories, DirectoryProvider dataDirectory, const PdfChartTextExtractor &pdfText);
 
     // Rows in the order of the chart files' lower-cased names. Cancellation is checked between
     // files and keeps the rows made so far. A file that cannot be imported becomes an
@@ -45,9 +42,7 @@ private:
     Task<QString> commitPdfRow(const QString &bandId, const BatchImportRow &row, const QString &updatedBy);
     Task<> attachArt(const QString &songId, const BatchImportRow &row);
 
-    SongRepository &m_songs;
-    PdfChartRepository &m_pdfCharts;
-    SongArtRepository &m_songArt;
+    Repositories &m_repositories;
     DirectoryProvider m_dataDirectory;
     const PdfChartTextExtractor &m_pdfText;
 };

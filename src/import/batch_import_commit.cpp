@@ -8,6 +8,7 @@
 #include "import/format_detection.h"
 #include "import/pdf_import.h"
 #include "import/pdf_no_text_layer_exception.h"
+#include "repository/repositories.h"
 #include "repository/song_repository.h"
 
 #include <algorithm>
@@ -33,9 +34,9 @@ std::vector<int> chosenIndices(const QSet<int> &chosen, const std::vector<BatchI
 
 } // namespace
 
-FolderBatchImport::FolderBatchImport(SongRepository &songs, PdfChartRepository &pdfCharts, SongArtRepository &songArt,
-                                     DirectoryProvider dataDirectory, const PdfChartTextExtractor &pdfText)
-    : m_songs(songs), m_pdfCharts(pdfCharts), m_songArt(songArt), m_dataDirectory(std::move(dataDirectory)), m_pdfText(pdfText)
+FolderBatchImport::FolderBatchImport(Repositories &repositories, DirectoryProvider dataDirectory,
+                                     const PdfChartTextExtractor &pdfText)
+    : m_repositories(repositories), m_dataDirectory(std::move(dataDirectory)), m_pdfText(pdfText)
 {
 }
 
@@ -81,7 +82,7 @@ Task<QString> FolderBatchImport::commitRow(const QString &bandId, const BatchImp
         .tempo = row.tempo(),
         .youtubeUrl = row.youtubeUrl(),
     };
-    const Song created = co_await m_songs.create(std::move(song));
+    const Song created = co_await m_repositories.songs().create(std::move(song));
     co_return created.id();
 }
 
@@ -108,16 +109,16 @@ Task<QString> FolderBatchImport::commitPdfRow(const QString &bandId, const Batch
             song.audioUrl = draft.audioUrl();
             song.youtubeUrl = draft.youtubeUrl();
         }
-        const Song created = co_await m_songs.create(std::move(song));
+        const Song created = co_await m_repositories.songs().create(std::move(song));
         co_return created.id();
     }
 
-    const Song created = co_await m_songs.create(std::move(song));
-    PdfChartStore store(m_pdfCharts, m_dataDirectory);
+    const Song created = co_await m_repositories.songs().create(std::move(song));
+    PdfChartStore store(m_repositories.pdfCharts(), m_dataDirectory);
     std::exception_ptr failure;
     try {
         co_await store.attach(created.id(), bytes, row.fileName());
-        co_await m_songs.setChartIsPdf(created.id(), updatedBy, true);
+        co_await m_repositories.songs().setChartIsPdf(created.id(), updatedBy, true);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -132,7 +133,7 @@ Task<QString> FolderBatchImport::commitPdfRow(const QString &bandId, const Batch
         // The purge below drops the row; the orphan sweep takes a file left behind.
     }
     try {
-        co_await m_songs.purge(created.id());
+        co_await m_repositories.songs().purge(created.id());
     } catch (...) {
         logDebug(QStringLiteral("Folder import: couldn't remove the half-made song %1: %2")
                      .arg(created.id(), describeException(std::current_exception())));
@@ -144,7 +145,7 @@ Task<> FolderBatchImport::attachArt(const QString &songId, const BatchImportRow 
 {
     try {
         const QByteArray bytes = co_await row.artEntry()->readBytes(pictureFileReadLimit);
-        SongArtStore store(m_songArt, m_dataDirectory);
+        SongArtStore store(m_repositories.songArt(), m_dataDirectory);
         co_await store.attach(songId, bytes, row.artEntry()->name());
     } catch (...) {
         // A picture that cannot be kept leaves the song without art.

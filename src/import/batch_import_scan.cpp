@@ -8,6 +8,7 @@
 #include "import/looks_binary.h"
 #include "repository/first_value.h"
 #include "repository/input_limits.h"
+#include "repository/repositories.h"
 #include "repository/song_repository.h"
 
 #include <QHash>
@@ -220,7 +221,7 @@ Task<BatchImportScanResult> FolderBatchImport::scanFolderForImport(QString bandI
     onProgress(0, total);
     const QHash<QString, ImportFolderEntryPtr> pictures = picturesByStem(listing);
 
-    WatchedPtr<std::vector<Song>> bandSongs = m_songs.watchAll(bandId);
+    WatchedPtr<std::vector<Song>> bandSongs = m_repositories.songs().watchAll(bandId);
     const std::vector<Song> library = co_await firstValue(std::move(bandSongs));
     // A later song of the same title key names the artist.
     QHash<QString, QString> libraryArtists;

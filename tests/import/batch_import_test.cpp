@@ -1,9 +1,7 @@
 #include "import/batch_import.h"
 
-#include "db/files/sqlite_pdf_chart_repository.h"
-#include "db/files/sqlite_song_art_repository.h"
 #include "db/repositories/library_fixture.h"
-#include "db/repositories/sqlite_song_repository.h"
+#include "db/repositories/sqlite_repositories.h"
 #include "fakes/fake_import_folder.h"
 #include "import/pdf_import.h"
 #include "import/poppler_pdf_reader.h"
@@ -98,13 +96,15 @@ protected:
     QString pdfFile(const QString &songId) const { return QDir(dataDir.path()).filePath(QStringLiteral("pdf_charts/%1.pdf").arg(songId)); }
 
     QTemporaryDir dataDir;
-    SqliteSongRepository songs{*database, clock, [] { return std::optional<QString>(); }};
-    SqlitePdfChartRepository pdfCharts{*database, clock};
-    SqliteSongArtRepository songArt{*database, clock};
+    LocalIdentity identity;
+    SqliteRepositories repositories{*database, clock, identity};
+    SongRepository &songs = repositories.songs();
+    PdfChartRepository &pdfCharts = repositories.pdfCharts();
+    SongArtRepository &songArt = repositories.songArt();
     PopplerPdfReader reader;
     QThreadPool pool;
     PdfChartTextExtractor extractor{reader, clock, &pool};
-    FolderBatchImport import{songs, pdfCharts, songArt, [path = dataDir.path()]() -> Task<QString> { co_return path; }, extractor};
+    FolderBatchImport import{repositories, [path = dataDir.path()]() -> Task<QString> { co_return path; }, extractor};
     std::shared_ptr<FakeImportFolder> folder = std::make_shared<FakeImportFolder>();
     Progress scanProgress;
     Progress commitProgress;
