@@ -8,6 +8,8 @@
 #include "ui/shell/app_root.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -50,10 +52,19 @@ void BM_StartToFirstFrameOfTheTabShell(benchmark::State &state)
     QTemporaryDir dir;
     SystemClock clock;
     writeLibrary(dir.path(), clock);
+    const QString library = QDir(dir.path()).filePath(QStringLiteral("stagequire.sqlite"));
+    // Every run starts on its own copy of the library and keeps its window and services until the
+    // end: the start-up maintenance it began still works on that library after the first frame.
+    std::vector<std::unique_ptr<QTemporaryDir>> copies;
+    std::vector<std::unique_ptr<DataDirectory>> directories;
+    std::vector<std::unique_ptr<MemoryPreferenceStore>> stores;
+    std::vector<std::unique_ptr<QMainWindow>> windows;
     for (auto _ : state) {
-        DataDirectory data = dataDirectoryAt(dir.path());
-        MemoryPreferenceStore preferences;
-        auto window = std::make_unique<QMainWindow>();
+        const QString copy = copies.emplace_back(std::make_unique<QTemporaryDir>())->path();
+        QFile::copy(library, QDir(copy).filePath(QStringLiteral("stagequire.sqlite")));
+        DataDirectory &data = *directories.emplace_back(std::make_unique<DataDirectory>(dataDirectoryAt(copy)));
+        MemoryPreferenceStore &preferences = *stores.emplace_back(std::make_unique<MemoryPreferenceStore>());
+        auto &window = windows.emplace_back(std::make_unique<QMainWindow>());
         window->resize(1200, 800);
         window->show();
         QElapsedTimer elapsed;
@@ -64,12 +75,21 @@ void BM_StartToFirstFrameOfTheTabShell(benchmark::State &state)
         while (shell == nullptr || !shell->isVisible()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             shell = session->root() ? session->root()->findChild<AppTabShell *>() : nullptr;
+            if (elapsed.elapsed() > 10'000) {
+                state.SkipWithError("the tab shell did not appear");
+                return;
+            }
         }
         window->repaint(); // the first frame, drawn now
         state.SetIterationTime(static_cast<double>(elapsed.nsecsElapsed()) / 1e9);
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window->hide();
     }
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    windows.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 BENCHMARK(BM_StartToFirstFrameOfTheTabShell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
