@@ -3,11 +3,11 @@
 #include "config/build_info.h"
 #include "config/env.h"
 #include "db/app_database.h"
-#include "db/files/sqlite_pdf_chart_repository.h"
-#include "db/files/sqlite_song_art_repository.h"
-#include "db/repositories/sqlite_band_repository.h"
-#include "db/repositories/sqlite_membership_repository.h"
-#include "db/repositories/sqlite_settings_repository.h"
+#include "db/files/pdf_chart_store.h"
+#include "db/repositories/sqlite_repositories.h"
+#include "import/resource_asset_bundle.h"
+#include "import/sample_songs.h"
+#include "import/tour_library.h"
 #include "repository/local_identity.h"
 #include "settings/band_state.h"
 #include "settings/theme_mode_controller.h"
@@ -34,6 +34,7 @@ AppSession::~AppSession()
     delete m_root.data();
 }
 
+
 AppRoot *AppSession::root() const
 {
     return m_root.data();
@@ -58,17 +59,21 @@ void AppSession::showRoot()
     AppRoot *root = replaceRoot();
     root->followTheme(*p.theme);
     m_keyboard = std::make_unique<ShellKeyboard>(*root, m_keys);
-    m_bandScope = std::make_unique<BandScopeResolver>(*p.bands, *p.memberships, *p.activeBand, *p.identity);
+    Repositories &repositories = *p.repositories;
+    m_bandScope = std::make_unique<BandScopeResolver>(repositories.bands(), repositories.memberships(), *p.activeBand, *p.identity);
     const auto maintenance = [this](QString bandId) {
         StartupProducts &p = m_products;
-        return runStartupMaintenance(StartupMaintenanceServices{*p.database, *p.bands, *p.settings, *p.pdfCharts, *p.songArt,
-                                                                m_platform.dataDirectory, m_platform.clock, *p.identity},
-                                     std::move(bandId));
+        return runStartupMaintenance(
+            StartupMaintenanceServices{*p.repositories, m_platform.dataDirectory, m_platform.clock, *p.identity}, std::move(bandId));
     };
-    // The first-run seeding joins the gate when the sample songs are built.
+    // The tour library's pictures land under the data directory, as all song art does.
+    m_assets = std::make_unique<ResourceAssetBundle>();
+    m_samples = std::make_unique<SampleSongs>(repositories, *m_assets, pdfChartDataDirectoryProvider(m_platform.dataDirectory));
+    m_tourLibrary = std::make_unique<TourLibrary>(*m_samples);
     auto *home = new AppHomePage(AppHomePage::Services{
-        HomeGate::Services{*p.settings, *p.bands, *p.activeBand, *p.identity, m_platform.clock, nullptr}, m_keys,
-        root->pages(), nullptr, maintenance});
+        HomeGate::Services{repositories.settings(), repositories.bands(), *p.activeBand, *p.identity, m_platform.clock,
+                           m_tourLibrary.get()},
+        m_keys, root->pages(), nullptr, maintenance});
     root->pages().push(Route{QStringLiteral("home"), RouteKind::page, home});
     new EnvBadge(compiledEnv(), BuildInfo::load(), root->layer(RootLayer::environmentBadge));
 }

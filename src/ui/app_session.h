@@ -10,6 +10,9 @@
 #include <memory>
 
 class AppRoot;
+class AssetBundle;
+class SampleSongs;
+class TourLibrary;
 class BandScopeResolver;
 class Clock;
 class DataDirectory;
@@ -48,5 +51,8 @@ private:
     StartupProducts m_products;
     std::unique_ptr<ShellKeyboard> m_keyboard;
     std::unique_ptr<BandScopeResolver> m_bandScope;
+    std::unique_ptr<AssetBundle> m_assets;
+    std::unique_ptr<SampleSongs> m_samples;
+    std::unique_ptr<TourLibrary> m_tourLibrary;
     QPointer<AppRoot> m_root;
 };

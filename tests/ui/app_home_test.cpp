@@ -2,8 +2,7 @@
 
 #include "common/log.h"
 #include "db/data_directory.h"
-#include "db/files/sqlite_pdf_chart_repository.h"
-#include "db/files/sqlite_song_art_repository.h"
+#include "db/repositories/sqlite_repositories.h"
 #include "keyboard/tab_active.h"
 #include "support/qt_printers.h"
 #include "ui/home/active_band_choice.h"
@@ -208,8 +207,7 @@ TEST_F(StartupMaintenanceTest, AFailureIsLoggedAndTheApplicationCarriesOn)
     QTemporaryDir dir;
     DataDirectory data([&] { return QHash<QString, QString>{{QStringLiteral("STAGEQUIRE_DATA_DIR"), dir.path()}}; },
                        [] { return QString(); });
-    SqlitePdfChartRepository pdfCharts(*database, clock);
-    SqliteSongArtRepository songArt(*database, clock);
+    SqliteRepositories repositories(*database, clock, identity);
     const Band garage = addBand(QStringLiteral("Garage"));
     awaitTask(database->close());
     QStringList logged;
@@ -218,7 +216,7 @@ TEST_F(StartupMaintenanceTest, AFailureIsLoggedAndTheApplicationCarriesOn)
             logged << line;
     });
     EXPECT_NO_THROW(awaitTask(runStartupMaintenance(
-        StartupMaintenanceServices{*database, bands, settings, pdfCharts, songArt, data, clock, identity}, garage.id())));
+        StartupMaintenanceServices{repositories, data, clock, identity}, garage.id())));
     EXPECT_EQ(logged.filter(QStringLiteral("Startup maintenance failed: ")).size(), 1) << logged.join('\n').toStdString();
 }
 

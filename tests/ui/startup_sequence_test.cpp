@@ -1,7 +1,7 @@
 #include "common/errors.h"
 #include "db/app_database.h"
 #include "db/data_directory.h"
-#include "db/repositories/sqlite_band_repository.h"
+#include "db/repositories/sqlite_repositories.h"
 #include "db/repositories/sqlite_settings_repository.h"
 #include "fakes/memory_preference_store.h"
 #include "fakes/virtual_clock.h"
@@ -85,7 +85,7 @@ TEST(StartupSequence, OpensTheLibraryAndLoadsTheLibraryChoicesFromItsSettings)
     EXPECT_EQ(products.activeBand->value(), "band-1");
     EXPECT_EQ(products.unsyncedBands->value(), (QStringList{"u1", "u2"}));
     EXPECT_EQ(products.syncFailedBands->value(), QStringList{"f1"});
-    EXPECT_TRUE(awaitTask(products.bands->getById(QStringLiteral("none"))) == std::nullopt);
+    EXPECT_TRUE(awaitTask(products.repositories->bands().getById(QStringLiteral("none"))) == std::nullopt);
     awaitTask(products.database->close());
 }
 

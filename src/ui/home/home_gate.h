@@ -25,7 +25,7 @@ public:
         ActiveBandController &activeBand;
         LocalIdentity &identity;
         Clock &clock;
-        FirstRunSeeding *seeding = nullptr; // none until the sample seeding is built
+        FirstRunSeeding *seeding = nullptr; // none: a first run cannot seed the tour
     };
 
     static constexpr std::chrono::seconds kRevealCap{10};

@@ -8,21 +8,22 @@
 #include "db/trash/trash_retention_purge.h"
 #include "repository/local_identity.h"
 #include "repository/pdf_chart_repository.h"
+#include "repository/repositories.h"
 #include "repository/song_art_repository.h"
 #include "ui/home/first_emission.h"
 
 Task<> runStartupMaintenance(StartupMaintenanceServices services, QString bandId)
 {
     try {
-        co_await purgeExpiredTrashOnStartup(services.database, services.bands, services.settings, services.clock, bandId,
-                                            services.identity.uid());
+        Repositories &repositories = services.repositories;
+        co_await purgeExpiredTrashOnStartup(bandId, repositories, services.clock, services.identity.uid());
         // Both folders lie under the data directory.
-        PdfChartStore pdfCharts(services.pdfCharts, pdfChartDataDirectoryProvider(services.dataDirectory));
-        WatchedPtr<QSet<QString>> chartRows = services.pdfCharts.watchAllSongIds();
+        PdfChartStore pdfCharts(repositories.pdfCharts(), pdfChartDataDirectoryProvider(services.dataDirectory));
+        WatchedPtr<QSet<QString>> chartRows = repositories.pdfCharts().watchAllSongIds();
         QSet<QString> keepCharts = co_await firstEmission(chartRows);
         co_await pdfCharts.deleteOrphanFiles(std::move(keepCharts));
-        SongArtStore songArt(services.songArt, pdfChartDataDirectoryProvider(services.dataDirectory));
-        WatchedPtr<QSet<QString>> artRows = services.songArt.watchAllSongIds();
+        SongArtStore songArt(repositories.songArt(), pdfChartDataDirectoryProvider(services.dataDirectory));
+        WatchedPtr<QSet<QString>> artRows = repositories.songArt().watchAllSongIds();
         QSet<QString> keepArt = co_await firstEmission(artRows);
         co_await songArt.deleteOrphanFiles(std::move(keepArt));
     } catch (...) {

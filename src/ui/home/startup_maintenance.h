@@ -4,21 +4,13 @@
 
 #include <QString>
 
-class AppDatabase;
-class BandRepository;
 class Clock;
 class DataDirectory;
 class LocalIdentity;
-class PdfChartRepository;
-class SettingsRepository;
-class SongArtRepository;
+class Repositories;
 
 struct StartupMaintenanceServices {
-    AppDatabase &database;
-    BandRepository &bands;
-    SettingsRepository &settings;
-    PdfChartRepository &pdfCharts;
-    SongArtRepository &songArt;
+    Repositories &repositories;
     DataDirectory &dataDirectory;
     const Clock &clock;
     const LocalIdentity &identity;

@@ -6,11 +6,7 @@
 #include "common/log.h"
 #include "db/app_database.h"
 #include "db/data_directory.h"
-#include "db/files/sqlite_pdf_chart_repository.h"
-#include "db/files/sqlite_song_art_repository.h"
-#include "db/repositories/sqlite_band_repository.h"
-#include "db/repositories/sqlite_membership_repository.h"
-#include "db/repositories/sqlite_settings_repository.h"
+#include "db/repositories/sqlite_repositories.h"
 #include "repository/local_identity.h"
 #include "settings/chart_font_controller.h"
 #include "settings/band_state.h"
@@ -58,18 +54,14 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
     // The library database opens lazily, at its first unit of work.
     products.database = AppDatabase::connect(inputs.dataDirectory, inputs.clock);
     AppDatabase &database = *products.database;
-    products.bands = std::make_unique<SqliteBandRepository>(database, inputs.clock);
-    products.memberships = std::make_unique<SqliteMembershipRepository>(database, inputs.clock);
-    products.settings = std::make_unique<SqliteSettingsRepository>(database);
-    products.pdfCharts = std::make_unique<SqlitePdfChartRepository>(database, inputs.clock);
-    products.songArt = std::make_unique<SqliteSongArtRepository>(database, inputs.clock);
+    products.repositories = std::make_unique<SqliteRepositories>(database, inputs.clock, *products.identity);
     // Joins here: the library snapshot service over the same database.
     co_await startupStep<void>(QStringLiteral("Database open/migration"), [&] { return openLibrary(database); });
     co_await startupStep<void>(QStringLiteral("Fresh-container session purge"), [] { return purgeFreshContainerSession(); });
     // Joins here: the identity mirror of the auth state; then the sync status and sync-now holders.
     products.activeSync = std::make_unique<ActiveSyncController>();
 
-    SettingsRepository &settings = *products.settings;
+    SettingsRepository &settings = products.repositories->settings();
     products.theme = co_await startupStep<std::unique_ptr<ThemeModeController>>(
         QStringLiteral("Theme initialization"), [&] { return ThemeModeController::load(inputs.preferences); });
     products.chartFont = co_await startupStep<std::unique_ptr<ChartFontController>>(
