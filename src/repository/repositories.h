@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/task.h"
+#include "repository/entity_sync_store.h"
 
 #include <QSet>
 #include <QString>
@@ -10,6 +11,7 @@ class BandRepository;
 class LocalAudioRepository;
 class MembershipRepository;
 class NoteRepository;
+class NoteSyncStore;
 class OEmbedCacheRepository;
 class PdfChartRepository;
 class SetlistRepository;
@@ -55,6 +57,9 @@ public:
     virtual SongArtRepository &songArt() = 0;
     virtual OEmbedCacheRepository &oEmbedCache() = 0;
     virtual SettingsRepository &settings() = 0;
+    virtual SongSyncStore &songSync() = 0;
+    virtual SetlistSyncStore &setlistSync() = 0;
+    virtual NoteSyncStore &noteSync() = 0;
 
     // Rows written as fromUid (authors of every band's rows, owners of notes) become toUid's;
     // no stamp or flag changes.

@@ -11,13 +11,17 @@
 #include "db/repositories/sqlite_setlist_repository.h"
 #include "db/repositories/sqlite_settings_repository.h"
 #include "db/repositories/sqlite_song_repository.h"
+#include "db/sync/sqlite_note_sync_store.h"
+#include "db/sync/sqlite_setlist_sync_store.h"
+#include "db/sync/sqlite_song_sync_store.h"
 #include "repository/repositories.h"
 
 class Clock;
 class LocalIdentity;
 
-// Every repository over the one library database, each built once here and never replaced.
-// The clock stamps the writes; the identity answers who owns what a purge leaves behind.
+// Every repository and sync store over the one library database, each built once here and
+// never replaced. The clock stamps the writes; the identity, asked at each use, says who is
+// signed in, for the notes a purge leaves behind and the notes sync pushes.
 class SqliteRepositories final : public Repositories {
 public:
     SqliteRepositories(AppDatabase &database, const Clock &clock, const LocalIdentity &identity);
@@ -35,6 +39,9 @@ public:
     SongArtRepository &songArt() override { return m_songArt; }
     OEmbedCacheRepository &oEmbedCache() override { return m_oEmbedCache; }
     SettingsRepository &settings() override { return m_settings; }
+    SongSyncStore &songSync() override { return m_songSync; }
+    SetlistSyncStore &setlistSync() override { return m_setlistSync; }
+    NoteSyncStore &noteSync() override { return m_noteSync; }
 
     Task<> migrateAttribution(QString fromUid, QString toUid) override;
     Task<BandMergeCounts> mergeBandInto(BandMerge merge) override;
@@ -53,5 +60,8 @@ private:
     SqliteSongArtRepository m_songArt;
     SqliteOEmbedCacheRepository m_oEmbedCache;
     SqliteSettingsRepository m_settings;
+    SqliteSongSyncStore m_songSync;
+    SqliteSetlistSyncStore m_setlistSync;
+    SqliteNoteSyncStore m_noteSync;
     BandLevelOperations m_bandOperations;
 };
