@@ -62,14 +62,7 @@ Task<> purgeExpiredTrash(QString bandId, Repositories &repositories, const Clock
 Task<> purgeExpiredTrashOnStartup(QString bandId, Repositories &repositories, const Clock &clock,
                                   std::optional<QString> ownerUid)
 {
-    return purgeExpiredTrashOnStartup(repositories.database(), repositories.bands(), repositories.settings(), clock,
-                                      std::move(bandId), std::move(ownerUid));
-}
-
-Task<> purgeExpiredTrashOnStartup(AppDatabase &database, BandRepository &bands, SettingsRepository &settings,
-                                  const Clock &clock, QString bandId, std::optional<QString> ownerUid)
-{
-    const bool keeps = co_await keepsCloudTrash(bands, bandId);
-    co_await purgeExpired(database, clock, bandId, keeps ? cloudTrashRetention : localTrashRetention, keeps, ownerUid);
-    co_await prunePurgeReceipts(settings, clock, bandId);
+    const bool keeps = co_await bandKeepsCloudTrash(repositories, bandId);
+    co_await purgeExpiredTrash(bandId, repositories, clock, keeps ? cloudTrashRetention : localTrashRetention, keeps, ownerUid);
+    co_await prunePurgeReceipts(repositories.settings(), clock, bandId);
 }

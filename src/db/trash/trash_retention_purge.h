@@ -6,11 +6,8 @@
 #include <chrono>
 #include <optional>
 
-class AppDatabase;
-class BandRepository;
 class Clock;
 class Repositories;
-class SettingsRepository;
 
 // How long a band's trash keeps its rows.
 inline constexpr std::chrono::seconds localTrashRetention{90LL * 24 * 3600};
@@ -32,6 +29,3 @@ Task<> purgeExpiredTrash(QString bandId, Repositories &repositories, const Clock
 // band's purge receipts.
 Task<> purgeExpiredTrashOnStartup(QString bandId, Repositories &repositories, const Clock &clock,
                                   std::optional<QString> ownerUid);
-// The same over the parts of the holder, for a caller that does not hold one yet.
-Task<> purgeExpiredTrashOnStartup(AppDatabase &database, BandRepository &bands, SettingsRepository &settings,
-                                  const Clock &clock, QString bandId, std::optional<QString> ownerUid);
