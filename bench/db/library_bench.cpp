@@ -1,7 +1,7 @@
 #include "common/clock.h"
 #include "db/app_database.h"
 #include "db/song_summary.h"
-#include "db/json_codec.h"
+#include "db/repositories/song_rows.h"
 #include "support/event_loop.h"
 
 #include <QCoreApplication>
@@ -33,29 +33,12 @@ void insertSongs(DbSession &session, int count, int offset = 0)
     }
 }
 
+// The library's own list of song summaries: the chart is not read.
 std::vector<SongSummary> songList(DbSession &session)
 {
-    return session.select(
-        "SELECT id, title, artist, song_key, tempo, tags_json, duration_seconds, spotify_url, audio_url, youtube_url, "
-        "chart_is_pdf, updated_at FROM songs WHERE band_id = ? AND deleted = 0 ORDER BY title",
-        {"band"}, [](const SqlRow &row) {
-            const auto optionalText = [&](int i) { return row.isNull(i) ? std::nullopt : std::optional(row.text(i)); };
-            const auto optionalInteger = [&](int i) { return row.isNull(i) ? std::nullopt : std::optional(row.integer(i)); };
-            return SongSummary({
-                .id = row.text(0),
-                .title = row.text(1),
-                .artist = row.text(2),
-                .songKey = optionalText(3),
-                .tempo = optionalInteger(4),
-                .tags = JsonCodec::decodeTags(row.text(5)),
-                .durationSeconds = optionalInteger(6),
-                .spotifyUrl = optionalText(7),
-                .audioUrl = optionalText(8),
-                .youtubeUrl = optionalText(9),
-                .chartIsPdf = row.integer(10) != 0,
-                .updatedAt = QDateTime::fromSecsSinceEpoch(row.integer(11), Qt::UTC),
-            });
-        });
+    return song_rows::summariesFromQuery(
+        session, QStringLiteral("SELECT %1 FROM songs WHERE band_id = ? AND deleted = 0 ORDER BY title").arg(song_rows::summaryColumns()),
+        {"band"});
 }
 
 } // namespace
@@ -115,17 +98,23 @@ static void BM_WatchedSongListReemit(benchmark::State &state)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     qint64 tempo = 0;
+    double sinceCommit = 0;
     for (auto _ : state) {
         const int before = emissions;
         const auto started = std::chrono::steady_clock::now();
         awaitTask(database->run([t = ++tempo](DbSession &session) {
             session.write({"songs"}, "UPDATE songs SET tempo = ? WHERE id = '42'", {t});
         }));
+        const auto committed = std::chrono::steady_clock::now();
         while (emissions == before)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        const auto emitted = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(emitted - started).count());
+        sinceCommit += std::chrono::duration<double, std::milli>(emitted - committed).count();
     }
     state.counters["rows"] = double(rows);
+    // The part after the write's commit (and its sync to disk) returned.
+    state.counters["ms_after_commit"] = sinceCommit / double(state.iterations());
     subscription.release();
     awaitTask(database->close());
 }

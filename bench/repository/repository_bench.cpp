@@ -43,13 +43,19 @@ static void BM_SongSummariesReemitAfterWrite(benchmark::State &state)
     Subscription subscription = stream->subscribe([&](const std::vector<SongSummary> &) { ++emissions; });
     waitForEmission(emissions, 0);
     bool pdf = false;
+    double sinceCommit = 0;
     for (auto _ : state) {
         const int before = emissions;
         const auto started = std::chrono::steady_clock::now();
         awaitTask(songs.setChartIsPdf("song-42", "local-user", pdf = !pdf));
+        const auto committed = std::chrono::steady_clock::now();
         waitForEmission(emissions, before);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        const auto emitted = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(emitted - started).count());
+        sinceCommit += std::chrono::duration<double, std::milli>(emitted - committed).count();
     }
+    // The part after the write's commit (and its sync to disk) returned.
+    state.counters["ms_after_commit"] = sinceCommit / double(state.iterations());
 }
 BENCHMARK(BM_SongSummariesReemitAfterWrite)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -4,9 +4,9 @@
 
 namespace {
 
-Json parseArray(const QString &text, const char *what)
+Json parseArray(QByteArrayView utf8, const char *what)
 {
-    Json json = Json::parse(toStdString(text), nullptr, false);
+    Json json = Json::parse(utf8.begin(), utf8.end(), nullptr, false);
     if (json.is_discarded() || !json.is_array())
         throw DecodeError(QStringLiteral("The %1 column holds no JSON array").arg(QLatin1String(what)));
     return json;
@@ -16,11 +16,16 @@ Json parseArray(const QString &text, const char *what)
 
 QStringList JsonCodec::decodeTags(const QString &text)
 {
+    return decodeTagsUtf8(QByteArrayView(text.toUtf8()));
+}
+
+QStringList JsonCodec::decodeTagsUtf8(QByteArrayView utf8)
+{
     QStringList tags;
-    for (const Json &element : parseArray(text, "tags")) {
+    for (const Json &element : parseArray(utf8, "tags")) {
         if (!element.is_string())
             throw DecodeError(QStringLiteral("A tag is no text"));
-        tags << fromStdString(element.get<std::string>());
+        tags << fromStdString(element.get_ref<const std::string &>());
     }
     return tags;
 }
@@ -36,7 +41,7 @@ QString JsonCodec::encodeTags(const QStringList &tags)
 std::vector<SetlistEntry> JsonCodec::decodeEntries(const QString &text)
 {
     std::vector<SetlistEntry> entries;
-    for (const Json &element : parseArray(text, "entries"))
+    for (const Json &element : parseArray(QByteArrayView(text.toUtf8()), "entries"))
         entries.push_back(SetlistEntry::fromJson(element));
     return entries;
 }

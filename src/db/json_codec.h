@@ -2,6 +2,7 @@
 
 #include "db/setlist_entry.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -10,6 +11,8 @@
 // malformed text or element throws DecodeError.
 struct JsonCodec {
     static QStringList decodeTags(const QString &text);
+    // The same over the column's UTF-8 bytes, sparing a conversion per row.
+    static QStringList decodeTagsUtf8(QByteArrayView utf8);
     static QString encodeTags(const QStringList &tags);
     static std::vector<SetlistEntry> decodeEntries(const QString &text);
     static QString encodeEntries(const std::vector<SetlistEntry> &entries);

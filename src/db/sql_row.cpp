@@ -41,8 +41,13 @@ double SqlRow::real(int index) const
 
 QString SqlRow::text(int index) const
 {
+    return QString::fromUtf8(utf8(index));
+}
+
+QByteArrayView SqlRow::utf8(int index) const
+{
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index));
-    return QString::fromUtf8(data, sqlite3_column_bytes(m_statement, index));
+    return QByteArrayView(data, sqlite3_column_bytes(m_statement, index));
 }
 
 SqlValue SqlRow::value(int index) const

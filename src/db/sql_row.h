@@ -2,6 +2,7 @@
 
 #include "db/sql_value.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 struct sqlite3_stmt;
@@ -20,6 +21,8 @@ public:
     qint64 integer(int index) const;
     double real(int index) const;
     QString text(int index) const;
+    // The text's UTF-8 bytes, valid until the next row.
+    QByteArrayView utf8(int index) const;
     SqlValue value(int index) const;
 
 private:

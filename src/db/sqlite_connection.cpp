@@ -20,13 +20,18 @@ struct StatementReset {
 
 SqliteConnection::SqliteConnection(const QString &path)
 {
-    const int code = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Only the database worker uses the connection: SQLite's own locking per call would only cost.
+    const int code = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
         sqlite3_close(m_db);
         throw SqliteError(code, message);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // Lists read every row of a table: mapping the file spares a copy of each page per read.
+    sqlite3_int64 mapSize = 1LL << 30;
+    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_MMAP_SIZE, &mapSize);
 }
 
 SqliteConnection::~SqliteConnection()

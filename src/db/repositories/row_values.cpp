@@ -1,10 +1,10 @@
 #include "db/repositories/row_values.h"
 
-#include <QTimeZone>
+#include "db/json_codec.h"
 
 QDateTime timeFromSeconds(qint64 seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
 qint64 secondsOf(const QDateTime &time)
@@ -40,6 +40,17 @@ std::optional<qint64> optionalIntegerColumn(const SqlRow &row, int index)
 bool booleanColumn(const SqlRow &row, int index)
 {
     return row.integer(index) != 0;
+}
+
+QStringList TagsColumn::read(const SqlRow &row, int index)
+{
+    const QByteArrayView text = row.utf8(index);
+    const auto known = m_decoded.constFind(QByteArray::fromRawData(text.data(), text.size()));
+    if (known != m_decoded.cend())
+        return *known;
+    QStringList tags = JsonCodec::decodeTagsUtf8(text);
+    m_decoded.insert(text.toByteArray(), tags);
+    return tags;
 }
 
 QString placeholders(qsizetype count)

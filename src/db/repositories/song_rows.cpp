@@ -8,6 +8,18 @@
 
 namespace song_rows {
 
+namespace {
+
+// Every row of a query, read with one tags decoder.
+template<typename Record>
+std::vector<Record> readRows(DbSession &session, const QString &sql, const SqlArgs &args, Record (*read)(const SqlRow &, TagsColumn &))
+{
+    TagsColumn tags;
+    return session.select(sql, args, [&tags, read](const SqlRow &row) { return read(row, tags); });
+}
+
+} // namespace
+
 const QString &songColumns()
 {
     static const QString columns = QStringLiteral(
@@ -18,6 +30,17 @@ const QString &songColumns()
 
 Song songFromRow(const SqlRow &row)
 {
+    TagsColumn tags;
+    return songFromRow(row, tags);
+}
+
+std::vector<Song> songsFromQuery(DbSession &session, const QString &sql, const SqlArgs &args)
+{
+    return readRows<Song>(session, sql, args, songFromRow);
+}
+
+Song songFromRow(const SqlRow &row, TagsColumn &tags)
+{
     return Song({
         .id = row.text(0),
         .bandId = row.text(1),
@@ -25,7 +48,7 @@ Song songFromRow(const SqlRow &row)
         .artist = row.text(3),
         .songKey = optionalTextColumn(row, 4),
         .tempo = optionalIntegerColumn(row, 5),
-        .tags = JsonCodec::decodeTags(row.text(6)),
+        .tags = tags.read(row, 6),
         .durationSeconds = optionalIntegerColumn(row, 7),
         .chordproBody = row.text(8),
         .spotifyUrl = optionalTextColumn(row, 9),
@@ -55,7 +78,12 @@ const QString &summaryColumns()
     return columns;
 }
 
-SongSummary summaryFromRow(const SqlRow &row)
+std::vector<SongSummary> summariesFromQuery(DbSession &session, const QString &sql, const SqlArgs &args)
+{
+    return readRows<SongSummary>(session, sql, args, summaryFromRow);
+}
+
+SongSummary summaryFromRow(const SqlRow &row, TagsColumn &tags)
 {
     return SongSummary({
         .id = row.text(0),
@@ -63,7 +91,7 @@ SongSummary summaryFromRow(const SqlRow &row)
         .artist = row.text(2),
         .songKey = optionalTextColumn(row, 3),
         .tempo = optionalIntegerColumn(row, 4),
-        .tags = JsonCodec::decodeTags(row.text(5)),
+        .tags = tags.read(row, 5),
         .durationSeconds = optionalIntegerColumn(row, 9),
         .spotifyUrl = optionalTextColumn(row, 6),
         .audioUrl = optionalTextColumn(row, 7),

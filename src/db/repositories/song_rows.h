@@ -1,11 +1,13 @@
 #pragma once
 
 #include "db/db_session.h"
+#include "db/repositories/row_values.h"
 #include "db/song.h"
 #include "db/song_summary.h"
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 // The songs table as records: every read that returns a Song selects songColumns() first.
 namespace song_rows {
@@ -13,12 +15,17 @@ namespace song_rows {
 // The eighteen record columns in record order.
 const QString &songColumns();
 Song songFromRow(const SqlRow &row);
+Song songFromRow(const SqlRow &row, TagsColumn &tags);
+// Every row of a query that selects songColumns().
+std::vector<Song> songsFromQuery(DbSession &session, const QString &sql, const SqlArgs &args);
 // The record's values for songColumns(), in the same order.
 SqlArgs songValues(const Song &song);
 
 // The twelve columns of a list row; the chart is never read.
 const QString &summaryColumns();
-SongSummary summaryFromRow(const SqlRow &row);
+SongSummary summaryFromRow(const SqlRow &row, TagsColumn &tags);
+// Every row of a query that selects summaryColumns().
+std::vector<SongSummary> summariesFromQuery(DbSession &session, const QString &sql, const SqlArgs &args);
 
 std::optional<Song> songById(DbSession &session, const QString &id);
 

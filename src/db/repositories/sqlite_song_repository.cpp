@@ -3,12 +3,15 @@
 #include "common/clock.h"
 #include "common/errors.h"
 #include "common/uuid.h"
+#include "db/binary_collation.h"
 #include "db/field_times.h"
 #include "db/json_codec.h"
 #include "db/repositories/row_values.h"
 #include "db/repositories/song_purge.h"
 #include "db/repositories/song_rows.h"
 #include "db/repositories/watched_query_stream.h"
+
+#include <algorithm>
 
 using namespace song_rows;
 
@@ -27,8 +30,8 @@ Task<std::vector<Song>> SqliteSongRepository::getByIds(QSet<QString> ids)
         co_return std::vector<Song>();
     const QStringList list(ids.begin(), ids.end());
     auto unit = [list](DbSession &session) {
-        return session.select(QStringLiteral("SELECT %1 FROM songs WHERE id IN (%2)").arg(songColumns(), placeholders(list.size())),
-                              textArgs(list), songFromRow);
+        return songsFromQuery(session, QStringLiteral("SELECT %1 FROM songs WHERE id IN (%2)").arg(songColumns(), placeholders(list.size())),
+                              textArgs(list));
     };
     co_return co_await m_database.run(std::move(unit));
 }
@@ -47,20 +50,25 @@ Task<std::optional<QDateTime>> SqliteSongRepository::latestUpdatedAt(QString ban
 WatchedPtr<std::vector<Song>> SqliteSongRepository::watchSongs(const QString &sqlAfterFrom, QString bandId)
 {
     const QString sql = QStringLiteral("SELECT %1 FROM songs %2").arg(songColumns(), sqlAfterFrom);
-    return watchQuery(m_database, kSongs,
-                      [sql, bandId](DbSession &session) { return session.select(sql, {bandId}, songFromRow); });
+    return watchQuery(m_database, kSongs, [sql, bandId](DbSession &session) { return songsFromQuery(session, sql, {bandId}); });
 }
 
 WatchedPtr<std::vector<Song>> SqliteSongRepository::watchAll(QString bandId)
 {
-    return watchSongs(QStringLiteral("WHERE band_id = ? AND deleted = 0 ORDER BY title"), std::move(bandId));
+    const QString sql = QStringLiteral("SELECT %1 FROM songs WHERE band_id = ? AND deleted = 0").arg(songColumns());
+    return watchQuery(m_database, kSongs, [sql, bandId](DbSession &session) {
+        // Ordered here, not by SQLite: its sorter would copy every chart and spill them to disk.
+        std::vector<Song> songs = songsFromQuery(session, sql, {bandId});
+        std::stable_sort(songs.begin(), songs.end(),
+                         [](const Song &a, const Song &b) { return precedesInBinaryCollation(a.title(), b.title()); });
+        return songs;
+    });
 }
 
 WatchedPtr<std::vector<SongSummary>> SqliteSongRepository::watchAllSummaries(QString bandId)
 {
     const QString sql = QStringLiteral("SELECT %1 FROM songs WHERE band_id = ? AND deleted = 0 ORDER BY title").arg(summaryColumns());
-    return watchQuery(m_database, kSongs,
-                      [sql, bandId](DbSession &session) { return session.select(sql, {bandId}, summaryFromRow); });
+    return watchQuery(m_database, kSongs, [sql, bandId](DbSession &session) { return summariesFromQuery(session, sql, {bandId}); });
 }
 
 WatchedPtr<std::optional<Song>> SqliteSongRepository::watchById(QString id)

@@ -193,6 +193,31 @@ TEST_F(SongRepositoryTest, ListsAndTrashFollowTheirOrders)
     EXPECT_FALSE(one.last());
 }
 
+TEST_F(SongRepositoryTest, WholeSongListSortsTitlesAsSqliteDoes)
+{
+    // Code points beyond U+FFFF sort after U+E000..U+FFFF in UTF-8, before them in UTF-16
+    // code units; equal titles keep the order they were written in.
+    const QStringList written{QString::fromUtf8("\xF0\x9F\x8E\xB8 Riff"), QString::fromUtf8("\xEF\xBC\xA1 Song"), "b", "B",
+                              QString::fromUtf8("\xC3\xA9t\xC3\xA9"), "b", "Ab", "A"};
+    std::vector<QString> ids;
+    for (const QString &title : written)
+        ids.push_back(create(title, "b1", "{title: x}\n[G]chart").id());
+    Emissions<std::vector<Song>> all(songs.watchAll("b1"));
+    Emissions<std::vector<SongSummary>> summaries(songs.watchAllSummaries("b1"));
+    settle();
+
+    const QStringList expected{"A", "Ab", "B", "b", "b", QString::fromUtf8("\xC3\xA9t\xC3\xA9"),
+                               QString::fromUtf8("\xEF\xBC\xA1 Song"), QString::fromUtf8("\xF0\x9F\x8E\xB8 Riff")};
+    EXPECT_EQ(titles(all.last()), expected);
+    QStringList summaryTitles;
+    for (const SongSummary &summary : summaries.last())
+        summaryTitles << summary.title();
+    EXPECT_EQ(summaryTitles, expected) << "SQLite's own order";
+    EXPECT_EQ(all.last()[3].id(), ids[2]);
+    EXPECT_EQ(all.last()[4].id(), ids[5]);
+    EXPECT_EQ(all.last()[0].chordproBody(), "{title: x}\n[G]chart");
+}
+
 TEST_F(SongRepositoryTest, PurgeWritesReceiptsPerBandAndLeavesLocalAudio)
 {
     const Song a = create("A", "b1");
