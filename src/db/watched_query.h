@@ -4,31 +4,40 @@
 #include "common/observable/watched_stream.h"
 #include "db/app_database.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 
 // A query re-run on the worker after every committed write to one of its tables while it
 // has subscribers. Subscribers get the latest result at once, then each new one; they end
-// with their owner object or their handle. A failed run is reported and keeps the last result.
+// with their owner object or their handle. A failed run keeps the last result and is told
+// to each subscriber's error callback; one subscribed without it hands the failure to the
+// unhandled-error hook.
 template<typename T>
 class WatchedQuery : public std::enable_shared_from_this<WatchedQuery<T>> {
 public:
     using Query = std::function<T(DbSession &)>;
+    using ErrorCallback = std::function<void(std::exception_ptr)>;
 
     WatchedQuery(AppDatabase &database, TableSet tables, Query query)
         : m_database(database), m_tables(std::move(tables)), m_query(std::move(query))
     {
     }
 
-    [[nodiscard]] Subscription subscribe(std::function<void(const T &)> callback)
+    [[nodiscard]] Subscription subscribe(std::function<void(const T &)> callback, ErrorCallback onError = {})
     {
-        Subscription subscription = m_stream.subscribe(std::move(callback));
+        auto errors = std::make_shared<Subscription>(m_errors.add(errorCallbackOrHook(std::move(onError), QStringLiteral("watched query"))));
+        auto values = std::make_shared<Subscription>(m_stream.subscribe(std::move(callback)));
         startWatching();
-        return subscription;
+        return Subscription([values, errors] {
+            values->release();
+            errors->release();
+        });
     }
 
-    void subscribe(QObject *owner, std::function<void(const T &)> callback)
+    void subscribe(QObject *owner, std::function<void(const T &)> callback, ErrorCallback onError = {})
     {
+        m_errors.add(owner, errorCallbackOrHook(std::move(onError), QStringLiteral("watched query")));
         m_stream.subscribe(owner, std::move(callback));
         startWatching();
     }
@@ -85,11 +94,11 @@ private:
                 co_return;
             if (value)
                 self->m_stream.publish(std::move(*value));
+            else
+                self->m_errors.deliver(error);
             if (!self->m_stale || self->m_stream.listenerCount() == 0) {
                 self->m_running = false;
                 self->m_stale = false;
-                if (error)
-                    std::rethrow_exception(error);
                 co_return;
             }
             self->m_stale = false;
@@ -100,6 +109,7 @@ private:
     TableSet m_tables;
     Query m_query;
     WatchedStream<T> m_stream;
+    Listeners<std::exception_ptr> m_errors;
     Subscription m_writes;
     bool m_running = false;
     bool m_stale = false;

@@ -1,9 +1,11 @@
+#include "common/async/fire_and_forget.h"
 #include "common/errors.h"
 #include "db/app_database.h"
 #include "db/data_directory.h"
 #include "db/sqlite_error.h"
 #include "fakes/virtual_clock.h"
 #include "support/event_loop.h"
+#include "support/qt_printers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -219,6 +221,56 @@ TEST_F(Fixture, WatchedQueryEmitsOnSubscribeAndAfterCommitsToItsTables)
     processPendingEvents();
     EXPECT_EQ(*runs, runsBefore);
     EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(Fixture, WatchedQueryTellsItsSubscribersWhenItsStatementFails)
+{
+    auto failing = std::make_shared<std::atomic<bool>>(false);
+    auto watched = database->watch({"settings"}, [failing](DbSession &session) {
+        if (*failing)
+            session.query("SELECT * FROM no_such_table", {}, [](const SqlRow &) {});
+        return session.select("SELECT key FROM settings", {}, [](const SqlRow &row) { return row.text(0); }).size();
+    });
+    std::vector<QString> unhandled;
+    const UnhandledErrorHook previous =
+        setUnhandledErrorHook([&](const QString &, std::exception_ptr error) { unhandled.push_back(describeException(error)); });
+
+    std::vector<std::size_t> seen;
+    std::vector<QString> errors;
+    Subscription subscription = watched->subscribe([&](const std::size_t &count) { seen.push_back(count); },
+                                                   [&](std::exception_ptr error) { errors.push_back(describeException(error)); });
+    auto owner = std::make_unique<QObject>();
+    std::vector<std::size_t> ownerSeen;
+    std::vector<QString> ownerErrors;
+    watched->subscribe(owner.get(), [&](const std::size_t &count) { ownerSeen.push_back(count); },
+                       [&](std::exception_ptr error) { ownerErrors.push_back(describeException(error)); });
+    ASSERT_TRUE(waitFor([&] { return seen.size() == 1 && ownerSeen.size() == 1; }));
+
+    *failing = true;
+    awaitTask(database->run([](DbSession &session) { insertSetting(session, "a"); }));
+    ASSERT_TRUE(waitFor([&] { return errors.size() == 1 && ownerErrors.size() == 1; }));
+    EXPECT_TRUE(errors.front().contains("no_such_table")) << errors.front().toStdString();
+    EXPECT_EQ(seen.size(), 1u) << "a failed run emits no value";
+    EXPECT_TRUE(unhandled.empty());
+
+    // A subscriber without an error callback leaves the failure to the hook; the last good
+    // result stays current for late subscribers, and a later good run emits again.
+    std::vector<std::size_t> late;
+    Subscription lateSubscription = watched->subscribe([&](const std::size_t &count) { late.push_back(count); });
+    EXPECT_EQ(late, std::vector<std::size_t>{2});
+    owner.reset();
+    awaitTask(database->run([](DbSession &session) { insertSetting(session, "b"); }));
+    ASSERT_TRUE(waitFor([&] { return errors.size() == 2; }));
+    EXPECT_EQ(unhandled.size(), 1u);
+    EXPECT_EQ(ownerErrors.size(), 1u) << "ended with its owner";
+
+    *failing = false;
+    awaitTask(database->run([](DbSession &session) { insertSetting(session, "c"); }));
+    ASSERT_TRUE(waitFor([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen.back(), 5u);
+    EXPECT_EQ(late.back(), 5u);
+    EXPECT_EQ(errors.size(), 2u);
+    setUnhandledErrorHook(previous);
 }
 
 TEST_F(Fixture, WatchedQueryEndsWithItsOwnerObject)

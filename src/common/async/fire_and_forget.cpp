@@ -26,6 +26,13 @@ UnhandledErrorHook setUnhandledErrorHook(UnhandledErrorHook next)
     return previous;
 }
 
+std::function<void(std::exception_ptr)> errorCallbackOrHook(std::function<void(std::exception_ptr)> onError, const QString &context)
+{
+    if (onError)
+        return onError;
+    return [context](std::exception_ptr error) { reportUnhandledError(context, error); };
+}
+
 void reportUnhandledError(const QString &context, std::exception_ptr error)
 {
     try {

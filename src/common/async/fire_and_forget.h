@@ -15,6 +15,9 @@ UnhandledErrorHook setUnhandledErrorHook(UnhandledErrorHook hook);
 // Hands an exception to the hook.
 void reportUnhandledError(const QString &context, std::exception_ptr error);
 
+// onError itself, or, when there is none, a callback that hands the error to the hook.
+std::function<void(std::exception_ptr)> errorCallbackOrHook(std::function<void(std::exception_ptr)> onError, const QString &context);
+
 namespace detail {
 template<typename T>
 Task<> guardTask(Task<T> task, QString context)

@@ -17,6 +17,14 @@ public:
     {
         m_query->subscribe(owner, std::move(callback));
     }
+    [[nodiscard]] Subscription subscribe(typename Watched<T>::Callback callback, typename Watched<T>::ErrorCallback onError) override
+    {
+        return m_query->subscribe(std::move(callback), std::move(onError));
+    }
+    void subscribe(QObject *owner, typename Watched<T>::Callback callback, typename Watched<T>::ErrorCallback onError) override
+    {
+        m_query->subscribe(owner, std::move(callback), std::move(onError));
+    }
 
 private:
     std::shared_ptr<WatchedQuery<T>> m_query;

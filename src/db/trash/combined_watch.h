@@ -1,15 +1,18 @@
 #pragma once
 
+#include "common/async/fire_and_forget.h"
 #include "common/observable/listeners.h"
 #include "repository/watched.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 
 // A broadcast of a value made from the latest values of two watched sources: nothing is
 // subscribed before the first listener, each delivery of either source emits once both have
-// delivered, and the sources are let go when the last listener leaves.
+// delivered, a failure of either is told to every listener, and the sources are let go when
+// the last listener leaves.
 template<typename A, typename B, typename T>
 class CombinedWatch final : public Watched<T>, public std::enable_shared_from_this<CombinedWatch<A, B, T>> {
 public:
@@ -22,18 +25,30 @@ public:
 
     [[nodiscard]] Subscription subscribe(typename Watched<T>::Callback callback) override
     {
-        Subscription inner = m_listeners.add(std::move(callback));
+        return subscribe(std::move(callback), {});
+    }
+
+    void subscribe(QObject *owner, typename Watched<T>::Callback callback) override
+    {
+        subscribe(owner, std::move(callback), {});
+    }
+
+    [[nodiscard]] Subscription subscribe(typename Watched<T>::Callback callback, typename Watched<T>::ErrorCallback onError) override
+    {
+        auto errors = std::make_shared<Subscription>(m_errors.add(errorCallbackOrHook(std::move(onError), kContext)));
+        auto values = std::make_shared<Subscription>(m_listeners.add(std::move(callback)));
         start();
-        auto shared = std::make_shared<Subscription>(std::move(inner));
-        return Subscription([weak = this->weak_from_this(), shared] {
-            shared->release();
+        return Subscription([weak = this->weak_from_this(), values, errors] {
+            values->release();
+            errors->release();
             if (auto self = weak.lock())
                 self->stopWhenUnheard();
         });
     }
 
-    void subscribe(QObject *owner, typename Watched<T>::Callback callback) override
+    void subscribe(QObject *owner, typename Watched<T>::Callback callback, typename Watched<T>::ErrorCallback onError) override
     {
+        m_errors.add(owner, errorCallbackOrHook(std::move(onError), kContext));
         m_listeners.add(owner, std::move(callback));
         QObject::connect(owner, &QObject::destroyed, [weak = this->weak_from_this()] {
             if (auto self = weak.lock())
@@ -48,14 +63,19 @@ private:
         if (m_running)
             return;
         m_running = true;
-        m_firstSubscription = m_first->subscribe([this](const A &value) {
-            m_a = value;
-            emitCombined();
-        });
-        m_secondSubscription = m_second->subscribe([this](const B &value) {
-            m_b = value;
-            emitCombined();
-        });
+        const auto failed = [this](std::exception_ptr error) { m_errors.deliver(error); };
+        m_firstSubscription = m_first->subscribe(
+            [this](const A &value) {
+                m_a = value;
+                emitCombined();
+            },
+            failed);
+        m_secondSubscription = m_second->subscribe(
+            [this](const B &value) {
+                m_b = value;
+                emitCombined();
+            },
+            failed);
     }
 
     void stopWhenUnheard()
@@ -78,7 +98,10 @@ private:
     WatchedPtr<A> m_first;
     WatchedPtr<B> m_second;
     Combine m_combine;
+    static inline const QString kContext = QStringLiteral("combined watch");
+
     Listeners<T> m_listeners;
+    Listeners<std::exception_ptr> m_errors;
     Subscription m_firstSubscription;
     Subscription m_secondSubscription;
     std::optional<A> m_a;

@@ -1,3 +1,4 @@
+#include "common/errors.h"
 #include "db/repositories/sqlite_repositories.h"
 #include "db/trash/trash_retention_purge.h"
 #include "db/trash/trash_watch.h"
@@ -172,6 +173,29 @@ TEST_F(Trash, SongsAndSetlistsTogetherLastTrashedFirstThenByNameInCodeUnits)
     settle();
     EXPECT_TRUE(hasItems.back());
     EXPECT_EQ(trash.last().size(), 1u);
+}
+
+TEST_F(Trash, AFailingSourceIsToldToTheTrashListenersAndTheListRecovers)
+{
+    trashedSetlist(QStringLiteral("l1"), QStringLiteral("b1"), 0);
+    std::vector<std::size_t> sizes;
+    std::vector<QString> errors;
+    auto watch = watchTrash(repositories, QStringLiteral("b1"));
+    Subscription subscription = watch->subscribe([&](const std::vector<TrashedItem> &items) { sizes.push_back(items.size()); },
+                                                [&](std::exception_ptr error) { errors.push_back(describeException(error)); });
+    settle();
+    ASSERT_EQ(sizes, std::vector<std::size_t>{1});
+
+    exec({QStringLiteral("setlists")}, QStringLiteral("UPDATE setlists SET entries_json = 'not json'"));
+    settle();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(QLatin1String("entries"))) << errors[0].toStdString();
+    EXPECT_EQ(sizes.size(), 1u);
+
+    exec({QStringLiteral("setlists")}, QStringLiteral("UPDATE setlists SET entries_json = '[]'"));
+    settle();
+    EXPECT_EQ(sizes.back(), 1u);
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 } // namespace
