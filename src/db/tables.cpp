@@ -1,6 +1,8 @@
 #include "db/tables.h"
 
 #include "common/errors.h"
+#include "db/membership_role.h"
+#include "db/note_visibility.h"
 #include "db/sql_identifier.h"
 
 #include <QStringList>
@@ -38,9 +40,32 @@ ColumnSchema boolean(const char *name)
     return {QString::fromLatin1(name), Type::Integer, true, QStringLiteral("0"), true};
 }
 
-TableSchema fileTable(const char *name)
+ColumnSchema time(const char *name)
 {
-    return {QString::fromLatin1(name), {text("song_id"), text("file_name"), integer("byte_size"), integer("updated_at")}, "song_id"};
+    ColumnSchema column = integer(name);
+    column.time = true;
+    return column;
+}
+ColumnSchema timeOrNull(const char *name)
+{
+    ColumnSchema column = integerOrNull(name);
+    column.time = true;
+    return column;
+}
+ColumnSchema enumeration(const char *name, QStringList choices)
+{
+    ColumnSchema column = text(name);
+    column.choices = std::move(choices);
+    return column;
+}
+
+TableSchema fileTable(const char *name, const char *rowName, const char *patchName)
+{
+    return {QString::fromLatin1(name),
+            {text("song_id"), text("file_name"), integer("byte_size"), time("updated_at")},
+            "song_id",
+            QString::fromLatin1(rowName),
+            QString::fromLatin1(patchName)};
 }
 
 } // namespace
@@ -54,6 +79,44 @@ QString ColumnSchema::definition() const
     if (boolean)
         sql += QStringLiteral(" CHECK (\"%1\" IN (0, 1))").arg(name);
     return sql;
+}
+
+QString ColumnSchema::rowField() const
+{
+    QString field;
+    field.reserve(name.size());
+    bool upper = false;
+    for (QChar c : name) {
+        if (c == u'_') {
+            upper = true;
+            continue;
+        }
+        field += upper ? c.toUpper() : c;
+        upper = false;
+    }
+    return field;
+}
+
+bool ColumnSchema::required() const
+{
+    return (notNull && defaultLiteral.isEmpty()) || !choices.isEmpty();
+}
+
+std::size_t TableSchema::fieldIndex(const QString &rowField) const
+{
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].rowField() == rowField)
+            return i;
+    }
+    throw ArgumentError(QStringLiteral("%1 has no field %2").arg(rowName, rowField));
+}
+
+QString TableSchema::columnList() const
+{
+    QStringList names;
+    for (const ColumnSchema &c : columns)
+        names << c.name;
+    return names.join(QStringLiteral(", "));
 }
 
 const ColumnSchema &TableSchema::column(const QString &columnName) const
@@ -79,18 +142,24 @@ namespace tables {
 const TableSchema &bands()
 {
     static const TableSchema table{"bands",
-                                   {text("id"), text("name"), text("band_code"), integer("created_at"), integer("updated_at"),
+                                   {text("id"), text("name"), text("band_code"), time("created_at"), time("updated_at"),
                                     text("updated_by"), boolean("deleted")},
-                                   "id"};
+                                   "id",
+                                   "BandRow",
+                                   "BandsPatch"};
     return table;
 }
 
 const TableSchema &memberships()
 {
     static const TableSchema table{"memberships",
-                                   {text("id"), text("band_id"), text("user_id"), text("display_name"), text("role"),
-                                    integer("updated_at"), text("updated_by"), boolean("deleted")},
-                                   "id"};
+                                   {text("id"), text("band_id"), text("user_id"), text("display_name"),
+                                    enumeration("role", {membershipRoleName(MembershipRole::Leader), membershipRoleName(MembershipRole::Member),
+                                                         membershipRoleName(MembershipRole::Contributor)}),
+                                    time("updated_at"), text("updated_by"), boolean("deleted")},
+                                   "id",
+                                   "MembershipRow",
+                                   "MembershipsPatch"};
     return table;
 }
 
@@ -110,15 +179,17 @@ const TableSchema &songs()
                                     textOrNull("spotify_url"),
                                     textOrNull("audio_url"),
                                     textOrNull("youtube_url"),
-                                    integer("updated_at"),
+                                    time("updated_at"),
                                     text("updated_by"),
-                                    integerOrNull("chart_updated_at"),
+                                    timeOrNull("chart_updated_at"),
                                     boolean("deleted"),
                                     boolean("pending_sync"),
-                                    integerOrNull("synced_at"),
+                                    timeOrNull("synced_at"),
                                     textOrNull("sync_base_json"),
                                     boolean("chart_is_pdf")},
-                                   "id"};
+                                   "id",
+                                   "SongRow",
+                                   "SongsPatch"};
     return table;
 }
 
@@ -126,40 +197,47 @@ const TableSchema &setlists()
 {
     static const TableSchema table{"setlists",
                                    {text("id"), text("band_id"), text("name"), textWithDefault("entries_json", "'[]'"),
-                                    integer("updated_at"), text("updated_by"), boolean("deleted"), boolean("pending_sync"),
-                                    integerOrNull("synced_at"), textOrNull("sync_base_json")},
-                                   "id"};
+                                    time("updated_at"), text("updated_by"), boolean("deleted"), boolean("pending_sync"),
+                                    timeOrNull("synced_at"), textOrNull("sync_base_json")},
+                                   "id",
+                                   "SetlistRow",
+                                   "SetlistsPatch"};
     return table;
 }
 
 const TableSchema &notes()
 {
     static const TableSchema table{"notes",
-                                   {text("id"), text("band_id"), text("song_id"), text("member_id"), text("visibility"),
+                                   {text("id"), text("band_id"), text("song_id"), text("member_id"),
+                                    enumeration("visibility", {noteVisibilityName(NoteVisibility::Band), noteVisibilityName(NoteVisibility::Private)}),
                                     integerOrNull("line_anchor"), textOrNull("anchor_text"), integerZero("anchor_occurrence"),
-                                    text("body"), integer("updated_at"), text("updated_by"), boolean("deleted"),
-                                    boolean("pending_sync"), integerOrNull("synced_at"), textOrNull("sync_base_json")},
-                                   "id"};
+                                    text("body"), time("updated_at"), text("updated_by"), boolean("deleted"),
+                                    boolean("pending_sync"), timeOrNull("synced_at"), textOrNull("sync_base_json")},
+                                   "id",
+                                   "NoteRow",
+                                   "NotesPatch"};
     return table;
 }
 
 const TableSchema &localAudioRefs()
 {
     static const TableSchema table{"local_audio_refs",
-                                   {text("song_id"), text("file_path"), text("file_name"), integer("updated_at")},
-                                   "song_id"};
+                                   {text("song_id"), text("file_path"), text("file_name"), time("updated_at")},
+                                   "song_id",
+                                   "LocalAudioRefRow",
+                                   "LocalAudioRefsPatch"};
     return table;
 }
 
 const TableSchema &pdfCharts()
 {
-    static const TableSchema table = fileTable("pdf_charts");
+    static const TableSchema table = fileTable("pdf_charts", "PdfChart", "PdfChartsPatch");
     return table;
 }
 
 const TableSchema &songArt()
 {
-    static const TableSchema table = fileTable("song_art");
+    static const TableSchema table = fileTable("song_art", "SongArtData", "SongArtPatch");
     return table;
 }
 
@@ -167,15 +245,17 @@ const TableSchema &spotifyOEmbedCache()
 {
     static const TableSchema table{"spotify_o_embed_cache",
                                    {text("url"), textOrNull("title"), textOrNull("thumbnail_url"), textOrNull("provider_name"),
-                                    integer("fetched_at"), integerOrNull("failed_at"), integerZero("failure_attempts"),
-                                    integerOrNull("retry_at"), boolean("permanent_failure")},
-                                   "url"};
+                                    time("fetched_at"), timeOrNull("failed_at"), integerZero("failure_attempts"),
+                                    timeOrNull("retry_at"), boolean("permanent_failure")},
+                                   "url",
+                                   "SpotifyOEmbedCacheData",
+                                   "SpotifyOEmbedCachePatch"};
     return table;
 }
 
 const TableSchema &settings()
 {
-    static const TableSchema table{"settings", {text("key"), text("value")}, "key"};
+    static const TableSchema table{"settings", {text("key"), text("value")}, "key", "Setting", "SettingsPatch"};
     return table;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // One column of a library table as it is declared.
@@ -12,18 +13,31 @@ struct ColumnSchema {
     bool notNull = true;
     QString defaultLiteral; // empty: no default
     bool boolean = false;   // INTEGER limited to 0 and 1 by a CHECK
+    bool time = false;      // INTEGER whole seconds since the epoch, UTC
+    QStringList choices;    // TEXT holding an enumeration by name: the names it may hold
 
     // name, type, NULL or NOT NULL, DEFAULT, CHECK.
     QString definition() const;
+    // The row record's name for the column: the column name in camel case.
+    QString rowField() const;
+    // An insert must supply it: NOT NULL without a default, or an enumeration.
+    bool required() const;
 };
 
-// One library table: its name, its columns in order, its primary key.
+// One library table: its name, its columns in order, its primary key, and the names of
+// its row record and partial row.
 struct TableSchema {
     QString name;
     std::vector<ColumnSchema> columns;
     QString primaryKey;
+    QString rowName;
+    QString patchName;
 
     const ColumnSchema &column(const QString &columnName) const;
+    // The index of the column whose row field is given; throws ArgumentError when there is none.
+    std::size_t fieldIndex(const QString &rowField) const;
+    // "id, band_id, ..." in column order.
+    QString columnList() const;
     QString createStatement() const;
 };
 

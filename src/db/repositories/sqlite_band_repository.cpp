@@ -5,17 +5,25 @@
 #include "common/uuid.h"
 #include "db/field_times.h"
 #include "db/repositories/row_values.h"
+#include "db/row_patch.h"
+#include "db/row_record.h"
 #include "db/repositories/watched_query_stream.h"
 
 namespace {
 
 const TableSet kBands{QStringLiteral("bands")};
-const QString kColumns = QStringLiteral("id, name, band_code, created_at, updated_at, updated_by, deleted");
+const QString kColumns = tables::bands().columnList();
 
-Band bandFromRow(const SqlRow &row)
+Band bandFrom(const BandRow &row)
 {
-    return Band({.id = row.text(0), .name = row.text(1), .bandCode = row.text(2), .createdAt = timeColumn(row, 3),
-                 .updatedAt = timeColumn(row, 4), .updatedBy = row.text(5), .deleted = booleanColumn(row, 6)});
+    return Band({.id = row.text("id"), .name = row.text("name"), .bandCode = row.text("bandCode"), .createdAt = row.time("createdAt"),
+                 .updatedAt = row.time("updatedAt"), .updatedBy = row.text("updatedBy"), .deleted = row.boolean("deleted")});
+}
+
+std::vector<Band> bandsFromQuery(DbSession &session, const QString &sql, const SqlArgs &args)
+{
+    RowReader reader = BandRow::reader();
+    return session.select(sql, args, [&reader](const SqlRow &row) { return bandFrom(BandRow::read(reader, row)); });
 }
 
 } // namespace
@@ -23,18 +31,16 @@ Band bandFromRow(const SqlRow &row)
 Task<std::optional<Band>> SqliteBandRepository::getById(QString id)
 {
     return m_database.run([id](DbSession &session) {
-        std::optional<Band> band;
-        session.query(QStringLiteral("SELECT %1 FROM bands WHERE id = ?").arg(kColumns), {id},
-                      [&](const SqlRow &row) { band.emplace(bandFromRow(row)); });
-        return band;
+        std::vector<Band> bands = bandsFromQuery(session, QStringLiteral("SELECT %1 FROM bands WHERE id = ?").arg(kColumns), {id});
+        return bands.empty() ? std::nullopt : std::optional<Band>(std::move(bands.front()));
     });
 }
 
 WatchedPtr<std::vector<Band>> SqliteBandRepository::watchAll()
 {
     return watchQuery(m_database, kBands, [](DbSession &session) {
-        return session.select(QStringLiteral("SELECT %1 FROM bands WHERE deleted = 0 ORDER BY updated_at DESC, name, id").arg(kColumns),
-                              {}, bandFromRow);
+        return bandsFromQuery(session, QStringLiteral("SELECT %1 FROM bands WHERE deleted = 0 ORDER BY updated_at DESC, name, id").arg(kColumns),
+                              {});
     });
 }
 
@@ -44,10 +50,9 @@ Task<Band> SqliteBandRepository::create(QString name, QString bandCode, QString 
     const Band band({.id = id.value_or(newUuid()), .name = name, .bandCode = bandCode, .createdAt = now, .updatedAt = now,
                      .updatedBy = updatedBy, .deleted = false});
     auto unit = [band](DbSession &session) {
-        session.write(kBands,
-                      QStringLiteral("INSERT INTO bands (id, name, band_code, created_at, updated_at, updated_by) VALUES (?, ?, ?, ?, ?, ?)"),
-                      {band.id(), band.name(), band.bandCode(), secondsOf(band.createdAt()), secondsOf(band.updatedAt()),
-                       band.updatedBy()});
+        BandsPatch::insertForm({band.id(), band.name(), band.bandCode(), secondsOf(band.createdAt()), secondsOf(band.updatedAt()),
+                                band.updatedBy()})
+            .insertInto(session);
     };
     co_await m_database.run(std::move(unit));
     co_return band;

@@ -5,17 +5,20 @@
 #include "common/uuid.h"
 #include "db/field_times.h"
 #include "db/repositories/row_values.h"
+#include "db/row_patch.h"
+#include "db/row_record.h"
 #include "db/repositories/watched_query_stream.h"
 
 namespace {
 
 const TableSet kMemberships{QStringLiteral("memberships")};
 
-Membership membershipFromRow(const SqlRow &row)
+// A role outside the three names fails the read.
+Membership membershipFrom(const MembershipRow &row)
 {
-    return Membership({.id = row.text(0), .bandId = row.text(1), .userId = row.text(2), .displayName = row.text(3),
-                       .role = membershipRoleFromName(row.text(4)).value_or(MembershipRole::Member),
-                       .updatedAt = timeColumn(row, 5), .updatedBy = row.text(6), .deleted = booleanColumn(row, 7)});
+    return Membership({.id = row.text("id"), .bandId = row.text("bandId"), .userId = row.text("userId"),
+                       .displayName = row.text("displayName"), .role = *membershipRoleFromName(row.text("role")),
+                       .updatedAt = row.time("updatedAt"), .updatedBy = row.text("updatedBy"), .deleted = row.boolean("deleted")});
 }
 
 } // namespace
@@ -23,9 +26,10 @@ Membership membershipFromRow(const SqlRow &row)
 WatchedPtr<std::vector<Membership>> SqliteMembershipRepository::watchAll(QString bandId)
 {
     return watchQuery(m_database, kMemberships, [bandId](DbSession &session) {
-        return session.select(QStringLiteral("SELECT id, band_id, user_id, display_name, role, updated_at, updated_by, deleted "
-                                             "FROM memberships WHERE band_id = ? AND deleted = 0 ORDER BY updated_at DESC"),
-                              {bandId}, membershipFromRow);
+        RowReader reader = MembershipRow::reader();
+        return session.select(QStringLiteral("SELECT %1 FROM memberships WHERE band_id = ? AND deleted = 0 ORDER BY updated_at DESC")
+                                  .arg(tables::memberships().columnList()),
+                              {bandId}, [&reader](const SqlRow &row) { return membershipFrom(MembershipRow::read(reader, row)); });
     });
 }
 
@@ -60,11 +64,9 @@ Task<Membership> SqliteMembershipRepository::create(QString bandId, QString user
     const Membership membership({.id = newUuid(), .bandId = bandId, .userId = userId, .displayName = displayName, .role = role,
                                  .updatedAt = wholeSecondNow(m_clock), .updatedBy = updatedBy, .deleted = false});
     auto unit = [membership](DbSession &session) {
-        session.write(kMemberships,
-                      QStringLiteral("INSERT INTO memberships (id, band_id, user_id, display_name, role, updated_at, updated_by) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                      {membership.id(), membership.bandId(), membership.userId(), membership.displayName(),
-                       membershipRoleName(membership.role()), secondsOf(membership.updatedAt()), membership.updatedBy()});
+        MembershipsPatch::insertForm({membership.id(), membership.bandId(), membership.userId(), membership.displayName(),
+                                      membershipRoleName(membership.role()), secondsOf(membership.updatedAt()), membership.updatedBy()})
+            .insertInto(session);
     };
     co_await m_database.run(std::move(unit));
     co_return membership;
