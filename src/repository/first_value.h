@@ -9,7 +9,8 @@
 #include <qcoro/qcorofuture.h>
 
 // The value a watched list holds now: its first emission, delivered from the event loop
-// rather than from inside the emission.
+// rather than from inside the emission. A failed first read fails the task instead of waiting
+// for ever.
 template<typename T>
 Task<T> firstValue(WatchedPtr<T> watched)
 {
@@ -20,6 +21,11 @@ Task<T> firstValue(WatchedPtr<T> watched)
         if (promise->future().isFinished())
             return;
         promise->addResult(value);
+        promise->finish();
+    }, [promise](std::exception_ptr error) {
+        if (promise->future().isFinished())
+            return;
+        promise->setException(error);
         promise->finish();
     });
     co_return co_await future;

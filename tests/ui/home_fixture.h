@@ -8,7 +8,7 @@
 #include "repository/local_identity.h"
 #include "settings/band_state.h"
 #include "support/event_loop.h"
-#include "ui/home/first_emission.h"
+#include "repository/first_value.h"
 #include "import/first_run_seeding.h"
 
 #include <QCoreApplication>
@@ -40,7 +40,7 @@ protected:
     }
 
     // The live bands as the library lists them now.
-    Task<std::vector<Band>> firstBands() { return firstEmission(bands.watchAll()); }
+    Task<std::vector<Band>> firstBands() { return firstValue(bands.watchAll()); }
 
     VirtualClock clock;
     std::unique_ptr<AppDatabase> database = AppDatabase::inMemory(clock);

@@ -8,7 +8,7 @@
 #include "repository/local_identity.h"
 #include "repository/settings_repository.h"
 #include "settings/band_state.h"
-#include "ui/home/first_emission.h"
+#include "repository/first_value.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ Task<bool> HomeGate::isVirginInstall()
         co_return false;
     if (co_await m_services.settings.getBool(kWelcomeDone) == true)
         co_return false;
-    const std::vector<Band> bands = co_await firstEmission(m_services.bands.watchAll());
+    const std::vector<Band> bands = co_await firstValue(m_services.bands.watchAll());
     co_return bands.empty();
 }
 

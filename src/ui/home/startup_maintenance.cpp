@@ -10,7 +10,7 @@
 #include "repository/pdf_chart_repository.h"
 #include "repository/repositories.h"
 #include "repository/song_art_repository.h"
-#include "ui/home/first_emission.h"
+#include "repository/first_value.h"
 
 Task<> runStartupMaintenance(StartupMaintenanceServices services, QString bandId)
 {
@@ -20,11 +20,11 @@ Task<> runStartupMaintenance(StartupMaintenanceServices services, QString bandId
         // Both folders lie under the data directory.
         PdfChartStore pdfCharts(repositories.pdfCharts(), pdfChartDataDirectoryProvider(services.dataDirectory));
         WatchedPtr<QSet<QString>> chartRows = repositories.pdfCharts().watchAllSongIds();
-        QSet<QString> keepCharts = co_await firstEmission(chartRows);
+        QSet<QString> keepCharts = co_await firstValue(chartRows);
         co_await pdfCharts.deleteOrphanFiles(std::move(keepCharts));
         SongArtStore songArt(repositories.songArt(), pdfChartDataDirectoryProvider(services.dataDirectory));
         WatchedPtr<QSet<QString>> artRows = repositories.songArt().watchAllSongIds();
-        QSet<QString> keepArt = co_await firstEmission(artRows);
+        QSet<QString> keepArt = co_await firstValue(artRows);
         co_await songArt.deleteOrphanFiles(std::move(keepArt));
     } catch (...) {
         logDebugAndStderr(QStringLiteral("Startup maintenance failed: ") + describeException(std::current_exception()));

@@ -26,6 +26,11 @@ TEST(AppLoader, ReportsWhereItLookedWhenTheLibraryIsMissing)
 
 TEST(AppLoader, StartsTheApplicationInTheWindowAndQuitsWhenItCloses)
 {
+    // The started app opens its library; keep it out of the user's data folder.
+    QTemporaryDir dataDirectory;
+    ASSERT_TRUE(dataDirectory.isValid());
+    qputenv("STAGEQUIRE_DATA_DIR", dataDirectory.path().toUtf8());
+
     QString error;
     AppLoader loader;
     const AppEntryFunction start =
