@@ -1,4 +1,5 @@
 #include "snapshot_fixture.h"
+#include "support/task_failure.h"
 
 #include "common/errors.h"
 #include "db/sqlite_error.h"
@@ -10,18 +11,6 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
-
-template<typename E, typename T>
-QString failureOf(Task<T> task)
-{
-    try {
-        awaitTask(std::move(task));
-    } catch (const E &error) {
-        return QString::fromUtf8(error.what());
-    }
-    ADD_FAILURE() << "no failure";
-    return {};
-}
 
 QStringList safetyCopiesIn(const QString &folder)
 {

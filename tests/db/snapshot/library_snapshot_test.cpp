@@ -1,4 +1,5 @@
 #include "snapshot_fixture.h"
+#include "support/task_failure.h"
 
 #include "common/errors.h"
 #include "db/snapshot/snapshot_names.h"
@@ -15,18 +16,6 @@ QByteArray bytesOf(const QString &path)
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
-}
-
-template<typename E, typename T>
-QString failureOf(Task<T> task)
-{
-    try {
-        awaitTask(std::move(task));
-    } catch (const E &error) {
-        return QString::fromUtf8(error.what());
-    }
-    ADD_FAILURE() << "no failure";
-    return {};
 }
 
 QStringList entriesOf(const QString &folder)
