@@ -5,6 +5,7 @@
 
 #include "common/async/fire_and_forget.h"
 #include "common/clock.h"
+#include "common/memory_reuse.h"
 #include "db/data_directory.h"
 #include "settings/qsettings_preference_store.h"
 #include "ui/app_session.h"
@@ -28,6 +29,7 @@ extern "C" __attribute__((visibility("default"))) int stagequire_app_start(AppHo
 {
     if (host == nullptr || host->window == nullptr)
         return 1;
+    keepFreedMemoryForReuse();
     registerBundledFonts();
     host->window->setWindowTitle(QStringLiteral("StageQuire"));
     auto *platform = new PlatformServices();

@@ -1,3 +1,4 @@
+#include "common/memory_reuse.h"
 #include "db/repositories/sqlite_song_repository.h"
 #include "seeded_library.h"
 #include "support/event_loop.h"
@@ -61,6 +62,8 @@ BENCHMARK(BM_SongSummariesReemitAfterWrite)->UseManualTime()->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
+    // As the application does at start-up.
+    keepFreedMemoryForReuse();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

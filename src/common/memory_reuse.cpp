@@ -1,0 +1,18 @@
+#include "common/memory_reuse.h"
+
+#include <cstdlib> // defines __GLIBC__ where glibc is the C library
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void keepFreedMemoryForReuse()
+{
+#if defined(__GLIBC__)
+    // glibc returns the top of a heap once 128 KiB of it are free; a library list is far larger.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // Fixing the trim threshold also fixes this one, which would otherwise grow past the
+    // largest block freed: keep blocks up to the biggest a heap can hold out of fresh mappings.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
+}
