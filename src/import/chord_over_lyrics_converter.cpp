@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "chordpro/bracket_label.h"
+#include "import/chord_pro_output.h"
 #include "import/line_classifiers.h"
 #include "import/line_endings.h"
 
@@ -61,8 +62,7 @@ public:
         qsizetype i = 0;
         while (i < lines_.size())
             i = step(i);
-        closeSection();
-        return out_;
+        return out_.finish();
     }
 
 private:
@@ -75,18 +75,18 @@ private:
                 inTab_ = true;
             else if (closesTabEnvironment(*name))
                 inTab_ = false;
-            emitLine(trimmed);
+            out_.line(trimmed);
             return i + 1;
         }
         if (inTab_) {
-            emitLine(line);
+            out_.line(line);
             return i + 1;
         }
         if (const auto label = standaloneNonChordBracketLabel(trimmed))
             return sectionLabel(i, *label);
         if (trimmed.isEmpty()) {
-            closeSection();
-            emitLine(QString());
+            out_.closeSection();
+            out_.line(QString());
             return i + 1;
         }
         if (const qsizetype run = tabRunLength(lines_, i); run >= minimumTabBlock) {
@@ -95,7 +95,7 @@ private:
         }
         if (isChordLine(line))
             return chordLine(i);
-        emitLine(line);
+        out_.line(line);
         return i + 1;
     }
 
@@ -104,13 +104,12 @@ private:
         qsizetype j = i + 1;
         while (j < lines_.size() && isBlank(lines_[j]))
             ++j;
-        closeSection();
+        out_.closeSection();
         if (const qsizetype run = tabRunLength(lines_, j); run >= minimumTabBlock) {
             emitTabBlock(label, j, run);
             return j + run;
         }
-        section_ = envNameForLabel(label);
-        emitLine(QStringLiteral("{start_of_") + section_ + QStringLiteral(": ") + label + u'}');
+        out_.openSection(label);
         return i + 1;
     }
 
@@ -123,42 +122,28 @@ private:
                 && !isChordProDirectiveLine(next);
         }();
         if (hasLyric) {
-            emitLine(mergeChordLineIntoLyric(line, lines_[i + 1]));
+            out_.line(mergeChordLineIntoLyric(line, lines_[i + 1]));
             return i + 2;
         }
         QStringList chords;
         for (QStringView token : whiteSpaceTokens(line))
             chords.append(bracketize(token));
-        emitLine(chords.join(u' '));
+        out_.line(chords.join(u' '));
         return i + 1;
     }
 
     void emitTabBlock(const QString &label, qsizetype start, qsizetype length)
     {
-        emitLine(label.isEmpty() ? QStringLiteral("{start_of_tab}") : QStringLiteral("{start_of_tab: ") + label + u'}');
+        out_.line(label.isEmpty() ? QStringLiteral("{start_of_tab}") : QStringLiteral("{start_of_tab: ") + label + u'}');
         for (qsizetype k = start; k < start + length; ++k)
-            emitLine(lines_[k]);
-        emitLine(QStringLiteral("{end_of_tab}"));
+            out_.line(lines_[k]);
+        out_.line(QStringLiteral("{end_of_tab}"));
     }
 
-    void closeSection()
-    {
-        if (section_.isEmpty())
-            return;
-        emitLine(QStringLiteral("{end_of_") + section_ + u'}');
-        section_.clear();
-    }
-
-    void emitLine(const QString &line)
-    {
-        out_ += line;
-        out_ += u'\n';
-    }
 
     const QStringList &lines_;
-    QString section_;
     bool inTab_ = false;
-    QString out_;
+    ChordProOutput out_;
 };
 
 } // namespace

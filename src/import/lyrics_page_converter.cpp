@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "chordpro/bracket_label.h"
+#include "import/chord_pro_output.h"
 #include "import/line_classifiers.h"
 #include "import/line_endings.h"
 #include "import/lyrics_site_links.h"
@@ -36,21 +37,13 @@ QString convertGeniusToChordPro(const QString &text)
         hasLabels = hasLabels || standaloneNonChordBracketLabel(trimText(line)).has_value();
     }
 
-    QString out;
-    QString section;
+    ChordProOutput out;
     int pendingBlanks = 0;
     bool seenLabel = false;
-    const auto closeSection = [&] {
-        if (!section.isEmpty())
-            out += QStringLiteral("{end_of_") + section + QStringLiteral("}\n");
-        section.clear();
-    };
     for (const QString &line : lines) {
         const QString trimmed = trimText(line);
         if (const auto label = standaloneNonChordBracketLabel(trimmed)) {
-            closeSection();
-            section = envNameForLabel(*label);
-            out += QStringLiteral("{start_of_") + section + QStringLiteral(": ") + *label + QStringLiteral("}\n");
+            out.openSection(*label);
             pendingBlanks = 0;
             seenLabel = true;
         } else if ((hasLabels && !seenLabel) || isPromotionLine(line)) {
@@ -58,10 +51,10 @@ QString convertGeniusToChordPro(const QString &text)
         } else if (trimmed.isEmpty()) {
             ++pendingBlanks;
         } else {
-            out += QString(pendingBlanks, u'\n') + line + u'\n';
-            pendingBlanks = 0;
+            for (; pendingBlanks > 0; --pendingBlanks)
+                out.line(QString());
+            out.line(line);
         }
     }
-    closeSection();
-    return out;
+    return out.finish();
 }

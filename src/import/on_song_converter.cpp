@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "import/chord_over_lyrics_converter.h"
+#include "import/chord_pro_output.h"
 #include "import/line_classifiers.h"
 #include "import/line_endings.h"
 
@@ -56,8 +57,7 @@ public:
             inHeader_ = false;
             bodyLine(line, t);
         }
-        closeSection();
-        return out_;
+        return out_.finish();
     }
 
 private:
@@ -71,20 +71,20 @@ private:
         }
         if (const auto metadata = onSongMetadataLine(t)) {
             if (const auto directive = directiveForField(metadata->field))
-                emitLine(u'{' + *directive + QStringLiteral(": ") + withoutValueBrackets(metadata->value) + u'}');
+                out_.line(u'{' + *directive + QStringLiteral(": ") + withoutValueBrackets(metadata->value) + u'}');
             else
-                emitLine(QStringLiteral("{comment: ") + metadata->field + QStringLiteral(": ") + metadata->value + u'}');
+                out_.line(QStringLiteral("{comment: ") + metadata->field + QStringLiteral(": ") + metadata->value + u'}');
             return true;
         }
         if (sectionLabelOf(t))
             return false;
         if (!titleTaken_) {
-            emitLine(QStringLiteral("{title: ") + t + u'}');
+            out_.line(QStringLiteral("{title: ") + t + u'}');
             titleTaken_ = true;
             return true;
         }
         if (!artistTaken_) {
-            emitLine(QStringLiteral("{artist: ") + t + u'}');
+            out_.line(QStringLiteral("{artist: ") + t + u'}');
             artistTaken_ = true;
             return true;
         }
@@ -94,33 +94,16 @@ private:
     void bodyLine(const QString &line, const QString &t)
     {
         if (const auto label = sectionLabelOf(t)) {
-            closeSection();
-            section_ = envNameForLabel(*label);
-            emitLine(QStringLiteral("{start_of_") + section_ + QStringLiteral(": ") + *label + u'}');
+            out_.openSection(*label);
         } else {
-            emitLine(t.isEmpty() ? QString() : line);
+            out_.line(t.isEmpty() ? QString() : line);
         }
-    }
-
-    void closeSection()
-    {
-        if (section_.isEmpty())
-            return;
-        emitLine(QStringLiteral("{end_of_") + section_ + u'}');
-        section_.clear();
-    }
-
-    void emitLine(const QString &line)
-    {
-        out_ += line;
-        out_ += u'\n';
     }
 
     bool inHeader_ = true;
     bool titleTaken_ = false;
     bool artistTaken_ = false;
-    QString section_;
-    QString out_;
+    ChordProOutput out_;
 };
 
 } // namespace
