@@ -34,7 +34,6 @@ AppSession::~AppSession()
     delete m_root.data();
 }
 
-
 AppRoot *AppSession::root() const
 {
     return m_root.data();

@@ -6,11 +6,11 @@
 #include "db/data_directory.h"
 #include "db/files/pdf_chart_store.h"
 #include "db/trash/trash_retention_purge.h"
+#include "repository/first_value.h"
 #include "repository/local_identity.h"
 #include "repository/pdf_chart_repository.h"
 #include "repository/repositories.h"
 #include "repository/song_art_repository.h"
-#include "repository/first_value.h"
 
 Task<> runStartupMaintenance(StartupMaintenanceServices services, QString bandId)
 {
