@@ -14,9 +14,3 @@ if(STAGEQUIRE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
-
-# Adds the sources of one folder to a layer library.
-# Usage: stagequire_sources(<layer target> <files...>)
-function(stagequire_sources target)
-  target_sources(${target} PRIVATE ${ARGN})
-endfunction()

@@ -1,6 +1,6 @@
 #include "common/clock.h"
 #include "db/app_database.h"
-#include "db/song_summary.h"
+#include "db/records/song_summary.h"
 #include "db/repositories/song_rows.h"
 #include "support/event_loop.h"
 

@@ -1,6 +1,6 @@
-#include "import/chord_over_lyrics_converter.h"
-#include "import/format_detection.h"
-#include "import/page_furniture.h"
+#include "import/convert/chord_over_lyrics_converter.h"
+#include "import/convert/format_detection.h"
+#include "import/convert/page_furniture.h"
 
 #include <benchmark/benchmark.h>
 

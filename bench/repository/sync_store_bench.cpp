@@ -1,6 +1,6 @@
 #include "db/repositories/song_rows.h"
 #include "db/sync/sqlite_song_sync_store.h"
-#include "db/sync_field_maps.h"
+#include "db/records/sync_field_maps.h"
 #include "seeded_library.h"
 #include "support/event_loop.h"
 

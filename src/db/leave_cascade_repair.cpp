@@ -2,7 +2,7 @@
 
 #include "common/json.h"
 #include "db/db_session.h"
-#include "db/json_fields.h"
+#include "db/records/json_fields.h"
 #include "db/sql_identifier.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "common/errors.h"
 #include "db/column_fit.h"
-#include "db/decode_error.h"
+#include "db/records/decode_error.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "db/tables.h"
 
 #include "common/errors.h"
-#include "db/membership_role.h"
-#include "db/note_visibility.h"
+#include "db/records/membership_role.h"
+#include "db/records/note_visibility.h"
 #include "db/sql_identifier.h"
 
 #include <QStringList>

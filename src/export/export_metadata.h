@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/song.h"
+#include "db/records/song.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "common/log.h"
 #include "db/files/pdf_chart_store.h"
 #include "import/chart_draft.h"
-#include "import/format_detection.h"
+#include "import/convert/format_detection.h"
 #include "import/pdf_import.h"
 #include "import/pdf_no_text_layer_exception.h"
 #include "repository/repositories.h"

@@ -4,7 +4,7 @@
 #include "common/text.h"
 #include "import/art_stem_match.h"
 #include "import/chart_draft.h"
-#include "import/format_detection.h"
+#include "import/convert/format_detection.h"
 #include "import/looks_binary.h"
 #include "repository/first_value.h"
 #include "repository/input_limits.h"

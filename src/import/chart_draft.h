@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/detected_format.h"
+#include "import/convert/detected_format.h"
 #include "import/song_draft.h"
 
 #include <QString>

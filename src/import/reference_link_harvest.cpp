@@ -3,7 +3,7 @@
 #include "chordpro/chord_pro_parser.h"
 #include "chordpro/directive_names.h"
 #include "common/text.h"
-#include "import/line_classifiers.h"
+#include "import/convert/line_classifiers.h"
 #include "import/reference_link_validation.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "art/song_art_store.h"
 #include "import/asset_bundle.h"
 #include "import/chart_draft.h"
-#include "import/chord_over_lyrics_converter.h"
+#include "import/convert/chord_over_lyrics_converter.h"
 #include "repository/first_value.h"
 #include "repository/repositories.h"
 #include "repository/song_repository.h"

@@ -2,7 +2,7 @@
 
 #include "common/async/task.h"
 #include "db/files/song_scoped_file_store.h"
-#include "db/song.h"
+#include "db/records/song.h"
 #include "import/sample_assets.h"
 #include "import/song_draft.h"
 

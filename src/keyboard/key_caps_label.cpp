@@ -1,6 +1,6 @@
 #include "keyboard/key_caps_label.h"
 
-#include "keyboard/flow_row_layout.h"
+#include "ui/widgets/flow_row_layout.h"
 #include "keyboard/key_cap.h"
 #include "keyboard/keys_label_parts.h"
 

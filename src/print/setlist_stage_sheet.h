@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/async/task.h"
-#include "db/setlist_entry.h"
-#include "db/song_summary.h"
+#include "db/records/setlist_entry.h"
+#include "db/records/song_summary.h"
 #include "print/print_document.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/setlist_entry.h"
-#include "db/song_summary.h"
+#include "db/records/setlist_entry.h"
+#include "db/records/song_summary.h"
 
 #include <QString>
 #include <map>

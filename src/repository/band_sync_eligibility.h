@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/band.h"
+#include "db/records/band.h"
 
 // A band lives on the server exactly when its code is not the local-only "LOCAL1".
 inline bool isServerBacked(const Band &band)

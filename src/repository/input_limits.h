@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/errors.h"
-#include "db/setlist_entry.h"
+#include "db/records/setlist_entry.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/async/task.h"
-#include "db/membership.h"
+#include "db/records/membership.h"
 #include "repository/watched.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/async/task.h"
-#include "db/note.h"
+#include "db/records/note.h"
 #include "repository/watched.h"
 
 #include <QDateTime>

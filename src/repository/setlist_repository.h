@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/async/task.h"
-#include "db/setlist.h"
+#include "db/records/setlist.h"
 #include "repository/watched.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/async/task.h"
-#include "db/song.h"
-#include "db/song_summary.h"
+#include "db/records/song.h"
+#include "db/records/song_summary.h"
 #include "repository/watched.h"
 
 #include <QDateTime>

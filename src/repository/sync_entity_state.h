@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/json.h"
-#include "db/note.h"
-#include "db/setlist.h"
-#include "db/song.h"
+#include "db/records/note.h"
+#include "db/records/setlist.h"
+#include "db/records/song.h"
 
 #include <QString>
 #include <optional>

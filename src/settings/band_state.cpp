@@ -1,6 +1,6 @@
 #include "settings/band_state.h"
 
-#include "db/band.h"
+#include "db/records/band.h"
 #include "repository/settings_repository.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "settings/setlist_read_state.h"
 
-#include "db/setlist.h"
+#include "db/records/setlist.h"
 #include "repository/settings_repository.h"
 
 #include <QJsonDocument>

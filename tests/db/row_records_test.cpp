@@ -1,6 +1,6 @@
 #include "common/errors.h"
 #include "db/app_database.h"
-#include "db/decode_error.h"
+#include "db/records/decode_error.h"
 #include "db/repositories/sqlite_membership_repository.h"
 #include "db/row_patch.h"
 #include "db/row_record.h"

@@ -1,6 +1,6 @@
 #include "fakes/fake_settings_repository.h"
 #include "fakes/virtual_clock.h"
-#include "settings/trash_retention.h"
+#include "db/trash/trash_retention.h"
 #include "repository/settings_string_set.h"
 #include "support/event_loop.h"
 #include "support/qt_printers.h"

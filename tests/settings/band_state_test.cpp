@@ -1,4 +1,4 @@
-#include "db/band.h"
+#include "db/records/band.h"
 #include "fakes/fake_settings_repository.h"
 #include "settings/band_state.h"
 #include "support/event_loop.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reference/known_hosts.h"
+#include "reference/links/known_hosts.h"
 
 #include <QString>
 

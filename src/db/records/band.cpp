@@ -1,6 +1,6 @@
-#include "db/band.h"
+#include "db/records/band.h"
 
-#include "db/optional_change.h"
+#include "db/records/optional_change.h"
 
 Band Band::copyWith(const BandChanges &changes) const
 {

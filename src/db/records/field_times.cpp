@@ -1,8 +1,8 @@
-#include "db/field_times.h"
+#include "db/records/field_times.h"
 
 #include "common/clock.h"
-#include "db/decode_error.h"
-#include "db/json_fields.h"
+#include "db/records/decode_error.h"
+#include "db/records/json_fields.h"
 
 namespace {
 

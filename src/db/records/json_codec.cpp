@@ -1,6 +1,6 @@
-#include "db/json_codec.h"
+#include "db/records/json_codec.h"
 
-#include "db/decode_error.h"
+#include "db/records/decode_error.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "db/json_fields.h"
+#include "db/records/json_fields.h"
 
 #include <cmath>
 #include <limits>

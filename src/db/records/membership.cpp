@@ -1,6 +1,6 @@
-#include "db/membership.h"
+#include "db/records/membership.h"
 
-#include "db/optional_change.h"
+#include "db/records/optional_change.h"
 
 Membership Membership::copyWith(const MembershipChanges &changes) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/membership_role.h"
+#include "db/records/membership_role.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "db/membership_role.h"
+#include "db/records/membership_role.h"
 
 QString membershipRoleName(MembershipRole role)
 {

@@ -1,4 +1,4 @@
-#include "db/note.h"
+#include "db/records/note.h"
 
 Note Note::copyWith(const NoteChanges &changes) const
 {

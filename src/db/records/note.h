@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/note_visibility.h"
-#include "db/optional_change.h"
+#include "db/records/note_visibility.h"
+#include "db/records/optional_change.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "db/note_visibility.h"
+#include "db/records/note_visibility.h"
 
 QString noteVisibilityName(NoteVisibility visibility)
 {

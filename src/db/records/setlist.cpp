@@ -1,4 +1,4 @@
-#include "db/setlist.h"
+#include "db/records/setlist.h"
 
 Setlist Setlist::copyWith(const SetlistChanges &changes) const
 {

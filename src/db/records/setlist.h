@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/setlist_entry.h"
+#include "db/records/setlist_entry.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "db/setlist_entry.h"
+#include "db/records/setlist_entry.h"
 
-#include "db/decode_error.h"
-#include "db/json_fields.h"
+#include "db/records/decode_error.h"
+#include "db/records/json_fields.h"
 
 namespace {
 

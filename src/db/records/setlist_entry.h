@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/json.h"
-#include "db/optional_change.h"
+#include "db/records/optional_change.h"
 
 #include <QString>
 #include <optional>

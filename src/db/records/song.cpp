@@ -1,4 +1,4 @@
-#include "db/song.h"
+#include "db/records/song.h"
 
 Song Song::copyWith(const SongChanges &changes) const
 {

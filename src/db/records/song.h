@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/optional_change.h"
-#include "db/song_summary.h"
+#include "db/records/optional_change.h"
+#include "db/records/song_summary.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "db/sync_field_maps.h"
+#include "db/records/sync_field_maps.h"
 
 #include "chordpro/metadata_edits.h"
-#include "db/decode_error.h"
-#include "db/field_times.h"
-#include "db/json_fields.h"
+#include "db/records/decode_error.h"
+#include "db/records/field_times.h"
+#include "db/records/json_fields.h"
 
 namespace {
 

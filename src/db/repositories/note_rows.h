@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/db_session.h"
-#include "db/note.h"
+#include "db/records/note.h"
 
 #include <QString>
 

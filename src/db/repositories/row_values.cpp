@@ -1,6 +1,6 @@
 #include "db/repositories/row_values.h"
 
-#include "db/json_codec.h"
+#include "db/records/json_codec.h"
 
 QDateTime timeFromSeconds(qint64 seconds)
 {

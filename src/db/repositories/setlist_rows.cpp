@@ -1,6 +1,6 @@
 #include "db/repositories/setlist_rows.h"
 
-#include "db/json_codec.h"
+#include "db/records/json_codec.h"
 #include "db/repositories/row_values.h"
 
 namespace setlist_rows {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/db_session.h"
-#include "db/setlist.h"
+#include "db/records/setlist.h"
 
 #include <QString>
 

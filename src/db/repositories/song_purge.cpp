@@ -2,7 +2,7 @@
 
 #include "db/repositories/row_values.h"
 #include "db/repositories/sqlite_settings_repository.h"
-#include "settings/trash_retention.h"
+#include "db/trash/trash_retention.h"
 
 #include <QHash>
 

@@ -2,7 +2,7 @@
 
 #include "chordpro/metadata_edits.h"
 #include "common/text.h"
-#include "db/json_codec.h"
+#include "db/records/json_codec.h"
 #include "db/repositories/row_values.h"
 #include "repository/input_limits.h"
 

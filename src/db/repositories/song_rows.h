@@ -2,8 +2,8 @@
 
 #include "db/db_session.h"
 #include "db/repositories/row_values.h"
-#include "db/song.h"
-#include "db/song_summary.h"
+#include "db/records/song.h"
+#include "db/records/song_summary.h"
 
 #include <QString>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "common/clock.h"
 #include "common/errors.h"
 #include "common/uuid.h"
-#include "db/field_times.h"
+#include "db/records/field_times.h"
 #include "db/repositories/row_values.h"
 #include "db/row_patch.h"
 #include "db/row_record.h"

@@ -4,7 +4,7 @@
 #include "common/errors.h"
 #include "common/uuid.h"
 #include "db/app_database.h"
-#include "db/field_times.h"
+#include "db/records/field_times.h"
 #include "db/repositories/note_rows.h"
 #include "db/repositories/row_values.h"
 #include "db/repositories/watched_query_stream.h"

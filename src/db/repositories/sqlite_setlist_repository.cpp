@@ -3,14 +3,14 @@
 #include "common/clock.h"
 #include "common/errors.h"
 #include "common/uuid.h"
-#include "db/field_times.h"
-#include "db/json_codec.h"
+#include "db/records/field_times.h"
+#include "db/records/json_codec.h"
 #include "db/repositories/row_values.h"
 #include "db/repositories/setlist_rows.h"
 #include "db/repositories/sqlite_settings_repository.h"
 #include "db/repositories/watched_query_stream.h"
 #include "repository/input_limits.h"
-#include "settings/trash_retention.h"
+#include "db/trash/trash_retention.h"
 
 using namespace setlist_rows;
 

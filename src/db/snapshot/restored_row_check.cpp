@@ -3,11 +3,11 @@
 #include "common/errors.h"
 #include "common/json.h"
 #include "db/db_session.h"
-#include "db/decode_error.h"
+#include "db/records/decode_error.h"
 #include "db/files/song_file_io.h"
-#include "db/membership_role.h"
-#include "db/note_visibility.h"
-#include "db/json_codec.h"
+#include "db/records/membership_role.h"
+#include "db/records/note_visibility.h"
+#include "db/records/json_codec.h"
 #include "db/sql_identifier.h"
 
 #include <QHash>

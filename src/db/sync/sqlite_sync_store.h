@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/app_database.h"
-#include "db/field_times.h"
+#include "db/records/field_times.h"
 #include "db/repositories/row_values.h"
 #include "db/repositories/watched_query_stream.h"
 #include "db/sync/sync_rows.h"

@@ -1,10 +1,10 @@
 #include "db/sync/sync_rows.h"
 
 #include "common/errors.h"
-#include "db/decode_error.h"
+#include "db/records/decode_error.h"
 #include "db/repositories/row_values.h"
 #include "db/sync/sync_tables.h"
-#include "db/sync_field_maps.h"
+#include "db/records/sync_field_maps.h"
 
 #include <cmath>
 

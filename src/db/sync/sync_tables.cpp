@@ -4,7 +4,7 @@
 #include "db/repositories/note_rows.h"
 #include "db/repositories/setlist_rows.h"
 #include "db/repositories/song_rows.h"
-#include "db/sync_field_maps.h"
+#include "db/records/sync_field_maps.h"
 
 const QString &SongSyncTable::name()
 {

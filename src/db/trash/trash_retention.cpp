@@ -1,8 +1,8 @@
-#include "settings/trash_retention.h"
+#include "db/trash/trash_retention.h"
 
 #include "common/clock.h"
 #include "common/json.h"
-#include "db/json_fields.h"
+#include "db/records/json_fields.h"
 
 #include <QTimeZone>
 

@@ -7,7 +7,7 @@
 #include "repository/band_repository.h"
 #include "repository/band_sync_eligibility.h"
 #include "repository/repositories.h"
-#include "settings/trash_retention.h"
+#include "db/trash/trash_retention.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/setlist.h"
-#include "db/song.h"
+#include "db/records/setlist.h"
+#include "db/records/song.h"
 #include "repository/watched.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
-#include "import/chord_pro_output.h"
+#include "import/convert/chord_pro_output.h"
 
-#include "import/line_classifiers.h"
+#include "import/convert/line_classifiers.h"
 
 void ChordProOutput::line(const QString &line)
 {

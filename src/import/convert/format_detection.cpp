@@ -1,9 +1,9 @@
-#include "import/format_detection.h"
+#include "import/convert/format_detection.h"
 
 #include "common/text.h"
 #include "chordpro/bracket_label.h"
-#include "import/line_classifiers.h"
-#include "import/lyrics_site_links.h"
+#include "import/convert/line_classifiers.h"
+#include "import/convert/lyrics_site_links.h"
 #include "reference/spotify/spotify_links.h"
 #include "reference/youtube/youtube_links.h"
 

@@ -1,4 +1,4 @@
-#include "import/line_classifiers.h"
+#include "import/convert/line_classifiers.h"
 
 #include "common/text.h"
 #include "chordpro/bracket_label.h"

@@ -1,11 +1,11 @@
-#include "import/lyrics_page_converter.h"
+#include "import/convert/lyrics_page_converter.h"
 
 #include "common/text.h"
 #include "chordpro/bracket_label.h"
-#include "import/chord_pro_output.h"
-#include "import/line_classifiers.h"
-#include "import/line_endings.h"
-#include "import/lyrics_site_links.h"
+#include "import/convert/chord_pro_output.h"
+#include "import/convert/line_classifiers.h"
+#include "import/convert/line_endings.h"
+#include "import/convert/lyrics_site_links.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "import/lyrics_site_links.h"
+#include "import/convert/lyrics_site_links.h"
 
-#include "import/pattern_white_space.h"
-#include "reference/known_hosts.h"
+#include "import/convert/pattern_white_space.h"
+#include "reference/links/known_hosts.h"
 
 #include <QRegularExpression>
 

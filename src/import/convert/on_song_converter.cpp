@@ -1,10 +1,10 @@
-#include "import/on_song_converter.h"
+#include "import/convert/on_song_converter.h"
 
 #include "common/text.h"
-#include "import/chord_over_lyrics_converter.h"
-#include "import/chord_pro_output.h"
-#include "import/line_classifiers.h"
-#include "import/line_endings.h"
+#include "import/convert/chord_over_lyrics_converter.h"
+#include "import/convert/chord_pro_output.h"
+#include "import/convert/line_classifiers.h"
+#include "import/convert/line_endings.h"
 
 #include <QHash>
 

@@ -1,11 +1,11 @@
-#include "import/page_furniture.h"
+#include "import/convert/page_furniture.h"
 
 #include "common/text.h"
 #include "chordpro/bracket_label.h"
-#include "import/line_classifiers.h"
-#include "import/line_endings.h"
-#include "import/pattern_white_space.h"
-#include "reference/known_hosts.h"
+#include "import/convert/line_classifiers.h"
+#include "import/convert/line_endings.h"
+#include "import/convert/pattern_white_space.h"
+#include "reference/links/known_hosts.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "reference/spotify/spotify_links.h"
 
 #include "common/text.h"
-#include "reference/known_hosts.h"
-#include "reference/link_parts.h"
+#include "reference/links/known_hosts.h"
+#include "reference/links/link_parts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "keyboard/alert_dialog.h"
+#include "ui/dialogs/alert_dialog.h"
 
 #include "keyboard/dialog_outcome.h"
 #include "keyboard/modal_layer_host.h"

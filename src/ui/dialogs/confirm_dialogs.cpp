@@ -1,7 +1,7 @@
-#include "keyboard/confirm_dialogs.h"
+#include "ui/dialogs/confirm_dialogs.h"
 
-#include "keyboard/alert_dialog.h"
-#include "keyboard/bullet_list.h"
+#include "ui/dialogs/alert_dialog.h"
+#include "ui/widgets/bullet_list.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "keyboard/form_dialog.h"
+#include "ui/dialogs/form_dialog.h"
 
 #include "keyboard/dialog_actions.h"
 #include "keyboard/keyboard_dialog_bindings.h"

@@ -1,7 +1,7 @@
-#include "keyboard/text_prompt_dialog.h"
+#include "ui/dialogs/text_prompt_dialog.h"
 
 #include "keyboard/dialog_outcome.h"
-#include "keyboard/form_dialog.h"
+#include "ui/dialogs/form_dialog.h"
 #include "keyboard/modal_layer_host.h"
 #include "keyboard/text_entry_shortcut_guard.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/async/single_flight.h"
 #include "common/async/task.h"
-#include "db/band.h"
+#include "db/records/band.h"
 
 #include <QString>
 #include <optional>

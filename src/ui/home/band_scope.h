@@ -2,8 +2,8 @@
 
 #include "common/observable/subscription.h"
 #include "common/observable/value_holder.h"
-#include "db/band.h"
-#include "db/membership.h"
+#include "db/records/band.h"
+#include "db/records/membership.h"
 #include "repository/watched.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "art/song_art_scope.h"
+#include "ui/home/song_art_scope.h"
 
 #include <QVBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "keyboard/bullet_list.h"
+#include "ui/widgets/bullet_list.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "keyboard/flow_row_layout.h"
+#include "ui/widgets/flow_row_layout.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "db/decode_error.h"
-#include "db/field_times.h"
-#include "db/json_codec.h"
-#include "db/sync_field_maps.h"
+#include "db/records/decode_error.h"
+#include "db/records/field_times.h"
+#include "db/records/json_codec.h"
+#include "db/records/sync_field_maps.h"
 #include "fakes/virtual_clock.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "db/band.h"
-#include "db/decode_error.h"
-#include "db/membership.h"
-#include "db/note.h"
-#include "db/setlist.h"
-#include "db/song.h"
+#include "db/records/band.h"
+#include "db/records/decode_error.h"
+#include "db/records/membership.h"
+#include "db/records/note.h"
+#include "db/records/setlist.h"
+#include "db/records/song.h"
 
 #include <gtest/gtest.h>
 

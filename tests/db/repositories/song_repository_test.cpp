@@ -2,7 +2,7 @@
 #include "db/repositories/sqlite_song_repository.h"
 #include "library_fixture.h"
 #include "repository/input_limits.h"
-#include "settings/trash_retention.h"
+#include "db/trash/trash_retention.h"
 
 #include <map>
 

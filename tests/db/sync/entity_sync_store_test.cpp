@@ -1,6 +1,6 @@
 #include "common/errors.h"
-#include "db/decode_error.h"
-#include "db/sync_field_maps.h"
+#include "db/records/decode_error.h"
+#include "db/records/sync_field_maps.h"
 #include "repositories/library_fixture.h"
 #include "sync_store_kinds.h"
 

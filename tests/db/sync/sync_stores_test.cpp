@@ -1,6 +1,6 @@
-#include "db/sync_field_maps.h"
+#include "db/records/sync_field_maps.h"
 #include "repositories/library_fixture.h"
-#include "settings/trash_retention.h"
+#include "db/trash/trash_retention.h"
 #include "sync_store_kinds.h"
 
 // What each sync store does on its own: songs keep titles single-line, purges go their

@@ -3,7 +3,7 @@
 #include "db/trash/trash_retention_purge.h"
 #include "db/trash/trash_watch.h"
 #include "repositories/library_fixture.h"
-#include "settings/trash_retention.h"
+#include "db/trash/trash_retention.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "import/chord_over_lyrics_converter.h"
+#include "import/convert/chord_over_lyrics_converter.h"
 
 #include "support/qt_printers.h"
 

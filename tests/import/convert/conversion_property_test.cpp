@@ -1,5 +1,5 @@
-#include "import/chord_over_lyrics_converter.h"
-#include "import/format_detection.h"
+#include "import/convert/chord_over_lyrics_converter.h"
+#include "import/convert/format_detection.h"
 
 #include "support/qt_printers.h"
 

@@ -1,9 +1,9 @@
-#include "import/chord_over_lyrics_converter.h"
-#include "import/lyrics_page_converter.h"
-#include "import/on_song_converter.h"
-#include "import/page_furniture.h"
+#include "import/convert/chord_over_lyrics_converter.h"
+#include "import/convert/lyrics_page_converter.h"
+#include "import/convert/on_song_converter.h"
+#include "import/convert/page_furniture.h"
 
-#include "golden_files.h"
+#include "import/golden_files.h"
 #include "support/qt_printers.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
-#include "import/format_detection.h"
+#include "import/convert/format_detection.h"
 
-#include "golden_files.h"
+#include "import/golden_files.h"
 #include "support/known_host_text.h"
 #include "support/qt_printers.h"
 

@@ -1,5 +1,5 @@
 #include "chordpro/bracket_label.h"
-#include "import/line_classifiers.h"
+#include "import/convert/line_classifiers.h"
 
 #include "support/qt_printers.h"
 

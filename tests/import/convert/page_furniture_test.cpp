@@ -1,5 +1,5 @@
-#include "import/lyrics_page_converter.h"
-#include "import/page_furniture.h"
+#include "import/convert/lyrics_page_converter.h"
+#include "import/convert/page_furniture.h"
 
 #include "support/qt_printers.h"
 

@@ -1,4 +1,4 @@
-#include "reference/known_hosts.h"
+#include "reference/links/known_hosts.h"
 #include "reference/youtube/youtube_links.h"
 
 #include "support/known_host_text.h"

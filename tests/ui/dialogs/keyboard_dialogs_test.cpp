@@ -1,10 +1,10 @@
-#include "keyboard_fixture.h"
+#include "keyboard/keyboard_fixture.h"
 
 #include "fakes/virtual_clock.h"
-#include "keyboard/confirm_dialogs.h"
-#include "keyboard/form_dialog.h"
+#include "ui/dialogs/confirm_dialogs.h"
+#include "ui/dialogs/form_dialog.h"
 #include "keyboard/keyboard_dialog_bindings.h"
-#include "keyboard/text_prompt_dialog.h"
+#include "ui/dialogs/text_prompt_dialog.h"
 
 #include "support/event_loop.h"
 #include "support/qt_printers.h"

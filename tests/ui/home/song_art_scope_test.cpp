@@ -1,4 +1,4 @@
-#include "art/song_art_scope.h"
+#include "ui/home/song_art_scope.h"
 #include "db/app_database.h"
 #include "db/files/sqlite_song_art_repository.h"
 #include "fakes/virtual_clock.h"

@@ -1,5 +1,5 @@
 #include "fakes/virtual_clock.h"
-#include "keyboard/confirm_dialogs.h"
+#include "ui/dialogs/confirm_dialogs.h"
 #include "keyboard/shortcuts_help_dialog.h"
 #include "support/qt_printers.h"
 #include "ui/shell/app_key_filter.h"

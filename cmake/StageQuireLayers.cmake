@@ -1,0 +1,84 @@
+# The layer libraries and the folders each one holds. Every folder under src/ belongs to exactly
+# one layer; a layer sees its own folders and those of the layers it links, never a higher one.
+
+set(STAGEQUIRE_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
+
+# stagequire_layer(<name> [LINKS <targets...>] [FOLDERS <folders under src/...>])
+# Declares the static library <name>, adds each folder's CMakeLists (which lists its files with
+# stagequire_sources) and records which layers <name> may include from.
+function(stagequire_layer name)
+  cmake_parse_arguments(ARG "" "" "LINKS;FOLDERS" ${ARGN})
+  set(anchor ${CMAKE_CURRENT_BINARY_DIR}/${name}_layer.cpp)
+  if(NOT EXISTS ${anchor})
+    file(WRITE ${anchor} "// Keeps the ${name} layer library non-empty.\n")
+  endif()
+  add_library(${name} STATIC ${anchor})
+  target_include_directories(${name} PUBLIC ${STAGEQUIRE_SOURCE_ROOT})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  if(TARGET stagequire_common AND NOT name STREQUAL stagequire_common)
+    stagequire_reuse_precompiled(${name} stagequire_common)
+  endif()
+
+  set(sees ${name})
+  foreach(link ${ARG_LINKS})
+    get_property(link_sees GLOBAL PROPERTY STAGEQUIRE_LAYER_SEES_${link})
+    list(APPEND sees ${link_sees})
+  endforeach()
+  list(REMOVE_DUPLICATES sees)
+  set_property(GLOBAL PROPERTY STAGEQUIRE_LAYER_SEES_${name} ${sees})
+  set_property(GLOBAL APPEND PROPERTY STAGEQUIRE_LAYERS ${name})
+
+  set(STAGEQUIRE_LAYER ${name})
+  foreach(folder ${ARG_FOLDERS})
+    get_property(owner GLOBAL PROPERTY STAGEQUIRE_FOLDER_LAYER_${folder})
+    if(owner)
+      message(FATAL_ERROR "src/${folder} is in two layers: ${owner} and ${name}")
+    endif()
+    set_property(GLOBAL PROPERTY STAGEQUIRE_FOLDER_LAYER_${folder} ${name})
+    set_property(GLOBAL APPEND PROPERTY STAGEQUIRE_FOLDERS ${folder})
+    if(EXISTS ${STAGEQUIRE_SOURCE_ROOT}/${folder}/CMakeLists.txt)
+      add_subdirectory(${STAGEQUIRE_SOURCE_ROOT}/${folder} ${CMAKE_CURRENT_BINARY_DIR}/${folder})
+    endif()
+  endforeach()
+endfunction()
+
+# Adds files of the current folder to the folder's layer.
+function(stagequire_sources)
+  if(NOT STAGEQUIRE_LAYER)
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR} is not a folder of any layer (see src/CMakeLists.txt)")
+  endif()
+  target_sources(${STAGEQUIRE_LAYER} PRIVATE ${ARGN})
+endfunction()
+
+# The check every layer library waits for: it fails the build, naming the file and the include,
+# when a file includes a header of a layer its own layer does not link. <top_layer> (the
+# application library, whose files sit at the top of src/) sees every layer.
+function(stagequire_check_layer_includes top_layer)
+  set(map ${CMAKE_BINARY_DIR}/layer_map.cmake)
+  set(text "# Generated from src/CMakeLists.txt: the folder of each layer and the layers each one sees.\n")
+  get_property(layers GLOBAL PROPERTY STAGEQUIRE_LAYERS)
+  string(APPEND text "set(\"folder_layer_.\" ${top_layer})\nset(\"layer_sees_${top_layer}\" ${layers})\n")
+  foreach(layer ${layers})
+    get_property(sees GLOBAL PROPERTY STAGEQUIRE_LAYER_SEES_${layer})
+    string(APPEND text "set(\"layer_sees_${layer}\" ${sees})\n")
+  endforeach()
+  get_property(folders GLOBAL PROPERTY STAGEQUIRE_FOLDERS)
+  foreach(folder ${folders})
+    get_property(owner GLOBAL PROPERTY STAGEQUIRE_FOLDER_LAYER_${folder})
+    string(APPEND text "set(\"folder_layer_${folder}\" ${owner})\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${map} CONTENT "${text}")
+
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${STAGEQUIRE_SOURCE_ROOT}/*.h ${STAGEQUIRE_SOURCE_ROOT}/*.cpp)
+  set(stamp ${CMAKE_BINARY_DIR}/layer_includes.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${STAGEQUIRE_SOURCE_ROOT} -DLAYER_MAP=${map} -DSTAMP=${stamp}
+      -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
+    DEPENDS ${sources} ${map} ${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
+    COMMENT "Checking that no layer includes a higher one"
+    VERBATIM)
+  add_custom_target(stagequire_check_layer_includes DEPENDS ${stamp})
+  foreach(layer ${layers})
+    add_dependencies(${layer} stagequire_check_layer_includes)
+  endforeach()
+endfunction()
