@@ -3,9 +3,11 @@
 #include "chordpro/bracket_label.h"
 #include "chordpro/comment_line.h"
 #include "chordpro/directive_names.h"
+#include "chordpro/directive_reference.h"
 #include "chordpro/empty_line.h"
 #include "chordpro/lyric_line.h"
 #include "chordpro/meta_directive.h"
+#include "chordpro/section_start.h"
 #include "chordpro/tab_line.h"
 #include "common/text.h"
 
@@ -35,7 +37,11 @@ public:
 private:
     void parseLine(QStringView piece, const ChordProLineSpan &span)
     {
-        const QStringView line = piece.endsWith(u'\r') ? piece.chopped(1) : piece;
+        // Every trailing "\r" goes: a line written back ends in a bare "\n", so one kept "\r"
+        // would be taken away by the next parse, and writing would not be stable.
+        QStringView line = piece;
+        while (line.endsWith(u'\r'))
+            line.chop(1);
         if (m_kind == SectionKind::tab) {
             const std::optional<DirectiveLine> directive = parseDirectiveLine(line);
             if (directive && directive->name == u"end_of_tab")
@@ -48,7 +54,7 @@ private:
         if (trimmed.startsWith(u'#'))
             return;
         if (std::optional<DirectiveLine> directive = parseDirectiveLine(trimmed)) {
-            handleDirective(std::move(*directive), span);
+            handleDirective(std::move(*directive), line, trimmed, span);
             return;
         }
         if (trimmed.isEmpty())
@@ -59,12 +65,14 @@ private:
             appendLine(LyricLine::parse(line), span);
     }
 
-    void handleDirective(DirectiveLine directive, const ChordProLineSpan &span)
+    void handleDirective(DirectiveLine directive, QStringView line, QStringView trimmed, const ChordProLineSpan &span)
     {
-        if (const std::optional<SectionKind> kind = sectionKindOpenedBy(directive.name)) {
+        if (std::optional<SectionStart> start = sectionStartOf(directive, trimmed)) {
             closeSection(std::nullopt);
-            m_kind = *kind;
-            m_label = std::move(directive.value);
+            m_kind = start->kind;
+            m_label = std::move(start->label);
+            if (start->hasAttributes)
+                m_startLineAsWritten = line.toString();
             m_start = span;
         } else if (sectionKindEndedBy(directive.name)) {
             closeSection(span);
@@ -72,7 +80,11 @@ private:
             appendLine(std::make_shared<const CommentLine>(directive.value.value_or(QString()), *style), span);
         } else {
             closeSection(std::nullopt);
-            m_items.append(std::make_shared<const MetaDirective>(std::move(directive.name), std::move(directive.value)));
+            std::optional<QString> asWritten;
+            if (!isInterpretedDirective(directive.name))
+                asWritten = line.toString();
+            m_items.append(std::make_shared<const MetaDirective>(std::move(directive.name), std::move(directive.value),
+                                                                 std::move(asWritten)));
         }
     }
 
@@ -86,12 +98,14 @@ private:
     {
         if (m_kind != SectionKind::none || !m_lines.isEmpty()) {
             const qsizetype lineCount = m_lines.size();
-            m_items.append(std::make_shared<const Section>(m_kind, std::move(m_label), std::move(m_lines)));
+            m_items.append(std::make_shared<const Section>(m_kind, std::move(m_label), std::move(m_lines),
+                                                           std::move(m_startLineAsWritten)));
             m_sectionSpans.append(ChordProSectionSpan{
                 m_start, m_kind == SectionKind::none ? std::nullopt : end, m_firstLine, lineCount});
         }
         m_kind = SectionKind::none;
         m_label.reset();
+        m_startLineAsWritten.reset();
         m_start.reset();
         m_lines = QList<LinePtr>();
         m_firstLine = m_lineSpans.size();
@@ -102,6 +116,7 @@ private:
     QList<ChordProSectionSpan> m_sectionSpans;
     SectionKind m_kind = SectionKind::none;
     std::optional<QString> m_label;
+    std::optional<QString> m_startLineAsWritten;
     std::optional<ChordProLineSpan> m_start;
     QList<LinePtr> m_lines;
     qsizetype m_firstLine = 0;

@@ -1,6 +1,31 @@
 #include "chordpro/lyric_line.h"
 
+#include "chordpro/bracket_label.h"
+#include "common/text.h"
+
 #include <algorithm>
+
+namespace {
+
+// A line of one chord and blanks around it ("[ Bridge]", "  [ Coda] ") reads back as a bracket
+// label when the chord's display text is no chord. Written after one blank, as such a token was,
+// it stays the same lyric line, so writing stays stable.
+bool readsBackAsLabel(const QList<ChordSegment> &segments)
+{
+    const ChordSegment *chorded = nullptr;
+    for (const ChordSegment &segment : segments) {
+        if (!isWhiteSpaceOnly(segment.text()))
+            return false;
+        if (segment.chord()) {
+            if (chorded)
+                return false;
+            chorded = &segment;
+        }
+    }
+    return chorded && standaloneNonChordBracketLabel(u'[' + chorded->chord()->text() + u']');
+}
+
+} // namespace
 
 LyricLine::LyricLine(QList<ChordSegment> segments)
     : m_segments(std::move(segments)),
@@ -56,9 +81,10 @@ LinePtr LyricLine::transpose(int semitones) const
 
 void LyricLine::writeChordPro(QString &buffer) const
 {
+    const bool blankBeforeChord = m_segments.size() <= 2 && readsBackAsLabel(m_segments);
     for (const ChordSegment &segment : m_segments) {
         if (segment.chord()) {
-            buffer += u'[';
+            buffer += blankBeforeChord ? QStringView(u"[ ") : QStringView(u"[");
             segment.chord()->appendText(buffer);
             buffer += u']';
         }

@@ -14,6 +14,11 @@ SongItemPtr MetaDirective::transpose(int semitones) const
 
 void MetaDirective::writeChordPro(QString &buffer) const
 {
+    if (m_lineAsWritten) {
+        buffer += *m_lineAsWritten;
+        buffer += u'\n';
+        return;
+    }
     buffer += u'{';
     buffer += m_name;
     if (m_value) {

@@ -8,12 +8,19 @@
 // capo, page breaks, links and any unknown name.
 class MetaDirective : public SongItem {
 public:
-    MetaDirective(QString name, std::optional<QString> value) : m_name(std::move(name)), m_value(std::move(value)) {}
+    MetaDirective(QString name, std::optional<QString> value, std::optional<QString> lineAsWritten = std::nullopt)
+        : m_name(std::move(name)), m_value(std::move(value)), m_lineAsWritten(std::move(lineAsWritten))
+    {
+    }
 
     // The canonical name: lower case, aliases resolved.
     const QString &name() const { return m_name; }
     // The trimmed text after the first colon; none when the directive has no colon.
     const std::optional<QString> &value() const { return m_value; }
+    // The chart line as it stood, for a directive the system does not read ("{define Bes ...}",
+    // "{x_custom label="Full Band"}"): written back unchanged, as the canonical form could change
+    // its meaning.
+    const std::optional<QString> &lineAsWritten() const { return m_lineAsWritten; }
 
     // Only a "key" directive whose value starts with a note changes.
     SongItemPtr transpose(int semitones) const override;
@@ -27,4 +34,5 @@ public:
 private:
     QString m_name;
     std::optional<QString> m_value;
+    std::optional<QString> m_lineAsWritten;
 };

@@ -121,7 +121,8 @@ ChordProSong expandMetadataReferences(const ChordProSong &song, const QString &a
         lines.reserve(section->lines().size());
         for (const LinePtr &line : section->lines())
             lines.append(expandedLine(line, values));
-        items.append(std::make_shared<const Section>(section->kind(), section->label(), std::move(lines)));
+        items.append(std::make_shared<const Section>(section->kind(), section->label(), std::move(lines),
+                                                      section->startLineAsWritten()));
     }
     return ChordProSong(std::move(items));
 }

@@ -19,13 +19,13 @@ SongItemPtr Section::transpose(int semitones) const
     moved.reserve(m_lines.size());
     for (const LinePtr &line : m_lines)
         moved.append(line->transpose(semitones));
-    return std::make_shared<const Section>(m_kind, m_label, std::move(moved));
+    return std::make_shared<const Section>(m_kind, m_label, std::move(moved), m_startLineAsWritten);
 }
 
 void Section::writeChordPro(QString &buffer) const
 {
     if (m_kind != SectionKind::none) {
-        buffer += startDirectiveLine(m_kind, m_label);
+        buffer += m_startLineAsWritten ? *m_startLineAsWritten : startDirectiveLine(m_kind, m_label);
         buffer += u'\n';
     }
     for (const LinePtr &line : m_lines)

@@ -2,7 +2,7 @@
 
 #include "chordpro/line.h"
 
-// One line inside a tab section, kept verbatim but for a trailing carriage return.
+// One line inside a tab section, kept verbatim but for its trailing carriage returns.
 class TabLine : public Line {
 public:
     explicit TabLine(QString text) : m_text(std::move(text)) {}

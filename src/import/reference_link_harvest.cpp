@@ -2,6 +2,7 @@
 
 #include "chordpro/chord_pro_parser.h"
 #include "chordpro/directive_names.h"
+#include "chordpro/section_start.h"
 #include "common/text.h"
 #include "import/convert/line_classifiers.h"
 #include "import/reference_link_validation.h"
@@ -40,10 +41,9 @@ QString withoutLinkLines(const QString &text, bool *changed)
         kept.append(line);
         if (!name)
             continue;
-        const QString canonical = canonicalDirectiveName(*name);
-        if (canonical == u"start_of_tab")
+        if (sectionKindOpenedByLine(trimTextView(line)) == SectionKind::tab)
             inTab = true;
-        else if (canonical == u"end_of_tab")
+        else if (canonicalDirectiveName(*name) == u"end_of_tab")
             inTab = false;
     }
     return *changed ? kept.join(u'\n') : text;

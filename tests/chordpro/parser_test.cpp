@@ -133,3 +133,105 @@ TEST(ChordProSong, MetadataKeepsTheFirstValuePerName)
     EXPECT_EQ(metadata.size(), 2);
     EXPECT_EQ(parseChordPro(u"{meta: Title X}").metadata().value(u"title"_qs), u"X"_qs);
 }
+
+TEST(ChordProWriter, DirectivesTheSystemDoesNotReadComeBackAsTheyStood)
+{
+    struct Case {
+        const char16_t *line;
+        const char16_t *name;
+    };
+    const Case cases[] = {
+        {u"{define Bes base-fret 1 frets x 1 3 3 3 1}", u"define bes base-fret 1 frets x 1 3 3 3 1"},
+        {u"{chord B}", u"chord b"},
+        {u"{image src=\"https://example.com/cover.png\" width=200}", u"image src=\"https"},
+        {u"{x_custom label=\"Full Band\"}", u"x_custom label=\"full band\""},
+        {u"  {X_Custom:  Full Band }", u"x_custom"},
+        {u"{title My Song}", u"title my song"},
+        {u"{c Watch the stop}", u"c watch the stop"},
+    };
+    for (const Case &c : cases) {
+        const QString line = QString::fromUtf16(c.line);
+        const ChordProSong song = parseChordPro(line + QStringLiteral("\r\n"));
+        ASSERT_EQ(song.items().size(), 1) << line.toStdString();
+        const auto &directive = dynamic_cast<const MetaDirective &>(*song.items()[0]);
+        EXPECT_EQ(directive.name(), QString::fromUtf16(c.name));
+        EXPECT_EQ(song.toChordPro(), line + u'\n');
+        EXPECT_EQ(song.transpose(3).toChordPro(), line + u'\n');
+    }
+    // Look-ups still go by the canonical name.
+    EXPECT_EQ(parseChordPro(u"{X_Custom: Full Band}").metadata().value(u"x_custom"_qs), u"Full Band"_qs);
+}
+
+TEST(ChordProWriter, DirectivesTheSystemReadsKeepTheirCanonicalWriting)
+{
+    EXPECT_EQ(parseChordPro(u"{T:Song}\n{KEY:G}\n{np}\n{Meta: artist X}\n{x_youtube:https://example.com/v}\n")
+                  .toChordPro(),
+              u"{title: Song}\n{key: G}\n{new_page}\n{meta: artist X}\n{x_youtube: https://example.com/v}\n"_qs);
+}
+
+TEST(ChordProParser, SectionStartsWithAttributesOpenTheirSection)
+{
+    struct Case {
+        const char16_t *start;
+        SectionKind kind;
+        std::optional<QString> label;
+        bool keptAsWritten;
+    };
+    const Case cases[] = {
+        {u"{start_of_verse label=\"Verse 1\"}", SectionKind::verse, u"Verse 1"_qs, true},
+        {u"{start_of_chorus: label=\"Refrain\"}", SectionKind::chorus, u"Refrain"_qs, true},
+        {u"{start_of_grid 4x3}", SectionKind::grid, std::nullopt, true},
+        {u"{start_of_tab label=\"Intro riff\"}", SectionKind::tab, u"Intro riff"_qs, true},
+        {u"{sov shape=\"x\" label=\"Verse: 2\"}", SectionKind::verse, u"Verse: 2"_qs, true},
+        {u"{start_of_bridge xlabel=\"No\"}", SectionKind::bridge, std::nullopt, true},
+        {u"{start_of_chorus: label=\"Unclosed}", SectionKind::chorus, u"label=\"Unclosed"_qs, false},
+        {u"{start_of_verse: Verse 1}", SectionKind::verse, u"Verse 1"_qs, false},
+        {u"{start_of_verse : Verse 1 label=\"x\"}", SectionKind::verse, u"Verse 1 label=\"x\""_qs, false},
+        {u"{SOV}", SectionKind::verse, std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        const QString start = QString::fromUtf16(c.start);
+        const QString text = start + QStringLiteral("\n[G]Hello [C]world\n{end_of_") + sectionKindWord(c.kind) + QStringLiteral("}\n");
+        const ChordProParse parse = parseChordProWithOffsets(text);
+        ASSERT_EQ(parse.song.items().size(), 1) << start.toStdString();
+        const auto &section = dynamic_cast<const Section &>(*parse.song.items()[0]);
+        EXPECT_EQ(section.kind(), c.kind) << start.toStdString();
+        EXPECT_EQ(section.label(), c.label) << start.toStdString();
+        ASSERT_EQ(section.lines().size(), 1);
+        EXPECT_EQ(section.lines()[0]->toString().startsWith(u"TabLine"), c.kind == SectionKind::tab);
+        ASSERT_EQ(parse.sectionSpans.size(), 1);
+        EXPECT_TRUE(parse.sectionSpans[0].start && parse.sectionSpans[0].end);
+        const QString written = parse.song.toChordPro();
+        if (c.keptAsWritten)
+            EXPECT_EQ(written, text);
+        else
+            EXPECT_TRUE(written.startsWith(Section::startDirectiveLine(c.kind, c.label) + u'\n')) << written.toStdString();
+        EXPECT_EQ(parseChordPro(written).toChordPro(), written);
+    }
+}
+
+TEST(ChordProWriter, WritingIsStableWhateverTheCarriageReturns)
+{
+    for (const char16_t *text : {u"a\r\r\nb", u"a\r\r\r\n{sot}\r\r\nx\r\r\n{eot}\r\r\n", u"[G]a\r\r", u"\r\r\n\r",
+                                 u"{title: T}\r\r\n{c: x\r}\r\r\n"}) {
+        const QString once = parseChordPro(text).toChordPro();
+        EXPECT_FALSE(once.contains(u"\r\n")) << QString::fromUtf16(text).toStdString();
+        EXPECT_EQ(parseChordPro(once).toChordPro(), once) << QString::fromUtf16(text).toStdString();
+    }
+    // A chord that is no chord shape, alone on its line, would read back as a "[Bridge]" label.
+    for (const char16_t *text : {u"[ Bridge]", u"  [ Coda ]  ", u"[ A\u266Dridge]"}) {
+        const ChordProSong song = parseChordPro(text);
+        for (const ChordProSong &written : {song, song.transpose(2)}) {
+            const QString once = written.toChordPro();
+            EXPECT_TRUE(once.contains(u"[ ")) << once.toStdString();
+            EXPECT_EQ(parseChordPro(once).toChordPro(), once) << QString::fromUtf16(text).toStdString();
+        }
+    }
+    EXPECT_EQ(parseChordPro(u"[ Am ]").toChordPro(), u"[Am]\n"_qs);
+
+    const ChordProParse parse = parseChordProWithOffsets(u"a\r\r\nb");
+    ASSERT_EQ(parse.lineSpans.size(), 2);
+    EXPECT_EQ(parse.lineSpans[0].length, 3);
+    EXPECT_EQ(parse.lineSpans[1].start, 4);
+    EXPECT_EQ(parse.song.toChordPro(), u"a\nb\n"_qs);
+}

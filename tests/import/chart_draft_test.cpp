@@ -1,4 +1,5 @@
 #include "import/chart_draft.h"
+#include "import/convert/format_detection.h"
 
 #include "support/known_host_text.h"
 #include "support/qt_printers.h"
@@ -57,6 +58,29 @@ TEST(ChartDraft, OnSongHeaderBecomesFields)
     EXPECT_EQ(draft.title(), QStringLiteral("Amazing Song"));
     EXPECT_EQ(draft.artist(), QStringLiteral("The Band"));
     EXPECT_EQ(draft.songKey(), QStringLiteral("D"));
+}
+
+TEST(ChartDraft, InlineChordLinesAreNeverTitleOrArtist)
+{
+    const QString text = QStringLiteral("[C]Hello [G]world\n[Am]Second [F]line\n");
+    ASSERT_EQ(detectFormat(text), DetectedFormat::onSong);
+    const SongDraft draft = buildChartDraft(DetectedFormat::onSong, text);
+    EXPECT_EQ(draft.title(), QString());
+    EXPECT_EQ(draft.artist(), QString());
+    EXPECT_EQ(draft.chordproBody(), text);
+    // A title with a bracketed word that is no chord is still the title.
+    EXPECT_EQ(buildChartDraft(DetectedFormat::onSong, QStringLiteral("Song [Live]\nBand\n\n[G]la")).title(),
+              QStringLiteral("Song [Live]"));
+}
+
+TEST(ChartDraft, WindowsEndedOnSongIsReadLikeUnixText)
+{
+    const QString text = QStringLiteral("My Song\r\nThe Band\r\nKey: G\r\n\r\nVerse 1:\r\n[G]Words\r\n");
+    ASSERT_EQ(detectFormat(text), DetectedFormat::onSong);
+    const SongDraft draft = buildChartDraft(DetectedFormat::onSong, text);
+    EXPECT_EQ(draft.title(), QStringLiteral("My Song"));
+    EXPECT_EQ(draft.songKey(), QStringLiteral("G"));
+    EXPECT_EQ(draft.chordproBody(), buildChartDraft(DetectedFormat::onSong, QString(text).remove(u'\r')).chordproBody());
 }
 
 TEST(ChartDraft, LinksAndTextWithoutMetadata)

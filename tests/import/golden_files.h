@@ -23,9 +23,25 @@ inline QString readUtf8File(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
+inline QDir goldenFolder(const QString &folder)
+{
+    return QDir(QStringLiteral(STAGEQUIRE_TEST_DATA_DIR "/golden/") + folder);
+}
+
+// With STAGEQUIRE_UPDATE_GOLDEN set, (re)writes a case's expected file for review in the diff.
+inline void updateGoldenIfAsked(const QString &folder, const QString &fileName, const QString &actual)
+{
+    if (!qEnvironmentVariableIsSet("STAGEQUIRE_UPDATE_GOLDEN"))
+        return;
+    QFile file(goldenFolder(folder).filePath(fileName));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        ADD_FAILURE() << "cannot write " << file.fileName().toStdString();
+    file.write(actual.toUtf8());
+}
+
 inline QList<GoldenCase> goldenCases(const QString &folder, const QString &expectedSuffix)
 {
-    const QDir dir(QStringLiteral(STAGEQUIRE_TEST_DATA_DIR "/golden/") + folder);
+    const QDir dir = goldenFolder(folder);
     QList<GoldenCase> cases;
     for (const QString &file : dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
         const QString name = file.chopped(4);

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "chordpro/bracket_label.h"
+#include "chordpro/section_start.h"
 #include "import/convert/chord_pro_output.h"
 #include "import/convert/line_classifiers.h"
 #include "import/convert/line_endings.h"
@@ -32,9 +33,11 @@ bool isChordLine(QStringView line)
     return true;
 }
 
-bool opensTabEnvironment(const QString &name)
+// "{sot}", "{start_of_grid: Solo}", "{start_of_tab label="Intro riff"}".
+bool opensTabEnvironment(QStringView trimmedLine)
 {
-    return name == u"sot" || name == u"start_of_tab" || name == u"sog" || name == u"start_of_grid";
+    const std::optional<SectionKind> kind = sectionKindOpenedByLine(trimmedLine);
+    return kind == SectionKind::tab || kind == SectionKind::grid;
 }
 
 bool closesTabEnvironment(const QString &name)
@@ -52,6 +55,14 @@ qsizetype tabRunLength(const QStringList &lines, qsizetype start)
 }
 
 constexpr qsizetype minimumTabBlock = 4;
+
+// Columns as plain-text editors show them: a tab moves on to the next stop of every 8 columns.
+constexpr qsizetype kTabStopColumns = 8;
+
+qsizetype columnAfter(QChar c, qsizetype column)
+{
+    return c == u'\t' ? (column / kTabStopColumns + 1) * kTabStopColumns : column + 1;
+}
 
 class Converter {
 public:
@@ -71,7 +82,7 @@ private:
         const QString &line = lines_[i];
         const QString trimmed = trimText(line);
         if (const auto name = directiveNameOf(trimmed)) {
-            if (opensTabEnvironment(*name))
+            if (opensTabEnvironment(trimmed))
                 inTab_ = true;
             else if (closesTabEnvironment(*name))
                 inTab_ = false;
@@ -118,8 +129,9 @@ private:
         const QString &line = lines_[i];
         const bool hasLyric = i + 1 < lines_.size() && [&] {
             const QString next = trimText(lines_[i + 1]);
+            // A lyric line with chords of its own keeps them: merging would double them.
             return !next.isEmpty() && !isChordLine(next) && !standaloneNonChordBracketLabel(next)
-                && !isChordProDirectiveLine(next);
+                && !isChordProDirectiveLine(next) && !holdsBracketedChord(next);
         }();
         if (hasLyric) {
             out_.line(mergeChordLineIntoLyric(line, lines_[i + 1]));
@@ -159,18 +171,25 @@ QString mergeChordLineIntoLyric(QStringView chordLine, QStringView lyric)
 {
     QString merged;
     qsizetype p = 0;
+    // The lyric character at lyricAt starts at lyricColumn.
+    qsizetype lyricAt = 0;
+    qsizetype lyricColumn = 0;
     qsizetype at = 0;
+    qsizetype column = 0;
     bool anyChord = false;
-    while (at < chordLine.size()) {
+    while (true) {
         while (at < chordLine.size() && isWhiteSpace(chordLine[at]))
-            ++at;
-        const qsizetype start = at;
-        while (at < chordLine.size() && !isWhiteSpace(chordLine[at]))
-            ++at;
-        if (at == start)
+            column = columnAfter(chordLine[at++], column);
+        if (at == chordLine.size())
             break;
+        const qsizetype start = at;
+        const qsizetype startColumn = column;
+        while (at < chordLine.size() && !isWhiteSpace(chordLine[at]))
+            column = columnAfter(chordLine[at++], column);
+        while (lyricAt < lyric.size() && lyricColumn < startColumn)
+            lyricColumn = columnAfter(lyric[lyricAt++], lyricColumn);
         anyChord = true;
-        const qsizetype insertAt = std::clamp(start, p, lyric.size());
+        const qsizetype insertAt = std::max(lyricAt, p);
         merged += lyric.mid(p, insertAt - p);
         merged += bracketize(chordLine.mid(start, at - start));
         p = insertAt;

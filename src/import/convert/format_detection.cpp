@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "chordpro/bracket_label.h"
 #include "import/convert/line_classifiers.h"
+#include "import/convert/line_endings.h"
 #include "import/convert/lyrics_site_links.h"
 #include "reference/spotify/spotify_links.h"
 #include "reference/youtube/youtube_links.h"
@@ -71,27 +72,6 @@ bool hasOnSongMetadataLine(const QStringList &lines)
     return false;
 }
 
-// More than one "[chord]" token anywhere in the text.
-bool hasBracketedChords(const QString &text)
-{
-    int count = 0;
-    qsizetype at = text.indexOf(u'[');
-    while (at >= 0) {
-        qsizetype end = at + 1;
-        while (end < text.size() && end - at <= 21 && text[end] != u']' && text[end] != u'\n')
-            ++end;
-        const qsizetype length = end - at - 1;
-        if (end < text.size() && text[end] == u']' && length >= 1 && length <= 20) {
-            if (isLikelyChord(QStringView(text).mid(at + 1, length)) && ++count >= 2)
-                return true;
-            at = text.indexOf(u'[', end + 1);
-        } else {
-            at = text.indexOf(u'[', at + 1);
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 DetectedFormat detectFormat(const QString &text)
@@ -103,7 +83,8 @@ DetectedFormat detectFormat(const QString &text)
         if (const auto link = singleLinkFormat(trimmed))
             return *link;
     }
-    const QStringList lines = trimmed.split(u'\n');
+    // Lines without their "\r", so that Windows-ended OnSong header lines match too.
+    const QStringList lines = linesWithUnixEndings(trimmed);
     for (const QString &line : lines) {
         if (isChordProDirectiveLine(trimText(line)))
             return DetectedFormat::chordPro;
@@ -112,7 +93,7 @@ DetectedFormat detectFormat(const QString &text)
         return DetectedFormat::ultimateGuitar;
     if (looksLikeLyricsPage(trimmed, lines))
         return DetectedFormat::genius;
-    if (hasOnSongMetadataLine(lines) || hasBracketedChords(trimmed))
+    if (hasOnSongMetadataLine(lines) || hasBracketTokens(trimmed, 2, isLikelyChord))
         return DetectedFormat::onSong;
     return DetectedFormat::plainText;
 }

@@ -23,7 +23,8 @@ bool isTabStaffBodyChar(QChar c)
     return allowed.contains(c);
 }
 
-// "^[A-Ga-g](?:#|b)? ?\|[-0-9hHpPbBrRsStT/\\~xX%.() ]*\|?$"
+// "^[A-Ga-g](?:#|b)? ?\|?[-0-9hHpPbBrRsStT/\\~xX%.() ]*\|?$": the opening bar may be missing,
+// as in "E-----1-----3---" copied from text files.
 bool hasTabStaffShape(QStringView line)
 {
     qsizetype at = 0;
@@ -37,9 +38,8 @@ bool hasTabStaffShape(QStringView line)
         ++at;
     if (at < line.size() && line[at] == u' ')
         ++at;
-    if (at >= line.size() || line[at] != u'|')
-        return false;
-    ++at;
+    if (at < line.size() && line[at] == u'|')
+        ++at;
     while (at < line.size() && isTabStaffBodyChar(line[at]))
         ++at;
     if (at < line.size() && line[at] == u'|')
@@ -86,6 +86,9 @@ bool isChordProDirectiveLine(QStringView line)
 
 bool isChordOrNoChordToken(QStringView token)
 {
+    // "E-----1-----3---" has a root and a quality of chord symbols, but it is a staff.
+    if (isTabStaffLine(token))
+        return false;
     if (isLikelyChord(token))
         return true;
     if (token.size() > 4) // longer than every no-chord mark
@@ -114,8 +117,33 @@ bool isChordOnlyLine(QStringView line)
 
 bool isTabStaffLine(QStringView line)
 {
-    const QString trimmed = trimText(line);
+    const QStringView trimmed = trimTextView(line);
     return trimmed.count(u'-') >= 3 && hasTabStaffShape(trimmed);
+}
+
+bool hasBracketTokens(QStringView text, int wanted, bool (*accept)(QStringView))
+{
+    int count = 0;
+    qsizetype at = text.indexOf(u'[');
+    while (at >= 0) {
+        qsizetype end = at + 1;
+        while (end < text.size() && end - at <= 21 && text[end] != u']' && text[end] != u'\n')
+            ++end;
+        const qsizetype length = end - at - 1;
+        if (end < text.size() && text[end] == u']' && length >= 1 && length <= 20) {
+            if (accept(text.mid(at + 1, length)) && ++count >= wanted)
+                return true;
+            at = text.indexOf(u'[', end + 1);
+        } else {
+            at = text.indexOf(u'[', at + 1);
+        }
+    }
+    return false;
+}
+
+bool holdsBracketedChord(QStringView line)
+{
+    return hasBracketTokens(line, 1, isChordOrNoChordToken);
 }
 
 bool hasBareTabBlock(const QStringList &lines)

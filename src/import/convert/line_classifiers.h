@@ -15,14 +15,20 @@ QList<QStringView> whiteSpaceTokens(QStringView line);
 std::optional<QString> directiveNameOf(QStringView line);
 bool isChordProDirectiveLine(QStringView line);
 
-// A chord, or a no-chord mark ("N.C.", "NC", "N/C" in any case).
+// A chord, or a no-chord mark ("N.C.", "NC", "N/C" in any case); never a tab staff.
 bool isChordOrNoChordToken(QStringView token);
 // "[G]", "[N.C.]": a chord-or-no-chord token in brackets.
 bool isBracketedChordToken(QStringView token);
 // A non-blank line whose every token is a chord-or-no-chord token.
 bool isChordOnlyLine(QStringView line);
+// At least `wanted` bracket tokens in the text ("\[([^\]\n]{1,20})\]", matched left to right)
+// whose inner text `accept` takes.
+bool hasBracketTokens(QStringView text, int wanted, bool (*accept)(QStringView));
+// Somewhere in the line, a bracket token whose inner text is a chord-or-no-chord token:
+// "[Am]These lines", "Hello [G]world".
+bool holdsBracketedChord(QStringView line);
 
-// A trimmed line such as "e|---0---3---|" with at least three dashes.
+// A trimmed line such as "e|---0---3---|" or "E-----1-----3---" with at least three dashes.
 bool isTabStaffLine(QStringView line);
 // At least four consecutive tab staff lines.
 bool hasBareTabBlock(const QStringList &lines);

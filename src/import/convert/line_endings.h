@@ -3,10 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// Windows and old Mac line endings read as "\n"; the text split into its lines.
-inline QStringList linesWithUnixEndings(const QString &text)
-{
-    QString unix = text;
-    unix.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    return unix.split(u'\n');
-}
+// The lines of a text whatever its line endings: "\n", "\r\n" and the old Mac "\r" each end a
+// line, and a run of "\r" right before a "\n" belongs to that one ending ("\r\r\n" comes from
+// tools that converted the endings twice), as the chart parser reads it.
+QStringList linesWithUnixEndings(const QString &text);

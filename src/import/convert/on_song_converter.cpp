@@ -76,7 +76,9 @@ private:
                 out_.line(QStringLiteral("{comment: ") + metadata->field + QStringLiteral(": ") + metadata->value + u'}');
             return true;
         }
-        if (sectionLabelOf(t))
+        // A line with a chord in it is a lyric line, never the title or the artist: text with
+        // inline chords and no directives comes here too.
+        if (sectionLabelOf(t) || holdsBracketedChord(t))
             return false;
         if (!titleTaken_) {
             out_.line(QStringLiteral("{title: ") + t + u'}');

@@ -10,8 +10,10 @@
 
 namespace {
 
-// Generated chord-over-lyrics charts: chord lines, lyric lines, labels, blank lines, tab
-// staves, directives and mixed line endings. The lyric lines are remembered.
+// Generated chord-over-lyrics charts: chord lines (some indented with tabs), lyric lines (some
+// with chords of their own), labels, blank lines, tab staves with and without bars, bracket
+// chord lines, directives (attribute section starts among them) and mixed line endings
+// ("\r\r\n" included). The lyric lines are remembered without their chords.
 class ChartGenerator {
 public:
     explicit ChartGenerator(unsigned seed) : random_(seed) {}
@@ -21,36 +23,49 @@ public:
         static const char *chords[] = {"G", "Am7", "C/E", "F#m", "Bb", "Dsus4", "N.C.", "[E]", "Cmaj7", "Eb/G"};
         static const char *words[] = {"la", "hello", "world", "oh", "the", "night", "is", "young", "(x)", "[x", "é", "–"};
         static const char *labels[] = {"[Verse 1]", "[Chorus]", "[Bridge]", "[Pre-Chorus]", "[Intro]", "[Solo]"};
-        static const char *others[] = {"{title: T}", "{c: loud}", "e|---0---3---|", "B|---1---|", "{sot}", "{eot}", "#"};
+        static const char *others[] = {"{title: T}", "{c: loud}", "e|---0---3---|", "B|---1---|", "{sot}", "{eot}", "#",
+                                       "E-----1-----3---", "A-----3-----2---", "[Am] [C] [G] [F]",
+                                       "{start_of_tab label=\"Intro riff\"}", "{start_of_verse label=\"Verse 1\"}"};
+        static const char *endings[] = {"\r\n", "\r", "\n", "\r\r\n"};
         QString text;
         const int lines = pick(40);
-        const char *ending = pick(3) == 0 ? "\r\n" : (pick(5) == 0 ? "\r" : "\n");
+        const int endingChoice = pick(std::size(endings) + 1);
         for (int i = 0; i < lines; ++i) {
             QString line;
-            switch (pick(6)) {
+            switch (pick(7)) {
             case 0:
             case 1: {
+                const QString gap = pick(3) == 0 ? QStringLiteral("\t") : QStringLiteral(" ");
                 const int count = 1 + pick(5);
                 for (int k = 0; k < count; ++k)
-                    line += QString(pick(6), u' ') + QString::fromUtf8(chords[pick(std::size(chords))]);
+                    line += gap.repeated(pick(6)) + QString::fromUtf8(chords[pick(std::size(chords))]);
                 break;
             }
             case 2:
             case 3: {
-                line = QString(pick(3), u' ');
+                line = QString(pick(3), pick(4) == 0 ? u'\t' : u' ');
                 const int count = 1 + pick(7);
                 for (int k = 0; k < count; ++k)
                     line += (k ? QStringLiteral(" ") : QString()) + QString::fromUtf8(words[pick(std::size(words))]);
                 lyrics.append(line);
                 break;
             }
-            case 4:
+            case 4: {
+                // A lyric line with chords of its own.
+                const QString lyric = QString::fromUtf8(words[pick(std::size(words))]) + QStringLiteral(" night");
+                line = QStringLiteral("[Am]") + lyric;
+                lyrics.append(lyric);
+                break;
+            }
+            case 5:
                 line = pick(2) ? QString::fromUtf8(labels[pick(std::size(labels))]) : QString(pick(3), u' ');
                 break;
             default:
                 line = QString::fromUtf8(others[pick(std::size(others))]);
             }
-            text += line + QString::fromLatin1(ending);
+            // Mostly one kind of ending per text, sometimes mixed.
+            const int ending = endingChoice < int(std::size(endings)) ? endingChoice : pick(std::size(endings));
+            text += line + QString::fromLatin1(endings[ending]);
         }
         return text;
     }
@@ -87,5 +102,8 @@ TEST(ChordOverLyricsProperty, NeverThrowsAndKeepsEveryLyricLineInOrder)
                                                << text.toStdString() << "\n=>\n" << output.toStdString();
             ++at;
         }
+        // A staff is never taken for a chord.
+        static const QRegularExpression bracketedStaff(QStringLiteral("\\[[^\\]\\n]*---"));
+        ASSERT_FALSE(output.contains(bracketedStaff)) << text.toStdString() << "\n=>\n" << output.toStdString();
     }
 }

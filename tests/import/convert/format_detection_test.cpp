@@ -61,6 +61,7 @@ TEST(FormatDetection, DecidesInOrder)
         {"e|---0---3---|\nB|---1---0---|\nG|---0---0---|\nD|---2---0---|", F::ultimateGuitar},
         {"e|---0---3---|\nB|---1---0---|\nG|---0---0---|", F::plainText},
         {"e|---0---3---|\nB|---1---0---|\nG|--0|\nD|---2---0---|\nA|---2---0---|", F::plainText},
+        {"E-----1-----3---\nB-----1-----3---\nG-----0-----0---\nD-----2-----0---", F::ultimateGuitar},
         // Lyrics pages.
         {"[Verse 1]\nla la\n[Chorus]\nlo lo", F::genius},
         {"[Verse 1]\nla la", F::plainText},
@@ -69,6 +70,8 @@ TEST(FormatDetection, DecidesInOrder)
         // OnSong.
         {"Key: G\nla la", F::onSong},
         {"Keys: G\nla la", F::plainText},
+        {"Song\r\nBand\r\nKey: G\r\n\r\nla la\r\n", F::onSong},
+        {"Song\r\r\nKey: G\r\r\nla la", F::onSong},
         {"[G]Hello [C]world", F::onSong},
         {"[G]Hello", F::plainText},
         {"[Bridge] and [Coda] words", F::plainText},

@@ -76,6 +76,22 @@ TEST(LineClassifiers, ChordTokens)
     EXPECT_TRUE(isChordOnlyLine(u"  G   Am7  N.C. "));
     EXPECT_FALSE(isChordOnlyLine(u"G and C"));
     EXPECT_FALSE(isChordOnlyLine(u"   "));
+    // A staff without bars has a root and a quality of chord symbols, but is no chord.
+    EXPECT_TRUE(isLikelyChord(u"E-----1-----3---"));
+    EXPECT_FALSE(isChordOrNoChordToken(u"E-----1-----3---"));
+    EXPECT_FALSE(isBracketedChordToken(u"[E-----1---]"));
+    EXPECT_FALSE(isChordOnlyLine(u"E-----1-----3---"));
+}
+
+TEST(LineClassifiers, LinesHoldingBracketedChords)
+{
+    EXPECT_TRUE(holdsBracketedChord(u"[Am]These lines have chords"));
+    EXPECT_TRUE(holdsBracketedChord(u"Hello [G]world"));
+    EXPECT_TRUE(holdsBracketedChord(u"Stop [N.C.] here"));
+    EXPECT_FALSE(holdsBracketedChord(u"Song [Live]"));
+    EXPECT_FALSE(holdsBracketedChord(u"Hello [G world"));
+    EXPECT_FALSE(holdsBracketedChord(u"[E-----1---]"));
+    EXPECT_FALSE(holdsBracketedChord(u"[Cmaj7 with a very long text]"));
 }
 
 TEST(LineClassifiers, TabStaffLines)
@@ -86,7 +102,12 @@ TEST(LineClassifiers, TabStaffLines)
     EXPECT_FALSE(isTabStaffLine(u"e|--0|"));           // two dashes
     EXPECT_FALSE(isTabStaffLine(u"e|---0---|---3|"));  // a bar inside the staff
     EXPECT_FALSE(isTabStaffLine(u"H|-----|"));
-    EXPECT_FALSE(isTabStaffLine(u"e---0---|"));
+    // Staves copied from text files often lack the bars.
+    EXPECT_TRUE(isTabStaffLine(u"e---0---|"));
+    EXPECT_TRUE(isTabStaffLine(u"E-----1-----3---"));
+    EXPECT_TRUE(isTabStaffLine(u"Bb---5h7---"));
+    EXPECT_FALSE(isTabStaffLine(u"E--1"));
+    EXPECT_FALSE(isTabStaffLine(u"Am7---"));
     const QStringList staff(4, QStringLiteral("e|---0---|"));
     EXPECT_TRUE(hasBareTabBlock(staff));
     EXPECT_FALSE(hasBareTabBlock(staff.mid(1)));

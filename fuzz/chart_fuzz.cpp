@@ -1,0 +1,45 @@
+#include "chordpro/chord_pro_parser.h"
+#include "import/convert/chord_over_lyrics_converter.h"
+#include "import/convert/format_detection.h"
+#include "import/convert/lyrics_page_converter.h"
+#include "import/convert/on_song_converter.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// A failed property stops the run with the input saved by libFuzzer.
+void check(bool holds, const char *property)
+{
+    if (!holds) {
+        fprintf(stderr, "property failed: %s\n", property);
+        abort();
+    }
+}
+
+} // namespace
+
+// Any bytes, read as UTF-8: parse, write, transpose, detection and the three converters. Besides
+// the sanitizers' findings, writing a parsed, transposed or converted chart must be stable.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const int steps = size > 0 ? data[0] % 12 : 0;
+
+    const ChordProSong song = parseChordPro(text);
+    const QString written = song.toChordPro();
+    check(parseChordPro(written).toChordPro() == written, "writing is stable");
+    const QString moved = song.transpose(steps).toChordPro();
+    check(parseChordPro(moved).toChordPro() == moved, "a transposed chart writes stably");
+
+    detectFormat(text);
+    for (const QString &converted :
+         {convertChordOverLyricsToChordPro(text), convertOnSongToChordPro(text), convertGeniusToChordPro(text)}) {
+        const QString chart = parseChordPro(converted).toChordPro();
+        check(parseChordPro(chart).toChordPro() == chart, "a converted chart writes stably");
+    }
+    return 0;
+}
