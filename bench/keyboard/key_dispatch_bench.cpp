@@ -2,6 +2,8 @@
 #include "keyboard/key_dispatcher.h"
 #include "keyboard/key_scope.h"
 #include "keyboard/text_entry_shortcut_guard.h"
+#include "ui/shell/app_key_filter.h"
+#include "ui/shell/focus_key_dispatch.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -71,17 +73,16 @@ BENCHMARK(BM_DispatchToTheLastOfTwoHundredEntries);
 void BM_KeyEventThroughTheApplicationFilter(benchmark::State &state)
 {
     ScreenWithTwoHundredEntries fixture;
-    KeyDispatcher dispatcher;
-    qApp->installEventFilter(&dispatcher);
+    AppKeyFilter keys;
+    const Subscription dispatch = installFocusKeyDispatch(keys, &fixture.window);
     fixture.window.show();
     QApplication::setActiveWindow(&fixture.window);
     fixture.field->setFocus();
     QCoreApplication::processEvents();
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier);
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QApplication::sendEvent(fixture.window.windowHandle(), &press);
     }
-    qApp->removeEventFilter(&dispatcher);
     if (fixture.ran == 0)
         state.SkipWithError("the action did not run");
 }

@@ -37,5 +37,6 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// A readable description of any caught exception, for logs.
+// The text of any caught exception: a user-facing one gives its ready user text, others their
+// message; for logs and for the start-up failure screen.
 QString describeException(const std::exception_ptr &error);

@@ -4,7 +4,6 @@
 #include "common/log.h"
 #include "keyboard/key_scope.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <vector>
@@ -28,16 +27,6 @@ const Action *nearestAction(const std::vector<KeyScope *> &scopes, IntentKind ki
             return action;
     }
     return nullptr;
-}
-
-// A key event goes first to the focus widget (or the window when nothing has focus) and
-// then up its parents; only that first delivery is dispatched.
-bool isFirstDelivery(QObject *watched)
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (focus)
-        return watched == focus;
-    return watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow();
 }
 
 } // namespace
@@ -65,15 +54,4 @@ bool KeyDispatcher::dispatch(QWidget *focused, const KeyPress &press)
         return true;
     }
     return false;
-}
-
-bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress || !isFirstDelivery(watched))
-        return false;
-    auto *keyEvent = static_cast<QKeyEvent *>(event);
-    if (!dispatch(static_cast<QWidget *>(watched), KeyPress::fromEvent(*keyEvent)))
-        return false;
-    keyEvent->accept();
-    return true;
 }

@@ -1,10 +1,9 @@
 #include "settings/setlist_read_state.h"
 
+#include "common/json.h"
 #include "db/records/setlist.h"
 #include "repository/settings_repository.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <qcoro/qcorosignal.h>
 
 namespace {
@@ -24,27 +23,26 @@ bool SetlistReadState::isUnread(const QString &setlistId, const QDateTime &updat
 
 SetlistReadState SetlistReadState::decode(const QString &text)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
-    if (!document.isObject())
+    const Json document = Json::parse(toStdString(text), nullptr, /*allow_exceptions=*/false);
+    if (!document.is_object())
         return {};
     QMap<QString, QDateTime> lastViewed;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isString())
+    for (const auto &[id, value] : document.items()) {
+        if (!value.is_string())
             continue;
-        const QDateTime time = QDateTime::fromString(it.value().toString(), Qt::ISODateWithMs);
+        const QDateTime time = QDateTime::fromString(fromStdString(value.get<std::string>()), Qt::ISODateWithMs);
         if (time.isValid())
-            lastViewed.insert(it.key(), time);
+            lastViewed.insert(fromStdString(id), time);
     }
     return SetlistReadState(std::move(lastViewed));
 }
 
 QString SetlistReadState::encode() const
 {
-    QJsonObject object;
+    Json object = Json::object();
     for (auto it = m_lastViewed.constBegin(); it != m_lastViewed.constEnd(); ++it)
-        object.insert(it.key(), it.value().toUTC().toString(Qt::ISODateWithMs));
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+        object[toStdString(it.key())] = toStdString(it.value().toUTC().toString(Qt::ISODateWithMs));
+    return compactJson(object);
 }
 
 Task<SetlistReadState> SetlistReadState::load(SettingsRepository &store)

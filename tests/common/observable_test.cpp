@@ -3,6 +3,7 @@
 #include "common/observable/watched_stream.h"
 
 #include <QObject>
+#include <array>
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -104,4 +105,29 @@ TYPED_TEST(SubscriptionLifetime, ListenerMayUnsubscribeAnotherDuringDelivery)
     second = observable.subscribe([&](int) { ++secondCalls; });
     this->emitValue(observable, 1);
     EXPECT_EQ(secondCalls, 0);
+}
+
+TYPED_TEST(SubscriptionLifetime, DeliveryFollowsRemovalsOnBothSidesAndSkipsListenersAddedMeanwhile)
+{
+    TypeParam observable;
+    QString calls;
+    std::array<Subscription, 6> subs;
+    const auto record = [&](QChar name) { return [&calls, name](int) { calls += name; }; };
+    subs[0] = observable.subscribe(record(u'a'));
+    subs[1] = observable.subscribe([&](int) {
+        calls += u'b';
+        subs[0].release(); // already called
+        subs[3].release(); // not yet called
+        subs[1].release(); // itself
+        subs[5] = observable.subscribe(record(u'f'));
+    });
+    subs[2] = observable.subscribe(record(u'c'));
+    subs[3] = observable.subscribe(record(u'd'));
+    subs[4] = observable.subscribe(record(u'e'));
+    this->emitValue(observable, 1);
+    // A watched stream gives a new subscriber its current value at once.
+    EXPECT_EQ(calls, (std::is_same_v<TypeParam, WatchedStream<int>> ? "abfce" : "abce"));
+    calls.clear();
+    this->emitValue(observable, 2);
+    EXPECT_EQ(calls, "cef");
 }

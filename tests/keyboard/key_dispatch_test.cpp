@@ -1,5 +1,6 @@
-#include "keyboard_fixture.h"
+#include "support/shell_fixture.h"
 
+#include "keyboard/key_dispatcher.h"
 #include "keyboard/key_scope.h"
 #include "keyboard/tab_active.h"
 #include "keyboard/text_entry_shortcut_guard.h"
@@ -44,20 +45,20 @@ Task<bool> answer(bool value)
     co_return value;
 }
 
-using KeyDispatch = KeyboardFixture;
+using KeyDispatch = ShellFixture;
 
 TEST_F(KeyDispatch, escPopsThePageAndRemovesTheMessageFirst)
 {
     pushScreen(QStringLiteral("Setlist Detail"));
-    shell.showMessage(QStringLiteral("Deleted \"Intro\""));
-    ASSERT_EQ(shell.routeCount(), 2);
+    root.messages().showMessage(QStringLiteral("Deleted \"Intro\""));
+    ASSERT_EQ(pages().size(), 2);
     press(Qt::Key_Escape);
-    EXPECT_EQ(shell.routeCount(), 1);
-    EXPECT_TRUE(shell.currentMessage().isNull());
+    EXPECT_EQ(pages().size(), 1);
+    EXPECT_TRUE(root.messages().currentText().isEmpty());
     // At the first route Esc does nothing.
     firstPage->setFocus();
     press(Qt::Key_Escape);
-    EXPECT_EQ(shell.routeCount(), 1);
+    EXPECT_EQ(pages().size(), 1);
 }
 
 TEST_F(KeyDispatch, popGuardAsksTheLeaveConfirmationAndKeepsThePageOnNo)
@@ -72,11 +73,11 @@ TEST_F(KeyDispatch, popGuardAsksTheLeaveConfirmationAndKeepsThePageOnNo)
     pushScreen(QStringLiteral("Edit Song"), std::move(options));
     press(Qt::Key_Escape);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(shell.routeCount(), 2);
+    EXPECT_EQ(pages().size(), 2);
     mayLeave = true;
     press(Qt::Key_Escape);
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(shell.routeCount(), 1);
+    EXPECT_EQ(pages().size(), 1);
 }
 
 TEST_F(KeyDispatch, popGuardClosesAnOpenMenuInsteadOfPopping)
@@ -85,7 +86,7 @@ TEST_F(KeyDispatch, popGuardClosesAnOpenMenuInsteadOfPopping)
     menu.open = true;
     press(Qt::Key_Escape);
     EXPECT_FALSE(menu.open);
-    EXPECT_EQ(shell.routeCount(), 2);
+    EXPECT_EQ(pages().size(), 2);
 }
 
 TEST_F(KeyDispatch, screenEntryOverridesAUniversalOneAndGoesWithTheScreen)
@@ -97,21 +98,21 @@ TEST_F(KeyDispatch, screenEntryOverridesAUniversalOneAndGoesWithTheScreen)
     options.screenName = QStringLiteral("Chart View");
     options.actions.set(IntentKind::EditItem, Action::run([&] { ++edited; }));
     new ScreenShortcuts(screen, std::move(options), screenServices());
-    shell.pushPage(screen);
+    pushPage(screen);
     screen->setFocus();
     settle();
 
     press(Qt::Key_Escape);
     EXPECT_EQ(edited, 1);
-    EXPECT_EQ(shell.routeCount(), 2);
+    EXPECT_EQ(pages().size(), 2);
 
-    shell.popRouteOf(screen);
+    pages().popRouteOf(screen);
     settle();
     EXPECT_TRUE(registry.forScreen(QStringLiteral("Chart View")).empty());
     pushScreen(QStringLiteral("Chart View"));
     press(Qt::Key_Escape);
     EXPECT_EQ(edited, 1);
-    EXPECT_EQ(shell.routeCount(), 1);
+    EXPECT_EQ(pages().size(), 1);
 }
 
 TEST_F(KeyDispatch, guardedFieldTypesSlashQuestionMarkAndBackquote)
@@ -173,18 +174,18 @@ TEST_F(KeyDispatch, ctrlZRestoresTheDeletedItemOnlyWhileItsMessageShows)
     auto deleteItem = [&](const QString &name) {
         items.removeAll(name);
         auto token = std::make_shared<PendingUndo::Token>(0);
-        shell.showMessage(QStringLiteral("Deleted \"%1\"").arg(name), [this, token] { pendingUndo.disarm(*token); });
-        *token = pendingUndo.arm([&items, name] { items.append(name); }, &shell);
+        root.messages().showMessage(QStringLiteral("Deleted \"%1\"").arg(name), [this, token] { pendingUndo.disarm(*token); });
+        *token = pendingUndo.arm([&items, name] { items.append(name); }, &root.messages());
     };
 
     deleteItem(QStringLiteral("Intro"));
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(items.contains(QStringLiteral("Intro")));
-    EXPECT_TRUE(shell.currentMessage().isNull());
+    EXPECT_TRUE(root.messages().currentText().isEmpty());
     EXPECT_EQ(field->text(), QStringLiteral("abc"));
 
     deleteItem(QStringLiteral("Verse"));
-    shell.hideCurrent(); // the message went away
+    root.messages().hideCurrent(); // the message went away
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(items.contains(QStringLiteral("Verse")));
     EXPECT_NE(field->text(), QStringLiteral("abc")); // the field's own undo
@@ -204,7 +205,7 @@ TEST_F(KeyDispatch, aDisabledActionLetsTheKeyTravelOn)
     // The nearest Cancel action is disabled at every map, so Esc ends unconsumed.
     press(Qt::Key_Escape);
     EXPECT_EQ(inner, 0);
-    EXPECT_EQ(shell.routeCount(), 2);
+    EXPECT_EQ(pages().size(), 2);
     EXPECT_FALSE(KeyDispatcher::dispatch(field, KeyPress::fromQt(Qt::Key_Escape, Qt::NoModifier)));
 }
 
@@ -221,7 +222,7 @@ TEST_F(KeyDispatch, screenBindsToTheMenuWhenShownAndRestoresFocusWhenItsTabRetur
     options.screenName = QStringLiteral("Songs");
     options.restoreFocus = [&] { ++restored; };
     new ScreenShortcuts(list, std::move(options), screenServices());
-    shell.pushPage(tab);
+    pushPage(tab);
     settle();
     EXPECT_EQ(menu.boundName, QStringLiteral("Songs"));
     EXPECT_EQ(menu.binds, 1);

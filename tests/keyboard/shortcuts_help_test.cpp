@@ -1,4 +1,4 @@
-#include "keyboard_fixture.h"
+#include "support/shell_fixture.h"
 
 #include "keyboard/key_cap.h"
 #include "keyboard/key_caps_label.h"
@@ -39,7 +39,7 @@ ShortcutEntry helpRow(QString keys, std::function<bool()> enabledWhen = {})
     return e;
 }
 
-using ShortcutsHelpOverlay = KeyboardFixture;
+using ShortcutsHelpOverlay = ShellFixture;
 
 TEST_F(ShortcutsHelpOverlay, f1ListsTheScreensVisibleRowsThenTheUniversalOnes)
 {
@@ -76,7 +76,7 @@ TEST_F(ShortcutsHelpOverlay, f1ListsTheScreensVisibleRowsThenTheUniversalOnes)
     press(Qt::Key_F1);
     EXPECT_EQ(openHelp(), nullptr);
     EXPECT_FALSE(help.isOpen());
-    EXPECT_EQ(shell.routeCount(), 2);
+    EXPECT_EQ(pages().size(), 2);
 }
 
 TEST_F(ShortcutsHelpOverlay, universalHelpAtTheRootHasTwoSectionsAndWrapsWithArrows)
@@ -117,7 +117,7 @@ TEST_F(ShortcutsHelpOverlay, singleSectionWithoutUniversalRowsHasNoTabBar)
 
 TEST_F(ShortcutsHelpOverlay, downAndPageDownScrollTheSelectedSection)
 {
-    shell.window()->resize(700, 260); // short enough for the rows to scroll
+    root.resize(700, 260); // short enough for the rows to scroll
     press(Qt::Key_F1);
     ShortcutsHelpDialog *dialog = openHelp();
     ASSERT_NE(dialog, nullptr);

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,6 +48,8 @@ public:
             callback(value);
     }
 
+    // Delivers to every listener subscribed when delivery starts and still subscribed when its
+    // turn comes, in subscription order, in one pass over the list.
     void deliver(const T &value)
     {
         auto core = m_core; // a listener may destroy the observable
@@ -54,9 +57,19 @@ public:
         ids.reserve(core->entries.size());
         for (const Entry &entry : core->entries)
             ids.push_back(entry.id);
+        // Entries stay sorted by id; listeners removed meanwhile only shift the later ones left.
+        std::size_t at = 0;
         for (quint64 id : ids) {
-            if (Callback callback = core->callbackFor(id))
+            const std::vector<Entry> &entries = core->entries;
+            at = std::min(at, entries.size());
+            while (at > 0 && entries[at - 1].id >= id)
+                --at;
+            while (at < entries.size() && entries[at].id < id)
+                ++at;
+            if (at < entries.size() && entries[at].id == id && entries[at].isLive()) {
+                const Callback callback = entries[at].callback; // the listener may unsubscribe itself
                 callback(value);
+            }
         }
     }
 
@@ -75,6 +88,8 @@ private:
         bool hasOwner = false;
         QPointer<QObject> owner;
         QMetaObject::Connection ownerGone;
+
+        bool isLive() const { return !hasOwner || owner; }
     };
 
     struct Core {
@@ -94,11 +109,9 @@ private:
 
         Callback callbackFor(quint64 id) const
         {
-            for (const Entry &entry : entries) {
-                if (entry.id == id && (!entry.hasOwner || entry.owner))
-                    return entry.callback;
-            }
-            return {};
+            const auto found = std::lower_bound(entries.begin(), entries.end(), id,
+                                                [](const Entry &entry, quint64 wanted) { return entry.id < wanted; });
+            return found != entries.end() && found->id == id && found->isLive() ? found->callback : Callback();
         }
     };
 

@@ -6,19 +6,6 @@
 
 namespace {
 
-QString errorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const UserFacingException &e) {
-        return e.userMessage();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return describeException(std::current_exception());
-    }
-}
-
 QString truncateForUi(const QString &text)
 {
     constexpr int kLimit = 200;
@@ -54,7 +41,7 @@ StartupFailure StartupFailure::from(const QString &databasePath, const std::exce
         return failure.withDatabasePath(databasePath);
     } catch (...) {
     }
-    return StartupFailure(step, normaliseStartupMessage(errorText(error)), stack, databasePath);
+    return StartupFailure(step, normaliseStartupMessage(describeException(error)), stack, databasePath);
 }
 
 StartupFailure StartupFailure::withDatabasePath(const QString &databasePath) const

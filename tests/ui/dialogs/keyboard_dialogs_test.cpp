@@ -1,4 +1,4 @@
-#include "keyboard/keyboard_fixture.h"
+#include "support/shell_fixture.h"
 
 #include "fakes/virtual_clock.h"
 #include "ui/dialogs/confirm_dialogs.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using KeyboardDialogs = KeyboardFixture;
+using KeyboardDialogs = ShellFixture;
 
 ConfirmDialogRequest deleteRequest()
 {
@@ -40,17 +40,17 @@ void PrintTo(const ConfirmCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class ConfirmDialogKeys : public KeyboardFixture, public ::testing::WithParamInterface<ConfirmCase> {};
+class ConfirmDialogKeys : public ShellFixture, public ::testing::WithParamInterface<ConfirmCase> {};
 
 TEST_P(ConfirmDialogKeys, answersItsKeys)
 {
-    auto task = showKeyboardConfirmDialog(shell, deleteRequest());
+    auto task = showKeyboardConfirmDialog(pages(), deleteRequest());
     settle();
-    ASSERT_EQ(shell.routeCount(), 2);
+    ASSERT_EQ(pages().size(), 2);
     press(GetParam().key, GetParam().modifiers);
     EXPECT_EQ(awaitTask(std::move(task)), GetParam().expected) << GetParam().name;
     settle();
-    EXPECT_EQ(shell.routeCount(), 1);
+    EXPECT_EQ(pages().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ConfirmDialogKeys,
@@ -61,11 +61,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ConfirmDialogKeys,
 
 TEST_F(KeyboardDialogs, confirmationDismissedByTheBarrierAnswersFalse)
 {
-    auto task = showKeyboardConfirmDialog(shell, deleteRequest());
+    auto task = showKeyboardConfirmDialog(pages(), deleteRequest());
     settle();
     press(Qt::Key_Escape, Qt::ShiftModifier); // Shift+Esc is no dialog key and does not pop
-    EXPECT_EQ(shell.routeCount(), 2);
-    shell.clickBarrier();
+    EXPECT_EQ(pages().size(), 2);
+    clickBarrier();
     EXPECT_FALSE(awaitTask(std::move(task)));
 }
 
@@ -75,11 +75,11 @@ TEST_F(KeyboardDialogs, destructiveConfirmationAsksAgainAndOnlyYConfirms)
     request.items = {new QLabel(QStringLiteral("Intro")), new QLabel(QStringLiteral("Outro"))};
     request.title = QStringLiteral("Delete 2 songs?");
     request.confirmLabel = QStringLiteral("Delete");
-    auto task = showDestructiveConfirmDialog(shell, firstPage, std::move(request));
+    auto task = showDestructiveConfirmDialog(pages(), firstPage, std::move(request));
     settle();
     press(Qt::Key_Return);
     settle();
-    auto *second = shell.topRoute();
+    auto *second = topRoute();
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second->findChild<QLabel *>(QStringLiteral("dialogTitle")), nullptr);
     EXPECT_EQ(second->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Are you sure?"));
@@ -87,7 +87,7 @@ TEST_F(KeyboardDialogs, destructiveConfirmationAsksAgainAndOnlyYConfirms)
     press(Qt::Key_Return);
     press(Qt::Key_Return, Qt::ControlModifier);
     press(Qt::Key_Y, Qt::ShiftModifier);
-    EXPECT_EQ(shell.routeCount(), 2);
+    EXPECT_EQ(pages().size(), 2);
     press(Qt::Key_Y);
     EXPECT_TRUE(awaitTask(std::move(task)));
 }
@@ -99,7 +99,7 @@ TEST_F(KeyboardDialogs, destructiveConfirmationEscInTheSecondStepGivesFalse)
     request.title = QStringLiteral("Delete song?");
     request.confirmLabel = QStringLiteral("Delete");
     request.secondConfirmBody = QStringLiteral("It is gone for good.");
-    auto task = showDestructiveConfirmDialog(shell, firstPage, std::move(request));
+    auto task = showDestructiveConfirmDialog(pages(), firstPage, std::move(request));
     settle();
     press(Qt::Key_Return);
     settle();
@@ -121,7 +121,7 @@ TEST_F(KeyboardDialogs, consentWithAnArmingDelayIgnoresAnEarlyY)
     options.clock = &clock;
     KeyboardDialogBindings::install(panel, options);
     panel->setFocusPolicy(Qt::StrongFocus);
-    shell.openModal(panel, {});
+    pages().openModal(panel, {});
     press(Qt::Key_Y);
     clock.advance(std::chrono::milliseconds(399));
     press(Qt::Key_Y);
@@ -146,8 +146,8 @@ TEST_F(KeyboardDialogs, formDialogWithCtrlEnterLeavesPlainEnterToTheField)
     options.onConfirm = [&] { ++confirmed; };
     options.confirmLabel = QStringLiteral("Save");
     options.confirmKey = DialogConfirmKey::CtrlEnter;
-    auto *dialog = new FormDialog(std::move(options), shell.windowSize());
-    dialog->open(shell);
+    auto *dialog = new FormDialog(std::move(options), pages().windowSize());
+    dialog->open(pages());
     notes->setFocus();
     QTest::keyClicks(notes, QStringLiteral("a"));
     press(Qt::Key_Return);
@@ -167,15 +167,15 @@ TEST_F(KeyboardDialogs, formDialogThatCannotCancelStaysOpen)
     options.onCancel = [&] { ++cancelled; };
     options.confirmLabel = QStringLiteral("Save");
     options.canCancel = false;
-    auto *dialog = new FormDialog(std::move(options), shell.windowSize());
-    dialog->open(shell);
+    auto *dialog = new FormDialog(std::move(options), pages().windowSize());
+    dialog->open(pages());
     dialog->setFocus();
     EXPECT_FALSE(dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"))->isEnabled());
     EXPECT_FALSE(dialog->findChild<QPushButton *>(QStringLiteral("confirmButton"))->isEnabled());
     press(Qt::Key_Escape);
-    shell.clickBarrier();
+    clickBarrier();
     EXPECT_EQ(cancelled, 0);
-    EXPECT_EQ(shell.routeCount(), 2);
+    EXPECT_EQ(pages().size(), 2);
     dialog->setCanCancel(true);
     press(Qt::Key_Escape);
     EXPECT_EQ(cancelled, 1);
@@ -209,15 +209,15 @@ TEST_F(KeyboardDialogs, textPromptRejectsThenReturnsTheTextAsTyped)
             return QStringLiteral("Enter a name.");
         return std::nullopt;
     };
-    auto task = showTextPromptDialog(shell, request);
+    auto task = showTextPromptDialog(pages(), request);
     settle();
-    auto *field = shell.topRoute()->findChild<QLineEdit *>(QStringLiteral("promptField"));
+    auto *field = topRoute()->findChild<QLineEdit *>(QStringLiteral("promptField"));
     ASSERT_NE(field, nullptr);
     ASSERT_EQ(QApplication::focusWidget(), field);
     press(Qt::Key_Return);
-    auto *error = shell.topRoute()->findChild<QLabel *>(QStringLiteral("promptError"));
+    auto *error = topRoute()->findChild<QLabel *>(QStringLiteral("promptError"));
     EXPECT_EQ(error->text(), QStringLiteral("Enter a name."));
-    EXPECT_EQ(shell.routeCount(), 2);
+    EXPECT_EQ(pages().size(), 2);
     QTest::keyClicks(field, QStringLiteral(" a/b?`c "));
     press(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(awaitTask(std::move(task)), std::optional<QString>(QStringLiteral(" a/b?`c ")));
@@ -231,18 +231,18 @@ TEST_F(KeyboardDialogs, textPromptSelectsAllOnlyWithInitialTextAndEscGivesNone)
     request.confirmLabel = QStringLiteral("Save");
     request.selectAll = true;
     request.initial = QStringLiteral("Old");
-    auto task = showTextPromptDialog(shell, request);
+    auto task = showTextPromptDialog(pages(), request);
     settle();
-    auto *field = shell.topRoute()->findChild<QLineEdit *>(QStringLiteral("promptField"));
+    auto *field = topRoute()->findChild<QLineEdit *>(QStringLiteral("promptField"));
     EXPECT_EQ(field->selectedText(), QStringLiteral("Old"));
     press(Qt::Key_Escape);
     EXPECT_EQ(awaitTask(std::move(task)), std::nullopt);
 
     request.initial.clear();
-    auto empty = showTextPromptDialog(shell, request);
+    auto empty = showTextPromptDialog(pages(), request);
     settle();
-    EXPECT_FALSE(shell.topRoute()->findChild<QLineEdit *>(QStringLiteral("promptField"))->hasSelectedText());
-    shell.clickBarrier();
+    EXPECT_FALSE(topRoute()->findChild<QLineEdit *>(QStringLiteral("promptField"))->hasSelectedText());
+    clickBarrier();
     EXPECT_EQ(awaitTask(std::move(empty)), std::nullopt);
 }
 

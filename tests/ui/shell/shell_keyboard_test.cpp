@@ -1,68 +1,15 @@
-#include "fakes/virtual_clock.h"
-#include "ui/dialogs/confirm_dialogs.h"
-#include "keyboard/shortcuts_help_dialog.h"
-#include "support/qt_printers.h"
-#include "ui/shell/app_key_filter.h"
-#include "ui/shell/app_root.h"
-#include "ui/shell/page_stack.h"
-#include "ui/shell/shell_keyboard.h"
-#include "ui/shell/shell_message_bar.h"
+#include "support/shell_fixture.h"
 
-#include <QApplication>
+#include "support/qt_printers.h"
+#include "ui/dialogs/confirm_dialogs.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
-#include <QWindow>
-#include <gtest/gtest.h>
 #include <optional>
 
 namespace {
 
-// The real shell with the keyboard joined to it, shown and active; keys arrive at its window
-// as the platform delivers them.
-class ShellKeys : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        root.resize(1000, 700);
-        root.pages().push(Route{QStringLiteral("home"), RouteKind::page, page(QStringLiteral("home"))});
-        root.show();
-        QApplication::setActiveWindow(&root);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
-        settle();
-    }
-
-    static QWidget *page(const QString &name)
-    {
-        auto *widget = new QWidget;
-        widget->setObjectName(name);
-        widget->setFocusPolicy(Qt::StrongFocus);
-        return widget;
-    }
-
-    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
-    {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(root.windowHandle(), &press);
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-        QCoreApplication::sendEvent(root.windowHandle(), &release);
-        settle();
-    }
-
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
-    ShortcutsHelpDialog *help() const { return root.findChild<ShortcutsHelpDialog *>(); }
-
-    VirtualClock clock;
-    AppKeyFilter keys;
-    AppRoot root{clock};
-    ShellKeyboard keyboard{root, keys};
-};
+using ShellKeys = ShellFixture;
 
 TEST_F(ShellKeys, EscPopsThePageUnlessItsGuardRefuses)
 {
@@ -73,14 +20,14 @@ TEST_F(ShellKeys, EscPopsThePageUnlessItsGuardRefuses)
     root.pages().setPopGuard(editor, PopGuard{[&] { return mayLeave; }, [&] { ++refused; }});
     ASSERT_EQ(QApplication::focusWidget(), editor);
 
-    type(Qt::Key_Escape);
+    press(Qt::Key_Escape);
     EXPECT_EQ(root.pages().size(), 2);
     EXPECT_EQ(refused, 1);
     mayLeave = true;
-    type(Qt::Key_Escape);
+    press(Qt::Key_Escape);
     EXPECT_EQ(root.pages().size(), 1);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "home") << "focus goes back to the page below";
-    type(Qt::Key_Escape);
+    press(Qt::Key_Escape);
     EXPECT_EQ(root.pages().size(), 1) << "the home page stays";
 }
 
@@ -89,22 +36,22 @@ TEST_F(ShellKeys, HardwareKeyHandlersSeeKeysBeforeTheDispatcher)
     root.pages().push(Route{QStringLiteral("editor"), RouteKind::page, page(QStringLiteral("editor"))});
     // Added after the keyboard, as the tab shell's handlers are, yet asked first.
     Subscription swallowEsc = keys.addHandler([](const QKeyEvent &event) { return event.key() == Qt::Key_Escape; });
-    type(Qt::Key_Escape);
+    press(Qt::Key_Escape);
     EXPECT_EQ(root.pages().size(), 2);
     swallowEsc.release();
-    type(Qt::Key_Escape);
+    press(Qt::Key_Escape);
     EXPECT_EQ(root.pages().size(), 1);
 }
 
 TEST_F(ShellKeys, F1OpensTheHelpAsAnInWindowDialogThatEscCloses)
 {
-    type(Qt::Key_F1);
-    ASSERT_NE(help(), nullptr);
-    EXPECT_TRUE(root.pages().isRouteCurrent(help()));
+    press(Qt::Key_F1);
+    ASSERT_NE(openHelp(), nullptr);
+    EXPECT_TRUE(root.pages().isRouteCurrent(openHelp()));
     EXPECT_FALSE(root.pages().isRouteCurrent(root.findChild<QWidget *>(QStringLiteral("home"))));
-    EXPECT_TRUE(root.layer(RootLayer::pages)->isAncestorOf(help()));
-    type(Qt::Key_Escape);
-    EXPECT_EQ(help(), nullptr);
+    EXPECT_TRUE(root.layer(RootLayer::pages)->isAncestorOf(openHelp()));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(openHelp(), nullptr);
     EXPECT_EQ(root.pages().size(), 1);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "home");
 }
@@ -120,14 +67,14 @@ TEST_F(ShellKeys, CtrlZUndoesADeletionOnlyWhileItsMessageShows)
     };
 
     deleteItem();
-    type(Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(restored, 1);
     EXPECT_EQ(root.messages().currentText(), "") << "the undone deletion's message goes";
 
     deleteItem();
     clock.advance(ShellMessageBar::kDefaultDuration);
     EXPECT_EQ(root.messages().currentText(), "");
-    type(Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(restored, 1) << "once the message is gone, Ctrl+Z does nothing";
 }
 
@@ -144,14 +91,14 @@ TEST_F(ShellKeys, AConfirmDialogAnswersItsKeysInsideTheWindow)
     auto first = record(ask());
     settle();
     EXPECT_EQ(root.pages().size(), 2);
-    type(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    press(Qt::Key_Return);
     EXPECT_EQ(answer, true);
     EXPECT_EQ(root.pages().size(), 1);
 
     answer.reset();
     auto second = record(ask());
     settle();
-    type(Qt::Key_Escape);
+    press(Qt::Key_Escape);
     EXPECT_EQ(answer, false);
     EXPECT_EQ(root.pages().size(), 1);
 }
@@ -163,9 +110,9 @@ TEST_F(ShellKeys, KeysTravelFromAFieldToTheRootAndReachTheFieldOnce)
     root.pages().push(Route{QStringLiteral("form"), RouteKind::page, form});
     field->setFocus();
     settle();
-    type(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    press(Qt::Key_A);
     EXPECT_EQ(field->text(), "a") << "an unconsumed key reaches the field once";
-    type(Qt::Key_Escape);
+    press(Qt::Key_Escape);
     EXPECT_EQ(root.pages().size(), 1) << "Esc travels from the field to the root";
 }
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "fakes/fake_global_menu.h"
+#include "fakes/virtual_clock.h"
+#include "keyboard/screen_shortcuts.h"
+#include "keyboard/shortcuts_help_dialog.h"
+#include "ui/shell/app_key_filter.h"
+#include "ui/shell/app_root.h"
+#include "ui/shell/modal_layer.h"
+#include "ui/shell/page_stack.h"
+#include "ui/shell/shell_keyboard.h"
+#include "ui/shell/shell_message_bar.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+// The application's shell with the keyboard joined to it, shown and active, over a home page.
+// Keys arrive at its window as the platform delivers them, so they take the application's path:
+// the app-wide key filter's handlers, then the dispatcher from the focused widget outward.
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root.resize(1000, 700);
+        firstPage = page(QStringLiteral("home"));
+        pushPage(firstPage);
+        root.show();
+        QApplication::setActiveWindow(&root);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+        firstPage->setFocus();
+        settle();
+    }
+
+    static QWidget *page(const QString &name)
+    {
+        auto *widget = new QWidget;
+        widget->setObjectName(name);
+        widget->setFocusPolicy(Qt::StrongFocus);
+        return widget;
+    }
+
+    // A key press and release at the window, with the text the platform would give it.
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(root.windowHandle(), static_cast<Qt::Key>(key), modifiers);
+        settle();
+    }
+
+    // Runs posted work: deferred deletes and queued dependency changes.
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    PageStack &pages() { return root.pages(); }
+    void pushPage(QWidget *page) { root.pages().push(Route{page->objectName(), RouteKind::page, page}); }
+    QWidget *topRoute() { return root.pages().top() != nullptr ? root.pages().top()->widget : nullptr; }
+    // A click on the dim barrier of the top dialog, beside its panel.
+    void clickBarrier()
+    {
+        QWidget *panel = topRoute();
+        auto *layer = panel != nullptr ? qobject_cast<ModalLayer *>(panel->parentWidget()) : nullptr;
+        ASSERT_NE(layer, nullptr) << "no dialog on top";
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(1, 1));
+        settle();
+    }
+
+    ScreenShortcuts::Services screenServices() { return ScreenShortcuts::Services{registry, root.pages(), help, &menu, nullptr}; }
+
+    // Pushes a page wrapped in its screen shortcuts, focused.
+    QWidget *pushScreen(const QString &name, ScreenShortcuts::Options options = {})
+    {
+        QWidget *screen = page(name);
+        options.screenName = name;
+        new ScreenShortcuts(screen, std::move(options), screenServices());
+        pushPage(screen);
+        screen->setFocus();
+        settle();
+        return screen;
+    }
+
+    ShortcutsHelpDialog *openHelp() const { return root.findChild<ShortcutsHelpDialog *>(); }
+
+    VirtualClock clock;
+    AppKeyFilter keys;
+    FakeGlobalMenu menu;
+    AppRoot root{clock};
+    ShellKeyboard keyboard{root, keys, &menu};
+    AppShortcutRegistry &registry = keyboard.registry();
+    PendingUndo &pendingUndo = keyboard.pendingUndo();
+    ShortcutsHelp &help = keyboard.help();
+    QWidget *firstPage = nullptr;
+};
