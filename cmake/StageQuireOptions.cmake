@@ -23,3 +23,16 @@ if(STAGEQUIRE_BUILD_FUZZERS)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Unity builds: each library and test target compiles its files in batches, so the large Qt,
+# QCoro, JSON and GoogleTest headers are parsed and their templates instantiated once per batch
+# instead of once per file. File-local names must therefore differ between the files of a target.
+option(STAGEQUIRE_UNITY_BUILD "Compile the files of each target in batches" ON)
+set(STAGEQUIRE_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a unity build")
+
+# Makes <target> a unity build when the option is on.
+function(stagequire_unity target)
+  if(STAGEQUIRE_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${STAGEQUIRE_UNITY_BATCH_SIZE})
+  endif()
+endfunction()

@@ -1,6 +1,7 @@
 #include "import/chart_draft.h"
 
 #include "chordpro/chord_pro_parser.h"
+#include "common/optional_value.h"
 #include "common/text.h"
 #include "import/convert/chord_over_lyrics_converter.h"
 #include "import/convert/lyrics_page_converter.h"
@@ -9,16 +10,6 @@
 #include "import/reference_link_harvest.h"
 #include "reference/spotify/spotify_links.h"
 #include "reference/youtube/youtube_links.h"
-
-namespace {
-
-std::optional<QString> valueOf(const QMap<QString, QString> &metadata, const QString &name)
-{
-    const auto it = metadata.constFind(name);
-    return it == metadata.constEnd() ? std::nullopt : std::optional<QString>(*it);
-}
-
-} // namespace
 
 bool isConfidentlyDetected(DetectedFormat format)
 {
@@ -31,13 +22,13 @@ SongDraft draftFromChartBody(const QString &body)
     const ReferenceLinkHarvest harvest = harvestReferenceLinks(body, metadata);
 
     std::optional<qint64> tempo;
-    if (const auto text = valueOf(metadata, QStringLiteral("tempo")))
+    if (const auto text = optionalValue(metadata, QStringLiteral("tempo")))
         tempo = parseIntText(*text);
 
     return SongDraft({
         .title = metadata.value(QStringLiteral("title")),
-        .artist = valueOf(metadata, QStringLiteral("artist")).value_or(metadata.value(QStringLiteral("subtitle"))),
-        .songKey = valueOf(metadata, QStringLiteral("key")),
+        .artist = optionalValue(metadata, QStringLiteral("artist")).value_or(metadata.value(QStringLiteral("subtitle"))),
+        .songKey = optionalValue(metadata, QStringLiteral("key")),
         .tempo = tempo,
         .chordproBody = harvest.text(),
         .spotifyUrl = harvest.spotifyUrl(),

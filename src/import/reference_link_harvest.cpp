@@ -3,6 +3,7 @@
 #include "chordpro/chord_pro_parser.h"
 #include "chordpro/directive_names.h"
 #include "chordpro/section_start.h"
+#include "common/optional_value.h"
 #include "common/text.h"
 #include "import/convert/line_classifiers.h"
 #include "import/reference_link_validation.h"
@@ -16,12 +17,6 @@ const QString audioName = QStringLiteral("x_audio");
 bool isLinkDirectiveName(const QString &name)
 {
     return name == spotifyName || name == youtubeName || name == audioName;
-}
-
-std::optional<QString> valueOf(const QMap<QString, QString> &metadata, const QString &name)
-{
-    const auto it = metadata.constFind(name);
-    return it == metadata.constEnd() ? std::nullopt : std::optional<QString>(*it);
 }
 
 // Drops the link directive lines outside tab sections; a tab keeps its text verbatim.
@@ -58,15 +53,15 @@ ReferenceLinkHarvest harvestReferenceLinks(const QString &text, const std::optio
 
     const QMap<QString, QString> values = metadata ? *metadata : parseChordPro(text).metadata();
     ReferenceLinkHarvest::Fields fields;
-    fields.spotifyUrl = validatedSpotifyLink(valueOf(values, spotifyName));
-    fields.youtubeUrl = validatedYoutubeLink(valueOf(values, youtubeName));
-    fields.audioUrl = validatedAudioLink(valueOf(values, audioName));
+    fields.spotifyUrl = validatedSpotifyLink(optionalValue(values, spotifyName));
+    fields.youtubeUrl = validatedYoutubeLink(optionalValue(values, youtubeName));
+    fields.audioUrl = validatedAudioLink(optionalValue(values, audioName));
     fields.text = withoutLinkLines(text, &fields.changed);
 
     const std::pair<const QString &, const std::optional<QString> &> checks[] = {
         {spotifyName, fields.spotifyUrl}, {youtubeName, fields.youtubeUrl}, {audioName, fields.audioUrl}};
     for (const auto &[name, validated] : checks) {
-        const auto raw = valueOf(values, name);
+        const auto raw = optionalValue(values, name);
         if (!validated && raw && !isWhiteSpaceOnly(*raw))
             fields.invalid.append(name);
     }

@@ -2,20 +2,14 @@
 
 #include "print/overloaded.h"
 
-namespace {
-
-constexpr double kLine = 1.16;
-
-} // namespace
-
 double chartSheetItemHeight(const ChartSheetItem &item, double s)
 {
-    return std::visit(Overloaded{[&](const ChartSheetPair &pair) { return (pair.chords ? 2 : 1) * kLine * s; },
+    return std::visit(Overloaded{[&](const ChartSheetPair &pair) { return (pair.chords ? 2 : 1) * kChartSheetLineHeight * s; },
                                  [&](const ChartSheetLabel &) { return 1.75 * s; },
                                  [&](const ChartSheetComment &comment) {
-                                     return comment.style == CommentStyle::box ? 1.5 * s : kLine * s;
+                                     return comment.style == CommentStyle::box ? 1.5 * s : kChartSheetLineHeight * s;
                                  },
-                                 [&](const ChartSheetTab &) { return kLine * s; },
+                                 [&](const ChartSheetTab &) { return kChartSheetLineHeight * s; },
                                  [&](const ChartSheetBlank &) { return 0.6 * s; }},
                       item);
 }

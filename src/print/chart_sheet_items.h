@@ -7,6 +7,9 @@
 #include <variant>
 #include <vector>
 
+// A line of chart text is this many times the font size high.
+inline constexpr double kChartSheetLineHeight = 1.16;
+
 // A lyric line with the chord line printed above it (none when no chord is shown).
 struct ChartSheetPair {
     std::optional<QString> chords;

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kLine = 1.16;
 constexpr double kGrey = 0.4;
 constexpr double kLabelLetterSpacing = 1.2;
 constexpr double kBoxPadding = 3;
@@ -30,7 +29,7 @@ public:
             std::visit(Overloaded{[&](const ChartSheetPair &pair) { drawPair(pair, top); },
                                   [&](const ChartSheetLabel &label) { drawLabel(label, top); },
                                   [&](const ChartSheetComment &comment) { drawComment(comment, top); },
-                                  [&](const ChartSheetTab &tab) { addLine(tab.text, PrintFont::Courier, m_s, 0, top, kLine * m_s); },
+                                  [&](const ChartSheetTab &tab) { addLine(tab.text, PrintFont::Courier, m_s, 0, top, kChartSheetLineHeight * m_s); },
                                   [&](const ChartSheetBlank &) {}},
                        item);
             top += chartSheetItemHeight(item, m_s);
@@ -79,10 +78,10 @@ private:
     void drawPair(const ChartSheetPair &pair, double top)
     {
         if (pair.chords) {
-            addLine(*pair.chords, PrintFont::CourierBold, m_s, 0, top, kLine * m_s);
-            top += kLine * m_s;
+            addLine(*pair.chords, PrintFont::CourierBold, m_s, 0, top, kChartSheetLineHeight * m_s);
+            top += kChartSheetLineHeight * m_s;
         }
-        addLine(pair.lyrics, PrintFont::Courier, m_s, 0, top, kLine * m_s);
+        addLine(pair.lyrics, PrintFont::Courier, m_s, 0, top, kChartSheetLineHeight * m_s);
     }
 
     void drawLabel(const ChartSheetLabel &label, double top)
@@ -102,7 +101,7 @@ private:
         const double size = 0.95 * m_s;
         if (comment.style != CommentStyle::box) {
             const PrintFont font = comment.style == CommentStyle::italic ? PrintFont::CourierOblique : PrintFont::Courier;
-            addLine(comment.text, font, size, kGrey, top, kLine * m_s);
+            addLine(comment.text, font, size, kGrey, top, kChartSheetLineHeight * m_s);
             return;
         }
         const double height = 1.5 * m_s;

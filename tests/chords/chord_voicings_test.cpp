@@ -1,12 +1,11 @@
 #include "chords/chord_voicings.h"
 #include "chords/tunings.h"
+#include "muted_string.h"
 #include "support/qt_printers.h"
 #include "voicing_printers.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr std::nullopt_t x = std::nullopt;
 
 std::optional<GuitarShape> guitar(const char *token)
 {

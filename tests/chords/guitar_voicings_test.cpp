@@ -1,11 +1,10 @@
 #include "chords/guitar_voicings.h"
+#include "muted_string.h"
 #include "support/qt_printers.h"
 #include "voicing_printers.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr std::nullopt_t x = std::nullopt;
 
 struct GuitarCase {
     const char *name;

@@ -1,12 +1,11 @@
 #include "chords/tunings.h"
 #include "chords/ukulele_voicings.h"
+#include "muted_string.h"
 #include "support/qt_printers.h"
 #include "voicing_printers.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr std::nullopt_t x = std::nullopt;
 
 UkuleleShape standard(UkuleleFrets frets, int baseFret)
 {

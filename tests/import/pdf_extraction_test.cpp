@@ -4,6 +4,7 @@
 #include "fakes/fake_pdf_reader.h"
 #include "fakes/virtual_clock.h"
 #include "pdf_page_text_builder.h"
+#include "test_pdfs.h"
 #include "support/event_loop.h"
 #include "support/qt_printers.h"
 
@@ -15,7 +16,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString unreadable = QStringLiteral("Couldn't read this PDF - it may be corrupted or password-protected.");
 const QString noTextLayer = QStringLiteral(
     "This PDF doesn't have a text layer, so it can't be converted - it's likely a scanned or photographed chart, "
     "which StageQuire can't read yet.");
@@ -123,7 +123,7 @@ TEST_F(PdfExtraction, AtLeastTwentyCharactersAfterTrimming)
 TEST_F(PdfExtraction, DocumentThatCannotBeOpenedIsUnreadable)
 {
     const Outcome outcome = extract(FakePdfReader({page(QStringLiteral("plenty of text on this page"))}, Behaviour::fails));
-    EXPECT_EQ(outcome.error, unreadable);
+    EXPECT_EQ(outcome.error, kUnreadablePdfMessage);
 }
 
 TEST_F(PdfExtraction, OpenTakesAtMostTwentySeconds)
@@ -136,7 +136,7 @@ TEST_F(PdfExtraction, OpenTakesAtMostTwentySeconds)
     Outcome late;
     FakePdfReader tooSlow({page(QStringLiteral("plenty of text on this page"))}, Behaviour::blocks);
     extractPast(tooSlow, 20s, late);
-    EXPECT_EQ(late.error, unreadable);
+    EXPECT_EQ(late.error, kUnreadablePdfMessage);
     EXPECT_EQ(tooSlow.pagesRead(), 0);
 }
 
@@ -150,6 +150,6 @@ TEST_F(PdfExtraction, PageRunningLateFailsTheWholeExtraction)
     extractPast(reader, 20s, outcome);
     EXPECT_TRUE(outcome.done);
     EXPECT_EQ(outcome.text, std::nullopt);
-    EXPECT_EQ(outcome.error, unreadable);
+    EXPECT_EQ(outcome.error, kUnreadablePdfMessage);
     EXPECT_EQ(reader.pagesRead(), 2);
 }

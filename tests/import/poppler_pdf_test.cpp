@@ -11,7 +11,6 @@
 
 namespace {
 
-const QString unreadable = QStringLiteral("Couldn't read this PDF - it may be corrupted or password-protected.");
 
 // Courier at 12 points sets one character every 7.2 points.
 constexpr double pitch = 7.2;
@@ -104,5 +103,5 @@ TEST_F(PopplerExtraction, BrokenFilesAreUnreadable)
                                            {.userPassword = QStringLiteral("secret")})},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(failure(c.bytes), unreadable) << c.name;
+        EXPECT_EQ(failure(c.bytes), kUnreadablePdfMessage) << c.name;
 }

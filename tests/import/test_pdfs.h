@@ -4,6 +4,10 @@
 #include <QList>
 #include <QString>
 
+// What the import says of a PDF it cannot open.
+inline const QString kUnreadablePdfMessage =
+    QStringLiteral("Couldn't read this PDF - it may be corrupted or password-protected.");
+
 // PDFs written by the tests with libharu, so the text sits at known positions.
 
 // Text drawn in Courier at a left edge and a baseline, both in points from the page's

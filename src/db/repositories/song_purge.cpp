@@ -8,7 +8,7 @@
 
 namespace {
 
-const TableSet kNotes{QStringLiteral("notes")};
+const TableSet kNoteTable{QStringLiteral("notes")};
 
 // Purged songs' notes: synced live notes this device may push become pending tombstones,
 // other members' become local tombstones, never-synced ones go.
@@ -20,16 +20,16 @@ void cascadeToNotes(DbSession &session, const QStringList &ids, const std::optio
     const SqlArgs idArgs = textArgs(ids);
     args.insert(args.end(), idArgs.begin(), idArgs.end());
     if (!ownerUid) {
-        session.write(kNotes, QStringLiteral("UPDATE notes SET deleted = 1, pending_sync = 1, updated_at = ?") + synced, args);
+        session.write(kNoteTable, QStringLiteral("UPDATE notes SET deleted = 1, pending_sync = 1, updated_at = ?") + synced, args);
     } else {
         SqlArgs own = args;
         own.emplace_back(*ownerUid);
-        session.write(kNotes, QStringLiteral("UPDATE notes SET deleted = 1, pending_sync = 1, updated_at = ?") + synced
+        session.write(kNoteTable, QStringLiteral("UPDATE notes SET deleted = 1, pending_sync = 1, updated_at = ?") + synced
                                   + QStringLiteral(" AND member_id = ?"), own);
-        session.write(kNotes, QStringLiteral("UPDATE notes SET deleted = 1, pending_sync = 0, updated_at = ?") + synced
+        session.write(kNoteTable, QStringLiteral("UPDATE notes SET deleted = 1, pending_sync = 0, updated_at = ?") + synced
                                   + QStringLiteral(" AND member_id <> ?"), own);
     }
-    session.write(kNotes, QStringLiteral("DELETE FROM notes WHERE song_id IN (%1) AND synced_at IS NULL").arg(inList), idArgs);
+    session.write(kNoteTable, QStringLiteral("DELETE FROM notes WHERE song_id IN (%1) AND synced_at IS NULL").arg(inList), idArgs);
 }
 
 } // namespace

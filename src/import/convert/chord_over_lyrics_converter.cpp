@@ -64,9 +64,9 @@ qsizetype columnAfter(QChar c, qsizetype column)
     return c == u'\t' ? (column / kTabStopColumns + 1) * kTabStopColumns : column + 1;
 }
 
-class Converter {
+class ChordOverLyricsPass {
 public:
-    Converter(const QStringList &lines, qsizetype expectedSize) : lines_(lines) { out_.reserve(expectedSize); }
+    ChordOverLyricsPass(const QStringList &lines, qsizetype expectedSize) : lines_(lines) { out_.reserve(expectedSize); }
 
     QString run()
     {
@@ -206,5 +206,5 @@ QString convertChordOverLyricsToChordPro(const QString &text)
     if (lines.last().isEmpty())
         lines.removeLast();
     // Brackets and section directives make the chart a little longer than the text.
-    return Converter(lines, text.size() + text.size() / 4).run();
+    return ChordOverLyricsPass(lines, text.size() + text.size() / 4).run();
 }

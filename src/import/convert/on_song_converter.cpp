@@ -46,7 +46,7 @@ QString withoutValueBrackets(const QString &value)
     return value;
 }
 
-class Converter {
+class OnSongPass {
 public:
     QString run(const QStringList &lines)
     {
@@ -116,5 +116,5 @@ QString convertOnSongToChordPro(const QString &text)
     QStringList lines = linesWithUnixEndings(text);
     if (lines.last().isEmpty())
         lines.removeLast();
-    return convertChordOverLyricsToChordPro(Converter().run(lines));
+    return convertChordOverLyricsToChordPro(OnSongPass().run(lines));
 }

@@ -5,7 +5,7 @@
 
 namespace {
 constexpr int kMaxPanelWidth = 560;
-constexpr int kMargin = 24;
+constexpr int kPanelMarginPx = 24;
 } // namespace
 
 ModalLayer::ModalLayer(QWidget *panel, DialogLayout layout, QWidget *host) : QWidget(host), m_panel(panel), m_layout(layout)
@@ -26,9 +26,9 @@ void ModalLayer::fitToHost()
         return;
     }
     const QSize hint = m_panel->sizeHint().expandedTo(m_panel->minimumSize()).boundedTo(m_panel->maximumSize());
-    const int width = std::min({kMaxPanelWidth, this->width() - 2 * kMargin, std::max(hint.width(), 320)});
+    const int width = std::min({kMaxPanelWidth, this->width() - 2 * kPanelMarginPx, std::max(hint.width(), 320)});
     const int wanted = m_panel->hasHeightForWidth() ? m_panel->heightForWidth(width) : hint.height();
-    const int height = std::min(this->height() - 2 * kMargin, wanted);
+    const int height = std::min(this->height() - 2 * kPanelMarginPx, wanted);
     m_panel->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, std::max(width, 0), std::max(height, 0));
 }
 

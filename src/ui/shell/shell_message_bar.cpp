@@ -7,7 +7,7 @@
 #include <QLabel>
 
 namespace {
-constexpr int kMargin = 16;
+constexpr int kBarMarginPx = 16;
 constexpr int kMaxWidth = 560;
 } // namespace
 
@@ -64,7 +64,7 @@ QString ShellMessageBar::currentText() const
 void ShellMessageBar::place()
 {
     QWidget *page = m_bar->parentWidget();
-    const int width = std::max(0, std::min(kMaxWidth, page->width() - 2 * kMargin));
+    const int width = std::max(0, std::min(kMaxWidth, page->width() - 2 * kBarMarginPx));
     const int height = m_bar->heightForWidth(width) > 0 ? m_bar->heightForWidth(width) : m_bar->sizeHint().height();
-    m_bar->setGeometry((page->width() - width) / 2, page->height() - height - kMargin, width, height);
+    m_bar->setGeometry((page->width() - width) / 2, page->height() - height - kBarMarginPx, width, height);
 }
