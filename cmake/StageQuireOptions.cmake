@@ -2,6 +2,10 @@
 add_compile_options(-Wall -Wextra)
 # Qt's moc output and coroutine frames trigger these without being faults.
 add_compile_options(-Wno-missing-field-initializers)
+# GCC names a coroutine frame's lambda fields as having no linkage once a unity batch includes the .cpp.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 
 # lld links the many sanitizer test executables in half the time (and CPU) of the default linker.
 include(CheckLinkerFlag)
