@@ -1,0 +1,79 @@
+#pragma once
+
+#include "chordpro/chord_pro_song.h"
+#include "ui/chart/chart_canvas.h"
+#include "ui/chart/model/chart_column_flow.h"
+#include "ui/chart/model/chord_pro_style.h"
+#include "ui/theme/app_theme.h"
+
+#include <QAbstractScrollArea>
+#include <QMarginsF>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class Clock;
+class QScrollBar;
+
+// What a host shows in a chart view; the view is rebuilt whenever the host sets new arguments.
+struct ChordProViewArguments {
+    ChordProSong song;     // parsed, already transposed to the chosen key
+    int capo = 0;          // the fret the player's capo sits at
+    int declaredCapo = 0;  // the capo the untransposed chart declares
+    bool showChords = true;
+    bool showComments = true;
+    std::optional<ChordProStyle> style;  // the stage's: its lyric size and colours win
+    std::optional<double> fontSize;      // the host's lyric size, without a style
+    LineInteract onLineInteract;
+    SectionInteract onSectionInteract;
+    std::optional<HighlightLines> highlightLines;
+    std::optional<QMarginsF> padding;
+    std::optional<QString> fontFamily;   // the chart font; none: the application's text font
+    QStringList fontFamilyFallback;
+    QString title;
+    QString artist;
+    std::optional<QString> songKey;
+    std::optional<int> tempo;
+};
+
+// The one view that draws a parsed chart: section headers, chords over lyrics, comments, tab
+// blocks and blank lines, in balanced columns that fit the visible height whenever some count
+// does, else in one column that scrolls. Its vertical scroll bar is the hosts' scroll
+// controller: its maximum is 0 exactly when the chart fits. Nothing is kept across builds.
+class ChordProView final : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    ChordProView(Clock &clock, AppTheme theme, QWidget *parent = nullptr);
+    ~ChordProView() override;
+
+    void setArguments(ChordProViewArguments arguments);
+    const ChordProViewArguments &arguments() const { return m_arguments; }
+    void setTheme(AppTheme theme);
+
+    // The last layout, as the headless entry point gives it for the same area.
+    const ChartLayout &chartLayout() const { return m_layout; }
+    ChartCanvas *canvas() const { return m_canvas; }
+    // The lyric size of the current build.
+    double lyricSize() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void rebuild();
+    void relayout();
+    void followWindow();
+
+    Clock &m_clock;
+    AppTheme m_theme;
+    ChordProViewArguments m_arguments;
+    std::shared_ptr<const ChartContent> m_content;
+    ChartColumnFlow m_flow;
+    ChartLayout m_layout;
+    ChartCanvas *m_canvas;
+    QScrollBar *m_overlayBar;
+    QWidget *m_window = nullptr;
+};

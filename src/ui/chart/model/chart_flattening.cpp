@@ -1,0 +1,91 @@
+#include "ui/chart/model/chart_flattening.h"
+
+#include "chordpro/comment_line.h"
+#include "chordpro/empty_line.h"
+#include "chordpro/metadata_references.h"
+#include "chordpro/section.h"
+#include "common/text.h"
+
+namespace {
+
+bool isEmptyLineRow(const RenderRow &row)
+{
+    const auto *line = std::get_if<LineRow>(&row);
+    return line && dynamic_cast<const EmptyLine *>(line->line.get());
+}
+
+// Tab lines with visible characters make blocks; every other line ends the open block and is a row of its own.
+void flattenTabSection(std::vector<RenderRow> &rows, const Section &section, int sectionIndex, int firstLineIndex)
+{
+    bool madeBlock = false;
+    std::optional<TabBlockRow> run;
+    auto endRun = [&] {
+        if (run) {
+            rows.emplace_back(std::move(*run));
+            run.reset();
+            madeBlock = true;
+        }
+    };
+    int lineIndex = firstLineIndex;
+    for (const LinePtr &line : section.lines()) {
+        auto tab = std::dynamic_pointer_cast<const TabLine>(line);
+        if (tab && !isWhiteSpaceOnly(tab->text())) {
+            if (!run)
+                run = TabBlockRow{sectionIndex, section.label(), {}, lineIndex};
+            run->lines.append(std::move(tab));
+        } else {
+            endRun();
+            rows.emplace_back(LineRow{line, lineIndex});
+        }
+        ++lineIndex;
+    }
+    endRun();
+    if (!madeBlock)
+        rows.emplace_back(TabBlockRow{sectionIndex, section.label(), {}, firstLineIndex});
+}
+
+void trimEdgeBlankRows(std::vector<RenderRow> &rows)
+{
+    auto first = rows.begin();
+    while (first != rows.end() && isEmptyLineRow(*first))
+        ++first;
+    auto last = rows.end();
+    while (last != first && isEmptyLineRow(*(last - 1)))
+        --last;
+    rows.erase(last, rows.end());
+    rows.erase(rows.begin(), first);
+}
+
+} // namespace
+
+ChordProSong chartWithMetadata(const ChordProSong &song, const ChartMetadata &metadata)
+{
+    return expandMetadataReferences(song, metadata.artist, metadata.songKey, metadata.tempo, metadata.title);
+}
+
+std::vector<RenderRow> flattenChart(const ChordProSong &song, bool showComments)
+{
+    std::vector<RenderRow> rows;
+    int sectionIndex = 0;
+    int lineIndex = 0;
+    for (const SongItemPtr &item : song.items()) {
+        const auto *section = dynamic_cast<const Section *>(item.get());
+        if (!section)
+            continue;
+        if (section->kind() == SectionKind::tab) {
+            flattenTabSection(rows, *section, sectionIndex, lineIndex);
+            lineIndex += int(section->lines().size());
+        } else {
+            if (section->kind() != SectionKind::none)
+                rows.emplace_back(HeaderRow{sectionIndex, section->kind(), section->label()});
+            for (const LinePtr &line : section->lines()) {
+                if (showComments || !dynamic_cast<const CommentLine *>(line.get()))
+                    rows.emplace_back(LineRow{line, lineIndex});
+                ++lineIndex;
+            }
+        }
+        ++sectionIndex;
+    }
+    trimEdgeBlankRows(rows);
+    return rows;
+}

@@ -1,0 +1,10 @@
+#include "ui/chart/model/chart_flow_geometry.h"
+
+#include <QHashFunctions>
+
+size_t qHash(const ChartFlowGeometry &geometry, size_t seed) noexcept
+{
+    seed = qHashMulti(seed, geometry.columnCount, geometry.columnWidth, geometry.gutter, geometry.contentWidth,
+                      geometry.availableWidth);
+    return qHashRange(geometry.columnStarts.begin(), geometry.columnStarts.end(), seed);
+}
