@@ -191,6 +191,7 @@ TEST(ChordProView, TheWheelScrollsAChartThatDoesNotFit)
 {
     ChartViewHost host(QSize(700, 500));
     host.showChart(verseOfLines(30));
+    // A synthesized wheel event does not travel up from the canvas as the platform's does.
     ChartCanvas *canvas = host.view->canvas();
     const QPointF at(100, 100);
     QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);

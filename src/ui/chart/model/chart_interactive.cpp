@@ -29,9 +29,8 @@ void ChartInteractive::move(QPointF globalPosition)
 
 void ChartInteractive::release(Qt::MouseButton button, QPointF globalPosition)
 {
-    if (!m_action || button != m_button) {
+    if (!m_action || button != m_button)
         return;
-    }
     Action action = std::exchange(m_action, nullptr);
     m_hold.cancel();
     if (button == Qt::RightButton && !movedTooFar(globalPosition))
