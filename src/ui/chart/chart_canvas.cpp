@@ -139,8 +139,10 @@ void ChartCanvas::paintRow(QPainter &painter, const PlacedRow &row) const
     if (row.highlighted) {
         QColor background = m_frame.colors.highlight;
         background.setAlphaF(float(background.alphaF() * kHighlightOpacity));
-        painter.fillRect(QRectF(row.rect.topLeft(), QSizeF(row.drawing.contentWidth, row.rect.height())), background);
-        painter.fillRect(QRectF(row.rect.topLeft(), QSizeF(kHighlightBarPx, row.rect.height())), m_frame.colors.highlight);
+        // The bar stands just left of the row, in the padding or the gutter, so it never covers a glyph.
+        const QRectF bar(row.rect.left() - kHighlightBarPx, row.rect.top(), kHighlightBarPx, row.rect.height());
+        painter.fillRect(QRectF(bar.topRight(), QSizeF(row.drawing.contentWidth, row.rect.height())), background);
+        painter.fillRect(bar, m_frame.colors.highlight);
     }
     const ChartTextStyles &styles = m_frame.content->styles();
     for (const ChartTextPiece &piece : row.drawing.texts) {
