@@ -1,0 +1,18 @@
+#pragma once
+
+#include "config/env_config.h"
+
+#include <QString>
+
+// Where the Firestore client connects, and as which project.
+struct FirestoreEndpoint {
+    QString host;
+    int port = 443;
+    // Plain text only for the local emulator (development) and the tests' fake server.
+    bool plainText = false;
+    QString projectId;
+
+    // The local emulator at 127.0.0.1:8080 in plain text when the environment uses emulators,
+    // else the Firestore service over TLS with the system's roots.
+    static FirestoreEndpoint forEnv(const EnvConfig &config);
+};
