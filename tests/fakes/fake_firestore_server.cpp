@@ -130,6 +130,13 @@ public:
             return;
         m_started = true;
         std::lock_guard lock(m_server.m_mutex);
+        try {
+            m_target = decodeListenRequest(fakeBytes(m_request));
+        } catch (const std::exception &error) {
+            finish(GrpcCode::kInvalidArgument, QString::fromUtf8(error.what()));
+            return;
+        }
+        m_server.m_listenRequests.push_back(m_target);
         int code = GrpcCode::kOk;
         QString message;
         std::optional<QString> uid;
@@ -140,12 +147,6 @@ public:
         }
         if (!uid) {
             finish(code, message);
-            return;
-        }
-        try {
-            m_target = decodeListenRequest(fakeBytes(m_request));
-        } catch (const std::exception &error) {
-            finish(GrpcCode::kInvalidArgument, QString::fromUtf8(error.what()));
             return;
         }
         m_uid = *uid;
@@ -403,6 +404,12 @@ int FakeFirestoreServer::callCount(const QString &method) const
     std::lock_guard lock(m_mutex);
     return static_cast<int>(std::count_if(m_calls.begin(), m_calls.end(),
                                           [&](const CallRecord &call) { return call.method == kMethodPrefix + method; }));
+}
+
+std::vector<ListenRequestFields> FakeFirestoreServer::listenRequests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_listenRequests;
 }
 
 int FakeFirestoreServer::openListens() const

@@ -57,6 +57,8 @@ public:
     std::vector<CallRecord> calls() const;
     int callCount(const QString &method) const;
     int openListens() const;
+    // The first request of every Listen call, in order.
+    std::vector<ListenRequestFields> listenRequests() const;
 
     // Injections.
     // The next calls of the method (Commit, GetDocument, Listen) fail with the code.
@@ -125,4 +127,5 @@ private:
     std::vector<UnaryReactor *> m_held;
     std::vector<ListenReactor *> m_listens;
     std::vector<CallRecord> m_calls;
+    std::vector<ListenRequestFields> m_listenRequests;
 };

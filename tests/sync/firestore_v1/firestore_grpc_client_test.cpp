@@ -4,6 +4,7 @@
 #include "fakes/fake_id_token_source.h"
 #include "fakes/virtual_clock.h"
 #include "support/event_loop.h"
+#include "support/wait_until.h"
 #include "support/qt_printers.h"
 #include "sync/firestore_v1/grpc_status_error.h"
 

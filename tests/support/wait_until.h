@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <functional>
+
+// Runs the event loop until the condition holds, for answers that come from other threads (a
+// server on the loopback interface); gives up after the cap in real time. Returns whether it holds.
+inline bool processEventsUntil(const std::function<bool()> &condition, int capMs = 10'000)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition()) {
+        if (elapsed.elapsed() > capMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
