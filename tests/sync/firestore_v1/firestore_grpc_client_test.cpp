@@ -7,6 +7,7 @@
 #include "support/wait_until.h"
 #include "support/qt_printers.h"
 #include "sync/firestore_v1/grpc_status_error.h"
+#include "sync/firestore_v1/shared_firestore_client.h"
 
 #include <gtest/gtest.h>
 
@@ -162,4 +163,21 @@ TEST(FirestoreRouting, DatabaseNameIsPercentEncodedAsAUriComponent)
     const FirestoreGrpcClient client(FirestoreEndpoint{"127.0.0.1", 1, true, "p"}, tokens, clock);
     EXPECT_EQ(client.requestParams(), "database=projects%2Fp%2Fdatabases%2F(default)");
     EXPECT_EQ(client.documentName("users/u1"), "projects/p/databases/(default)/documents/users/u1");
+}
+
+TEST(SharedFirestoreGrpcClient, StoresOfOneServiceShareOneClientAndANewServiceReplacesIt)
+{
+    VirtualClock clock;
+    FakeIdTokenSource first;
+    FakeIdTokenSource second;
+    SharedFirestoreGrpcClient shared([&](IdTokenSource &service) {
+        return std::make_shared<FirestoreGrpcClient>(FirestoreEndpoint{"127.0.0.1", 1, true, "p"}, service, clock);
+    });
+    const auto a = shared.sharedFirestoreGrpcClient(first);
+    EXPECT_EQ(shared.sharedFirestoreGrpcClient(first), a);
+    const auto b = shared.sharedFirestoreGrpcClient(second);
+    EXPECT_NE(b, a);
+    EXPECT_TRUE(a->isDisposed());
+    EXPECT_FALSE(b->isDisposed());
+    EXPECT_THROW(a->listen(QByteArray(), "token-1"), GrpcStatusError);
 }
