@@ -1,0 +1,86 @@
+#include "fakes/fake_firestore_server.h"
+#include "fakes/fake_id_token_source.h"
+#include "fakes/firestore_wire.h"
+#include "support/event_loop.h"
+#include "sync/firestore_v1/firestore_grpc_client.h"
+#include "sync/firestore_v1/watch_aggregator.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kBenchBand = QStringLiteral("projects/demo-fake/databases/(default)/documents/bands/b1");
+
+// A song document as the sync layer writes it, with a chart of about the given size.
+FieldMap songFields(int index, int chartBytes)
+{
+    const QString line = QStringLiteral("[G]Some [C]words of a [D]verse that goes on\n");
+    return FieldMap{{"title", QStringLiteral("Song %1").arg(index)},
+                    {"artist", "The Band"},
+                    {"key", "G"},
+                    {"tempo", 120},
+                    {"tags", FieldList{"rock", "live"}},
+                    {"chordproBody", line.repeated(chartBytes / static_cast<int>(line.size()))},
+                    {"updatedAt", 1'700'000'000'000.0 + index},
+                    {"updatedBy", "u1"},
+                    {"deleted", false}};
+}
+
+} // namespace
+
+// 1,000 document changes of songs with 3 KB charts, decoded and aggregated into one full-set batch.
+static void BM_DecodeFullSetOfSongs(benchmark::State &state)
+{
+    std::vector<QByteArray> responses;
+    responses.push_back(encodeTargetChangeResponse(TargetChangeType::add, {1}));
+    for (int i = 0; i < 1000; ++i)
+        responses.push_back(encodeDocumentChangeResponse(FirestoreDocument{kBenchBand + QStringLiteral("/songs/s%1").arg(i), songFields(i, 3000), FieldTimestamp{1}}, {1}));
+    responses.push_back(encodeTargetChangeResponse(TargetChangeType::current, {1}, QByteArray("token")));
+    for (auto _ : state) {
+        WatchAggregator aggregator;
+        aggregator.beginConnection(false);
+        std::optional<WatchBatch> batch;
+        for (const QByteArray &bytes : responses)
+            batch = aggregator.onResponse(decodeListenResponse(bytes));
+        benchmark::DoNotOptimize(batch->documents.size());
+    }
+}
+BENCHMARK(BM_DecodeFullSetOfSongs)->Unit(benchmark::kMillisecond);
+
+// The merge commit of one song with a 10 KB chart.
+static void BM_EncodeMergeCommitOfSong(benchmark::State &state)
+{
+    const FieldMap fields = songFields(1, 10'000);
+    const QString database = QStringLiteral("projects/demo-fake/databases/(default)");
+    const QString name = kBenchBand + QStringLiteral("/songs/s1");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encodeMergeCommit(database, name, fields).size());
+}
+BENCHMARK(BM_EncodeMergeCommitOfSong)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A Commit followed by a GetDocument of the same song against the fake server on loopback.
+static void BM_CommitThenGetOnLoopback(benchmark::State &state)
+{
+    FakeFirestoreServer server;
+    server.addToken("token-1", "u1");
+    FakeIdTokenSource tokens;
+    SystemClock clock;
+    FirestoreGrpcClient client(server.endpoint(), tokens, clock);
+    const QString name = client.documentName("bands/b1/songs/s1");
+    const FieldMap fields = songFields(1, 3000);
+    for (auto _ : state) {
+        awaitTask(client.commit(encodeMergeCommit(client.database(), name, fields)));
+        benchmark::DoNotOptimize(awaitTask(client.getDocument(name)));
+    }
+}
+BENCHMARK(BM_CommitThenGetOnLoopback)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
