@@ -26,17 +26,18 @@ struct FieldValue {
     using Variant = std::variant<std::monostate, bool, qint64, double, QString, QByteArray, FieldTimestamp, FieldList, FieldMap>;
     Variant value;
 
-    FieldValue() = default;
-    FieldValue(bool b) : value(b) {}
-    FieldValue(qint64 i) : value(i) {}
-    FieldValue(int i) : value(static_cast<qint64>(i)) {}
-    FieldValue(double d) : value(d) {}
-    FieldValue(QString text) : value(std::move(text)) {}
-    FieldValue(const char *text) : value(QString::fromUtf8(text)) {}
-    FieldValue(QByteArray bytes) : value(std::move(bytes)) {}
-    FieldValue(FieldTimestamp time) : value(time) {}
-    FieldValue(FieldList list) : value(std::move(list)) {}
-    FieldValue(FieldMap map) : value(std::move(map)) {}
+    // Defined below, where FieldEntry is complete.
+    FieldValue();
+    FieldValue(bool b);
+    FieldValue(qint64 i);
+    FieldValue(int i);
+    FieldValue(double d);
+    FieldValue(QString text);
+    FieldValue(const char *text);
+    FieldValue(QByteArray bytes);
+    FieldValue(FieldTimestamp time);
+    FieldValue(FieldList list);
+    FieldValue(FieldMap map);
 
     bool isNull() const { return std::holds_alternative<std::monostate>(value); }
     template<typename T>
@@ -53,6 +54,18 @@ struct FieldEntry {
     FieldValue value;
     bool operator==(const FieldEntry &) const = default;
 };
+
+inline FieldValue::FieldValue() = default;
+inline FieldValue::FieldValue(bool b) : value(b) {}
+inline FieldValue::FieldValue(qint64 i) : value(i) {}
+inline FieldValue::FieldValue(int i) : value(static_cast<qint64>(i)) {}
+inline FieldValue::FieldValue(double d) : value(d) {}
+inline FieldValue::FieldValue(QString text) : value(std::move(text)) {}
+inline FieldValue::FieldValue(const char *text) : value(QString::fromUtf8(text)) {}
+inline FieldValue::FieldValue(QByteArray bytes) : value(std::move(bytes)) {}
+inline FieldValue::FieldValue(FieldTimestamp time) : value(time) {}
+inline FieldValue::FieldValue(FieldList list) : value(std::move(list)) {}
+inline FieldValue::FieldValue(FieldMap map) : value(std::move(map)) {}
 
 inline bool FieldValue::operator==(const FieldValue &other) const
 {
