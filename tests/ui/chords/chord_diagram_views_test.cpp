@@ -10,7 +10,7 @@
 namespace {
 
 constexpr std::nullopt_t x = std::nullopt;
-const ChordDiagramColors kColors{QColor(0x44, 0x44, 0x44), QColor(0xE0, 0x80, 0x20), QColor(0x99, 0x99, 0x99)};
+const ChordDiagramColors kViewColors{QColor(0x44, 0x44, 0x44), QColor(0xE0, 0x80, 0x20), QColor(0x99, 0x99, 0x99)};
 
 // Counts the paint events a widget receives.
 class PaintCounter final : public QObject {
@@ -41,23 +41,23 @@ bool repaintsAfter(View &view, Change change)
 TEST(ChordDiagramViews, RepaintOnlyWhenTheirInputsDiffer)
 {
     const GuitarShape c({x, 3, 2, 0, 1, 0}, 1);
-    GuitarChordDiagram guitar(c, kColors, QSize(84, 78));
-    EXPECT_FALSE(repaintsAfter(guitar, [&](auto &view) { view.setVoicing(GuitarShape({x, 3, 2, 0, 1, 0}, 1), kColors); }));
-    EXPECT_TRUE(repaintsAfter(guitar, [&](auto &view) { view.setVoicing(GuitarShape({x, 3, 2, 0, 1, 3}, 1), kColors); }));
+    GuitarChordDiagram guitar(c, kViewColors, QSize(84, 78));
+    EXPECT_FALSE(repaintsAfter(guitar, [&](auto &view) { view.setVoicing(GuitarShape({x, 3, 2, 0, 1, 0}, 1), kViewColors); }));
+    EXPECT_TRUE(repaintsAfter(guitar, [&](auto &view) { view.setVoicing(GuitarShape({x, 3, 2, 0, 1, 3}, 1), kViewColors); }));
 
     const UkuleleShape a({2, 1, 0, 0}, 1, kStandardUkuleleTuning);
-    UkuleleChordDiagram ukulele(a, kColors, QSize(62, 78));
-    EXPECT_FALSE(repaintsAfter(ukulele, [&](auto &view) { view.setVoicing(a, kColors); }));
-    ChordDiagramColors otherDots = kColors;
+    UkuleleChordDiagram ukulele(a, kViewColors, QSize(62, 78));
+    EXPECT_FALSE(repaintsAfter(ukulele, [&](auto &view) { view.setVoicing(a, kViewColors); }));
+    ChordDiagramColors otherDots = kViewColors;
     otherDots.dotColor = Qt::red;
     EXPECT_TRUE(repaintsAfter(ukulele, [&](auto &view) { view.setVoicing(a, otherDots); }));
 
     const std::vector<int> tuning(kFourStringBassTuning.begin(), kFourStringBassTuning.end());
-    BassChordDiagram bass(BassLayout({{1, 3, BassNoteRole::root}}, std::nullopt, tuning), kColors, QSize(84, 78));
+    BassChordDiagram bass(BassLayout({{1, 3, BassNoteRole::root}}, std::nullopt, tuning), kViewColors, QSize(84, 78));
     EXPECT_FALSE(repaintsAfter(bass, [&](auto &view) {
-        view.setVoicing(BassLayout({{1, 3, BassNoteRole::root}}, std::nullopt, tuning), kColors);
+        view.setVoicing(BassLayout({{1, 3, BassNoteRole::root}}, std::nullopt, tuning), kViewColors);
     }));
-    EXPECT_TRUE(repaintsAfter(bass, [&](auto &view) { view.setVoicing(BassLayout({{1, 3, BassNoteRole::root}}, 0, tuning), kColors); }));
+    EXPECT_TRUE(repaintsAfter(bass, [&](auto &view) { view.setVoicing(BassLayout({{1, 3, BassNoteRole::root}}, 0, tuning), kViewColors); }));
 
     PianoChordDiagram piano(PianoLayout({0, 4, 7}, std::nullopt), PianoDiagramColors(), QSize(84, 78));
     EXPECT_FALSE(repaintsAfter(piano, [&](auto &view) { view.setVoicing(PianoLayout({4, 7, 0}, std::nullopt), PianoDiagramColors()); }));
@@ -70,7 +70,7 @@ TEST(ChordDiagramViews, RepaintOnlyWhenTheirInputsDiffer)
 
 TEST(ChordDiagramViews, TakeTheSizeTheyAreGivenAndNoFocus)
 {
-    GuitarChordDiagram guitar(GuitarShape({x, 3, 2, 0, 1, 0}, 1), kColors, QSize(84, 78));
+    GuitarChordDiagram guitar(GuitarShape({x, 3, 2, 0, 1, 0}, 1), kViewColors, QSize(84, 78));
     EXPECT_EQ(guitar.size(), QSize(84, 78));
     EXPECT_EQ(guitar.focusPolicy(), Qt::NoFocus);
     const QImage drawn = guitar.grab().toImage();

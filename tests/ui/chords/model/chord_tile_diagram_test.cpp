@@ -16,22 +16,22 @@ namespace {
 
 using enum ChordDiagramInstrument;
 
-const ChordDiagramColors kColors{QColor(0x44, 0x44, 0x44), QColor(0xE0, 0x80, 0x20), QColor(0x99, 0x99, 0x99)};
+const ChordDiagramColors kTileColors{QColor(0x44, 0x44, 0x44), QColor(0xE0, 0x80, 0x20), QColor(0x99, 0x99, 0x99)};
 
 DiagramPrimitives tilePrimitives(const std::optional<ChordTileDiagram> &diagram, ChordDiagramInstrument instrument)
 {
     const QSizeF size(chordTileDiagramSize(instrument));
     if (!diagram)
-        return NoDiagramPainter::forInstrument(instrument, kColors).primitives(size);
+        return NoDiagramPainter::forInstrument(instrument, kTileColors).primitives(size);
     return std::visit(
         [&](const auto &voicing) {
             using Voicing = std::decay_t<decltype(voicing)>;
             if constexpr (std::is_same_v<Voicing, GuitarShape>)
-                return FrettedDiagramPainter::guitar(voicing, kColors).primitives(size);
+                return FrettedDiagramPainter::guitar(voicing, kTileColors).primitives(size);
             else if constexpr (std::is_same_v<Voicing, UkuleleShape>)
-                return FrettedDiagramPainter::ukulele(voicing, kColors).primitives(size);
+                return FrettedDiagramPainter::ukulele(voicing, kTileColors).primitives(size);
             else if constexpr (std::is_same_v<Voicing, BassLayout>)
-                return BassDiagramPainter(voicing, kColors).primitives(size);
+                return BassDiagramPainter(voicing, kTileColors).primitives(size);
             else
                 return PianoDiagramPainter(voicing).primitives(size);
         },

@@ -8,11 +8,11 @@
 
 namespace {
 
-const QColor kInk(0x10, 0x20, 0x30);
+const QColor kPaintInk(0x10, 0x20, 0x30);
 
 DiagramText textAt(QPointF anchor, TextAnchor placement, std::optional<double> keepInside = std::nullopt)
 {
-    return {QStringLiteral("5fr"), anchor, placement, 11, 600, 0, kInk, keepInside};
+    return {QStringLiteral("5fr"), anchor, placement, 11, 600, 0, kPaintInk, keepInside};
 }
 
 TEST(DiagramPainting, PlacesTextByItsAnchor)
@@ -40,16 +40,16 @@ TEST(DiagramPainting, PlacesTextByItsAnchor)
 TEST(DiagramPainting, ScalesAndMovesEveryPrimitive)
 {
     const DiagramPrimitives scaled = scaledPrimitives(
-        {DiagramLine{QPointF(1, 2), QPointF(3, 4), 1, kInk, Qt::RoundCap}, DiagramDot{QPointF(1, 1), 2, kInk},
-         DiagramRing{QPointF(1, 1), 2, 1, kInk}, DiagramCross{QPointF(1, 1), QPointF(1, 2), 1, kInk},
-         DiagramRect{QRectF(1, 1, 2, 3), 1, 2, kInk, std::nullopt, 1}, DiagramArc{QPointF(1, 1), 2, 0.5, 1, 1, kInk},
-         DiagramText{"B", QPointF(1, 1), TextAnchor::centerBaseline, 10, 700, 0.5, kInk, 10.0}},
+        {DiagramLine{QPointF(1, 2), QPointF(3, 4), 1, kPaintInk, Qt::RoundCap}, DiagramDot{QPointF(1, 1), 2, kPaintInk},
+         DiagramRing{QPointF(1, 1), 2, 1, kPaintInk}, DiagramCross{QPointF(1, 1), QPointF(1, 2), 1, kPaintInk},
+         DiagramRect{QRectF(1, 1, 2, 3), 1, 2, kPaintInk, std::nullopt, 1}, DiagramArc{QPointF(1, 1), 2, 0.5, 1, 1, kPaintInk},
+         DiagramText{"B", QPointF(1, 1), TextAnchor::centerBaseline, 10, 700, 0.5, kPaintInk, 10.0}},
         2, QPointF(10, 0));
     EXPECT_TRUE(primitivesMatch(
-        scaled, {DiagramLine{QPointF(12, 4), QPointF(16, 8), 2, kInk, Qt::RoundCap}, DiagramDot{QPointF(12, 2), 4, kInk},
-                 DiagramRing{QPointF(12, 2), 4, 2, kInk}, DiagramCross{QPointF(12, 2), QPointF(2, 4), 2, kInk},
-                 DiagramRect{QRectF(12, 2, 4, 6), 2, 4, kInk, std::nullopt, 2}, DiagramArc{QPointF(12, 2), 4, 0.5, 1, 2, kInk},
-                 DiagramText{"B", QPointF(12, 2), TextAnchor::centerBaseline, 20, 700, 1, kInk, 20.0}}));
+        scaled, {DiagramLine{QPointF(12, 4), QPointF(16, 8), 2, kPaintInk, Qt::RoundCap}, DiagramDot{QPointF(12, 2), 4, kPaintInk},
+                 DiagramRing{QPointF(12, 2), 4, 2, kPaintInk}, DiagramCross{QPointF(12, 2), QPointF(2, 4), 2, kPaintInk},
+                 DiagramRect{QRectF(12, 2, 4, 6), 2, 4, kPaintInk, std::nullopt, 2}, DiagramArc{QPointF(12, 2), 4, 0.5, 1, 2, kPaintInk},
+                 DiagramText{"B", QPointF(12, 2), TextAnchor::centerBaseline, 20, 700, 1, kPaintInk, 20.0}}));
 }
 
 TEST(DiagramPainting, DrawsEveryKindOfPrimitive)
@@ -57,9 +57,9 @@ TEST(DiagramPainting, DrawsEveryKindOfPrimitive)
     QImage canvas(40, 40, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
-    paintDiagram(painter, {DiagramLine{QPointF(0, 0), QPointF(40, 0), 2, kInk, Qt::SquareCap},
-                           DiagramRect{QRectF(2, 2, 10, 30), 0, 2, Qt::white, kInk, 1},
-                           DiagramArc{QPointF(20, 20), 8, 3.17, 5.24, 1, kInk}, DiagramText{"fr", QPointF(30, 30), TextAnchor::leftMiddle, 11, 600, 0, kInk, std::nullopt}});
+    paintDiagram(painter, {DiagramLine{QPointF(0, 0), QPointF(40, 0), 2, kPaintInk, Qt::SquareCap},
+                           DiagramRect{QRectF(2, 2, 10, 30), 0, 2, Qt::white, kPaintInk, 1},
+                           DiagramArc{QPointF(20, 20), 8, 3.17, 5.24, 1, kPaintInk}, DiagramText{"fr", QPointF(30, 30), TextAnchor::leftMiddle, 11, 600, 0, kPaintInk, std::nullopt}});
     painter.end();
     // The line across the top was drawn.
     EXPECT_NE(canvas.pixelColor(20, 0), QColor(Qt::white));

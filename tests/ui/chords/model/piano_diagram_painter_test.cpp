@@ -8,7 +8,7 @@ namespace {
 const QSizeF kPianoTile(84, 78);
 const PianoDiagramColors kPalette;
 
-DiagramPrimitives piano(std::vector<int> pitchClasses, std::optional<int> bass)
+DiagramPrimitives pianoPrimitives(std::vector<int> pitchClasses, std::optional<int> bass)
 {
     return PianoDiagramPainter(PianoLayout(std::move(pitchClasses), bass)).primitives(kPianoTile);
 }
@@ -29,7 +29,7 @@ TEST(PianoDiagramColors, IsTheOneFixedPalette)
 
 TEST(PianoDiagramPainter, DrawsOneOctaveOfKeysFillingTheBox)
 {
-    const std::vector<DiagramRect> keys = primitivesOf<DiagramRect>(piano({}, std::nullopt));
+    const std::vector<DiagramRect> keys = primitivesOf<DiagramRect>(pianoPrimitives({}, std::nullopt));
     ASSERT_EQ(keys.size(), 12u);
     for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(nearlyEqual(DiagramPrimitive(keys[i]),
@@ -47,7 +47,7 @@ TEST(PianoDiagramPainter, DrawsOneOctaveOfKeysFillingTheBox)
 TEST(PianoDiagramPainter, MarksToneAndBassKeysInTheirColours)
 {
     // C# as the only tone over an E bass: a tone dot on the first black key, a bass dot on E.
-    const DiagramPrimitives drawn = piano({1}, 4);
+    const DiagramPrimitives drawn = pianoPrimitives({1}, 4);
     const DiagramPrimitives marks(drawn.begin() + 12, drawn.end());
     const double k = 12, b = 0.62 * 12;
     const QPointF e((2 + 0.5) * k, 78 - 0.34 * k - 4);
@@ -62,7 +62,7 @@ TEST(PianoDiagramPainter, MarksABassThatIsAlsoAToneInTheBassColourOnly)
 {
     // D major over its own root, and over F# (a black key).
     for (int bass : {2, 6}) {
-        const std::vector<DiagramDot> dots = primitivesOf<DiagramDot>(piano({2, 6, 9}, bass));
+        const std::vector<DiagramDot> dots = primitivesOf<DiagramDot>(pianoPrimitives({2, 6, 9}, bass));
         ASSERT_EQ(dots.size(), 3u) << bass;
         int bassDots = 0;
         for (const DiagramDot &dot : dots)
