@@ -26,8 +26,7 @@ void BM_SwitchInstrument(benchmark::State &state)
 {
     const bool side = state.range(0) != 0;
     const ChordDiagramInstrumentSet enabled(kChordDiagramInstruments.begin(), kChordDiagramInstruments.end());
-    ChordHelpPanel panel(buildAppTheme(AppThemeChoice::backstage),
-                         {fortyChords(), side, ChordDiagramInstrument::guitar, enabled});
+    ChordHelpPanel panel(buildAppTheme(AppThemeChoice::backstage), {fortyChords(), side, ChordDiagramInstrument::guitar, enabled});
     panel.resize(side ? QSize(230, 756) : QSize(860, 154));
     panel.show();
     QCoreApplication::processEvents();

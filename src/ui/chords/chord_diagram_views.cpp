@@ -1,7 +1,6 @@
 #include "ui/chords/chord_diagram_views.h"
 
-GuitarChordDiagram::GuitarChordDiagram(const GuitarShape &shape, const ChordDiagramColors &colors, QSize size,
-                                       QWidget *parent)
+GuitarChordDiagram::GuitarChordDiagram(const GuitarShape &shape, const ChordDiagramColors &colors, QSize size, QWidget *parent)
     : PaintedView(FrettedDiagramPainter::guitar(shape, colors), parent)
 {
     setFixedSize(size);
@@ -12,8 +11,7 @@ void GuitarChordDiagram::setVoicing(const GuitarShape &shape, const ChordDiagram
     setPainter(FrettedDiagramPainter::guitar(shape, colors));
 }
 
-UkuleleChordDiagram::UkuleleChordDiagram(const UkuleleShape &shape, const ChordDiagramColors &colors, QSize size,
-                                         QWidget *parent)
+UkuleleChordDiagram::UkuleleChordDiagram(const UkuleleShape &shape, const ChordDiagramColors &colors, QSize size, QWidget *parent)
     : PaintedView(FrettedDiagramPainter::ukulele(shape, colors), parent)
 {
     setFixedSize(size);
@@ -35,8 +33,7 @@ void BassChordDiagram::setVoicing(const BassLayout &layout, const ChordDiagramCo
     setPainter(BassDiagramPainter(layout, colors));
 }
 
-PianoChordDiagram::PianoChordDiagram(const PianoLayout &layout, const PianoDiagramColors &colors, QSize size,
-                                     QWidget *parent)
+PianoChordDiagram::PianoChordDiagram(const PianoLayout &layout, const PianoDiagramColors &colors, QSize size, QWidget *parent)
     : PaintedView(PianoDiagramPainter(layout, colors), parent)
 {
     setFixedSize(size);

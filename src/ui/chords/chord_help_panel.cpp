@@ -46,12 +46,10 @@ ChordHelpPanel::ChordHelpPanel(const AppTheme &theme, ChordHelpPanelInputs input
       m_title(new ElidedText(QStringLiteral("Chord help"),
                              {kTitlePixelSize, kTitleWeight, kTitleLetterSpacing, m_colors.plain, Qt::AlignLeft}, this)),
       m_toggle(new InstrumentToggle(this)),
-      m_legend(new InstrumentLegend(InstrumentLegendPainter(m_inputs.instrument, m_colors.diagram, m_colors.plain,
-                                                            m_colors.emphasis),
-                                    this)),
+      m_legend(
+          new InstrumentLegend(InstrumentLegendPainter(m_inputs.instrument, m_colors.diagram, m_colors.plain, m_colors.emphasis), this)),
       m_noChordsBox(new QWidget(this)), m_noChords(new QLabel(QStringLiteral("No chords in this chart"), m_noChordsBox)),
-      m_scroll(new QScrollArea(this)),
-      m_board(new ChordTileBoard)
+      m_scroll(new QScrollArea(this)), m_board(new ChordTileBoard)
 {
     keepFocusAway(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -91,8 +89,7 @@ ChordHelpPanel::ChordHelpPanel(const AppTheme &theme, ChordHelpPanelInputs input
     // The bars float over the margins, so that a scroll bar never takes room from the tiles.
     new OverlayScrollBar(m_scroll, Qt::Vertical);
     new OverlayScrollBar(m_scroll, Qt::Horizontal);
-    for (QWidget *part : {static_cast<QWidget *>(m_scroll), m_scroll->viewport(),
-                          static_cast<QWidget *>(m_scroll->verticalScrollBar()),
+    for (QWidget *part : {static_cast<QWidget *>(m_scroll), m_scroll->viewport(), static_cast<QWidget *>(m_scroll->verticalScrollBar()),
                           static_cast<QWidget *>(m_scroll->horizontalScrollBar())})
         keepFocusAway(part);
 
@@ -125,7 +122,11 @@ ChordHelpPanel::Colors ChordHelpPanel::colorsOf(const AppTheme &theme)
 {
     const ColorScheme &scheme = theme.scheme;
     const QColor accent = theme.accents.chord.isValid() ? theme.accents.chord : scheme.primary;
-    return {scheme.surfaceContainerLow, scheme.outlineVariant, scheme.onSurfaceVariant, scheme.onSurface, accent,
+    return {scheme.surfaceContainerLow,
+            scheme.outlineVariant,
+            scheme.onSurfaceVariant,
+            scheme.onSurface,
+            accent,
             ChordDiagramColors::from(scheme, accent)};
 }
 
@@ -134,10 +135,8 @@ void ChordHelpPanel::refresh()
     refreshFrame();
     m_icon->setColor(m_colors.plain);
     m_title->setColor(m_colors.plain);
-    m_toggle->setButtons(instrumentSwitchButtons(m_inputs.instrument, m_inputs.enabledInstruments), m_colors.accent,
-                         m_colors.plain);
-    m_legend->setPainter(
-        InstrumentLegendPainter(m_inputs.instrument, m_colors.diagram, m_colors.plain, m_colors.emphasis));
+    m_toggle->setButtons(instrumentSwitchButtons(m_inputs.instrument, m_inputs.enabledInstruments), m_colors.accent, m_colors.plain);
+    m_legend->setPainter(InstrumentLegendPainter(m_inputs.instrument, m_colors.diagram, m_colors.plain, m_colors.emphasis));
     QPalette palette = m_noChords->palette();
     palette.setColor(QPalette::WindowText, m_colors.plain);
     m_noChords->setPalette(palette);
@@ -169,8 +168,8 @@ void ChordHelpPanel::refreshTiles()
     m_board->setTileCount(m_inputs.chords.size());
     for (std::size_t i = 0; i < m_inputs.chords.size(); ++i) {
         const Chord &chord = m_inputs.chords[i];
-        m_board->tiles()[i]->setChord(chord.text(), resolveChordTileDiagram(chord, m_inputs.instrument),
-                                      m_inputs.instrument, m_colors.accent, m_colors.diagram);
+        m_board->tiles()[i]->setChord(chord.text(), resolveChordTileDiagram(chord, m_inputs.instrument), m_inputs.instrument,
+                                      m_colors.accent, m_colors.diagram);
     }
 }
 

@@ -26,8 +26,8 @@ ChordTile::ChordTile(QWidget *parent)
     m_column->addStretch(1);
 }
 
-void ChordTile::setChord(const QString &text, const std::optional<ChordTileDiagram> &diagram,
-                         ChordDiagramInstrument instrument, const QColor &accent, const ChordDiagramColors &colors)
+void ChordTile::setChord(const QString &text, const std::optional<ChordTileDiagram> &diagram, ChordDiagramInstrument instrument,
+                         const QColor &accent, const ChordDiagramColors &colors)
 {
     m_title->setText(text);
     m_title->setColor(accent);
@@ -51,7 +51,7 @@ void ChordTile::setChord(const QString &text, const std::optional<ChordTileDiagr
         *diagram);
 }
 
-template <typename View, typename... Inputs>
+template<typename View, typename... Inputs>
 void ChordTile::showVoicing(QSize size, const Inputs &...inputs)
 {
     if (auto *view = dynamic_cast<View *>(m_diagram); view && view->size() == size)

@@ -17,14 +17,14 @@ public:
 
     // Keeps the diagram widget when it can show the new voicing, so that an unchanged chord
     // does not repaint.
-    void setChord(const QString &text, const std::optional<ChordTileDiagram> &diagram,
-                  ChordDiagramInstrument instrument, const QColor &accent, const ChordDiagramColors &colors);
+    void setChord(const QString &text, const std::optional<ChordTileDiagram> &diagram, ChordDiagramInstrument instrument,
+                  const QColor &accent, const ChordDiagramColors &colors);
 
     const ElidedText *title() const { return m_title; }
     QWidget *diagram() const { return m_diagram; }
 
 private:
-    template <typename View, typename... Inputs>
+    template<typename View, typename... Inputs>
     void showVoicing(QSize size, const Inputs &...inputs);
     void replaceDiagram(QWidget *diagram);
 

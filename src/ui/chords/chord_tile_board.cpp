@@ -42,8 +42,7 @@ int ChordTileBoard::heightForWidth(int width) const
 QSize ChordTileBoard::sizeHint() const
 {
     const int count = static_cast<int>(m_tiles.size());
-    return m_side ? ChordHelpBodyLayout::grid(width()).contentSize(count)
-                  : ChordHelpBodyLayout::strip(height()).contentSize(count);
+    return m_side ? ChordHelpBodyLayout::grid(width()).contentSize(count) : ChordHelpBodyLayout::strip(height()).contentSize(count);
 }
 
 QSize ChordTileBoard::minimumSizeHint() const

@@ -6,8 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
-ElidedText::ElidedText(QString text, Style style, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_style(std::move(style))
+ElidedText::ElidedText(QString text, Style style, QWidget *parent) : QWidget(parent), m_text(std::move(text)), m_style(std::move(style))
 {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

@@ -7,7 +7,7 @@
 
 // A widget that draws what its painter value says, in its own size. It never takes the keyboard
 // focus, and it repaints only when it is given a painter that draws differently.
-template <typename Painter>
+template<typename Painter>
 class PaintedView : public QWidget {
 public:
     explicit PaintedView(Painter painter, QWidget *parent = nullptr) : QWidget(parent), m_painter(std::move(painter))

@@ -26,7 +26,7 @@ public:
 };
 
 // Shows the view, lets its first paint pass, then reports whether `change` makes it paint again.
-template <typename View, typename Change>
+template<typename View, typename Change>
 bool repaintsAfter(View &view, Change change)
 {
     view.show();
@@ -57,7 +57,9 @@ TEST(ChordDiagramViews, RepaintOnlyWhenTheirInputsDiffer)
     EXPECT_FALSE(repaintsAfter(bass, [&](auto &view) {
         view.setVoicing(BassLayout({{1, 3, BassNoteRole::root}}, std::nullopt, tuning), kViewColors);
     }));
-    EXPECT_TRUE(repaintsAfter(bass, [&](auto &view) { view.setVoicing(BassLayout({{1, 3, BassNoteRole::root}}, 0, tuning), kViewColors); }));
+    EXPECT_TRUE(repaintsAfter(bass, [&](auto &view) {
+        view.setVoicing(BassLayout({{1, 3, BassNoteRole::root}}, 0, tuning), kViewColors);
+    }));
 
     PianoChordDiagram piano(PianoLayout({0, 4, 7}, std::nullopt), PianoDiagramColors(), QSize(84, 78));
     EXPECT_FALSE(repaintsAfter(piano, [&](auto &view) { view.setVoicing(PianoLayout({4, 7, 0}, std::nullopt), PianoDiagramColors()); }));

@@ -30,8 +30,8 @@ constexpr QSize kBelowChart(860, 154);
 std::vector<Chord> sampleChords()
 {
     std::vector<Chord> chords;
-    for (const char16_t *token : {u"G", u"D/F#", u"Em7", u"Bdim", u"Cadd9", u"Am", u"C", u"D", u"Bm", u"F#m7b5", u"E7#9", u"Bb", u"Ebmaj7",
-                                  u"Gsus4", u"A7", u"E", u"C/G", u"Fmaj7", u"Dsus2", u"G7", u"Cdim7", u"Abm"})
+    for (const char16_t *token : {u"G",  u"D/F#",   u"Em7",   u"Bdim", u"Cadd9", u"Am",  u"C",     u"D",     u"Bm", u"F#m7b5", u"E7#9",
+                                  u"Bb", u"Ebmaj7", u"Gsus4", u"A7",   u"E",     u"C/G", u"Fmaj7", u"Dsus2", u"G7", u"Cdim7",  u"Abm"})
         chords.push_back(Chord::parse(token));
     return chords;
 }

@@ -45,15 +45,9 @@ DiagramPrimitives BassDiagramPainter::primitives(QSizeF size) const
             continue;
         }
         switch (position.role) {
-        case BassNoteRole::root:
-            drawn.push_back(DiagramDot{center, radius, m_colors.dotColor});
-            break;
-        case BassNoteRole::fifth:
-            drawn.push_back(DiagramDot{center, radius * kFifthDotShare, m_colors.dotColor});
-            break;
-        case BassNoteRole::tone:
-            drawn.push_back(DiagramDot{center, radius * kToneDotShare, toneDotColor(m_colors.dotColor)});
-            break;
+        case BassNoteRole::root: drawn.push_back(DiagramDot{center, radius, m_colors.dotColor}); break;
+        case BassNoteRole::fifth: drawn.push_back(DiagramDot{center, radius * kFifthDotShare, m_colors.dotColor}); break;
+        case BassNoteRole::tone: drawn.push_back(DiagramDot{center, radius * kToneDotShare, toneDotColor(m_colors.dotColor)}); break;
         }
     }
     return drawn;

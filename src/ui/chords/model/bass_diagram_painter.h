@@ -24,8 +24,8 @@ struct BassLegendDotRadii {
 };
 inline constexpr double kLegendRowHeightPx = 16.5;
 inline constexpr BassLegendDotRadii kBassLegendDotRadii{kDotRadiusShare * kLegendRowHeightPx,
-                                                        kDotRadiusShare * kLegendRowHeightPx * kFifthDotShare,
-                                                        kDotRadiusShare * kLegendRowHeightPx * kToneDotShare};
+                                                        kDotRadiusShare *kLegendRowHeightPx *kFifthDotShare,
+                                                        kDotRadiusShare *kLegendRowHeightPx *kToneDotShare};
 
 // The first four frets of a bass from the nut, every chord tone marked by its role and the
 // slash bass in its own colour.

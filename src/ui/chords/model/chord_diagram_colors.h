@@ -10,7 +10,7 @@ struct ChordDiagramColors {
 
     // From the current colour scheme (any scheme with the outlineVariant and onSurfaceVariant
     // roles, such as the application's ColorScheme) and an accent for the dots.
-    template <typename Scheme>
+    template<typename Scheme>
     static ChordDiagramColors from(const Scheme &scheme, const QColor &accent)
     {
         return {scheme.outlineVariant, accent, scheme.onSurfaceVariant};

@@ -26,7 +26,7 @@ const InstrumentTexts &textsOf(ChordDiagramInstrument instrument)
     return kTokens[static_cast<std::size_t>(instrument)];
 }
 
-template <typename Field>
+template<typename Field>
 std::optional<ChordDiagramInstrument> instrumentWithToken(const QString &token, Field field)
 {
     for (const InstrumentTexts &texts : kTokens) {
@@ -66,20 +66,13 @@ std::optional<ChordDiagramInstrument> chordHelpInstrumentFromToken(const QString
 QString chordDiagramInstrumentDescription(ChordDiagramInstrument instrument)
 {
     switch (instrument) {
-    case ChordDiagramInstrument::guitar:
-        return QStringLiteral("Guitar diagrams");
-    case ChordDiagramInstrument::piano:
-        return QStringLiteral("Piano diagrams");
-    case ChordDiagramInstrument::bass4:
-        return QStringLiteral("4-string bass diagrams, ") + *bassTuningNameFor(instrument);
-    case ChordDiagramInstrument::bass5:
-        return QStringLiteral("5-string bass diagrams, ") + *bassTuningNameFor(instrument);
-    case ChordDiagramInstrument::bass6:
-        return QStringLiteral("6-string bass diagrams, ") + *bassTuningNameFor(instrument);
-    case ChordDiagramInstrument::ukulele:
-        return QStringLiteral("Ukulele diagrams, ") + kUkuleleTuningLabel;
-    case ChordDiagramInstrument::ukuleleBaritone:
-        return QStringLiteral("Baritone ukulele diagrams, ") + kUkuleleBaritoneTuningLabel;
+    case ChordDiagramInstrument::guitar: return QStringLiteral("Guitar diagrams");
+    case ChordDiagramInstrument::piano: return QStringLiteral("Piano diagrams");
+    case ChordDiagramInstrument::bass4: return QStringLiteral("4-string bass diagrams, ") + *bassTuningNameFor(instrument);
+    case ChordDiagramInstrument::bass5: return QStringLiteral("5-string bass diagrams, ") + *bassTuningNameFor(instrument);
+    case ChordDiagramInstrument::bass6: return QStringLiteral("6-string bass diagrams, ") + *bassTuningNameFor(instrument);
+    case ChordDiagramInstrument::ukulele: return QStringLiteral("Ukulele diagrams, ") + kUkuleleTuningLabel;
+    case ChordDiagramInstrument::ukuleleBaritone: return QStringLiteral("Baritone ukulele diagrams, ") + kUkuleleBaritoneTuningLabel;
     }
     return {};
 }
@@ -92,14 +85,10 @@ QString chordDiagramInstrumentTooltip(ChordDiagramInstrument instrument)
 std::optional<std::span<const int>> bassTuningFor(ChordDiagramInstrument instrument)
 {
     switch (instrument) {
-    case ChordDiagramInstrument::bass4:
-        return kFourStringBassTuning;
-    case ChordDiagramInstrument::bass5:
-        return kFiveStringBassTuning;
-    case ChordDiagramInstrument::bass6:
-        return kSixStringBassTuning;
-    default:
-        return std::nullopt;
+    case ChordDiagramInstrument::bass4: return kFourStringBassTuning;
+    case ChordDiagramInstrument::bass5: return kFiveStringBassTuning;
+    case ChordDiagramInstrument::bass6: return kSixStringBassTuning;
+    default: return std::nullopt;
     }
 }
 

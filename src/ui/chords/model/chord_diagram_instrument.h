@@ -10,9 +10,8 @@
 enum class ChordDiagramInstrument { guitar, piano, bass4, bass5, bass6, ukulele, ukuleleBaritone };
 
 inline constexpr std::array<ChordDiagramInstrument, 7> kChordDiagramInstruments{
-    ChordDiagramInstrument::guitar, ChordDiagramInstrument::piano,   ChordDiagramInstrument::bass4,
-    ChordDiagramInstrument::bass5,  ChordDiagramInstrument::bass6,   ChordDiagramInstrument::ukulele,
-    ChordDiagramInstrument::ukuleleBaritone};
+    ChordDiagramInstrument::guitar, ChordDiagramInstrument::piano,   ChordDiagramInstrument::bass4,          ChordDiagramInstrument::bass5,
+    ChordDiagramInstrument::bass6,  ChordDiagramInstrument::ukulele, ChordDiagramInstrument::ukuleleBaritone};
 
 // Two settings name the instruments, and they differ only on the four-string bass: the
 // enabled-instruments list says "bass4", the current-instrument setting "bass".

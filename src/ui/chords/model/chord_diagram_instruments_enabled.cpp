@@ -29,8 +29,7 @@ QString serializeChordDiagramInstrumentsEnabled(const ChordDiagramInstrumentSet 
     return tokens.join(QLatin1Char(','));
 }
 
-ChordDiagramInstrument nextEnabledChordDiagramInstrument(ChordDiagramInstrument current,
-                                                         const ChordDiagramInstrumentSet &enabled)
+ChordDiagramInstrument nextEnabledChordDiagramInstrument(ChordDiagramInstrument current, const ChordDiagramInstrumentSet &enabled)
 {
     const std::size_t count = kChordDiagramInstruments.size();
     const auto place = static_cast<std::size_t>(current);

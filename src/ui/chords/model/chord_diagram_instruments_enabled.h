@@ -19,5 +19,4 @@ QString serializeChordDiagramInstrumentsEnabled(const ChordDiagramInstrumentSet 
 
 // The first enabled instrument after the current one in declaration order, wrapping round and
 // ending with the current one itself; the current one when none is enabled.
-ChordDiagramInstrument nextEnabledChordDiagramInstrument(ChordDiagramInstrument current,
-                                                         const ChordDiagramInstrumentSet &enabled);
+ChordDiagramInstrument nextEnabledChordDiagramInstrument(ChordDiagramInstrument current, const ChordDiagramInstrumentSet &enabled);

@@ -22,7 +22,8 @@ ChordDiagramPainter::ChordDiagramPainter(QColor color) : m_color(std::move(color
 DiagramPrimitives ChordDiagramPainter::primitives(QSizeF size) const
 {
     DiagramPrimitives design;
-    design.push_back(DiagramLine{QPointF(kGlyphLeftPx, kGlyphTopBarYPx), QPointF(kGlyphRightPx, kGlyphTopBarYPx), 2.5, m_color, Qt::RoundCap});
+    design.push_back(
+        DiagramLine{QPointF(kGlyphLeftPx, kGlyphTopBarYPx), QPointF(kGlyphRightPx, kGlyphTopBarYPx), 2.5, m_color, Qt::RoundCap});
     for (double x : kGlyphStringXs)
         design.push_back(DiagramLine{QPointF(x, kGlyphTopBarYPx), QPointF(x, kGlyphStringBottomPx), 1.5, m_color, Qt::RoundCap});
     QColor fretColor = m_color;

@@ -29,8 +29,7 @@ ChordHelpBodyLayout ChordHelpBodyLayout::strip(int height)
 QRect ChordHelpBodyLayout::cell(int index) const
 {
     if (!m_grid)
-        return {kSideMarginPx + index * kStripTileWidthPx, 0, kStripTileWidthPx,
-                std::max(0, m_extent - kStripBottomPx)};
+        return {kSideMarginPx + index * kStripTileWidthPx, 0, kStripTileWidthPx, std::max(0, m_extent - kStripBottomPx)};
     const int side = std::max(0, (m_extent - 2 * kSideMarginPx - (kColumns - 1) * kGridSpacingPx) / kColumns);
     const int row = index / kColumns;
     const int column = index % kColumns;

@@ -121,8 +121,7 @@ QRectF diagramTextBox(const DiagramText &text, const QPaintDevice *device)
     const double width = metrics.horizontalAdvance(text.text);
     const double height = metrics.height();
     double left = text.placement == TextAnchor::leftMiddle ? text.anchor.x() : text.anchor.x() - width / 2;
-    const double top = text.placement == TextAnchor::centerBaseline ? text.anchor.y() - metrics.ascent()
-                                                                    : text.anchor.y() - height / 2;
+    const double top = text.placement == TextAnchor::centerBaseline ? text.anchor.y() - metrics.ascent() : text.anchor.y() - height / 2;
     if (text.keepInsideWidth)
         left = std::clamp(left, 0.0, std::max(0.0, *text.keepInsideWidth - width));
     return {left, top, width, height};

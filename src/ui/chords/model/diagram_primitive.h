@@ -90,8 +90,7 @@ struct DiagramText {
     friend bool operator==(const DiagramText &, const DiagramText &) = default;
 };
 
-using DiagramPrimitive =
-    std::variant<DiagramLine, DiagramDot, DiagramRing, DiagramCross, DiagramRect, DiagramArc, DiagramText>;
+using DiagramPrimitive = std::variant<DiagramLine, DiagramDot, DiagramRing, DiagramCross, DiagramRect, DiagramArc, DiagramText>;
 using DiagramPrimitives = std::vector<DiagramPrimitive>;
 
 // Every position, length, stroke and text size multiplied by the factor, then moved by the

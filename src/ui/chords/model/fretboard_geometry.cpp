@@ -17,8 +17,7 @@ constexpr double kCrossHalfSizePx = 2.4;
 
 FretboardGeometry::FretboardGeometry(QSizeF size, int strings, int rows, double rightRoom)
     : m_size(size), m_strings(strings), m_rows(rows), m_right(size.width() - kLeftPx - rightRoom),
-      m_stringSpacing((m_right - kLeftPx) / std::max(1, strings - 1)),
-      m_rowHeight((size.height() - kBottomMarginPx - kGridTopPx) / rows)
+      m_stringSpacing((m_right - kLeftPx) / std::max(1, strings - 1)), m_rowHeight((size.height() - kBottomMarginPx - kGridTopPx) / rows)
 {
 }
 
@@ -36,8 +35,8 @@ DiagramPrimitives FretboardGeometry::gridLines(const QColor &color) const
 {
     DiagramPrimitives lines;
     for (int i = 0; i < m_strings; ++i)
-        lines.push_back(DiagramLine{QPointF(stringX(i), kGridTopPx), QPointF(stringX(i), m_size.height() - kBottomMarginPx),
-                                    1.0, color, Qt::FlatCap});
+        lines.push_back(
+            DiagramLine{QPointF(stringX(i), kGridTopPx), QPointF(stringX(i), m_size.height() - kBottomMarginPx), 1.0, color, Qt::FlatCap});
     for (int i = 0; i <= m_rows; ++i) {
         const double y = kGridTopPx + i * m_rowHeight;
         lines.push_back(DiagramLine{QPointF(kLeftPx, y), QPointF(m_right, y), 1.0, color, Qt::FlatCap});

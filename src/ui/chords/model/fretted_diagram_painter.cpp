@@ -16,8 +16,7 @@ constexpr int kLabelWeight = 600;
 
 FrettedDiagramPainter::FrettedDiagramPainter(std::vector<std::optional<int>> frets, int baseFret, int fretRows,
                                              std::vector<FretBarre> barres, ChordDiagramColors colors)
-    : m_frets(std::move(frets)), m_baseFret(baseFret), m_fretRows(fretRows), m_barres(std::move(barres)),
-      m_colors(std::move(colors))
+    : m_frets(std::move(frets)), m_baseFret(baseFret), m_fretRows(fretRows), m_barres(std::move(barres)), m_colors(std::move(colors))
 {
 }
 
@@ -43,8 +42,8 @@ DiagramPrimitives FrettedDiagramPainter::primitives(QSizeF size) const
         drawn.push_back(grid.nut(m_colors.lineColor));
     } else {
         drawn.push_back(DiagramText{QString::number(m_baseFret) + QStringLiteral("fr"),
-                                    QPointF(grid.right() + kLabelGapPx, grid.rowCenter(0)), TextAnchor::leftMiddle,
-                                    kLabelPixelSize, kLabelWeight, 0, m_colors.markColor, std::nullopt});
+                                    QPointF(grid.right() + kLabelGapPx, grid.rowCenter(0)), TextAnchor::leftMiddle, kLabelPixelSize,
+                                    kLabelWeight, 0, m_colors.markColor, std::nullopt});
     }
 
     const double radius = kDotRadiusShare * std::min(grid.stringSpacing(), grid.rowHeight());
@@ -53,8 +52,8 @@ DiagramPrimitives FrettedDiagramPainter::primitives(QSizeF size) const
         const double center = grid.rowCenter(barre.fret - m_baseFret);
         const double left = grid.stringX(strings - barre.firstString) - radius;
         const double right = grid.stringX(strings - barre.lastString) + radius;
-        drawn.push_back(DiagramRect{QRectF(left, center - radius, right - left, 2 * radius), radius, radius,
-                                    m_colors.dotColor, std::nullopt, 0});
+        drawn.push_back(
+            DiagramRect{QRectF(left, center - radius, right - left, 2 * radius), radius, radius, m_colors.dotColor, std::nullopt, 0});
     }
 
     for (int i = 0; i < strings; ++i) {

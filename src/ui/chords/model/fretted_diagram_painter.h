@@ -24,8 +24,8 @@ public:
     friend bool operator==(const FrettedDiagramPainter &, const FrettedDiagramPainter &) = default;
 
 private:
-    FrettedDiagramPainter(std::vector<std::optional<int>> frets, int baseFret, int fretRows,
-                          std::vector<FretBarre> barres, ChordDiagramColors colors);
+    FrettedDiagramPainter(std::vector<std::optional<int>> frets, int baseFret, int fretRows, std::vector<FretBarre> barres,
+                          ChordDiagramColors colors);
 
     std::vector<std::optional<int>> m_frets;
     int m_baseFret;

@@ -57,8 +57,8 @@ void drawBassGlyph(DiagramPrimitives &drawn, QSizeF size, const QColor &color, c
         drawn.push_back(line(QPointF(x, 0), QPointF(x, h), color, 1.7));
     for (double y : {h / 3, 2 * h / 3})
         drawn.push_back(line(QPointF(0, y), QPointF(a, y), color));
-    drawn.push_back(DiagramText{variantDigit, QPointF(a + (w - a) / 2, h / 2), TextAnchor::centerMiddle, 0.75 * h,
-                                kBoldWeight, 0, color, std::nullopt});
+    drawn.push_back(DiagramText{variantDigit, QPointF(a + (w - a) / 2, h / 2), TextAnchor::centerMiddle, 0.75 * h, kBoldWeight, 0, color,
+                                std::nullopt});
 }
 
 void drawUkuleleGlyph(DiagramPrimitives &drawn, QSizeF size, const QColor &color, bool baritone)
@@ -76,9 +76,8 @@ void drawUkuleleGlyph(DiagramPrimitives &drawn, QSizeF size, const QColor &color
     drawn.push_back(line(at(kNeckFrom), at(kNeckTo), color, neckStroke));
     drawn.push_back(line(at(kHeadFrom), at(kHeadTo), color, neckStroke));
     if (baritone)
-        drawn.push_back(DiagramText{QStringLiteral("B"), at(QPointF(kBaritoneLetterX, kBaritoneLetterBaseline)),
-                                    TextAnchor::centerBaseline, h * kBaritoneLetterSize / kUkuleleDesignHeight,
-                                    kBoldWeight, 0, color, w});
+        drawn.push_back(DiagramText{QStringLiteral("B"), at(QPointF(kBaritoneLetterX, kBaritoneLetterBaseline)), TextAnchor::centerBaseline,
+                                    h * kBaritoneLetterSize / kUkuleleDesignHeight, kBoldWeight, 0, color, w});
 }
 
 } // namespace
@@ -88,8 +87,7 @@ const UkuleleSmallBoutArc &ukuleleSmallBoutArc()
     static const UkuleleSmallBoutArc arc = [] {
         const QPointF between = kLowerBodyCenter - kUpperBodyCenter;
         const double d = std::hypot(between.x(), between.y());
-        const double c = (d * d + kUpperBodyRadius * kUpperBodyRadius - kLowerBodyRadius * kLowerBodyRadius) /
-                         (2 * d * kUpperBodyRadius);
+        const double c = (d * d + kUpperBodyRadius * kUpperBodyRadius - kLowerBodyRadius * kLowerBodyRadius) / (2 * d * kUpperBodyRadius);
         if (c <= -1 || c >= 1)
             return UkuleleSmallBoutArc{0, 2 * std::numbers::pi};
         const double half = std::acos(c);
@@ -107,24 +105,16 @@ DiagramPrimitives InstrumentGlyphPainter::primitives(QSizeF size) const
 {
     DiagramPrimitives drawn;
     switch (m_instrument) {
-    case ChordDiagramInstrument::guitar:
-        drawFretboardGlyph(drawn, size, m_color);
-        break;
-    case ChordDiagramInstrument::piano:
-        drawPianoGlyph(drawn, size, m_color);
-        break;
+    case ChordDiagramInstrument::guitar: drawFretboardGlyph(drawn, size, m_color); break;
+    case ChordDiagramInstrument::piano: drawPianoGlyph(drawn, size, m_color); break;
     case ChordDiagramInstrument::bass4:
     case ChordDiagramInstrument::bass5:
     case ChordDiagramInstrument::bass6:
         // The digit is the string count.
         drawBassGlyph(drawn, size, m_color, QString::number(bassTuningFor(m_instrument)->size()));
         break;
-    case ChordDiagramInstrument::ukulele:
-        drawUkuleleGlyph(drawn, size, m_color, false);
-        break;
-    case ChordDiagramInstrument::ukuleleBaritone:
-        drawUkuleleGlyph(drawn, size, m_color, true);
-        break;
+    case ChordDiagramInstrument::ukulele: drawUkuleleGlyph(drawn, size, m_color, false); break;
+    case ChordDiagramInstrument::ukuleleBaritone: drawUkuleleGlyph(drawn, size, m_color, true); break;
     }
     return drawn;
 }

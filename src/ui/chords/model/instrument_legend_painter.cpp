@@ -21,8 +21,14 @@ class LegendRow {
 public:
     void label(const QString &text, const QColor &color, bool emphasised = false)
     {
-        DiagramText item{text, QPointF(m_width, 0), TextAnchor::leftMiddle, kLegendPixelSize,
-                         emphasised ? kEmphasisWeight : 400, emphasised ? kEmphasisLetterSpacing : 0, color, std::nullopt};
+        DiagramText item{text,
+                         QPointF(m_width, 0),
+                         TextAnchor::leftMiddle,
+                         kLegendPixelSize,
+                         emphasised ? kEmphasisWeight : 400,
+                         emphasised ? kEmphasisLetterSpacing : 0,
+                         color,
+                         std::nullopt};
         const QRectF box = diagramTextBox(item);
         m_items.push_back(std::move(item));
         m_width += box.width() + kAfterLabelPx;
@@ -36,8 +42,8 @@ public:
     }
     void openSwatch(const QColor &color)
     {
-        m_items.push_back(DiagramRing{QPointF(m_width + kOpenSwatchSizePx / 2, 0),
-                                      (kOpenSwatchSizePx - kOpenSwatchStrokePx) / 2, kOpenSwatchStrokePx, color});
+        m_items.push_back(DiagramRing{QPointF(m_width + kOpenSwatchSizePx / 2, 0), (kOpenSwatchSizePx - kOpenSwatchStrokePx) / 2,
+                                      kOpenSwatchStrokePx, color});
         m_width += kOpenSwatchSizePx + kAfterSwatchPx;
         m_height = std::max(m_height, kOpenSwatchSizePx);
     }
@@ -58,10 +64,9 @@ private:
 
 } // namespace
 
-InstrumentLegendPainter::InstrumentLegendPainter(ChordDiagramInstrument instrument, ChordDiagramColors colors,
-                                                 QColor plainColor, QColor emphasisColor)
-    : m_instrument(instrument), m_colors(std::move(colors)), m_plainColor(std::move(plainColor)),
-      m_emphasisColor(std::move(emphasisColor))
+InstrumentLegendPainter::InstrumentLegendPainter(ChordDiagramInstrument instrument, ChordDiagramColors colors, QColor plainColor,
+                                                 QColor emphasisColor)
+    : m_instrument(instrument), m_colors(std::move(colors)), m_plainColor(std::move(plainColor)), m_emphasisColor(std::move(emphasisColor))
 {
 }
 
@@ -70,9 +75,7 @@ DiagramPrimitives InstrumentLegendPainter::primitives(QSizeF size) const
     const PianoDiagramColors piano;
     LegendRow row;
     switch (m_instrument) {
-    case ChordDiagramInstrument::guitar:
-        row.label(QStringLiteral("EADGBe - Guitar"), m_emphasisColor, true);
-        break;
+    case ChordDiagramInstrument::guitar: row.label(QStringLiteral("EADGBe - Guitar"), m_emphasisColor, true); break;
     case ChordDiagramInstrument::piano:
         row.swatch(kBassLegendDotRadii.root, piano.toneOnWhite);
         row.label(QStringLiteral("chord"), m_plainColor);
@@ -94,12 +97,8 @@ DiagramPrimitives InstrumentLegendPainter::primitives(QSizeF size) const
         row.openSwatch(m_plainColor);
         row.label(QStringLiteral("open"), m_plainColor);
         break;
-    case ChordDiagramInstrument::ukulele:
-        row.label(kUkuleleLegendLabel, m_emphasisColor, true);
-        break;
-    case ChordDiagramInstrument::ukuleleBaritone:
-        row.label(kUkuleleBaritoneLegendLabel, m_emphasisColor, true);
-        break;
+    case ChordDiagramInstrument::ukulele: row.label(kUkuleleLegendLabel, m_emphasisColor, true); break;
+    case ChordDiagramInstrument::ukuleleBaritone: row.label(kUkuleleBaritoneLegendLabel, m_emphasisColor, true); break;
     }
     return row.fittedInto(size);
 }

@@ -12,8 +12,7 @@
 class InstrumentLegendPainter {
 public:
     // plainColor for labels and the open-string swatch, emphasisColor for the name.
-    InstrumentLegendPainter(ChordDiagramInstrument instrument, ChordDiagramColors colors, QColor plainColor,
-                            QColor emphasisColor);
+    InstrumentLegendPainter(ChordDiagramInstrument instrument, ChordDiagramColors colors, QColor plainColor, QColor emphasisColor);
 
     DiagramPrimitives primitives(QSizeF size) const;
 

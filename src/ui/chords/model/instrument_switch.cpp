@@ -7,8 +7,7 @@ const QString kCycleKey = QStringLiteral("I");
 
 } // namespace
 
-std::vector<InstrumentSwitchButton> instrumentSwitchButtons(ChordDiagramInstrument current,
-                                                            const ChordDiagramInstrumentSet &enabled)
+std::vector<InstrumentSwitchButton> instrumentSwitchButtons(ChordDiagramInstrument current, const ChordDiagramInstrumentSet &enabled)
 {
     if (enabled.size() > kMostSeparateButtons) {
         const QString next = QStringLiteral("Next diagram instrument");

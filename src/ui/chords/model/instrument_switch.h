@@ -23,5 +23,4 @@ struct InstrumentSwitchButton {
 // The enabled instruments in declaration order. More than three: one button that cycles to the
 // next enabled instrument. Otherwise one button each; the current one is inert and names itself
 // with the cycling key, the others choose their instrument.
-std::vector<InstrumentSwitchButton> instrumentSwitchButtons(ChordDiagramInstrument current,
-                                                            const ChordDiagramInstrumentSet &enabled);
+std::vector<InstrumentSwitchButton> instrumentSwitchButtons(ChordDiagramInstrument current, const ChordDiagramInstrumentSet &enabled);

@@ -36,8 +36,9 @@ DiagramPrimitives NoDiagramPainter::primitives(QSizeF size) const
                                         kNoDiagramBorderPx}};
 
     // In a box too narrow for one line (a ukulele tile) each word takes a line of its own.
-    const DiagramText line{kNoDiagramText, QPointF(size.width() / 2, size.height() / 2), TextAnchor::centerMiddle,
-                           kNoDiagramPixelSize, 400, 0, m_textColor, std::nullopt};
+    const DiagramText line{
+        kNoDiagramText, QPointF(size.width() / 2, size.height() / 2), TextAnchor::centerMiddle, kNoDiagramPixelSize, 400, 0, m_textColor,
+        std::nullopt};
     const QRectF oneLine = diagramTextBox(line);
     if (oneLine.width() <= size.width() - 2 * kNoDiagramBorderPx) {
         drawn.push_back(line);

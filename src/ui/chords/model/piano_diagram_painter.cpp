@@ -39,8 +39,8 @@ DiagramPrimitives PianoDiagramPainter::primitives(QSizeF size) const
         drawn.push_back(DiagramRect{QRectF(index * k, 0, k, size.height()), 0, kKeyCornerRadiusPx, m_colors.whiteKey,
                                     m_colors.whiteKeyBorder, kKeyBorderPx});
     for (const BlackKey &key : kBlackKeys)
-        drawn.push_back(DiagramRect{QRectF((key.afterWhite + 1) * k - blackWidth / 2, 0, blackWidth, blackHeight), 0,
-                                    kKeyCornerRadiusPx, m_colors.blackKey, std::nullopt, 0});
+        drawn.push_back(DiagramRect{QRectF((key.afterWhite + 1) * k - blackWidth / 2, 0, blackWidth, blackHeight), 0, kKeyCornerRadiusPx,
+                                    m_colors.blackKey, std::nullopt, 0});
 
     // The bass is marked in the bass colour whether or not it is also a chord tone.
     const auto markColor = [&](int pitchClass, const QColor &bass, const QColor &tone) -> std::optional<QColor> {
@@ -57,16 +57,14 @@ DiagramPrimitives PianoDiagramPainter::primitives(QSizeF size) const
     };
     const double whiteRadius = kWhiteDotShare * k;
     for (int index = 0; index < 7; ++index) {
-        if (const auto color = markColor(kWhitePitchClasses[static_cast<std::size_t>(index)], m_colors.bassOnWhite,
-                                         m_colors.toneOnWhite))
-            mark(QPointF((index + 0.5) * k, size.height() - whiteRadius - kWhiteDotBottomGapPx), whiteRadius, *color,
-                 m_colors.ringOnWhite);
+        if (const auto color = markColor(kWhitePitchClasses[static_cast<std::size_t>(index)], m_colors.bassOnWhite, m_colors.toneOnWhite))
+            mark(QPointF((index + 0.5) * k, size.height() - whiteRadius - kWhiteDotBottomGapPx), whiteRadius, *color, m_colors.ringOnWhite);
     }
     const double blackRadius = kBlackDotShare * blackWidth;
     for (const BlackKey &key : kBlackKeys) {
         if (const auto color = markColor(key.pitchClass, m_colors.bassOnBlack, m_colors.toneOnBlack))
-            mark(QPointF((key.afterWhite + 1) * k, blackHeight - blackRadius - kBlackDotBottomGapPx), blackRadius,
-                 *color, m_colors.ringOnBlack);
+            mark(QPointF((key.afterWhite + 1) * k, blackHeight - blackRadius - kBlackDotBottomGapPx), blackRadius, *color,
+                 m_colors.ringOnBlack);
     }
     return drawn;
 }

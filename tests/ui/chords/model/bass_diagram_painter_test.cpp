@@ -18,7 +18,7 @@ std::vector<int> tuningOf(std::span<const int> tuning)
 }
 
 DiagramPrimitives bassPrimitives(std::vector<BassFretPosition> positions, std::optional<int> slash,
-                       std::span<const int> tuning = kFourStringBassTuning)
+                                 std::span<const int> tuning = kFourStringBassTuning)
 {
     return BassDiagramPainter(BassLayout(std::move(positions), slash, tuningOf(tuning)), kBassColors).primitives(kBassTile);
 }
@@ -58,8 +58,7 @@ TEST(BassDiagramPainter, MarksTheSlashBassInTealAtFullSize)
     const DiagramPrimitives drawn = bassPrimitives({{0, 2, tone}, {1, 3, root}, {2, 0, tone}}, 6);
     const std::vector<DiagramDot> dots = primitivesOf<DiagramDot>(drawn);
     ASSERT_EQ(dots.size(), 2u);
-    EXPECT_TRUE(nearlyEqual(DiagramPrimitive(dots[0]), DiagramDot{QPointF(5, 11 + 1.5 * 16.5), 5.28, kTeal}))
-        << describe(dots[0]);
+    EXPECT_TRUE(nearlyEqual(DiagramPrimitive(dots[0]), DiagramDot{QPointF(5, 11 + 1.5 * 16.5), 5.28, kTeal})) << describe(dots[0]);
     EXPECT_TRUE(nearlyEqual(DiagramPrimitive(dots[1]), DiagramDot{QPointF(5 + 70.0 / 3, 11 + 2.5 * 16.5), 5.28, kBassColors.dotColor}))
         << describe(dots[1]);
     EXPECT_EQ(primitivesOf<DiagramRing>(drawn).size(), 1u);
@@ -83,9 +82,8 @@ TEST(BassDiagramPainter, NarrowsDotsOnlyForTheSixStringBass)
         double spacing;
         double rootRadius;
     };
-    const std::vector<Row> rows{{kFourStringBassTuning, 70.0 / 3, 5.28},
-                                {kFiveStringBassTuning, 17.5, 5.28},
-                                {kSixStringBassTuning, 14, 4.48}};
+    const std::vector<Row> rows{
+        {kFourStringBassTuning, 70.0 / 3, 5.28}, {kFiveStringBassTuning, 17.5, 5.28}, {kSixStringBassTuning, 14, 4.48}};
     for (const Row &row : rows) {
         const DiagramPrimitives drawn = bassPrimitives({{1, 1, root}}, std::nullopt, row.tuning);
         const std::vector<DiagramDot> dots = primitivesOf<DiagramDot>(drawn);

@@ -59,7 +59,8 @@ TEST(DiagramPainting, DrawsEveryKindOfPrimitive)
     QPainter painter(&canvas);
     paintDiagram(painter, {DiagramLine{QPointF(0, 0), QPointF(40, 0), 2, kPaintInk, Qt::SquareCap},
                            DiagramRect{QRectF(2, 2, 10, 30), 0, 2, Qt::white, kPaintInk, 1},
-                           DiagramArc{QPointF(20, 20), 8, 3.17, 5.24, 1, kPaintInk}, DiagramText{"fr", QPointF(30, 30), TextAnchor::leftMiddle, 11, 600, 0, kPaintInk, std::nullopt}});
+                           DiagramArc{QPointF(20, 20), 8, 3.17, 5.24, 1, kPaintInk},
+                           DiagramText{"fr", QPointF(30, 30), TextAnchor::leftMiddle, 11, 600, 0, kPaintInk, std::nullopt}});
     painter.end();
     // The line across the top was drawn.
     EXPECT_NE(canvas.pixelColor(20, 0), QColor(Qt::white));
@@ -69,13 +70,12 @@ TEST(NoDiagramPainter, FramesItsTextInsideTheTile)
 {
     const PianoDiagramColors palette;
     for (const QSizeF size : {QSizeF(84, 78), QSizeF(62, 78)}) {
-        const DiagramPrimitives drawn = NoDiagramPainter::forInstrument(ChordDiagramInstrument::guitar,
-                                                                        {Qt::gray, Qt::blue, Qt::darkGray})
-                                            .primitives(size);
+        const DiagramPrimitives drawn =
+            NoDiagramPainter::forInstrument(ChordDiagramInstrument::guitar, {Qt::gray, Qt::blue, Qt::darkGray}).primitives(size);
         const std::vector<DiagramRect> frames = primitivesOf<DiagramRect>(drawn);
         ASSERT_EQ(frames.size(), 1u);
-        EXPECT_TRUE(nearlyEqual(DiagramPrimitive(frames[0]), DiagramRect{QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 3.5,
-                                                                         3.5, std::nullopt, QColor(Qt::gray), 1}));
+        EXPECT_TRUE(nearlyEqual(DiagramPrimitive(frames[0]), DiagramRect{QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 3.5, 3.5,
+                                                                         std::nullopt, QColor(Qt::gray), 1}));
         QStringList words;
         for (const DiagramText &text : primitivesOf<DiagramText>(drawn)) {
             const QRectF box = diagramTextBox(text);
@@ -86,8 +86,8 @@ TEST(NoDiagramPainter, FramesItsTextInsideTheTile)
         }
         EXPECT_EQ(words.join(' '), "no diagram");
     }
-    const DiagramPrimitives piano = NoDiagramPainter::forInstrument(ChordDiagramInstrument::piano, {Qt::gray, Qt::blue, Qt::darkGray})
-                                        .primitives(QSizeF(84, 78));
+    const DiagramPrimitives piano =
+        NoDiagramPainter::forInstrument(ChordDiagramInstrument::piano, {Qt::gray, Qt::blue, Qt::darkGray}).primitives(QSizeF(84, 78));
     EXPECT_EQ(*primitivesOf<DiagramRect>(piano)[0].border, palette.whiteKeyBorder);
     EXPECT_EQ(primitivesOf<DiagramText>(piano)[0].color, palette.blackKey);
 }

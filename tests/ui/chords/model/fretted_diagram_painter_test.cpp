@@ -72,8 +72,8 @@ TEST(FrettedDiagramPainter, LabelsTheBaseFretInsteadOfTheNut)
     const std::vector<DiagramText> labels = primitivesOf<DiagramText>(up);
     ASSERT_EQ(labels.size(), 1u);
     // Left edge 4 right of the last string, centred on the first fret row.
-    EXPECT_TRUE(nearlyEqual(labels[0], DiagramText{QStringLiteral("5fr"), QPointF(64, 11 + 16.5 / 2), TextAnchor::leftMiddle,
-                                                   11, 600, 0, kFrettedColors.markColor, std::nullopt}))
+    EXPECT_TRUE(nearlyEqual(labels[0], DiagramText{QStringLiteral("5fr"), QPointF(64, 11 + 16.5 / 2), TextAnchor::leftMiddle, 11, 600, 0,
+                                                   kFrettedColors.markColor, std::nullopt}))
         << describe(labels[0]);
 }
 
@@ -121,7 +121,8 @@ TEST(FrettedDiagramPainter, DrawsABarreUnderTheDotsOnItsFret)
     const double r = 3.52, c = 11 + 0.5 * 16.5;
     const std::vector<DiagramRect> barres = primitivesOf<DiagramRect>(drawn);
     ASSERT_EQ(barres.size(), 1u);
-    EXPECT_TRUE(nearlyEqual(barres[0], DiagramRect{QRectF(5 - r, c - r, 55 + 2 * r, 2 * r), r, r, kFrettedColors.dotColor, std::nullopt, 0}))
+    EXPECT_TRUE(
+        nearlyEqual(barres[0], DiagramRect{QRectF(5 - r, c - r, 55 + 2 * r, 2 * r), r, r, kFrettedColors.dotColor, std::nullopt, 0}))
         << describe(barres[0]);
 
     // Every fretted string still gets its dot, drawn after the barre.

@@ -45,9 +45,11 @@ TEST(InstrumentGlyphPainter, DrawsAFretboardForTheGuitar)
     const std::vector<DiagramLine> lines = primitivesOf<DiagramLine>(InstrumentGlyphPainter(guitar, kGlyphInk).primitives(QSizeF(21, 15)));
     ASSERT_EQ(lines.size(), 9u);
     for (int i = 0; i <= 5; ++i)
-        EXPECT_TRUE(nearlyEqual(DiagramPrimitive(lines[i]), DiagramLine{QPointF(i * 4.2, 0), QPointF(i * 4.2, 15), 1, kGlyphInk, Qt::FlatCap}));
+        EXPECT_TRUE(
+            nearlyEqual(DiagramPrimitive(lines[i]), DiagramLine{QPointF(i * 4.2, 0), QPointF(i * 4.2, 15), 1, kGlyphInk, Qt::FlatCap}));
     for (int i = 0; i <= 2; ++i)
-        EXPECT_TRUE(nearlyEqual(DiagramPrimitive(lines[6 + i]), DiagramLine{QPointF(0, i * 7.5), QPointF(21, i * 7.5), 1, kGlyphInk, Qt::FlatCap}));
+        EXPECT_TRUE(
+            nearlyEqual(DiagramPrimitive(lines[6 + i]), DiagramLine{QPointF(0, i * 7.5), QPointF(21, i * 7.5), 1, kGlyphInk, Qt::FlatCap}));
 }
 
 TEST(InstrumentGlyphPainter, DrawsAKeyboardForThePiano)
@@ -56,7 +58,8 @@ TEST(InstrumentGlyphPainter, DrawsAKeyboardForThePiano)
     const std::vector<DiagramRect> rects = primitivesOf<DiagramRect>(drawn);
     ASSERT_EQ(rects.size(), 4u);
     EXPECT_TRUE(nearlyEqual(DiagramPrimitive(rects[0]), DiagramRect{QRectF(0, 0, 30, 21), 0, 0, std::nullopt, kGlyphInk, 1}));
-    EXPECT_TRUE(nearlyEqual(DiagramPrimitive(rects[1]), DiagramRect{QRectF(0.22 * 30 - 2.25, 0, 4.5, 0.62 * 21), 0, 0, kGlyphInk, std::nullopt, 0}));
+    EXPECT_TRUE(nearlyEqual(DiagramPrimitive(rects[1]),
+                            DiagramRect{QRectF(0.22 * 30 - 2.25, 0, 4.5, 0.62 * 21), 0, 0, kGlyphInk, std::nullopt, 0}));
     const std::vector<DiagramLine> lines = primitivesOf<DiagramLine>(drawn);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(nearlyEqual(DiagramPrimitive(lines[1]), DiagramLine{QPointF(15, 8.4), QPointF(15, 21), 1, kGlyphInk, Qt::FlatCap}));
@@ -75,9 +78,8 @@ TEST(InstrumentGlyphPainter, NamesTheStringCountBesideTheBassFretboard)
         const std::vector<DiagramText> texts = primitivesOf<DiagramText>(drawn);
         ASSERT_EQ(texts.size(), 1u);
         // Centred in the room right of the fretboard, bold at 0.75 of the height.
-        EXPECT_TRUE(nearlyEqual(DiagramPrimitive(texts[0]),
-                                DiagramText{digit, QPointF(0.55 * 21 + 0.45 * 21 / 2, 7.5), TextAnchor::centerMiddle, 11.25,
-                                            700, 0, kGlyphInk, std::nullopt}))
+        EXPECT_TRUE(nearlyEqual(DiagramPrimitive(texts[0]), DiagramText{digit, QPointF(0.55 * 21 + 0.45 * 21 / 2, 7.5),
+                                                                        TextAnchor::centerMiddle, 11.25, 700, 0, kGlyphInk, std::nullopt}))
             << describe(texts[0]);
     }
 }

@@ -34,8 +34,8 @@ TEST(InstrumentLegendPainter, NamesTheTuningOfFrettedInstruments)
     for (const auto &[instrument, name] : names) {
         const DiagramPrimitives drawn = legendPrimitives(instrument);
         ASSERT_EQ(drawn.size(), 1u);
-        EXPECT_TRUE(nearlyEqual(drawn[0], DiagramText{name, QPointF(0, 8), TextAnchor::leftMiddle, 10.5, 600, 0.4, kEmphasis,
-                                                      std::nullopt}))
+        EXPECT_TRUE(
+            nearlyEqual(drawn[0], DiagramText{name, QPointF(0, 8), TextAnchor::leftMiddle, 10.5, 600, 0.4, kEmphasis, std::nullopt}))
             << describe(drawn[0]);
     }
 }

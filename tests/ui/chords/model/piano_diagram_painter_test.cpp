@@ -52,8 +52,7 @@ TEST(PianoDiagramPainter, MarksToneAndBassKeysInTheirColours)
     const double k = 12, b = 0.62 * 12;
     const QPointF e((2 + 0.5) * k, 78 - 0.34 * k - 4);
     const QPointF cSharp(k, 46.8 - 0.42 * b - 3);
-    EXPECT_TRUE(primitivesMatch(marks, {DiagramDot{e, 0.34 * k, kPalette.bassOnWhite},
-                                        DiagramRing{e, 0.34 * k, 1.4, kPalette.ringOnWhite},
+    EXPECT_TRUE(primitivesMatch(marks, {DiagramDot{e, 0.34 * k, kPalette.bassOnWhite}, DiagramRing{e, 0.34 * k, 1.4, kPalette.ringOnWhite},
                                         DiagramDot{cSharp, 0.42 * b, kPalette.toneOnBlack},
                                         DiagramRing{cSharp, 0.42 * b, 1.4, kPalette.ringOnBlack}}));
 }

@@ -5,8 +5,8 @@
 #include "support/qt_printers.h"
 #include "ui/chords/model/diagram_primitive.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -35,11 +35,10 @@ inline bool nearlyEqual(const DiagramPrimitive &a, const DiagramPrimitive &b)
             using T = std::decay_t<decltype(left)>;
             const T &right = std::get<T>(b);
             if constexpr (std::is_same_v<T, DiagramLine>)
-                return nearlyEqual(left.from, right.from) && nearlyEqual(left.to, right.to) &&
-                       nearlyEqual(left.width, right.width) && left.color == right.color && left.cap == right.cap;
+                return nearlyEqual(left.from, right.from) && nearlyEqual(left.to, right.to) && nearlyEqual(left.width, right.width) &&
+                       left.color == right.color && left.cap == right.cap;
             else if constexpr (std::is_same_v<T, DiagramDot>)
-                return nearlyEqual(left.center, right.center) && nearlyEqual(left.radius, right.radius) &&
-                       left.color == right.color;
+                return nearlyEqual(left.center, right.center) && nearlyEqual(left.radius, right.radius) && left.color == right.color;
             else if constexpr (std::is_same_v<T, DiagramRing>)
                 return nearlyEqual(left.center, right.center) && nearlyEqual(left.radius, right.radius) &&
                        nearlyEqual(left.width, right.width) && left.color == right.color;
@@ -48,17 +47,17 @@ inline bool nearlyEqual(const DiagramPrimitive &a, const DiagramPrimitive &b)
                        nearlyEqual(left.width, right.width) && left.color == right.color;
             else if constexpr (std::is_same_v<T, DiagramRect>)
                 return nearlyEqual(left.rect, right.rect) && nearlyEqual(left.topRadius, right.topRadius) &&
-                       nearlyEqual(left.bottomRadius, right.bottomRadius) && left.fill == right.fill &&
-                       left.border == right.border && (!left.border || nearlyEqual(left.borderWidth, right.borderWidth));
+                       nearlyEqual(left.bottomRadius, right.bottomRadius) && left.fill == right.fill && left.border == right.border &&
+                       (!left.border || nearlyEqual(left.borderWidth, right.borderWidth));
             else if constexpr (std::is_same_v<T, DiagramArc>)
                 return nearlyEqual(left.center, right.center) && nearlyEqual(left.radius, right.radius) &&
                        nearlyEqual(left.startAngle, right.startAngle) && nearlyEqual(left.sweepAngle, right.sweepAngle) &&
                        nearlyEqual(left.width, right.width) && left.color == right.color;
             else
-                return left.text == right.text && nearlyEqual(left.anchor, right.anchor) &&
-                       left.placement == right.placement && nearlyEqual(left.pixelSize, right.pixelSize) &&
-                       left.weight == right.weight && nearlyEqual(left.letterSpacing, right.letterSpacing) &&
-                       left.color == right.color && left.keepInsideWidth.has_value() == right.keepInsideWidth.has_value() &&
+                return left.text == right.text && nearlyEqual(left.anchor, right.anchor) && left.placement == right.placement &&
+                       nearlyEqual(left.pixelSize, right.pixelSize) && left.weight == right.weight &&
+                       nearlyEqual(left.letterSpacing, right.letterSpacing) && left.color == right.color &&
+                       left.keepInsideWidth.has_value() == right.keepInsideWidth.has_value() &&
                        (!left.keepInsideWidth || nearlyEqual(*left.keepInsideWidth, *right.keepInsideWidth));
         },
         a);
@@ -90,15 +89,15 @@ inline std::string describe(const DiagramPrimitive &primitive)
             else if constexpr (std::is_same_v<T, DiagramCross>)
                 *out << "Cross " << p.center << " half" << p.halfSize << " w" << p.width << ' ' << p.color;
             else if constexpr (std::is_same_v<T, DiagramRect>)
-                *out << "Rect " << p.rect.topLeft() << ' ' << p.rect.width() << 'x' << p.rect.height() << " radii "
-                     << p.topRadius << '/' << p.bottomRadius << " fill " << (p.fill ? *p.fill : QColor()) << " border "
-                     << (p.border ? *p.border : QColor()) << " w" << p.borderWidth;
+                *out << "Rect " << p.rect.topLeft() << ' ' << p.rect.width() << 'x' << p.rect.height() << " radii " << p.topRadius << '/'
+                     << p.bottomRadius << " fill " << (p.fill ? *p.fill : QColor()) << " border " << (p.border ? *p.border : QColor())
+                     << " w" << p.borderWidth;
             else if constexpr (std::is_same_v<T, DiagramArc>)
-                *out << "Arc " << p.center << " r" << p.radius << " from " << p.startAngle << " sweep " << p.sweepAngle
-                     << " w" << p.width << ' ' << p.color;
+                *out << "Arc " << p.center << " r" << p.radius << " from " << p.startAngle << " sweep " << p.sweepAngle << " w" << p.width
+                     << ' ' << p.color;
             else
-                *out << "Text \"" << p.text.toStdString() << "\" at " << p.anchor << " placement " << int(p.placement)
-                     << " size " << p.pixelSize << " weight " << p.weight << ' ' << p.color;
+                *out << "Text \"" << p.text.toStdString() << "\" at " << p.anchor << " placement " << int(p.placement) << " size "
+                     << p.pixelSize << " weight " << p.weight << ' ' << p.color;
         },
         primitive);
     return text.str();
@@ -114,15 +113,14 @@ inline ::testing::AssertionResult primitivesMatch(const DiagramPrimitives &actua
         if (match)
             continue;
         same = false;
-        failure << "\n  #" << i << " actual   "
-                << (i < actual.size() ? describe(actual[i]) : std::string("(none)"));
+        failure << "\n  #" << i << " actual   " << (i < actual.size() ? describe(actual[i]) : std::string("(none)"));
         failure << "\n  #" << i << " expected " << (i < expected.size() ? describe(expected[i]) : std::string("(none)"));
     }
     return same ? ::testing::AssertionSuccess() : failure;
 }
 
 // The primitives of one kind, in drawing order.
-template <typename T>
+template<typename T>
 std::vector<T> primitivesOf(const DiagramPrimitives &primitives)
 {
     std::vector<T> found;
