@@ -102,8 +102,6 @@ ChordHelpPanel::ChordHelpPanel(const AppTheme &theme, ChordHelpPanelInputs input
     refresh();
 }
 
-ChordHelpPanel::~ChordHelpPanel() = default;
-
 void ChordHelpPanel::setInputs(ChordHelpPanelInputs inputs)
 {
     if (inputs == m_inputs)

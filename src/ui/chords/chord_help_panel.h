@@ -40,7 +40,6 @@ class ChordHelpPanel final : public QWidget {
     Q_OBJECT
 public:
     ChordHelpPanel(const AppTheme &theme, ChordHelpPanelInputs inputs, QWidget *parent = nullptr);
-    ~ChordHelpPanel() override;
 
     const ChordHelpPanelInputs &inputs() const { return m_inputs; }
     void setInputs(ChordHelpPanelInputs inputs);
