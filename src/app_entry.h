@@ -1,7 +1,8 @@
 #pragma once
 
 // The one seam between the host executable and the application library.
-// The host owns QApplication and the main window; the library fills the window.
+// The host owns QApplication and the main window; the library fills the window, places it
+// where it was last time and shows it.
 
 #include <QStringList>
 

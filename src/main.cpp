@@ -10,6 +10,8 @@
 #include "settings/qsettings_preference_store.h"
 #include "ui/app_session.h"
 #include "ui/theme/bundled_fonts.h"
+#include "ui/window/qt_desktop_window.h"
+#include "ui/window/qt_display_info.h"
 
 #include <QMainWindow>
 
@@ -17,10 +19,12 @@ namespace {
 
 // The platform services the session runs over; they live as long as the window.
 struct PlatformServices : QObject {
-    using QObject::QObject;
+    explicit PlatformServices(QWidget &window) : window(window, clock) {}
     SystemClock clock;
     DataDirectory dataDirectory;
     QSettingsPreferenceStore preferences;
+    QtDesktopWindow window;
+    QtDisplayInfo displays;
 };
 
 } // namespace
@@ -32,8 +36,9 @@ extern "C" __attribute__((visibility("default"))) int stagequire_app_start(AppHo
     keepFreedMemoryForReuse();
     registerBundledFonts();
     host->window->setWindowTitle(QStringLiteral("StageQuire"));
-    auto *platform = new PlatformServices();
-    auto *session = new AppSession(host->window, AppSession::Platform{platform->clock, platform->dataDirectory, platform->preferences});
+    auto *platform = new PlatformServices(*host->window);
+    auto *session = new AppSession(host->window, AppSession::Platform{platform->clock, platform->dataDirectory, platform->preferences,
+                                                                      platform->window, platform->displays});
     // Deleted with the session's children, after everything the session holds.
     platform->setParent(session);
     fireAndForget(session->run(), QStringLiteral("startup"));

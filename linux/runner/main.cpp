@@ -32,6 +32,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "stagequire: the application failed to start\n");
         return 1;
     }
-    window.show();
+    // The library shows the window once its start-up has placed it.
     return QApplication::exec();
 }

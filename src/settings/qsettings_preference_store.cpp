@@ -21,6 +21,11 @@ std::optional<QVariant> QSettingsPreferenceStore::read(const QString &key)
 void QSettingsPreferenceStore::write(const QString &key, const QVariant &value)
 {
     m_settings.setValue(key, value);
+    sync();
+}
+
+void QSettingsPreferenceStore::sync()
+{
     // QSettings writes through a temporary file and a rename, so a failed write keeps the old file.
     m_settings.sync();
     if (m_settings.status() != QSettings::NoError)
@@ -69,5 +74,13 @@ Task<std::optional<bool>> QSettingsPreferenceStore::readBool(QString key)
 Task<> QSettingsPreferenceStore::writeBool(QString key, bool value)
 {
     write(key, value);
+    co_return;
+}
+
+Task<> QSettingsPreferenceStore::writeAll(std::vector<std::pair<QString, PreferenceValue>> values)
+{
+    for (const auto &[key, value] : values)
+        std::visit([&](const auto &typed) { m_settings.setValue(key, typed); }, value);
+    sync();
     co_return;
 }

@@ -16,10 +16,12 @@ public:
     Task<> writeReal(QString key, double value) override;
     Task<std::optional<bool>> readBool(QString key) override;
     Task<> writeBool(QString key, bool value) override;
+    Task<> writeAll(std::vector<std::pair<QString, PreferenceValue>> values) override;
 
 private:
     std::optional<QVariant> read(const QString &key);
     void write(const QString &key, const QVariant &value);
+    void sync();
 
     QSettings m_settings;
 };

@@ -19,6 +19,7 @@
 #include "ui/shell/page_stack.h"
 #include "ui/shell/shell_keyboard.h"
 #include "ui/startup/startup_failure_screen.h"
+#include "ui/window/desktop_window.h"
 
 #include <QMainWindow>
 
@@ -43,13 +44,16 @@ Task<> AppSession::run()
 {
     const QString databasePath = co_await resolveDatabasePathSafely(m_platform.dataDirectory);
     try {
-        m_products = co_await buildStageQuire(StartupInputs{m_platform.dataDirectory, m_platform.preferences, m_platform.clock});
+        m_products = co_await buildStageQuire(StartupInputs{m_platform.dataDirectory, m_platform.preferences, m_platform.clock,
+                                                            m_platform.window, m_platform.displays});
         showRoot();
     } catch (const StartupFailure &failure) {
         showFailure(failure.withDatabasePath(databasePath));
     } catch (...) {
         showFailure(StartupFailure::from(databasePath, std::current_exception(), QString(), kOutsideNamedStep));
     }
+    // A start-up that failed before the window setup still shows its failure screen.
+    m_platform.window.show();
 }
 
 void AppSession::showRoot()

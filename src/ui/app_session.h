@@ -16,6 +16,8 @@ class TourLibrary;
 class BandScopeResolver;
 class Clock;
 class DataDirectory;
+class DesktopWindow;
+class DisplayInfo;
 class PreferenceStore;
 class QMainWindow;
 class ShellKeyboard;
@@ -28,6 +30,8 @@ public:
         Clock &clock;
         DataDirectory &dataDirectory;
         PreferenceStore &preferences;
+        DesktopWindow &window;
+        DisplayInfo &displays;
     };
 
     AppSession(QMainWindow *window, Platform platform);

@@ -45,6 +45,14 @@ public:
         write(key, value);
         co_return;
     }
+    Task<> writeAll(std::vector<std::pair<QString, PreferenceValue>> batch) override
+    {
+        if (failWrites)
+            throw StateError(QStringLiteral("preference store not writable"));
+        for (const auto &[key, value] : batch)
+            std::visit([&](const auto &typed) { write(key, QVariant(typed)); }, value);
+        co_return;
+    }
 
 private:
     std::optional<QVariant> read(const QString &key)

@@ -25,6 +25,23 @@ TEST(QSettingsPreferenceStore, KeepsTextRealsAndBooleansAcrossInstances)
     EXPECT_EQ(awaitTask(reopened.readReal(QStringLiteral("theme_mode"))), std::nullopt) << "text is no number";
 }
 
+TEST(QSettingsPreferenceStore, WritesValuesThatBelongTogetherAtOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferences.ini"));
+    {
+        QSettingsPreferenceStore store(path);
+        awaitTask(store.writeAll({{QStringLiteral("window_bounds_x"), 160.5},
+                                  {QStringLiteral("window_was_maximized"), true},
+                                  {QStringLiteral("theme_mode"), QStringLiteral("ballad")}}));
+    }
+    QSettingsPreferenceStore reopened(path);
+    EXPECT_EQ(awaitTask(reopened.readReal(QStringLiteral("window_bounds_x"))), 160.5);
+    EXPECT_EQ(awaitTask(reopened.readText(QStringLiteral("window_bounds_x"))), QStringLiteral("160.5"));
+    EXPECT_EQ(awaitTask(reopened.readBool(QStringLiteral("window_was_maximized"))), true);
+    EXPECT_EQ(awaitTask(reopened.readText(QStringLiteral("theme_mode"))), QStringLiteral("ballad"));
+}
+
 TEST(QSettingsPreferenceStore, AnUnwritableFileFailsTheWrite)
 {
     QTemporaryDir dir;
@@ -33,4 +50,6 @@ TEST(QSettingsPreferenceStore, AnUnwritableFileFailsTheWrite)
     ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/occupied")));
     QSettingsPreferenceStore store(path);
     EXPECT_THROW(awaitTask(store.writeText(QStringLiteral("theme_mode"), QStringLiteral("reverb"))), StateError);
+    EXPECT_THROW(awaitTask(store.writeAll({{QStringLiteral("window_bounds_x"), 1.0}, {QStringLiteral("window_bounds_y"), 2.0}})),
+                 StateError);
 }

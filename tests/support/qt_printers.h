@@ -3,6 +3,7 @@
 // Readable QString and QByteArray values in GoogleTest failure messages.
 
 #include <QByteArray>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -23,4 +24,9 @@ inline void PrintTo(const QStringList &value, std::ostream *out)
     for (qsizetype i = 0; i < value.size(); ++i)
         *out << (i ? ", " : "") << '"' << value[i].toStdString() << '"';
     *out << ']';
+}
+
+inline void PrintTo(const QRectF &value, std::ostream *out)
+{
+    *out << '(' << value.x() << ", " << value.y() << ") " << value.width() << " x " << value.height();
 }

@@ -14,6 +14,8 @@
 #include "settings/video_position_controller.h"
 #include "settings/video_size.h"
 #include "ui/startup/startup_step.h"
+#include "ui/window/desktop_window.h"
+#include "ui/window/desktop_window_placement_controller.h"
 
 StartupProducts::StartupProducts() = default;
 StartupProducts::StartupProducts(StartupProducts &&) noexcept = default;
@@ -49,7 +51,13 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
     // service (offline here); analytics and crash reporting only when the cloud SDK started.
     products.identity = std::make_unique<LocalIdentity>();
     fireAndForget(initDesktopTelemetry(), QStringLiteral("desktop telemetry"));
-    // Joins here: the window placement controller and "Desktop window setup".
+    products.windowPlacement = std::make_unique<DesktopWindowPlacementController>(inputs.window, inputs.displays, inputs.preferences);
+    DesktopWindowPlacementController &placement = *products.windowPlacement;
+    // The window is never seen at a wrong place: it is placed before its first show.
+    co_await startupStep<void>(QStringLiteral("Desktop window setup"), [&]() -> Task<> {
+        co_await placement.restoreBeforeShow();
+        inputs.window.show();
+    });
 
     // The library database opens lazily, at its first unit of work.
     products.database = AppDatabase::connect(inputs.dataDirectory, inputs.clock);
@@ -79,8 +87,10 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
     products.syncFailedBands = co_await startupStep<std::unique_ptr<SyncFailedBandsController>>(
         QStringLiteral("Sync-failed-bands state initialization"), [&] { return SyncFailedBandsController::load(settings); });
     // Joins here: the join client and band manager, the cloud launch guard, the players and exit
-    // observer, the backup service, the auth-state listener, the marketing-consent store, the art
-    // cache sweep, the band menu opener, the join-link listener and the engine factory.
+    // observer.
+    placement.listen();
+    // Joins here: the backup service, the auth-state listener, the marketing-consent store, the
+    // art cache sweep, the band menu opener, the join-link listener and the engine factory.
     co_return products;
 }
 

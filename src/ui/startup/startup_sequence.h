@@ -12,6 +12,9 @@ class AppDatabase;
 class ChartFontController;
 class Clock;
 class DataDirectory;
+class DesktopWindow;
+class DesktopWindowPlacementController;
+class DisplayInfo;
 class LocalIdentity;
 class PreferenceStore;
 class SqliteRepositories;
@@ -26,12 +29,15 @@ struct StartupInputs {
     DataDirectory &dataDirectory;
     PreferenceStore &preferences;
     Clock &clock;
+    DesktopWindow &window;
+    DisplayInfo &displays;
 };
 
 // The long-lived services the start-up creates, once, for the root view.
 struct StartupProducts {
     QString dataDirectory;
     std::unique_ptr<LocalIdentity> identity;
+    std::unique_ptr<DesktopWindowPlacementController> windowPlacement;
     std::unique_ptr<AppDatabase> database;
     std::unique_ptr<SqliteRepositories> repositories;
     std::unique_ptr<ActiveSyncController> activeSync;

@@ -3,6 +3,8 @@
 #include "db/data_directory.h"
 #include "db/repositories/sqlite_repositories.h"
 #include "db/repositories/sqlite_settings_repository.h"
+#include "fakes/fake_desktop_window.h"
+#include "fakes/fake_display_info.h"
 #include "fakes/memory_preference_store.h"
 #include "fakes/virtual_clock.h"
 #include "settings/band_state.h"
@@ -16,6 +18,7 @@
 #include "ui/shell/shell_message_bar.h"
 #include "ui/startup/startup_failure_screen.h"
 #include "ui/startup/startup_sequence.h"
+#include "ui/window/saved_window_placement.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -52,9 +55,11 @@ TEST(StartupSequence, CreatesTheDeviceControllersFromTheirStoredValues)
     DataDirectory data = dataDirectoryAt(dir.path());
     VirtualClock clock;
     MemoryPreferenceStore preferences;
+    FakeDesktopWindow window;
+    FakeDisplayInfo displays;
     preferences.values.insert(QStringLiteral("theme_mode"), QStringLiteral("ballad"));
     preferences.values.insert(QStringLiteral("video_dock_size"), QStringLiteral("medium"));
-    const StartupProducts products = awaitTask(buildStageQuire(StartupInputs{data, preferences, clock}));
+    const StartupProducts products = awaitTask(buildStageQuire(StartupInputs{data, preferences, clock, window, displays}));
     EXPECT_EQ(products.dataDirectory, dir.path());
     EXPECT_EQ(products.theme->value(), AppThemeChoice::ballad);
     EXPECT_EQ(products.videoSize->value(), VideoSizePreset::medium);
@@ -80,12 +85,35 @@ TEST(StartupSequence, OpensTheLibraryAndLoadsTheLibraryChoicesFromItsSettings)
     }
     DataDirectory data = dataDirectoryAt(dir.path());
     MemoryPreferenceStore preferences;
-    const StartupProducts products = awaitTask(buildStageQuire(StartupInputs{data, preferences, clock}));
+    FakeDesktopWindow window;
+    FakeDisplayInfo displays;
+    const StartupProducts products = awaitTask(buildStageQuire(StartupInputs{data, preferences, clock, window, displays}));
     EXPECT_EQ(products.chartFont->value(), ChartFontChoice::bitter);
     EXPECT_EQ(products.activeBand->value(), "band-1");
     EXPECT_EQ(products.unsyncedBands->value(), (QStringList{"u1", "u2"}));
     EXPECT_EQ(products.syncFailedBands->value(), QStringList{"f1"});
     EXPECT_TRUE(awaitTask(products.repositories->bands().getById(QStringLiteral("none"))) == std::nullopt);
+    awaitTask(products.database->close());
+}
+
+TEST(StartupSequence, PlacesTheWindowBeforeShowingItAndSavesItsPlacementAfterwards)
+{
+    QTemporaryDir dir;
+    DataDirectory data = dataDirectoryAt(dir.path());
+    VirtualClock clock;
+    MemoryPreferenceStore preferences;
+    FakeDesktopWindow window;
+    FakeDisplayInfo displays;
+    awaitTask(saveWindowPlacement(preferences, QRectF(200, 150, 1000, 700), false));
+    preferences.writes.clear();
+    const StartupProducts products = awaitTask(buildStageQuire(StartupInputs{data, preferences, clock, window, displays}));
+    EXPECT_EQ(window.calls, (QStringList{"setBounds", "show"}));
+    EXPECT_EQ(window.currentBounds, QRectF(200, 150, 1000, 700));
+
+    window.currentBounds = QRectF(220, 160, 1000, 700);
+    emit window.moved();
+    processPendingEvents();
+    EXPECT_EQ(awaitTask(loadSavedWindowPlacement(preferences)), (SavedWindowPlacement{QRectF(220, 160, 1000, 700), false}));
     awaitTask(products.database->close());
 }
 
@@ -97,9 +125,12 @@ TEST(StartupSequence, ALibraryThatCannotBeOpenedFailsItsStepBeforeTheControllers
     DataDirectory data = dataDirectoryAt(dir.path());
     VirtualClock clock;
     MemoryPreferenceStore preferences;
+    FakeDesktopWindow window;
+    FakeDisplayInfo displays;
     preferences.failReads = true; // "Theme initialization" would fail too, were it reached
-    const StartupFailure failure = failureOf(buildStageQuire(StartupInputs{data, preferences, clock}));
+    const StartupFailure failure = failureOf(buildStageQuire(StartupInputs{data, preferences, clock, window, displays}));
     EXPECT_EQ(failure.step(), "Database open/migration");
+    EXPECT_EQ(window.calls, QStringList{"show"}) << "shown before the library opens, where the host put it";
     EXPECT_TRUE(failure.summaryLine().startsWith("Failed during Database open/migration: ")) << failure.summaryLine().toStdString();
 }
 
@@ -109,8 +140,10 @@ TEST(StartupSequence, AFailingStepIsNamedAndStopsTheStart)
     DataDirectory data = dataDirectoryAt(dir.path());
     VirtualClock clock;
     MemoryPreferenceStore preferences;
+    FakeDesktopWindow window;
+    FakeDisplayInfo displays;
     preferences.failReads = true;
-    const StartupFailure failure = failureOf(buildStageQuire(StartupInputs{data, preferences, clock}));
+    const StartupFailure failure = failureOf(buildStageQuire(StartupInputs{data, preferences, clock, window, displays}));
     EXPECT_EQ(failure.step(), "Theme initialization");
     EXPECT_EQ(failure.summaryLine(), "Failed during Theme initialization: preference store unavailable");
     EXPECT_EQ(failure.databasePath(), kUnknownDatabasePath);
@@ -126,7 +159,9 @@ TEST(StartupSequence, AnUnusableDataDirectoryFailsItsStepButTheDatabasePathIsSti
     DataDirectory data = dataDirectoryAt(dir.filePath(QStringLiteral("file/library")));
     VirtualClock clock;
     MemoryPreferenceStore preferences;
-    const StartupFailure failure = failureOf(buildStageQuire(StartupInputs{data, preferences, clock}));
+    FakeDesktopWindow window;
+    FakeDisplayInfo displays;
+    const StartupFailure failure = failureOf(buildStageQuire(StartupInputs{data, preferences, clock, window, displays}));
     EXPECT_EQ(failure.step(), "Data directory resolution");
     EXPECT_TRUE(preferences.writes.isEmpty());
     EXPECT_EQ(awaitTask(resolveDatabasePathSafely(data)), kUndeterminedDatabasePath);
