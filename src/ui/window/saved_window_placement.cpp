@@ -64,9 +64,12 @@ Task<std::optional<SavedWindowPlacement>> loadSavedWindowPlacement(PreferenceSto
 
 Task<> saveWindowPlacement(PreferenceStore &store, QRectF bounds, bool maximized)
 {
-    co_await store.writeAll({{QLatin1String(kWindowBoundsXKey), bounds.left()},
-                             {QLatin1String(kWindowBoundsYKey), bounds.top()},
-                             {QLatin1String(kWindowBoundsWidthKey), bounds.width()},
-                             {QLatin1String(kWindowBoundsHeightKey), bounds.height()},
-                             {QLatin1String(kWindowWasMaximizedKey), maximized}});
+    // Built before the await: g++ 12 cannot hold a braced list in a coroutine's await expression.
+    std::vector<std::pair<QString, PreferenceValue>> values;
+    values.emplace_back(QLatin1String(kWindowBoundsXKey), bounds.left());
+    values.emplace_back(QLatin1String(kWindowBoundsYKey), bounds.top());
+    values.emplace_back(QLatin1String(kWindowBoundsWidthKey), bounds.width());
+    values.emplace_back(QLatin1String(kWindowBoundsHeightKey), bounds.height());
+    values.emplace_back(QLatin1String(kWindowWasMaximizedKey), maximized);
+    co_await store.writeAll(std::move(values));
 }
