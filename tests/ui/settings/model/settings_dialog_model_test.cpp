@@ -11,7 +11,6 @@ void PrintTo(const SettingsChange &change, std::ostream *out)
 namespace {
 
 using enum SettingsRow;
-using Change = std::optional<SettingsChange>;
 
 constexpr int kThemes = 12;
 constexpr int kFonts = 4;
