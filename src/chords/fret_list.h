@@ -10,6 +10,11 @@
 template <std::size_t Strings>
 using FretList = std::array<std::optional<int>, Strings>;
 
+// Fret tables write a muted string as a player does: x.
+namespace fret_table_marks {
+inline constexpr std::nullopt_t x = std::nullopt;
+}
+
 template <std::size_t Strings>
 size_t hashFrets(const FretList<Strings> &frets, size_t seed = 0)
 {

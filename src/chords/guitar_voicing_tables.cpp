@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr std::nullopt_t x = std::nullopt;
+using fret_table_marks::x;
 
 CuratedGuitarShape open(int root, const char *quality, GuitarFrets frets, std::optional<int> bass = std::nullopt)
 {

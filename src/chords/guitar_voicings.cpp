@@ -6,7 +6,7 @@
 
 namespace {
 
-const CuratedIndex<GuitarShape> &curatedIndex()
+const CuratedIndex<GuitarShape> &curatedGuitarIndex()
 {
     // Built on first use, kept for the life of the process.
     static const CuratedIndex<GuitarShape> index(curatedGuitarShapes());
@@ -48,7 +48,7 @@ std::optional<GuitarShape> applyMovableForm(const MovableGuitarForm &form, int r
 std::optional<GuitarShape> resolveGuitarShapeFor(int rootPitchClass, const QString &quality,
                                                  std::optional<int> bassPitchClass)
 {
-    if (auto shape = curatedIndex().lookup(rootPitchClass, quality, bassPitchClass))
+    if (auto shape = curatedGuitarIndex().lookup(rootPitchClass, quality, bassPitchClass))
         return shape;
     return lowestPlacedForm<GuitarShape>(movableGuitarForms(), quality, [&](const MovableGuitarForm &form) {
         return applyMovableForm(form, rootPitchClass);

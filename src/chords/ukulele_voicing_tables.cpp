@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::nullopt_t x = std::nullopt;
+using fret_table_marks::x;
 
 CuratedUkuleleShape row(int root, const char *quality, UkuleleFrets frets, int baseFret = 1)
 {

@@ -9,7 +9,7 @@ namespace {
 // The ukulele neck drawn here ends at fret 12.
 constexpr int kHighestUkuleleFret = 12;
 
-const CuratedIndex<UkuleleShape> &curatedIndex()
+const CuratedIndex<UkuleleShape> &curatedUkuleleIndex()
 {
     // Built on first use, kept for the life of the process.
     static const CuratedIndex<UkuleleShape> index(curatedUkuleleShapes());
@@ -32,7 +32,7 @@ std::optional<UkuleleShape> applyMovableUkuleleForm(const MovableUkuleleForm &fo
 std::optional<UkuleleShape> resolveUkuleleShapeFor(int rootPitchClass, const QString &quality,
                                                    std::optional<int> bassPitchClass)
 {
-    if (auto shape = curatedIndex().lookup(rootPitchClass, quality, bassPitchClass))
+    if (auto shape = curatedUkuleleIndex().lookup(rootPitchClass, quality, bassPitchClass))
         return shape;
     return lowestPlacedForm<UkuleleShape>(movableUkuleleForms(), quality, [&](const MovableUkuleleForm &form) {
         return applyMovableUkuleleForm(form, rootPitchClass);
