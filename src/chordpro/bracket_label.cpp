@@ -3,8 +3,8 @@
 #include "chords/chord.h"
 #include "common/text.h"
 
-#include <QList>
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -26,8 +26,15 @@ bool isChordQualityShape(QStringView quality)
 {
     static constexpr std::array<const char16_t *, 8> kWords = {u"m", u"min", u"maj", u"M",
                                                                u"dim", u"aug", u"sus", u"add"};
-    // reachable[i]: the first i characters split into parts.
-    QList<bool> reachable(quality.size() + 1, false);
+    // reachable[i]: the first i characters split into parts. Qualities are short: no allocation.
+    constexpr qsizetype kShort = 32;
+    std::array<bool, kShort + 1> shortReachable{};
+    std::unique_ptr<bool[]> longReachable;
+    bool *reachable = shortReachable.data();
+    if (quality.size() > kShort) {
+        longReachable = std::make_unique<bool[]>(quality.size() + 1);
+        reachable = longReachable.get();
+    }
     reachable[0] = true;
     for (qsizetype i = 0; i < quality.size(); ++i) {
         if (!reachable[i])
@@ -64,9 +71,10 @@ std::optional<QString> standaloneNonChordBracketLabel(QStringView trimmedLine)
         if (c == u'[' || c == u']' || c == u'|' || c == u'/')
             return std::nullopt;
     }
-    const QString label = trimText(token);
-    const QString upper = toUpperText(label);
-    if (label.isEmpty() || upper == u"N.C." || upper == u"NC" || isLikelyChord(label))
+    // Only "n" and "c" upper-case to "N" and "C", so the no-chord marks compare as ASCII.
+    const QStringView label = trimTextView(token);
+    if (label.isEmpty() || label.compare(u"N.C.", Qt::CaseInsensitive) == 0 ||
+        label.compare(u"NC", Qt::CaseInsensitive) == 0 || isLikelyChord(label))
         return std::nullopt;
-    return label;
+    return label.toString();
 }

@@ -1,26 +1,72 @@
 #include "chordpro/chord_pro_parser.h"
 
 #include "chordpro/bracket_label.h"
+#include "chordpro/chart_storage.h"
 #include "chordpro/comment_line.h"
 #include "chordpro/directive_names.h"
-#include "chordpro/directive_reference.h"
 #include "chordpro/empty_line.h"
 #include "chordpro/lyric_line.h"
 #include "chordpro/meta_directive.h"
 #include "chordpro/section_start.h"
+#include "chordpro/small_hash_table.h"
 #include "chordpro/tab_line.h"
 #include "common/text.h"
 
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// One pass over the lines; the open section collects lines until something closes it.
+// The first position of the code unit at or after `from`, or -1; eight code units at a time where
+// SSE2 is there. Inline: a line is a few dozen code units, where a call to a general search costs
+// more than the search.
+qsizetype findCodeUnit(QStringView text, char16_t unit, qsizetype from)
+{
+    const char16_t *const data = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(unit));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)))
+            return i + __builtin_ctz(unsigned(found)) / 2;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == unit)
+            return i;
+    }
+    return -1;
+}
+
+// One pass over the lines; the open section collects lines until something closes it. Line and
+// segment texts are views into the storage's copy of the text, and each distinct chord token is
+// parsed once.
 class ChartParser {
 public:
-    ChordProParse run(QStringView text)
+    ChartParser(QStringView text, bool withSpans)
+        : m_storage(std::make_shared<ChartStorage>(text.toString(), ChartStorage::blockBytesFor(text.size()))),
+          m_withSpans(withSpans)
     {
+        m_segments.reserve(kTypicalLineSegments);
+    }
+
+    ChordProParse run()
+    {
+        const QStringView text = m_storage->text();
+        // Room for a chart of typical lines and sections at once.
+        m_items.reserve(kTypicalItems);
+        if (m_withSpans) {
+            m_lineSpans.reserve(text.size() / kTypicalLineLength + 1);
+            m_sectionSpans.reserve(kTypicalItems);
+        }
         qsizetype offset = 0;
         while (true) {
-            const qsizetype newline = text.indexOf(u'\n', offset);
+            const qsizetype newline = findCodeUnit(text, u'\n', offset);
             if (newline < 0) {
                 // A text that ends with "\n" (or is empty) has no final piece.
                 if (offset < text.size())
@@ -31,7 +77,8 @@ public:
             offset = newline + 1;
         }
         closeSection(std::nullopt);
-        return ChordProParse{std::move(m_lineSpans), std::move(m_sectionSpans), ChordProSong(std::move(m_items))};
+        return ChordProParse{std::move(m_lineSpans), std::move(m_sectionSpans),
+                             ChordProSong(std::move(m_items), text.size())};
     }
 
 private:
@@ -44,10 +91,10 @@ private:
             line.chop(1);
         if (m_kind == SectionKind::tab) {
             const std::optional<DirectiveLine> directive = parseDirectiveLine(line);
-            if (directive && directive->name == u"end_of_tab")
+            if (directive && directive->known && directive->known->ends == SectionKind::tab)
                 closeSection(span);
             else
-                appendLine(std::make_shared<const TabLine>(line.toString()), span);
+                appendLine(m_storage->addTabLine(line), span);
             return;
         }
         const QStringView trimmed = trimTextView(line);
@@ -62,7 +109,43 @@ private:
         else if (std::optional<QString> label = standaloneNonChordBracketLabel(trimmed))
             appendLine(std::make_shared<const CommentLine>(std::move(*label), CommentStyle::plain), span);
         else
-            appendLine(LyricLine::parse(line), span);
+            appendLine(parseLyricLine(line), span);
+    }
+
+    // Splits the line at its "[chord]" tokens; a "[" without a closing "]" and a lone "]" are
+    // lyric text. A segment's text is one run of the line: up to the next chord, or to the end.
+    const LyricLine *parseLyricLine(QStringView line)
+    {
+        m_segments.clear();
+        const Chord *pending = nullptr;
+        qsizetype textStart = 0;
+        const auto finishSegment = [&](qsizetype textEnd) {
+            if (pending || textEnd > textStart)
+                m_segments.emplace_back(pending, line.mid(textStart, textEnd - textStart));
+            pending = nullptr;
+        };
+        const qsizetype size = line.size();
+        bool hasChords = false;
+        for (qsizetype open = findCodeUnit(line, u'[', 0); open >= 0; open = findCodeUnit(line, u'[', textStart)) {
+            const qsizetype close = findCodeUnit(line, u']', open + 1);
+            if (close < 0)
+                break;
+            finishSegment(open);
+            pending = chordOf(line.mid(open + 1, close - open - 1));
+            hasChords = true;
+            textStart = close + 1;
+        }
+        finishSegment(size);
+        return m_storage->addLyricLine(m_segments, hasChords);
+    }
+
+    // Each distinct chord token is parsed once.
+    const Chord *chordOf(QStringView token)
+    {
+        const Chord *&chord = m_chords[token];
+        if (!chord)
+            chord = m_storage->keepChord(Chord::parse(token));
+        return chord;
     }
 
     void handleDirective(DirectiveLine directive, QStringView line, QStringView trimmed, const ChordProLineSpan &span)
@@ -71,27 +154,36 @@ private:
             closeSection(std::nullopt);
             m_kind = start->kind;
             m_label = std::move(start->label);
+            m_lines.reserve(kTypicalSectionLines);
             if (start->hasAttributes)
                 m_startLineAsWritten = line.toString();
             m_start = span;
-        } else if (sectionKindEndedBy(directive.name)) {
+        } else if (directive.known && directive.known->ends) {
             closeSection(span);
-        } else if (const std::optional<CommentStyle> style = commentStyleOf(directive.name)) {
-            appendLine(std::make_shared<const CommentLine>(directive.value.value_or(QString()), *style), span);
+        } else if (directive.known && directive.known->comment) {
+            appendLine(std::make_shared<const CommentLine>(directive.value.value_or(QString()), *directive.known->comment),
+                       span);
         } else {
             closeSection(std::nullopt);
             std::optional<QString> asWritten;
-            if (!isInterpretedDirective(directive.name))
+            if (!directive.known)
                 asWritten = line.toString();
             m_items.append(std::make_shared<const MetaDirective>(std::move(directive.name), std::move(directive.value),
                                                                  std::move(asWritten)));
         }
     }
 
+    void appendLine(const Line *line, const ChordProLineSpan &span)
+    {
+        appendLine(ChartStorage::share(m_storage, line), span);
+    }
+
     void appendLine(LinePtr line, const ChordProLineSpan &span)
     {
         m_lines.append(std::move(line));
-        m_lineSpans.append(span);
+        if (m_withSpans)
+            m_lineSpans.append(span);
+        ++m_lineCount;
     }
 
     void closeSection(const std::optional<ChordProLineSpan> &end)
@@ -100,20 +192,32 @@ private:
             const qsizetype lineCount = m_lines.size();
             m_items.append(std::make_shared<const Section>(m_kind, std::move(m_label), std::move(m_lines),
                                                            std::move(m_startLineAsWritten)));
-            m_sectionSpans.append(ChordProSectionSpan{
-                m_start, m_kind == SectionKind::none ? std::nullopt : end, m_firstLine, lineCount});
+            if (m_withSpans)
+                m_sectionSpans.append(ChordProSectionSpan{
+                    m_start, m_kind == SectionKind::none ? std::nullopt : end, m_firstLine, lineCount});
         }
         m_kind = SectionKind::none;
         m_label.reset();
         m_startLineAsWritten.reset();
         m_start.reset();
         m_lines = QList<LinePtr>();
-        m_firstLine = m_lineSpans.size();
+        m_firstLine = m_lineCount;
     }
 
+    // Most sections fit, so their line lists take one allocation.
+    static constexpr qsizetype kTypicalSectionLines = 8;
+    static constexpr qsizetype kTypicalItems = 24;
+    static constexpr qsizetype kTypicalLineLength = 30;
+    static constexpr qsizetype kTypicalLineSegments = 16;
+
+    std::shared_ptr<ChartStorage> m_storage;
+    const bool m_withSpans;
+    SmallHashTable<QStringView, const Chord *, ShortTextKey> m_chords;
+    std::vector<ChordSegment> m_segments;
     QList<SongItemPtr> m_items;
     QList<ChordProLineSpan> m_lineSpans;
     QList<ChordProSectionSpan> m_sectionSpans;
+    qsizetype m_lineCount = 0;
     SectionKind m_kind = SectionKind::none;
     std::optional<QString> m_label;
     std::optional<QString> m_startLineAsWritten;
@@ -126,10 +230,10 @@ private:
 
 ChordProSong parseChordPro(QStringView text)
 {
-    return parseChordProWithOffsets(text).song;
+    return ChartParser(text, false).run().song;
 }
 
 ChordProParse parseChordProWithOffsets(QStringView text)
 {
-    return ChartParser().run(text);
+    return ChartParser(text, true).run();
 }

@@ -1,6 +1,7 @@
 #include "chordpro/chord_pro_song.h"
 
-#include "chordpro/lyric_line.h"
+#include "chordpro/chart_text_writer.h"
+#include "chordpro/chart_transposition.h"
 #include "chordpro/meta_directive.h"
 #include "common/text.h"
 
@@ -9,8 +10,7 @@ namespace {
 bool sectionHasChords(const Section &section)
 {
     for (const LinePtr &line : section.lines()) {
-        const auto *lyric = dynamic_cast<const LyricLine *>(line.get());
-        if (lyric && lyric->hasChords())
+        if (line->hasChords())
             return true;
     }
     return false;
@@ -38,7 +38,12 @@ std::optional<std::pair<QString, QString>> splitMetaValue(const QString &value)
 
 } // namespace
 
-ChordProSong::ChordProSong(QList<SongItemPtr> items) : m_items(std::move(items)), m_hasChords(false)
+ChordProSong::ChordProSong(QList<SongItemPtr> items) : ChordProSong(std::move(items), 0)
+{
+}
+
+ChordProSong::ChordProSong(QList<SongItemPtr> items, qsizetype textSize)
+    : m_items(std::move(items)), m_hasChords(false), m_textSize(textSize)
 {
     for (const SongItemPtr &item : m_items) {
         const auto *section = dynamic_cast<const Section *>(item.get());
@@ -78,17 +83,20 @@ QList<std::shared_ptr<const Section>> ChordProSong::sections() const
 
 ChordProSong ChordProSong::transpose(int semitones) const
 {
+    ChartTransposition transposition(semitones, m_textSize);
     QList<SongItemPtr> moved;
     moved.reserve(m_items.size());
     for (const SongItemPtr &item : m_items)
-        moved.append(item->transpose(semitones));
-    return ChordProSong(std::move(moved));
+        moved.append(transposition.item(item));
+    return ChordProSong(std::move(moved), m_textSize);
 }
 
 QString ChordProSong::toChordPro() const
 {
-    QString buffer;
+    // Written charts are about as long as their text: canonical names and closed sections add a
+    // little, dropped "#" lines and blanks take a little away.
+    ChartTextWriter out(m_textSize + m_textSize / 8);
     for (const SongItemPtr &item : m_items)
-        item->writeChordPro(buffer);
-    return buffer;
+        item->writeChordPro(out);
+    return out.take();
 }

@@ -10,6 +10,9 @@
 class ChordProSong {
 public:
     explicit ChordProSong(QList<SongItemPtr> items = {});
+    // `textSize`: the size of the chart text the items come from, so that the written text and a
+    // transposition can reserve what they need at once.
+    ChordProSong(QList<SongItemPtr> items, qsizetype textSize);
 
     const QList<SongItemPtr> &items() const { return m_items; }
     // Some section holds a lyric line with a chord.
@@ -30,4 +33,5 @@ public:
 private:
     QList<SongItemPtr> m_items;
     bool m_hasChords;
+    qsizetype m_textSize;
 };

@@ -1,24 +1,34 @@
 #include "chordpro/comment_line.h"
 
+#include "chordpro/chart_text_writer.h"
+
 QString CommentLine::directiveLine() const
 {
+    ChartTextWriter out;
+    appendDirectiveLine(out);
+    return out.take();
+}
+
+void CommentLine::appendDirectiveLine(ChartTextWriter &out) const
+{
     switch (m_style) {
-    case CommentStyle::italic: return QStringLiteral("{comment_italic: ") + m_text + u'}';
-    case CommentStyle::box: return QStringLiteral("{comment_box: ") + m_text + u'}';
-    case CommentStyle::plain: break;
+    case CommentStyle::italic: out += u"{comment_italic: "; break;
+    case CommentStyle::box: out += u"{comment_box: "; break;
+    case CommentStyle::plain: out += u"{comment: "; break;
     }
-    return QStringLiteral("{comment: ") + m_text + u'}';
+    out += m_text;
+    out += u'}';
 }
 
-LinePtr CommentLine::transpose(int) const
+LinePtr CommentLine::transpose(ChartTransposition &) const
 {
-    return shared_from_this();
+    return nullptr;
 }
 
-void CommentLine::writeChordPro(QString &buffer) const
+void CommentLine::writeChordPro(ChartTextWriter &out) const
 {
-    buffer += directiveLine();
-    buffer += u'\n';
+    appendDirectiveLine(out);
+    out += u'\n';
 }
 
 QString CommentLine::toString() const

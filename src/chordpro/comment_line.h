@@ -14,9 +14,10 @@ public:
 
     // The single chart line that holds this comment, without its "\n".
     QString directiveLine() const;
+    void appendDirectiveLine(ChartTextWriter &out) const;
 
-    LinePtr transpose(int semitones) const override;
-    void writeChordPro(QString &buffer) const override;
+    LinePtr transpose(ChartTransposition &transposition) const override;
+    void writeChordPro(ChartTextWriter &out) const override;
     QString toString() const override;
 
     bool operator==(const CommentLine &other) const { return m_text == other.m_text && m_style == other.m_style; }

@@ -1,6 +1,10 @@
 #include "chordpro/directive_names.h"
 
+#include "chordpro/directive_reference.h"
+#include "chordpro/small_hash_table.h"
 #include "common/text.h"
+
+#include <vector>
 
 namespace {
 
@@ -27,19 +31,86 @@ bool hasNoUpperCase(QStringView text)
     return true;
 }
 
-constexpr SectionKind kExplicitKinds[] = {SectionKind::verse, SectionKind::chorus, SectionKind::bridge,
-                                          SectionKind::tab, SectionKind::grid};
-
 std::optional<SectionKind> kindAfterPrefix(QStringView name, QStringView prefix)
 {
     if (!name.startsWith(prefix))
         return std::nullopt;
     const QStringView word = name.mid(prefix.size());
-    for (SectionKind kind : kExplicitKinds) {
+    for (SectionKind kind : {SectionKind::verse, SectionKind::chorus, SectionKind::bridge, SectionKind::tab,
+                             SectionKind::grid}) {
         if (word == sectionKindWord(kind))
             return kind;
     }
     return std::nullopt;
+}
+
+// Every name with a meaning: the directive reference's names and "meta".
+const std::vector<KnownDirective> &knownDirectives()
+{
+    static const std::vector<KnownDirective> known = [] {
+        std::vector<KnownDirective> list;
+        const auto add = [&](const QString &name) {
+            std::optional<CommentStyle> comment;
+            if (name == u"comment")
+                comment = CommentStyle::plain;
+            else if (name == u"comment_italic")
+                comment = CommentStyle::italic;
+            else if (name == u"comment_box")
+                comment = CommentStyle::box;
+            list.push_back(KnownDirective{name, kindAfterPrefix(name, u"start_of_"), kindAfterPrefix(name, u"end_of_"),
+                                          comment});
+        };
+        add(QStringLiteral("meta"));
+        // Names over the table's own lasting texts, so that copies of them count no references.
+        for (const ChordProDirectiveInfo &row : chordProDirectiveTable())
+            add(QString::fromRawData(row.name.constData(), row.name.size()));
+        return list;
+    }();
+    return known;
+}
+
+// Known directives by lower-case name, aliases included.
+struct KnownDirectiveIndex {
+    KnownDirectiveIndex()
+    {
+        for (const KnownDirective &known : knownDirectives())
+            byName[known.name] = &known;
+        for (const Alias &alias : kAliases) {
+            for (const KnownDirective &known : knownDirectives()) {
+                if (known.name == alias.canonical)
+                    byName[alias.shortName] = &known;
+            }
+        }
+    }
+
+    SmallHashTable<QStringView, const KnownDirective *, ShortTextKey> byName;
+};
+
+// A lower-case name, an alias or a canonical name.
+const KnownDirective *knownDirectiveOfLowerName(QStringView lower)
+{
+    static const KnownDirectiveIndex index;
+    const KnownDirective *const *known = index.byName.find(lower);
+    return known ? *known : nullptr;
+}
+
+struct CanonicalName {
+    QString name;
+    const KnownDirective *known;
+};
+
+CanonicalName canonicalNameOf(QStringView name)
+{
+    const QStringView trimmed = trimTextView(name);
+    // Most names are written in lower case already: they are looked up without case mapping, and
+    // a name with a meaning comes back as the one shared text of that name.
+    if (hasNoUpperCase(trimmed)) {
+        const KnownDirective *known = knownDirectiveOfLowerName(trimmed);
+        return {known ? known->name : trimmed.toString(), known};
+    }
+    QString lower = toLowerText(trimmed.toString());
+    const KnownDirective *known = knownDirectiveOfLowerName(lower);
+    return {known ? known->name : std::move(lower), known};
 }
 
 // The text between the braces of a trimmed whole-line directive, or none.
@@ -75,16 +146,14 @@ std::optional<QStringView> rawNameOfBody(QStringView body, qsizetype colon)
 
 QString canonicalDirectiveName(QStringView name)
 {
-    const QStringView trimmed = trimTextView(name);
-    // Most names are written in lower case already: copy them once, without case mapping.
-    const QString lower = hasNoUpperCase(trimmed) ? trimmed.toString() : toLowerText(trimmed.toString());
-    if (lower.size() <= 3) {
-        for (const Alias &alias : kAliases) {
-            if (lower == alias.shortName)
-                return alias.canonical.toString();
-        }
-    }
-    return lower;
+    return canonicalNameOf(name).name;
+}
+
+const KnownDirective *knownDirective(QStringView canonicalName)
+{
+    const KnownDirective *known = knownDirectiveOfLowerName(canonicalName);
+    // An alias is no canonical name.
+    return known && ShortTextKey::equal(known->name, canonicalName) ? known : nullptr;
 }
 
 std::optional<QString> directiveRawName(QStringView trimmedLine)
@@ -107,7 +176,10 @@ std::optional<DirectiveLine> parseDirectiveLine(QStringView line)
     const std::optional<QStringView> rawName = rawNameOfBody(*body, colon);
     if (!rawName)
         return std::nullopt;
-    DirectiveLine directive{canonicalDirectiveName(*rawName), std::nullopt};
+    CanonicalName canonical = canonicalNameOf(*rawName);
+    DirectiveLine directive;
+    directive.name = std::move(canonical.name);
+    directive.known = canonical.known;
     if (colon >= 0)
         directive.value = trimText(body->mid(colon + 1));
     return directive;
@@ -115,21 +187,18 @@ std::optional<DirectiveLine> parseDirectiveLine(QStringView line)
 
 std::optional<SectionKind> sectionKindOpenedBy(QStringView canonicalName)
 {
-    return kindAfterPrefix(canonicalName, u"start_of_");
+    const KnownDirective *known = knownDirective(canonicalName);
+    return known ? known->opens : std::nullopt;
 }
 
 std::optional<SectionKind> sectionKindEndedBy(QStringView canonicalName)
 {
-    return kindAfterPrefix(canonicalName, u"end_of_");
+    const KnownDirective *known = knownDirective(canonicalName);
+    return known ? known->ends : std::nullopt;
 }
 
 std::optional<CommentStyle> commentStyleOf(QStringView canonicalName)
 {
-    if (canonicalName == u"comment")
-        return CommentStyle::plain;
-    if (canonicalName == u"comment_italic")
-        return CommentStyle::italic;
-    if (canonicalName == u"comment_box")
-        return CommentStyle::box;
-    return std::nullopt;
+    const KnownDirective *known = knownDirective(canonicalName);
+    return known ? known->comment : std::nullopt;
 }

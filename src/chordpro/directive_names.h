@@ -15,11 +15,28 @@ QString canonicalDirectiveName(QStringView name);
 // and the text before the first ":" inside, trimmed, is non-empty and holds no brace.
 std::optional<QString> directiveRawName(QStringView trimmedLine);
 
+// A directive name the system reads: a name of the directive reference, or "meta". Every other
+// name is written back as it stood.
+struct KnownDirective {
+    // The canonical name, one shared text.
+    QString name;
+    // The section kind a start name opens, or an end name ends.
+    std::optional<SectionKind> opens;
+    std::optional<SectionKind> ends;
+    // The style of a comment directive.
+    std::optional<CommentStyle> comment;
+};
+
+// The known directive of a canonical name, or null.
+const KnownDirective *knownDirective(QStringView canonicalName);
+
 // A whole-line directive: its canonical name and its value (the trimmed text after the first
 // colon, none without a colon).
 struct DirectiveLine {
     QString name;
     std::optional<QString> value;
+    // What the system reads in the name; null for a name without a meaning.
+    const KnownDirective *known = nullptr;
 };
 
 // The directive a chart line holds, or none when the line is no directive.

@@ -112,14 +112,3 @@ std::optional<ChordProDirectiveInfo> chordProDirectiveInfo(QStringView name)
     const ChordProDirectiveInfo *row = byName.value(canonicalDirectiveName(name));
     return row ? std::optional(*row) : std::nullopt;
 }
-
-bool isInterpretedDirective(QStringView canonicalName)
-{
-    if (canonicalName == u"meta")
-        return true;
-    for (const ChordProDirectiveInfo &row : chordProDirectiveTable()) {
-        if (row.name == canonicalName)
-            return true;
-    }
-    return false;
-}

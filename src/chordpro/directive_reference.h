@@ -29,7 +29,3 @@ std::vector<ChordProDirectiveInfo> matchChordProDirectives(QStringView typed);
 
 // The row of a directive name or alias (trimmed, any case); none for names without a row.
 std::optional<ChordProDirectiveInfo> chordProDirectiveInfo(QStringView name);
-
-// The system reads the directive of this canonical name: a name of the reference, or "meta".
-// The writer gives every other directive back as it stood in the chart.
-bool isInterpretedDirective(QStringView canonicalName);

@@ -1,19 +1,21 @@
 #include "chordpro/empty_line.h"
 
+#include "chordpro/chart_text_writer.h"
+
 std::shared_ptr<const EmptyLine> EmptyLine::instance()
 {
     static const std::shared_ptr<const EmptyLine> shared = std::make_shared<const EmptyLine>(Token{});
     return shared;
 }
 
-LinePtr EmptyLine::transpose(int) const
+LinePtr EmptyLine::transpose(ChartTransposition &) const
 {
-    return shared_from_this();
+    return nullptr;
 }
 
-void EmptyLine::writeChordPro(QString &buffer) const
+void EmptyLine::writeChordPro(ChartTextWriter &out) const
 {
-    buffer += u'\n';
+    out += u'\n';
 }
 
 QString EmptyLine::toString() const

@@ -7,8 +7,8 @@ class EmptyLine : public Line {
 public:
     static std::shared_ptr<const EmptyLine> instance();
 
-    LinePtr transpose(int semitones) const override;
-    void writeChordPro(QString &buffer) const override;
+    LinePtr transpose(ChartTransposition &transposition) const override;
+    void writeChordPro(ChartTextWriter &out) const override;
     QString toString() const override;
 
     bool operator==(const EmptyLine &) const { return true; }

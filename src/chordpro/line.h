@@ -3,20 +3,26 @@
 #include <QString>
 #include <memory>
 
+class ChartTextWriter;
+class ChartTransposition;
 class Line;
 using LinePtr = std::shared_ptr<const Line>;
 
 // A line inside a section: LyricLine, CommentLine, TabLine or EmptyLine. Immutable and shared.
-class Line : public std::enable_shared_from_this<Line> {
+class Line {
 public:
     virtual ~Line() = default;
 
-    // A new line with every chord moved; a line that does not change returns itself.
-    virtual LinePtr transpose(int semitones) const = 0;
+    // A new line with every chord moved, or null when the line does not change (it is then
+    // shared as it is).
+    virtual LinePtr transpose(ChartTransposition &transposition) const = 0;
 
     // Appends the line's chart text with its "\n".
-    virtual void writeChordPro(QString &buffer) const = 0;
+    virtual void writeChordPro(ChartTextWriter &out) const = 0;
 
     // The line's text form, such as "TabLine(e|---)" or "EmptyLine()".
     virtual QString toString() const = 0;
+
+    // Some chord stands in the line (only a lyric line has chords).
+    virtual bool hasChords() const { return false; }
 };

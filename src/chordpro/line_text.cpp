@@ -16,7 +16,7 @@ QString lineText(const Line &line)
     if (const auto *comment = dynamic_cast<const CommentLine *>(&line))
         return comment->text();
     if (const auto *tab = dynamic_cast<const TabLine *>(&line))
-        return tab->text();
+        return tab->text().toString();
     return QString();
 }
 

@@ -1,6 +1,8 @@
 #include "chordpro/lyric_line.h"
 
 #include "chordpro/bracket_label.h"
+#include "chordpro/chart_text_writer.h"
+#include "chordpro/chart_transposition.h"
 #include "common/text.h"
 
 #include <algorithm>
@@ -10,7 +12,7 @@ namespace {
 // A line of one chord and blanks around it ("[ Bridge]", "  [ Coda] ") reads back as a bracket
 // label when the chord's display text is no chord. Written after one blank, as such a token was,
 // it stays the same lyric line, so writing stays stable.
-bool readsBackAsLabel(const QList<ChordSegment> &segments)
+bool readsBackAsLabel(std::span<const ChordSegment> segments)
 {
     const ChordSegment *chorded = nullptr;
     for (const ChordSegment &segment : segments) {
@@ -27,79 +29,41 @@ bool readsBackAsLabel(const QList<ChordSegment> &segments)
 
 } // namespace
 
-LyricLine::LyricLine(QList<ChordSegment> segments)
-    : m_segments(std::move(segments)),
-      m_hasChords(std::any_of(m_segments.cbegin(), m_segments.cend(),
-                              [](const ChordSegment &segment) { return segment.chord().has_value(); }))
+LinePtr LyricLine::transpose(ChartTransposition &transposition) const
 {
+    return m_hasChords ? transposition.movedLyricLine(*this) : nullptr;
 }
 
-std::shared_ptr<const LyricLine> LyricLine::parse(QStringView line)
+void LyricLine::writeChordPro(ChartTextWriter &out) const
 {
-    // A segment's text is always one run of the line: it ends at the next chord, or runs to
-    // the end of the line (an unclosed "[" included).
-    const char16_t *const data = line.utf16();
-    const qsizetype size = line.size();
-    QList<ChordSegment> segments;
-    segments.reserve(std::count(data, data + size, u'[') + 1);
-    std::optional<Chord> pending;
-    qsizetype textStart = 0;
-    const auto finishSegment = [&](qsizetype textEnd) {
-        if (pending || textEnd > textStart)
-            segments.emplaceBack(std::move(pending), line.mid(textStart, textEnd - textStart).toString());
-        pending.reset();
-    };
-    for (qsizetype open = 0; open < size; ++open) {
-        if (data[open] != u'[')
-            continue;
-        qsizetype close = open + 1;
-        while (close < size && data[close] != u']')
-            ++close;
-        if (close == size)
-            break;
-        finishSegment(open);
-        pending = Chord::parse(line.mid(open + 1, close - open - 1));
-        textStart = close + 1;
-        open = close;
-    }
-    finishSegment(size);
-    return std::make_shared<const LyricLine>(std::move(segments));
-}
-
-LinePtr LyricLine::transpose(int semitones) const
-{
-    QList<ChordSegment> moved;
-    moved.reserve(m_segments.size());
-    for (const ChordSegment &segment : m_segments) {
-        if (segment.chord())
-            moved.append(ChordSegment(segment.chord()->transpose(semitones), segment.text()));
-        else
-            moved.append(segment);
-    }
-    return std::make_shared<const LyricLine>(std::move(moved));
-}
-
-void LyricLine::writeChordPro(QString &buffer) const
-{
-    const bool blankBeforeChord = m_segments.size() <= 2 && readsBackAsLabel(m_segments);
-    for (const ChordSegment &segment : m_segments) {
+    const bool blankBeforeChord = m_segmentCount <= 2 && readsBackAsLabel(segments());
+    for (const ChordSegment &segment : segments()) {
         if (segment.chord()) {
-            buffer += blankBeforeChord ? QStringView(u"[ ") : QStringView(u"[");
-            segment.chord()->appendText(buffer);
-            buffer += u']';
+            out += blankBeforeChord ? QStringView(u"[ ") : QStringView(u"[");
+            segment.chord()->appendText(out);
+            out += u']';
         }
-        buffer += segment.text();
+        out += segment.text();
     }
-    buffer += u'\n';
+    out += u'\n';
 }
 
 QString LyricLine::toString() const
 {
     QString out = QStringLiteral("LyricLine([");
-    for (qsizetype i = 0; i < m_segments.size(); ++i) {
-        if (i > 0)
+    bool first = true;
+    for (const ChordSegment &segment : segments()) {
+        if (!first)
             out += QStringLiteral(", ");
-        out += m_segments[i].toString();
+        out += segment.toString();
+        first = false;
     }
     return out + QStringLiteral("])");
+}
+
+bool LyricLine::operator==(const LyricLine &other) const
+{
+    const std::span<const ChordSegment> mine = segments();
+    const std::span<const ChordSegment> theirs = other.segments();
+    return std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end());
 }

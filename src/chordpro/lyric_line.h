@@ -3,28 +3,30 @@
 #include "chordpro/chord_segment.h"
 #include "chordpro/line.h"
 
-#include <QList>
-#include <QStringView>
+#include <span>
 
-// A line of lyrics with inline chords ("Hello [G]world").
+// A line of lyrics with inline chords ("Hello [G]world"). Built by the parser, transposition and
+// reference expansion into a chart storage, which holds its segments.
 class LyricLine : public Line {
 public:
-    explicit LyricLine(QList<ChordSegment> segments);
+    LyricLine(std::span<const ChordSegment> segments, bool hasChords)
+        : m_segments(segments.data()), m_segmentCount(quint32(segments.size())), m_hasChords(hasChords)
+    {
+    }
 
-    // Splits a chart line at its "[chord]" tokens; a "[" without a closing "]" and a lone "]"
-    // are lyric text. Leading and trailing blanks stay in the segment texts.
-    static std::shared_ptr<const LyricLine> parse(QStringView line);
+    // In order; the texts keep the line's leading and trailing blanks.
+    std::span<const ChordSegment> segments() const { return {m_segments, m_segmentCount}; }
+    bool hasChords() const override { return m_hasChords; }
 
-    const QList<ChordSegment> &segments() const { return m_segments; }
-    bool hasChords() const { return m_hasChords; }
-
-    LinePtr transpose(int semitones) const override;
-    void writeChordPro(QString &buffer) const override;
+    LinePtr transpose(ChartTransposition &transposition) const override;
+    void writeChordPro(ChartTextWriter &out) const override;
     QString toString() const override;
 
-    bool operator==(const LyricLine &other) const { return m_segments == other.m_segments; }
+    bool operator==(const LyricLine &other) const;
 
 private:
-    QList<ChordSegment> m_segments;
+    // A pointer and a count rather than a span: charts of many short lines hold many lines.
+    const ChordSegment *m_segments;
+    quint32 m_segmentCount;
     bool m_hasChords;
 };

@@ -1,31 +1,33 @@
 #include "chordpro/meta_directive.h"
 
+#include "chordpro/chart_text_writer.h"
+#include "chordpro/chart_transposition.h"
 #include "chords/chord.h"
 
-SongItemPtr MetaDirective::transpose(int semitones) const
+SongItemPtr MetaDirective::transpose(ChartTransposition &transposition) const
 {
     if (m_name != u"key" || !m_value || m_value->isEmpty())
-        return shared_from_this();
+        return nullptr;
     const Chord key = Chord::parse(*m_value);
     if (key.isRawText())
-        return shared_from_this();
-    return std::make_shared<const MetaDirective>(m_name, key.transpose(semitones).text());
+        return nullptr;
+    return std::make_shared<const MetaDirective>(m_name, key.transpose(transposition.semitones()).text());
 }
 
-void MetaDirective::writeChordPro(QString &buffer) const
+void MetaDirective::writeChordPro(ChartTextWriter &out) const
 {
     if (m_lineAsWritten) {
-        buffer += *m_lineAsWritten;
-        buffer += u'\n';
+        out += *m_lineAsWritten;
+        out += u'\n';
         return;
     }
-    buffer += u'{';
-    buffer += m_name;
+    out += u'{';
+    out += m_name;
     if (m_value) {
-        buffer += QStringLiteral(": ");
-        buffer += *m_value;
+        out += u": ";
+        out += *m_value;
     }
-    buffer += QStringLiteral("}\n");
+    out += u"}\n";
 }
 
 QString MetaDirective::toString() const

@@ -23,8 +23,8 @@ public:
     const std::optional<QString> &lineAsWritten() const { return m_lineAsWritten; }
 
     // Only a "key" directive whose value starts with a note changes.
-    SongItemPtr transpose(int semitones) const override;
-    void writeChordPro(QString &buffer) const override;
+    SongItemPtr transpose(ChartTransposition &transposition) const override;
+    void writeChordPro(ChartTextWriter &out) const override;
 
     bool operator==(const MetaDirective &other) const { return m_name == other.m_name && m_value == other.m_value; }
 

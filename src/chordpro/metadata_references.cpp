@@ -1,5 +1,6 @@
 #include "chordpro/metadata_references.h"
 
+#include "chordpro/chart_storage.h"
 #include "chordpro/comment_line.h"
 #include "chordpro/directive_names.h"
 #include "chordpro/lyric_line.h"
@@ -7,6 +8,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -42,25 +44,23 @@ bool sectionHasReferences(const Section &section)
 }
 
 // One pass: "%{name}" with a name of letters, digits and "_" (not starting with a digit).
-QString expanded(const QString &text, const QMap<QString, QString> &values)
+QString expanded(QStringView text, const QMap<QString, QString> &values)
 {
-    if (!text.contains(referenceOpening))
-        return text;
     QString out;
     qsizetype i = 0;
     while (i < text.size()) {
         const qsizetype open = text.indexOf(referenceOpening, i);
         if (open < 0) {
-            out += QStringView(text).mid(i);
+            out += text.mid(i);
             break;
         }
-        out += QStringView(text).mid(i, open - i);
+        out += text.mid(i, open - i);
         qsizetype end = open + 2;
         if (end < text.size() && isNameStart(text[end])) {
             while (end < text.size() && isNameChar(text[end]))
                 ++end;
             if (end < text.size() && text[end] == u'}') {
-                const QString name = canonicalDirectiveName(QStringView(text).mid(open + 2, end - open - 2));
+                const QString name = canonicalDirectiveName(text.mid(open + 2, end - open - 2));
                 out += values.value(name);
                 i = end + 1;
                 continue;
@@ -72,19 +72,44 @@ QString expanded(const QString &text, const QMap<QString, QString> &values)
     return out;
 }
 
-LinePtr expandedLine(const LinePtr &line, const QMap<QString, QString> &values)
-{
-    if (const auto *lyric = dynamic_cast<const LyricLine *>(line.get())) {
-        QList<ChordSegment> segments;
-        segments.reserve(lyric->segments().size());
-        for (const ChordSegment &segment : lyric->segments())
-            segments.append(ChordSegment(segment.chord(), expanded(segment.text(), values)));
-        return std::make_shared<const LyricLine>(std::move(segments));
+// The lines with their references replaced; expanded texts are kept in one storage.
+class ReferenceExpansion {
+public:
+    explicit ReferenceExpansion(const QMap<QString, QString> &values)
+        : m_values(values), m_storage(std::make_shared<ChartStorage>(QString(), 0))
+    {
     }
-    if (const auto *comment = dynamic_cast<const CommentLine *>(line.get()))
-        return std::make_shared<const CommentLine>(expanded(comment->text(), values), comment->style());
-    return line;
-}
+
+    LinePtr line(const LinePtr &line)
+    {
+        if (const auto *lyric = dynamic_cast<const LyricLine *>(line.get())) {
+            const auto segments = lyric->segments();
+            if (std::none_of(segments.begin(), segments.end(),
+                             [](const ChordSegment &s) { return s.text().contains(referenceOpening); }))
+                return line;
+            m_segments.clear();
+            for (const ChordSegment &segment : segments) {
+                const QStringView text = segment.text().contains(referenceOpening)
+                    ? m_storage->keepText(expanded(segment.text(), m_values))
+                    : segment.text();
+                m_segments.emplace_back(segment.chord(), text);
+            }
+            // Chords and unchanged texts are the source line's.
+            m_storage->keepAlive(line);
+            return ChartStorage::share(m_storage, m_storage->addLyricLine(m_segments, lyric->hasChords()));
+        }
+        if (const auto *comment = dynamic_cast<const CommentLine *>(line.get())) {
+            if (comment->text().contains(referenceOpening))
+                return std::make_shared<const CommentLine>(expanded(comment->text(), m_values), comment->style());
+        }
+        return line;
+    }
+
+private:
+    const QMap<QString, QString> &m_values;
+    std::shared_ptr<ChartStorage> m_storage;
+    std::vector<ChordSegment> m_segments;
+};
 
 } // namespace
 
@@ -109,6 +134,7 @@ ChordProSong expandMetadataReferences(const ChordProSong &song, const QString &a
     for (auto it = chartMetadata.cbegin(); it != chartMetadata.cend(); ++it)
         values.insert(it.key(), it.value());
 
+    ReferenceExpansion expansion(values);
     QList<SongItemPtr> items;
     items.reserve(song.items().size());
     for (const SongItemPtr &item : song.items()) {
@@ -120,7 +146,7 @@ ChordProSong expandMetadataReferences(const ChordProSong &song, const QString &a
         QList<LinePtr> lines;
         lines.reserve(section->lines().size());
         for (const LinePtr &line : section->lines())
-            lines.append(expandedLine(line, values));
+            lines.append(expansion.line(line));
         items.append(std::make_shared<const Section>(section->kind(), section->label(), std::move(lines),
                                                       section->startLineAsWritten()));
     }

@@ -29,9 +29,12 @@ public:
     // The directive lines that open and close an explicit section of this kind, without "\n".
     static QString startDirectiveLine(SectionKind kind, const std::optional<QString> &label);
     static QString endDirectiveLine(SectionKind kind);
+    static void appendStartDirectiveLine(ChartTextWriter &out, SectionKind kind, const std::optional<QString> &label);
+    static void appendEndDirectiveLine(ChartTextWriter &out, SectionKind kind);
 
-    SongItemPtr transpose(int semitones) const override;
-    void writeChordPro(QString &buffer) const override;
+    // A new section when some line moves.
+    SongItemPtr transpose(ChartTransposition &transposition) const override;
+    void writeChordPro(ChartTextWriter &out) const override;
 
 private:
     SectionKind m_kind;

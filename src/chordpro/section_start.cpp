@@ -27,7 +27,7 @@ std::optional<QString> labelAttribute(QStringView attributes)
 
 std::optional<SectionStart> sectionStartOf(const DirectiveLine &directive, QStringView trimmedLine)
 {
-    if (const std::optional<SectionKind> kind = sectionKindOpenedBy(directive.name)) {
+    if (const std::optional<SectionKind> kind = directive.known ? directive.known->opens : std::nullopt) {
         if (directive.value && directive.value->startsWith(kLabelAttribute)) {
             if (std::optional<QString> label = labelAttribute(*directive.value))
                 return SectionStart{*kind, std::move(label), true};

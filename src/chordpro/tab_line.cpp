@@ -1,18 +1,23 @@
 #include "chordpro/tab_line.h"
 
-LinePtr TabLine::transpose(int) const
+#include "chordpro/chart_text_writer.h"
+
+LinePtr TabLine::transpose(ChartTransposition &) const
 {
     // Chords written inside a tab block are never moved.
-    return shared_from_this();
+    return nullptr;
 }
 
-void TabLine::writeChordPro(QString &buffer) const
+void TabLine::writeChordPro(ChartTextWriter &out) const
 {
-    buffer += m_text;
-    buffer += u'\n';
+    out += m_text;
+    out += u'\n';
 }
 
 QString TabLine::toString() const
 {
-    return QStringLiteral("TabLine(") + m_text + u')';
+    QString out = QStringLiteral("TabLine(");
+    out += m_text;
+    out += u')';
+    return out;
 }

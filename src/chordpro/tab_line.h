@@ -2,19 +2,24 @@
 
 #include "chordpro/line.h"
 
-// One line inside a tab section, kept verbatim but for its trailing carriage returns.
+#include <QStringView>
+
+// One line inside a tab section, kept verbatim but for its trailing carriage returns. The text
+// points into the storage of the chart it was parsed from.
 class TabLine : public Line {
 public:
-    explicit TabLine(QString text) : m_text(std::move(text)) {}
+    explicit TabLine(QStringView text) : m_text(text) {}
+    // A view into a temporary would dangle.
+    explicit TabLine(QString &&) = delete;
 
-    const QString &text() const { return m_text; }
+    QStringView text() const { return m_text; }
 
-    LinePtr transpose(int semitones) const override;
-    void writeChordPro(QString &buffer) const override;
+    LinePtr transpose(ChartTransposition &transposition) const override;
+    void writeChordPro(ChartTextWriter &out) const override;
     QString toString() const override;
 
     bool operator==(const TabLine &other) const { return m_text == other.m_text; }
 
 private:
-    QString m_text;
+    QStringView m_text;
 };

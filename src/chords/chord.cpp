@@ -94,20 +94,6 @@ QString Chord::text() const
     return out;
 }
 
-void Chord::appendText(QString &buffer) const
-{
-    if (!m_root) {
-        buffer += m_raw;
-        return;
-    }
-    buffer += *m_root;
-    buffer += m_quality;
-    if (m_bass) {
-        buffer += u'/';
-        buffer += *m_bass;
-    }
-}
-
 Chord Chord::transpose(int semitones) const
 {
     if (!m_root)

@@ -28,8 +28,21 @@ public:
 
     // The display text: raw for a raw-text chord, else root + quality + "/" + bass.
     QString text() const;
-    // Appends the display text without building it first.
-    void appendText(QString &buffer) const;
+    // Appends the display text, without building it first, to a QString or a text writer.
+    template<typename Text>
+    void appendText(Text &out) const
+    {
+        if (!m_root) {
+            out += m_raw;
+            return;
+        }
+        out += *m_root;
+        out += m_quality;
+        if (m_bass) {
+            out += u'/';
+            out += *m_bass;
+        }
+    }
 
     // Moves root and bass; a raw-text chord comes back unchanged.
     Chord transpose(int semitones) const;

@@ -51,8 +51,8 @@ ChartSheetPair pairFor(const LyricLine &line, int chordShift, bool showChords)
         return ChartSheetPair{std::nullopt, lyrics};
     QString chords;
     qsizetype offset = 0;
-    for (qsizetype i = 0; i < line.segments().size(); ++i) {
-        const std::optional<Chord> &chord = line.segments()[i].chord();
+    for (qsizetype i = 0; i < segmentTexts.size(); ++i) {
+        const Chord *chord = line.segments()[i].chord();
         if (chord) {
             const QString text = printedChord(chordShift != 0 ? chord->transpose(-chordShift) : *chord);
             const qsizetype end = chords.size();

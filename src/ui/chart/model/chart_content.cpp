@@ -87,23 +87,23 @@ ChartContent::RowText ChartContent::measureRow(const RenderRow &row, int index, 
         QStringList lines;
         lines.reserve(tab->lines.size());
         for (const auto &line : tab->lines)
-            lines.append(line->text());
+            lines.append(line->text().toString());
         return TabBlockMetrics(lines, tab->label, m_styles);
     }
     const Line *line = std::get<LineRow>(row).line.get();
     if (const auto *lyric = dynamic_cast<const LyricLine *>(line)) {
         if (m_chordsShown && lyric->hasChords()) {
             SegmentsText measured;
-            const auto &segments = lyric->segments();
+            const std::span<const ChordSegment> segments = lyric->segments();
             // A space after each chord label but the last keeps neighbouring labels apart.
             const double labelGap = m_styles.chord.width(QStringLiteral(" "));
-            for (qsizetype s = 0; s < segments.size(); ++s) {
+            for (size_t s = 0; s < segments.size(); ++s) {
                 const ChordSegment &segment = segments[s];
                 SegmentText text;
-                if (const auto &chord = segment.chord())
+                if (const Chord *chord = segment.chord())
                     text.chord = capoShift == 0 ? chord->text() : chord->transpose(-capoShift).text();
                 text.chordWidth = m_styles.chord.width(text.chord);
-                text.text = segment.text();
+                text.text = segment.text().toString();
                 text.textWidth = m_styles.lyric.width(text.text);
                 const bool last = s + 1 == segments.size();
                 text.width = std::max(text.chordWidth + (last || text.chord.isEmpty() ? 0 : labelGap), text.textWidth);

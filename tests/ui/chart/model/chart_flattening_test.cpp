@@ -68,9 +68,10 @@ TEST(FlattenChart, MakesHeadersLinesAndTabBlocksInChartOrder)
 
 TEST(FlattenChart, DrawsACommentInsideATabSectionWhenCommentsAreHidden)
 {
-    const auto tab = [](const char *text) { return std::make_shared<const TabLine>(QString::fromUtf8(text)); };
-    const QList<LinePtr> lines{tab("e|-0-|"), std::make_shared<const CommentLine>(QStringLiteral("pick"), CommentStyle::plain),
-                               tab("e|-1-|")};
+    // Tab lines point into the storage of the chart they were parsed from.
+    const QList<LinePtr> tabs = parseChordPro(QStringLiteral("{sot}\ne|-0-|\ne|-1-|\n{eot}\n")).sections()[0]->lines();
+    const QList<LinePtr> lines{tabs[0], std::make_shared<const CommentLine>(QStringLiteral("pick"), CommentStyle::plain),
+                               tabs[1]};
     const ChordProSong song({std::make_shared<const Section>(SectionKind::tab, std::nullopt, lines)});
     EXPECT_EQ(describeRows(flattenChart(song, false)), QStringLiteral("T0 0+1, L1 comment, T0 2+1"));
 }

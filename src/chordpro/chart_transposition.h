@@ -1,0 +1,41 @@
+#pragma once
+
+#include "chordpro/chord_segment.h"
+#include "chordpro/line.h"
+#include "chordpro/song_item.h"
+
+#include "chordpro/small_hash_table.h"
+
+#include <memory>
+#include <vector>
+
+class ChartStorage;
+class LyricLine;
+
+// One transposition of a chart by a number of semitones: each distinct chord is moved once, and
+// the moved lines are stored together in one storage that keeps the texts they show alive.
+class ChartTransposition {
+public:
+    // `textSize`: the size of the chart text, to size the storage of the moved lines.
+    ChartTransposition(int semitones, qsizetype textSize);
+    ~ChartTransposition();
+
+    int semitones() const { return m_semitones; }
+
+    // The item or line moved, or the very one given when it does not change.
+    SongItemPtr item(const SongItemPtr &item);
+    LinePtr line(const LinePtr &line);
+
+    // For LyricLine::transpose: the line with its chords moved, in this transposition's storage.
+    LinePtr movedLyricLine(const LyricLine &line);
+
+private:
+    ChartStorage &storage();
+    const Chord *moved(const Chord &chord);
+
+    int m_semitones;
+    qsizetype m_textSize;
+    std::shared_ptr<ChartStorage> m_storage;
+    SmallHashTable<const Chord *, const Chord *, AddressKey> m_moved;
+    std::vector<ChordSegment> m_segments;
+};

@@ -1,0 +1,65 @@
+#include "chordpro/chord_pro_parser.h"
+#include "chordpro/lyric_line.h"
+#include "chordpro/metadata_references.h"
+#include "chordpro/tab_line.h"
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+// Line and segment texts are views into the storage of the chart they came from; these cases
+// drop the source while its lines, or charts made from it, are still held. Under the address
+// sanitizer a view into freed text fails here.
+
+namespace {
+
+ChordProSong parsedFromATemporaryText()
+{
+    QString text = QStringLiteral("{title: T}\n[G]Hello [C]world %{title}\n{sot}\ne|---0---|\n{eot}\n");
+    ChordProSong song = parseChordPro(text);
+    text.fill(u'x');
+    return song;
+}
+
+} // namespace
+
+TEST(ChartStorage, ALineKeepsItsTextAfterTheSongIsGone)
+{
+    LinePtr lyric;
+    LinePtr tab;
+    {
+        const ChordProSong song = parsedFromATemporaryText();
+        lyric = song.sections()[0]->lines()[0];
+        tab = song.sections()[1]->lines()[0];
+    }
+    const auto &lyricLine = dynamic_cast<const LyricLine &>(*lyric);
+    ASSERT_EQ(lyricLine.segments().size(), 2u);
+    EXPECT_EQ(lyricLine.segments()[0].chord()->text(), u"G"_qs);
+    EXPECT_EQ(lyricLine.segments()[1].text(), u"world %{title}");
+    EXPECT_EQ(dynamic_cast<const TabLine &>(*tab).text(), u"e|---0---|");
+}
+
+TEST(ChartStorage, ChartsMadeFromAChartOutliveIt)
+{
+    ChordProSong moved;
+    ChordProSong expanded;
+    {
+        const ChordProSong song = parsedFromATemporaryText();
+        moved = song.transpose(2).transpose(1);
+        expanded = expandMetadataReferences(song, QString(), std::nullopt, std::nullopt, QString());
+    }
+    EXPECT_EQ(moved.toChordPro(),
+              u"{title: T}\n[A#]Hello [D#]world %{title}\n{start_of_tab}\ne|---0---|\n{end_of_tab}\n"_qs);
+    EXPECT_EQ(expanded.toChordPro(), u"{title: T}\n[G]Hello [C]world T\n{start_of_tab}\ne|---0---|\n{end_of_tab}\n"_qs);
+}
+
+TEST(ChartStorage, EachDistinctChordTokenIsParsedOnce)
+{
+    const ChordProSong song = parseChordPro(u"[G]a [Am]b [G]c\n[Am]d [ G]e\n");
+    const auto &first = dynamic_cast<const LyricLine &>(*song.sections()[0]->lines()[0]);
+    const auto &second = dynamic_cast<const LyricLine &>(*song.sections()[0]->lines()[1]);
+    EXPECT_EQ(first.segments()[0].chord(), first.segments()[2].chord());
+    EXPECT_EQ(first.segments()[1].chord(), second.segments()[0].chord());
+    // " G" is another token: the same chord, kept apart because it was written differently.
+    EXPECT_NE(first.segments()[0].chord(), second.segments()[1].chord());
+    EXPECT_EQ(*first.segments()[0].chord(), Chord::parse(u"G"));
+}
