@@ -9,6 +9,8 @@ StateError::StateError(const QString &message) : std::logic_error(message.toStdS
 
 ArgumentError::ArgumentError(const QString &message) : std::invalid_argument(message.toStdString()) {}
 
+FormatError::FormatError(const QString &message) : std::invalid_argument(message.toStdString()) {}
+
 TimeoutError::TimeoutError(const QString &operation)
     : std::runtime_error((operation + QStringLiteral(" timed out")).toStdString())
 {

@@ -30,6 +30,13 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// Text that does not read in its expected format (a number, for instance).
+class FormatError : public std::invalid_argument {
+public:
+    explicit FormatError(const QString &message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
 // An awaited operation ran past its time limit.
 class TimeoutError : public std::runtime_error {
 public:

@@ -1,0 +1,93 @@
+#include "ui/widgets/icon_button.h"
+
+#include "ui/widgets/count_badge.h"
+#include "ui/widgets/lucide_icon.h"
+
+#include <QPainter>
+
+IconButton::IconButton(LucideGlyph glyph, IconButtonStyle style, QWidget *parent)
+    : QAbstractButton(parent), m_glyph(glyph), m_style(style)
+{
+    setFixedSize(style.size, style.size);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+void IconButton::setGlyph(LucideGlyph glyph)
+{
+    m_glyph = glyph;
+    update();
+}
+
+void IconButton::setButtonStyle(IconButtonStyle style)
+{
+    m_style = style;
+    setFixedSize(style.size, style.size);
+    if (m_iconView)
+        m_iconView->setGeometry(iconBox().toRect());
+    update();
+}
+
+void IconButton::setIconView(QWidget *view)
+{
+    delete m_iconView;
+    m_iconView = view;
+    if (view) {
+        view->setParent(this);
+        view->setAttribute(Qt::WA_TransparentForMouseEvents);
+        view->setGeometry(iconBox().toRect());
+        view->show();
+    }
+    update();
+}
+
+void IconButton::setIconColor(std::optional<QColor> color)
+{
+    m_iconColor = color;
+    update();
+}
+
+QColor IconButton::iconColor() const
+{
+    if (!isEnabled())
+        return palette().color(QPalette::Disabled, QPalette::ButtonText);
+    return m_iconColor.value_or(palette().color(QPalette::Active, QPalette::WindowText));
+}
+
+void IconButton::setBadgeCount(int count)
+{
+    m_badgeCount = count;
+    update();
+}
+
+QRectF IconButton::iconBox() const
+{
+    const qreal side = m_style.iconSize;
+    return QRectF((width() - side) / 2, (height() - side) / 2, side, side);
+}
+
+void IconButton::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    if (m_iconView)
+        m_iconView->setGeometry(iconBox().toRect());
+}
+
+void IconButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool highlighted = isEnabled() && (underMouse() || isDown() || hasFocus());
+    if (highlighted) {
+        QColor fill = palette().color(QPalette::WindowText);
+        fill.setAlphaF(isDown() ? 0.16f : 0.08f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), m_style.cornerRadius, m_style.cornerRadius);
+    }
+    if (!m_iconView)
+        paintLucideGlyph(painter, m_glyph, iconBox(), iconColor());
+    if (m_badgeCount >= 1)
+        paintCountBadge(painter, iconBox(), m_badgeCount, palette());
+}
