@@ -35,6 +35,15 @@ bool KeyDispatcher::dispatch(QWidget *focused, const KeyPress &press)
 {
     const std::vector<KeyScope *> scopes = scopesOutward(focused);
     for (KeyScope *scope : scopes) {
+        if (const KeyScope::KeyHandler handler = scope->keyHandler()) {
+            try {
+                if (handler(press))
+                    return true;
+            } catch (...) {
+                logDebugAndStderr(QStringLiteral("Key handler failed: ") + describeException(std::current_exception()));
+                return true;
+            }
+        }
         const Intent *found = scope->keyMap().find(press.combination);
         if (!found)
             continue;

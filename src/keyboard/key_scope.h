@@ -4,11 +4,13 @@
 #include "keyboard/key_map.h"
 
 #include <QObject>
+#include <functional>
 
 class QWidget;
 
 // The key map and action table bound around one widget: keys that reach the widget from
-// inside it meet this map, and intents raised inside it find these actions.
+// inside it meet this map, and intents raised inside it find these actions. A key handler, when
+// set, sees such keys before the map (a list's own keys).
 class KeyScope final : public QObject {
     Q_OBJECT
 public:
@@ -23,9 +25,15 @@ public:
     void setAction(IntentKind kind, Action action) { m_actions.set(kind, std::move(action)); }
     const ActionTable &actions() const { return m_actions; }
 
+    // Answers whether it consumed the key.
+    using KeyHandler = std::function<bool(const KeyPress &press)>;
+    void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
+    const KeyHandler &keyHandler() const { return m_keyHandler; }
+
 private:
     explicit KeyScope(QWidget *widget);
 
     KeyMap m_keyMap;
     ActionTable m_actions;
+    KeyHandler m_keyHandler;
 };

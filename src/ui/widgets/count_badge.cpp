@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr int kOverhangPx = 12; // room beyond the icon box for the pill
 
 } // namespace
 
-void paintCountBadge(QPainter &painter, const QRectF &iconBox, int count, const QPalette &palette)
+void paintCountBadge(QPainter &painter, const QRectF &iconBox, const QRectF &bounds, int count, const QPalette &palette)
 {
     const QString text = count > 99 ? QStringLiteral("99+") : QString::number(count);
     painter.save();
@@ -20,7 +21,9 @@ void paintCountBadge(QPainter &painter, const QRectF &iconBox, int count, const 
     const QFont font = sizedFont(painter.font(), 10, QFont::Bold);
     painter.setFont(font);
     const qreal width = std::max(kBadgeHeightPx, QFontMetricsF(font).horizontalAdvance(text) + 8);
-    const QRectF badge(iconBox.right() - width * 0.6, iconBox.top() - kBadgeHeightPx * 0.3, width, kBadgeHeightPx);
+    QRectF badge(iconBox.right() - width * 0.6, iconBox.top() - kBadgeHeightPx * 0.3, width, kBadgeHeightPx);
+    badge.moveRight(std::min(badge.right(), bounds.right()));
+    badge.moveTop(std::max(badge.top(), bounds.top()));
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette.color(QPalette::BrightText));
     painter.drawRoundedRect(badge, kBadgeHeightPx / 2, kBadgeHeightPx / 2);
@@ -53,5 +56,5 @@ bool CountBadge::eventFilter(QObject *watched, QEvent *event)
 void CountBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintCountBadge(painter, QRectF(0, kOverhangPx, m_icon->width(), m_icon->height()), m_count, palette());
+    paintCountBadge(painter, QRectF(0, kOverhangPx, m_icon->width(), m_icon->height()), rect(), m_count, palette());
 }

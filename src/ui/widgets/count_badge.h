@@ -4,8 +4,9 @@
 
 class QPainter;
 
-// A count drawn as a small pill over the top right corner of an icon box ("99+" above 99).
-void paintCountBadge(QPainter &painter, const QRectF &iconBox, int count, const QPalette &palette);
+// A count drawn as a small pill over the top right corner of an icon box ("99+" above 99), moved
+// inward where it would leave `bounds`, the area the painter may draw in.
+void paintCountBadge(QPainter &painter, const QRectF &iconBox, const QRectF &bounds, int count, const QPalette &palette);
 
 // The count badge of an icon view: a child of the icon's parent, kept over the icon's corner.
 class CountBadge final : public QWidget {

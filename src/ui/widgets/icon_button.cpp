@@ -89,5 +89,5 @@ void IconButton::paintEvent(QPaintEvent *)
     if (!m_iconView)
         paintLucideGlyph(painter, m_glyph, iconBox(), iconColor());
     if (m_badgeCount >= 1)
-        paintCountBadge(painter, iconBox(), m_badgeCount, palette());
+        paintCountBadge(painter, iconBox(), rect(), m_badgeCount, palette());
 }
