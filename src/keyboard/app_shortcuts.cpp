@@ -2,12 +2,12 @@
 
 #include "common/async/fire_and_forget.h"
 #include "keyboard/app_shortcut_registry.h"
-#include "keyboard/global_menu_place.h"
 #include "keyboard/key_scope.h"
 #include "keyboard/message_bar_host.h"
 #include "keyboard/pending_undo.h"
 #include "keyboard/route_stack.h"
 #include "keyboard/shortcuts_help.h"
+#include "menu/global_menu_controller.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class GlobalMenuPlace;
+class GlobalMenuController;
 class MessageBarHost;
 class PendingUndo;
 class QWidget;
@@ -19,7 +19,7 @@ public:
         PendingUndo &pendingUndo;
         ShortcutsHelp &help;
         MessageBarHost *messageBar = nullptr; // the bar removed before Esc pops a page
-        GlobalMenuPlace *menu = nullptr;      // none until the global menu is built
+        GlobalMenuController *menu = nullptr; // F2 and the backquote key toggle it
     };
 
     AppShortcuts(QWidget *root, Services services);

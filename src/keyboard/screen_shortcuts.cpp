@@ -2,11 +2,12 @@
 
 #include "common/async/fire_and_forget.h"
 #include "keyboard/app_shortcut_registry.h"
-#include "keyboard/global_menu_place.h"
 #include "keyboard/key_scope.h"
 #include "keyboard/route_stack.h"
 #include "keyboard/shortcuts_help.h"
 #include "keyboard/tab_active.h"
+#include "menu/menu_services.h"
+#include "menu/standard_footer_items.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -42,10 +43,10 @@ ScreenShortcuts::ScreenShortcuts(QWidget *screen, Options options, Services serv
             refreshKeyMap();
     });
 
-    if (m_options.confirmLeave && m_services.unsavedChanges)
-        m_services.unsavedChanges->add(this, m_options.confirmLeave);
+    if (m_options.confirmLeave && m_services.menu)
+        m_confirmLeave = m_services.menu->unsavedChanges.bind(m_options.confirmLeave);
     m_services.routes.setPopGuard(screen, PopGuard{[this] {
-                                                       const bool menuOpen = m_services.menu && m_services.menu->isOpen();
+                                                       const bool menuOpen = m_services.menu && m_services.menu->controller.isOpen();
                                                        return !menuOpen && !m_options.confirmLeave;
                                                    },
                                                    [this] { popRefused(); }});
@@ -56,10 +57,17 @@ ScreenShortcuts::ScreenShortcuts(QWidget *screen, Options options, Services serv
 
 ScreenShortcuts::~ScreenShortcuts()
 {
-    if (m_services.menu)
-        m_services.menu->unbind(this);
-    if (m_options.confirmLeave && m_services.unsavedChanges)
-        m_services.unsavedChanges->remove(this);
+    if (!m_services.menu)
+        return;
+    m_services.menu->controller.unbind(this);
+    if (m_confirmLeave)
+        m_services.menu->unsavedChanges.unbind(*m_confirmLeave);
+}
+
+void ScreenShortcuts::refreshPinnedControls()
+{
+    if (m_services.menu && m_options.pinnedControls)
+        m_services.menu->controller.refreshPinnedControls(this);
 }
 
 void ScreenShortcuts::refreshKeyMap()
@@ -92,7 +100,17 @@ void ScreenShortcuts::bindMenu()
 {
     if (!m_services.menu)
         return;
-    m_services.menu->bind(this, m_options.screenName, [this] { return isActive(); }, m_options.menuKeysLabel);
+    const auto items = [this] {
+        std::vector<GlobalMenuItem> all = m_options.menuItems ? m_options.menuItems() : std::vector<GlobalMenuItem>{};
+        const QString name = m_options.screenName;
+        std::vector<GlobalMenuItem> footer = standardFooterItems(*m_services.menu, name, m_screen, [this, name] {
+            fireAndForget(m_services.help.showShortcutsHelp(name), QStringLiteral("screen help"));
+        });
+        all.insert(all.end(), std::make_move_iterator(footer.begin()), std::make_move_iterator(footer.end()));
+        return all;
+    };
+    m_services.menu->controller.bind(this, m_options.screenName, items, [this] { return isActive(); },
+                                     m_options.menuKeysLabel, m_options.pinnedControls);
 }
 
 bool ScreenShortcuts::isActive() const
@@ -102,8 +120,8 @@ bool ScreenShortcuts::isActive() const
 
 void ScreenShortcuts::popRefused()
 {
-    if (m_services.menu && m_services.menu->isOpen()) {
-        m_services.menu->close();
+    if (m_services.menu && m_services.menu->controller.isOpen()) {
+        m_services.menu->controller.close();
         return;
     }
     if (m_options.confirmLeave)

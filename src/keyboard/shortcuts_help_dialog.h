@@ -18,6 +18,7 @@ public:
     ShortcutsHelpDialog(std::optional<QString> screenName, std::vector<HelpSection> sections, bool wide,
                         QWidget *parent = nullptr);
 
+    const std::optional<QString> &screenName() const { return m_screenName; }
     const std::vector<HelpSection> &sections() const { return m_sections; }
     int selectedSection() const { return m_selected; }
     void selectSection(int index);

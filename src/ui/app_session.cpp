@@ -76,7 +76,7 @@ void AppSession::showRoot()
     auto *home = new AppHomePage(AppHomePage::Services{
         HomeGate::Services{repositories.settings(), repositories.bands(), *p.activeBand, *p.identity, m_platform.clock,
                            m_tourLibrary.get()},
-        m_keys, root->pages(), nullptr, maintenance});
+        m_keys, root->pages(), &m_keyboard->menu(), maintenance});
     root->pages().push(Route{QStringLiteral("home"), RouteKind::page, home});
     new EnvBadge(compiledEnv(), BuildInfo::load(), root->layer(RootLayer::environmentBadge));
 }
@@ -89,6 +89,8 @@ void AppSession::showFailure(const StartupFailure &failure)
 
 AppRoot *AppSession::replaceRoot()
 {
+    // The old screens go before the keyboard they are bound to.
+    delete m_root.data();
     m_keyboard.reset();
     auto *root = new AppRoot(m_platform.clock);
     m_window->setCentralWidget(root);

@@ -83,9 +83,14 @@ TEST_F(KeyDispatch, popGuardAsksTheLeaveConfirmationAndKeepsThePageOnNo)
 TEST_F(KeyDispatch, popGuardClosesAnOpenMenuInsteadOfPopping)
 {
     pushScreen(QStringLiteral("Setlist Detail"));
-    menu.open = true;
+    menu.open();
+    ASSERT_TRUE(menu.isOpen());
+    pages().maybePop();
+    EXPECT_FALSE(menu.isOpen());
+    EXPECT_EQ(pages().size(), 2);
+    menu.open();
     press(Qt::Key_Escape);
-    EXPECT_FALSE(menu.open);
+    EXPECT_FALSE(menu.isOpen()) << "Esc closes only the menu";
     EXPECT_EQ(pages().size(), 2);
 }
 
@@ -127,11 +132,14 @@ TEST_F(KeyDispatch, guardedFieldTypesSlashQuestionMarkAndBackquote)
     press(Qt::Key_QuoteLeft);
     EXPECT_EQ(field->text(), QStringLiteral("/?`"));
     EXPECT_FALSE(help.isOpen());
-    EXPECT_EQ(menu.toggles, 0);
+    EXPECT_FALSE(menu.isOpen());
 
-    // Other bindings still act from inside the field: Ctrl+/ opens the help, F2 the menu.
+    // Other bindings still act from inside the field: F2 opens the menu, Ctrl+/ the help.
     press(Qt::Key_F2);
-    EXPECT_EQ(menu.toggles, 1);
+    EXPECT_TRUE(menu.isOpen());
+    press(Qt::Key_F2);
+    EXPECT_FALSE(menu.isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the field has the focus again";
     press(Qt::Key_Slash, Qt::ControlModifier);
     EXPECT_TRUE(help.isOpen());
 }
@@ -144,7 +152,7 @@ TEST_F(KeyDispatch, searchFieldLetsTheBackquoteOpenTheMenu)
     search->show();
     search->setFocus();
     press(Qt::Key_QuoteLeft);
-    EXPECT_EQ(menu.toggles, 1);
+    EXPECT_TRUE(menu.isOpen());
     EXPECT_TRUE(search->text().isEmpty());
 }
 
@@ -224,18 +232,18 @@ TEST_F(KeyDispatch, screenBindsToTheMenuWhenShownAndRestoresFocusWhenItsTabRetur
     new ScreenShortcuts(list, std::move(options), screenServices());
     pushPage(tab);
     settle();
-    EXPECT_EQ(menu.boundName, QStringLiteral("Songs"));
-    EXPECT_EQ(menu.binds, 1);
+    EXPECT_EQ(menu.screenName(), QStringLiteral("Songs"));
 
     TabActive::set(tab, false);
+    menu.open();
+    EXPECT_FALSE(menu.isOpen()) << "a screen in a hidden tab does not open the menu";
     TabActive::set(tab, true);
     EXPECT_EQ(restored, 1);
-    EXPECT_EQ(menu.binds, 2);
 
     pushScreen(QStringLiteral("Setlist Detail"));
-    EXPECT_EQ(menu.boundName, QStringLiteral("Setlist Detail"));
+    EXPECT_EQ(menu.screenName(), QStringLiteral("Setlist Detail"));
     press(Qt::Key_Escape);
-    EXPECT_EQ(menu.boundName, QStringLiteral("Songs")); // bound again once the route above popped
+    EXPECT_EQ(menu.screenName(), QStringLiteral("Songs")); // bound again once the route above popped
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "fakes/fake_global_menu.h"
 #include "fakes/virtual_clock.h"
 #include "keyboard/screen_shortcuts.h"
 #include "keyboard/shortcuts_help_dialog.h"
+#include "ui/menu/global_menu_host.h"
+#include "ui/menu/global_menu_overlay.h"
 #include "ui/shell/app_key_filter.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/modal_layer.h"
@@ -31,6 +32,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
         firstPage->setFocus();
         settle();
+    }
+
+    // The screens go before the keyboard they are bound to, as in the application.
+    void TearDown() override
+    {
+        while (root.pages().top() != nullptr)
+            root.pages().remove(root.pages().top()->widget);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static QWidget *page(const QString &name)
@@ -69,7 +78,7 @@ protected:
         settle();
     }
 
-    ScreenShortcuts::Services screenServices() { return ScreenShortcuts::Services{registry, root.pages(), help, &menu, nullptr}; }
+    ScreenShortcuts::Services screenServices() { return ScreenShortcuts::Services{registry, root.pages(), help, &menuServices}; }
 
     // Pushes a page wrapped in its screen shortcuts, focused.
     QWidget *pushScreen(const QString &name, ScreenShortcuts::Options options = {})
@@ -84,12 +93,15 @@ protected:
     }
 
     ShortcutsHelpDialog *openHelp() const { return root.findChild<ShortcutsHelpDialog *>(); }
+    // The open global menu, or none.
+    GlobalMenuOverlay *openMenu() { return keyboard.menuHost().openMenu(); }
 
     VirtualClock clock;
     AppKeyFilter keys;
-    FakeGlobalMenu menu;
     AppRoot root{clock};
-    ShellKeyboard keyboard{root, keys, &menu};
+    ShellKeyboard keyboard{root, keys};
+    MenuServices &menuServices = keyboard.menu();
+    GlobalMenuController &menu = menuServices.controller;
     AppShortcutRegistry &registry = keyboard.registry();
     PendingUndo &pendingUndo = keyboard.pendingUndo();
     ShortcutsHelp &help = keyboard.help();

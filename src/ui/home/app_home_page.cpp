@@ -4,6 +4,7 @@
 #include "repository/band_repository.h"
 #include "repository/settings_repository.h"
 #include "settings/band_state.h"
+#include "menu/menu_services.h"
 #include "ui/home/app_tab_shell.h"
 
 #include <QApplication>
@@ -94,10 +95,16 @@ void AppHomePage::showBand(const Band &band)
         return;
     delete m_shell.data();
     const QString bandId = band.id();
-    AppTabShell::Services shellServices{m_services.keys, m_services.routes, m_services.menu, {}, {}};
+    AppTabShell::Services shellServices{m_services.keys, m_services.routes, m_services.menu};
     if (auto maintenance = m_services.startupMaintenance)
         shellServices.startupMaintenance = [maintenance, bandId] { return maintenance(bandId); };
+    if (auto open = m_services.openTrash)
+        shellServices.openTrash = [open, bandId](QWidget *context) { open(context, bandId); };
+    if (auto watch = m_services.watchTrashHasItems)
+        shellServices.watchTrashHasItems = [watch, bandId] { return watch(bandId); };
     m_shell = new AppTabShell(bandId, band.name(), std::move(shellServices), m_library);
     m_library->layout()->addWidget(m_shell);
-    // The sync engines of the chosen band, the band menu's name and the update checks join here.
+    if (m_services.menu)
+        m_services.menu->band.setBandName(band.name());
+    // The sync engines of the chosen band and the update checks join here.
 }

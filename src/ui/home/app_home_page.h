@@ -4,6 +4,7 @@
 #include "db/records/band.h"
 #include "repository/watched.h"
 #include "ui/home/active_band_choice.h"
+#include "ui/home/app_tab_shell.h"
 #include "ui/home/home_gate.h"
 
 #include <QPointer>
@@ -13,9 +14,8 @@
 #include <vector>
 
 class AppKeyFilter;
-#include "ui/home/app_tab_shell.h"
-class GlobalMenuPlace;
 class RouteStack;
+struct MenuServices;
 
 // The home page of the navigator: a progress page while the first-run gate decides and seeds,
 // then the tab shell of the active band (laid out under the progress page while the library
@@ -27,9 +27,12 @@ public:
         HomeGate::Services gate;
         AppKeyFilter &keys;
         const RouteStack &routes;
-        const GlobalMenuPlace *menu = nullptr;
+        MenuServices *menu = nullptr;
         // The band's start-up maintenance, run when its tab shell is first shown.
         std::function<Task<>(QString bandId)> startupMaintenance;
+        // The band's trash page and whether its trash holds anything, for the menu's trash item.
+        std::function<void(QWidget *context, QString bandId)> openTrash;
+        std::function<WatchedPtr<bool>(QString bandId)> watchTrashHasItems;
     };
 
     explicit AppHomePage(Services services, QWidget *parent = nullptr);

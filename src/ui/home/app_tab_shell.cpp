@@ -1,9 +1,9 @@
 #include "ui/home/app_tab_shell.h"
 
 #include "common/async/fire_and_forget.h"
-#include "keyboard/global_menu_place.h"
 #include "keyboard/route_stack.h"
 #include "keyboard/tab_active.h"
+#include "menu/menu_services.h"
 #include "ui/shell/app_key_filter.h"
 #include "ui/shell/app_top_bar.h"
 
@@ -52,11 +52,21 @@ AppTabShell::AppTabShell(QString bandId, QString bandName, Services services, QW
     select(0);
     m_ctrlTab = m_services.keys.addHandler([this](const QKeyEvent &event) { return onCtrlTab(event); });
     m_ctrlB = m_services.keys.addHandler([this](const QKeyEvent &event) { return onCtrlB(event); });
-    // Join here: the signed-out flag of the band chip, the trash opener and trash watch of the
-    // band menu, and the update and minimum-version checks.
+    if (m_services.menu && m_services.openTrash && m_services.watchTrashHasItems) {
+        TrashMenuState &trash = m_services.menu->trash;
+        trash.setOpener(m_services.openTrash);
+        m_trashHasItems = m_services.watchTrashHasItems()->subscribe([&trash](const bool &hasItems) { trash.setHasItems(hasItems); });
+    }
+    // Join here: the signed-out flag of the band chip, and the update and minimum-version checks.
 }
 
-AppTabShell::~AppTabShell() = default;
+AppTabShell::~AppTabShell()
+{
+    if (m_trashHasItems.isActive()) {
+        m_services.menu->trash.setOpener({});
+        m_services.menu->trash.setHasItems(false);
+    }
+}
 
 int AppTabShell::selectedTab() const
 {
@@ -88,7 +98,7 @@ void AppTabShell::showEvent(QShowEvent *event)
 
 bool AppTabShell::mayTakeKeys() const
 {
-    const bool menuOpen = m_services.menu != nullptr && m_services.menu->isOpen();
+    const bool menuOpen = m_services.menu != nullptr && m_services.menu->controller.isOpen();
     return !menuOpen && m_services.routes.isRouteCurrent(this);
 }
 
@@ -106,8 +116,8 @@ bool AppTabShell::onCtrlB(const QKeyEvent &event)
 {
     if (event.type() != QEvent::KeyPress || event.key() != Qt::Key_B || !controlHeld(event))
         return false;
-    if (!m_services.openBandMenu || !mayTakeKeys())
+    if (m_services.menu == nullptr || !m_services.menu->band.hasOpener() || !mayTakeKeys())
         return false;
-    m_services.openBandMenu();
+    m_services.menu->band.open(this);
     return true;
 }

@@ -2,30 +2,37 @@
 
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
+#include "menu/trash_menu_state.h"
+#include "repository/watched.h"
 
 #include <QString>
 #include <QWidget>
 #include <functional>
 
+struct MenuServices;
+
 class AppKeyFilter;
-class GlobalMenuPlace;
 class QKeyEvent;
 class QStackedWidget;
 class RouteStack;
 
 // The two tabs of the active band (Songs, Setlists), both kept alive, one shown. Ctrl+Tab switches
-// tabs and Ctrl+B opens the band menu, from the hardware keyboard, while this page is the current
+// tabs and Ctrl+B opens the Rodo Dad, from the hardware keyboard, while this page is the current
 // route and the global menu is closed. The first time it is shown it starts the band's start-up
-// maintenance.
+// maintenance. While it lives, the global menu's trash item opens this band's trash and shows
+// while that trash holds anything.
 class AppTabShell final : public QWidget {
     Q_OBJECT
 public:
     struct Services {
         AppKeyFilter &keys;
         const RouteStack &routes;
-        const GlobalMenuPlace *menu = nullptr;      // none until the global menu is built
-        std::function<void()> openBandMenu;          // none until the band menu opener is installed
-        std::function<Task<>()> startupMaintenance;  // run once, not awaited
+        MenuServices *menu = nullptr;
+        std::function<Task<>()> startupMaintenance; // run once, not awaited
+        // The band's "Recently Deleted" page and the watch of whether its trash holds anything;
+        // the menu's trash item joins only with both.
+        TrashMenuState::Opener openTrash;
+        std::function<WatchedPtr<bool>()> watchTrashHasItems;
     };
 
     AppTabShell(QString bandId, QString bandName, Services services, QWidget *parent = nullptr);
@@ -50,4 +57,5 @@ private:
     bool m_maintenanceStarted = false;
     Subscription m_ctrlTab;
     Subscription m_ctrlB;
+    Subscription m_trashHasItems;
 };

@@ -19,7 +19,7 @@ void applyTheme(AppThemeChoice choice)
 } // namespace
 
 AppRoot::AppRoot(Clock &clock, QWidget *parent)
-    : RootLayers(parent), m_pages(new PageStack(layer(RootLayer::pages))),
+    : RootLayers(parent), m_clock(clock), m_pages(new PageStack(layer(RootLayer::pages))),
       m_messages(std::make_unique<ShellMessageBar>(clock, *m_pages))
 {
     applyTheme(AppThemeChoice::backstage);

@@ -19,6 +19,7 @@ public:
     explicit AppRoot(Clock &clock, QWidget *parent = nullptr);
     ~AppRoot() override;
 
+    Clock &clock() const { return m_clock; }
     PageStack &pages() const { return *m_pages; }
     ShellMessageBar &messages() const { return *m_messages; }
 
@@ -26,6 +27,7 @@ public:
     void followTheme(ThemeModeController &theme);
 
 private:
+    Clock &m_clock;
     PageStack *m_pages;
     std::unique_ptr<ShellMessageBar> m_messages;
     Subscription m_themeSubscription;

@@ -4,20 +4,22 @@
 #include "keyboard/app_shortcut_registry.h"
 #include "keyboard/pending_undo.h"
 #include "keyboard/shortcuts_help.h"
+#include "menu/menu_services.h"
 
 #include <QPointer>
 
 class AppKeyFilter;
 class AppShortcuts;
 class AppRoot;
-class GlobalMenuPlace;
+class GlobalMenuHost;
 
 // The keyboard framework joined to the app shell: the root shortcuts over the shell's navigator,
-// dialog layer and message bar, and the dispatcher behind the hardware-key handlers. Screens
-// take the registry, the pending undo and the help from here.
+// dialog layer and message bar, the global menu on the window's top layer, and the dispatcher
+// behind the hardware-key handlers. Screens take the registry, the pending undo, the help and the
+// menu from here.
 class ShellKeyboard {
 public:
-    ShellKeyboard(AppRoot &root, AppKeyFilter &keys, GlobalMenuPlace *menu = nullptr);
+    ShellKeyboard(AppRoot &root, AppKeyFilter &keys);
     ~ShellKeyboard();
     ShellKeyboard(const ShellKeyboard &) = delete;
     ShellKeyboard &operator=(const ShellKeyboard &) = delete;
@@ -25,11 +27,15 @@ public:
     AppShortcutRegistry &registry() { return m_registry; }
     PendingUndo &pendingUndo() { return m_pendingUndo; }
     ShortcutsHelp &help() { return m_help; }
+    MenuServices &menu() { return m_menu; }
+    GlobalMenuHost &menuHost();
 
 private:
     AppShortcutRegistry m_registry;
     PendingUndo m_pendingUndo;
     ShortcutsHelp m_help;
+    MenuServices m_menu;
     Subscription m_dispatch;
+    QPointer<GlobalMenuHost> m_menuHost;
     QPointer<AppShortcuts> m_rootShortcuts; // uses the members above, so it goes with them
 };

@@ -4,6 +4,7 @@
 #include "db/data_directory.h"
 #include "db/repositories/sqlite_repositories.h"
 #include "keyboard/tab_active.h"
+#include "menu/menu_services.h"
 #include "support/qt_printers.h"
 #include "ui/home/active_band_choice.h"
 #include "ui/home/app_home_page.h"
@@ -176,14 +177,15 @@ TEST_F(AppHomeTest, AFirstRunWithoutRenderedReportsRevealsTheLibraryAtTheCap)
     EXPECT_FALSE(home->findChild<QWidget *>(QStringLiteral("progressPage"))->isVisible());
 }
 
-TEST(AppTabShell, CtrlBOpensTheBandMenuOnlyWhenItsOpenerIsInstalled)
+TEST(AppTabShell, CtrlBOpensTheRodoDadOnlyWhenItsOpenerIsInstalled)
 {
     VirtualClock clock;
     AppKeyFilter keys;
     AppRoot root{clock};
+    MenuServices menu;
     int opened = 0;
-    auto *shell = new AppTabShell(QStringLiteral("b"), QStringLiteral("Band"),
-                                  AppTabShell::Services{keys, root.pages(), nullptr, [&] { ++opened; }, {}});
+    menu.band.setOpener([&](QWidget *) { ++opened; });
+    auto *shell = new AppTabShell(QStringLiteral("b"), QStringLiteral("Band"), AppTabShell::Services{keys, root.pages(), &menu});
     root.pages().push(Route{QStringLiteral("home"), RouteKind::page, shell});
     root.show();
     QKeyEvent ctrlB(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier);
@@ -192,7 +194,14 @@ TEST(AppTabShell, CtrlBOpensTheBandMenuOnlyWhenItsOpenerIsInstalled)
     QKeyEvent plainB(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
     EXPECT_FALSE(keys.dispatch(plainB));
 
-    auto *without = new AppTabShell(QStringLiteral("c"), QStringLiteral("Other"), AppTabShell::Services{keys, root.pages(), nullptr, {}, {}});
+    menu.controller.bind(shell, QStringLiteral("Songs"), [] { return std::vector<GlobalMenuItem>{}; }, [] { return true; });
+    menu.controller.open();
+    EXPECT_FALSE(keys.dispatch(ctrlB)) << "not while the menu is open";
+    EXPECT_EQ(opened, 1);
+    menu.controller.close();
+
+    menu.band.setOpener({});
+    auto *without = new AppTabShell(QStringLiteral("c"), QStringLiteral("Other"), AppTabShell::Services{keys, root.pages(), &menu});
     root.pages().remove(shell);
     delete shell; // its handlers go with it
     root.pages().push(Route{QStringLiteral("other"), RouteKind::page, without});

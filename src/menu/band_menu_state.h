@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// The Rodo Dad opener (installed at start-up) and the active band's name (set by the app home).
+class BandMenuState {
+public:
+    using Opener = std::function<void(QWidget *context)>;
+
+    void setOpener(Opener opener) { m_opener = std::move(opener); }
+    bool hasOpener() const { return static_cast<bool>(m_opener); }
+    void setBandName(std::optional<QString> name) { m_bandName = std::move(name); }
+    const std::optional<QString> &bandName() const { return m_bandName; }
+
+    // "Rodo Dad", or "Rodo Dad - " and the band's name.
+    QString menuLabel() const;
+    // Opens the Rodo Dad through the opener; nothing without one.
+    void open(QWidget *context) const;
+
+private:
+    Opener m_opener;
+    std::optional<QString> m_bandName;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "menu/band_menu_state.h"
+#include "menu/global_menu_controller.h"
+#include "menu/trash_menu_state.h"
+#include "menu/unsaved_changes_guard.h"
+#include "menu/video_position_menu_state.h"
+
+// The global menu and the application-wide states that feed its footer, created once with the
+// shell and handed to the screens.
+struct MenuServices {
+    GlobalMenuController controller;
+    BandMenuState band;
+    TrashMenuState trash;
+    VideoPositionMenuState video;
+    UnsavedChangesGuard unsavedChanges;
+};

@@ -1,0 +1,13 @@
+#include "ui/menu/global_menu_button.h"
+
+#include "keyboard/shortcut_tooltip.h"
+#include "menu/global_menu_controller.h"
+
+GlobalMenuButton::GlobalMenuButton(GlobalMenuController &controller, QWidget *parent)
+    : IconButton(LucideGlyph::menu, kTopNavIconButtonStyle, parent)
+{
+    setObjectName(QStringLiteral("globalMenuButton"));
+    setAccessibleName(QStringLiteral("Menu"));
+    ShortcutTooltip::attach(this, QStringLiteral("Menu"), GlobalMenuController::kDefaultKeysLabel);
+    connect(this, &QAbstractButton::clicked, this, [&controller] { controller.open(); });
+}
