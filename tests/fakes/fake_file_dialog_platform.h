@@ -56,7 +56,7 @@ private:
             const auto held = m_held;
             co_return co_await held->future();
         }
-        co_return answer;
+        co_return std::optional<QString>(answer); // a copy: QCoro moves from a returned lvalue
     }
 
     std::shared_ptr<QPromise<std::optional<QString>>> m_held;
