@@ -10,7 +10,7 @@
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/stepper_control.h"
 
-#include "support/grab.h"
+#include "support/widget_grab.h"
 #include "support/qt_printers.h"
 
 #include <QLabel>
@@ -308,7 +308,7 @@ TEST_F(GlobalMenuTest, DividersStandBetweenSectionsAndThePanelSitsBelowTheTopBar
         EXPECT_EQ(row->height(), MenuRow::kHeightPx);
         EXPECT_FALSE(row->label()->isElided()) << row->label()->text().toStdString();
     }
-    saveGrab(&root, QStringLiteral("global_menu_chart_view"));
+    saveWidgetGrab(root, QStringLiteral("global_menu_chart_view"));
 
     root.resize(360, 300);
     settle();
@@ -324,7 +324,7 @@ TEST_F(GlobalMenuTest, DividersStandBetweenSectionsAndThePanelSitsBelowTheTopBar
     const QScrollBar *bar = openMenu()->rowsArea()->verticalScrollBar();
     EXPECT_GE(highlighted.top(), bar->value());
     EXPECT_LE(highlighted.bottom(), bar->value() + openMenu()->rowsArea()->viewport()->height());
-    saveGrab(&root, QStringLiteral("global_menu_narrow"));
+    saveWidgetGrab(root, QStringLiteral("global_menu_narrow"));
 }
 
 TEST_F(GlobalMenuTest, ABackdropClickClosesAndTheButtonOpens)

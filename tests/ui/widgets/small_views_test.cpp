@@ -18,7 +18,7 @@
 #include "ui/widgets/top_nav_back_button.h"
 #include "ui/widgets/url_link.h"
 
-#include "support/grab.h"
+#include "support/widget_grab.h"
 #include "support/qt_printers.h"
 
 #include <QApplication>
@@ -84,8 +84,8 @@ TEST(TabSwitcher, ACompactSwitcherLabelsOnlyTheSelectedSegment)
     EXPECT_EQ(full.height(), TabSwitcher::kPlateHeightPx);
     EXPECT_EQ(full.segment(0)->height(), TabSwitcher::kSegmentHeightPx);
     EXPECT_FALSE(full.label(0)->isElided());
-    saveGrab(&full, QStringLiteral("tab_switcher"));
-    saveGrab(&compact, QStringLiteral("tab_switcher_compact"));
+    saveWidgetGrab(full, QStringLiteral("tab_switcher"));
+    saveWidgetGrab(compact, QStringLiteral("tab_switcher_compact"));
 }
 
 TEST(BrandWordmark, SeventyPercentOfTheWindowAtMostItsMaximum)
@@ -102,7 +102,7 @@ TEST(BrandWordmark, SeventyPercentOfTheWindowAtMostItsMaximum)
         EXPECT_GT(wordmark->height(), 0) << "the image is in the resources";
         EXPECT_EQ(wordmark->accessibleName(), "Welcome to StageQuire");
         if (windowWidth == 1200)
-            saveGrab(&window, QStringLiteral("brand_wordmark"));
+            saveWidgetGrab(window, QStringLiteral("brand_wordmark"));
     }
     EXPECT_NE(BrandWordmark::assetPath(true), BrandWordmark::assetPath(false));
 }
@@ -229,7 +229,7 @@ TEST(SmallViews, AllTogetherForALook)
     QCoreApplication::processEvents();
     for (QLabel *label : sheet.findChildren<QLabel *>())
         EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
-    saveGrab(&sheet, QStringLiteral("small_views"));
+    saveWidgetGrab(sheet, QStringLiteral("small_views"));
 }
 
 } // namespace
