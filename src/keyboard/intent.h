@@ -14,6 +14,7 @@ enum class IntentKind {
     TogglePlayback,
     ToggleSecondaryPlayback,
     EditItem,
+    ToggleNoteVisibility, // Ctrl+E in the note editor: my note or band note
     Consent,  // Y in the consent form of a dialog
     Callback, // carries its own callback; acted on at the root
     Stop,     // ends the key's travel without consuming it, so a text field types it

@@ -8,7 +8,8 @@
 #include <cmath>
 
 ChordProView::ChordProView(Clock &clock, AppTheme theme, QWidget *parent)
-    : QAbstractScrollArea(parent), m_clock(clock), m_theme(std::move(theme)), m_canvas(new ChartCanvas(clock, viewport())),
+    : QAbstractScrollArea(parent), m_clock(clock), m_theme(std::move(theme)),
+      m_reveal(clock, m_openNoteId, [this] { return isVisible(); }), m_canvas(new ChartCanvas(clock, viewport())),
       m_overlayBar(new QScrollBar(Qt::Vertical, this))
 {
     setFrameShape(QFrame::NoFrame);
@@ -25,6 +26,11 @@ ChordProView::ChordProView(Clock &clock, AppTheme theme, QWidget *parent)
     });
     connect(bar, &QScrollBar::valueChanged, m_overlayBar, &QScrollBar::setValue);
     connect(m_overlayBar, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
+    // Scrolling closes the open note card; a new layout's own range change does not.
+    connect(bar, &QScrollBar::valueChanged, this, [this] {
+        if (!m_laying)
+            m_openNoteId.set(std::nullopt);
+    });
     rebuild();
 }
 
@@ -32,10 +38,15 @@ ChordProView::~ChordProView()
 {
     if (m_window)
         m_window->removeEventFilter(this);
+    m_reveal.disarm();
 }
 
 void ChordProView::setArguments(ChordProViewArguments arguments)
 {
+    const bool songChanged = arguments.song.items() != m_arguments.song.items();
+    if (songChanged || !arguments.notes)
+        m_openNoteId.set(std::nullopt);
+    m_reveal.setRequest(arguments.revealNote);
     m_arguments = std::move(arguments);
     rebuild();
 }
@@ -68,15 +79,57 @@ void ChordProView::rebuild()
 void ChordProView::relayout()
 {
     const QSize area = viewport()->size();
-    m_layout = layOutChart(*m_content, QSizeF(area), chartPadding(m_arguments.padding, m_arguments.style), m_flow);
+    const QMarginsF padding = chartPadding(m_arguments.padding, m_arguments.style);
+    const double chartWidth = std::max(0.0, area.width() - padding.left() - padding.right());
+    double aboveFlow = 0;
+    double belowFlow = 0;
+    std::vector<double> reservations;
+    std::optional<ChartNotes> notes = placeNotes(chartWidth, aboveFlow, belowFlow, reservations);
+    m_layout = layOutChart(*m_content, QSizeF(area), padding, m_flow, std::move(reservations), aboveFlow, belowFlow);
     const int maximum = m_layout.scrollMaximum(area.height());
     QScrollBar *bar = verticalScrollBar();
+    m_laying = true;
     bar->setPageStep(area.height());
     bar->setSingleStep(int(std::ceil(m_content->styles().lyric.lineHeight)));
     bar->setRange(0, maximum);
-    m_canvas->setFrame({m_content, m_layout, chartColorsFor(m_arguments.style, m_theme), m_arguments.highlightLines,
-                        m_arguments.onLineInteract, m_arguments.onSectionInteract});
+    m_laying = false;
+    m_canvas->setFrame({m_content, m_layout, chartColorsFor(m_arguments.style, m_theme), m_theme, m_arguments.highlightLines,
+                        m_arguments.onLineInteract, m_arguments.onSectionInteract, std::move(notes)});
     m_canvas->setGeometry(0, -bar->value(), area.width(), area.height() + maximum);
+}
+
+std::optional<ChartNotes> ChordProView::placeNotes(double chartWidth, double &aboveFlow, double &belowFlow,
+                                                   std::vector<double> &reservations)
+{
+    if (!m_arguments.notes) {
+        m_flow.setOnGeometry({});
+        m_canvas->setNoteBlocks({}, {}, {}, m_theme, chartWidth);
+        return std::nullopt;
+    }
+    m_flow.setOnGeometry([this](const ChartFlowGeometry &geometry) { onGeometry(geometry); });
+    const NoteBuckets buckets(*m_arguments.notes, m_content->rows());
+    const NoteTextStyles styles = NoteTextStyles::forLabelSize(noteLabelSizeFor(lyricSize()));
+    // Columns reported for another width place nothing: the report of this layout brings the real ones.
+    std::optional<ChartFlowGeometry> geometry = m_geometry;
+    if (geometry && geometry->availableWidth != chartWidth)
+        geometry.reset();
+    // A placement by the fallback width is provisional: a reveal waits for the real columns, which
+    // may show the note as a margin card instead of a pin.
+    NoteReveal *reveal = geometry ? &m_reveal : nullptr;
+    ChartNotes notes{ChartNoteLayer(*m_content, buckets, styles, chartWidth, std::move(geometry)).plan(), m_arguments.onEditNote,
+                     m_arguments.authorLabelOf, styles.labelSize, &m_openNoteId, reveal};
+    std::tie(aboveFlow, belowFlow) = m_canvas->setNoteBlocks(buckets.songNotes(), buckets.unanchoredNotes(), notes, m_theme, chartWidth);
+    reservations = notes.plan.reservations;
+    return notes;
+}
+
+void ChordProView::onGeometry(const ChartFlowGeometry &geometry)
+{
+    if (geometry == m_geometry)
+        return;
+    m_geometry = geometry;
+    if (m_arguments.notes)
+        relayout();
 }
 
 void ChordProView::resizeEvent(QResizeEvent *event)

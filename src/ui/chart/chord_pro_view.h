@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QMarginsF>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -34,12 +35,19 @@ struct ChordProViewArguments {
     QString artist;
     std::optional<QString> songKey;
     std::optional<int> tempo;
+    // The song's notes placed on its lines; none: notes are hidden and no note machinery runs.
+    std::optional<std::vector<ResolvedNote>> notes;
+    EditNote onEditNote;       // opens the host's editor for an own note; needed with notes
+    AuthorLabelOf authorLabelOf; // another member's short author label
+    std::optional<RevealNoteRequest> revealNote;
 };
 
 // The one view that draws a parsed chart: section headers, chords over lyrics, comments, tab
 // blocks and blank lines, in balanced columns that fit the visible height whenever some count
 // does, else in one column that scrolls. Its vertical scroll bar is the hosts' scroll
-// controller: its maximum is 0 exactly when the chart fits. Nothing is kept across builds.
+// controller: its maximum is 0 exactly when the chart fits. Given notes, it pins them beside
+// their lines, with the song's notes above the columns and the unanchored ones below. Nothing
+// is kept across builds but the open note, the reveal and the columns last reported.
 class ChordProView final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -55,6 +63,8 @@ public:
     ChartCanvas *canvas() const { return m_canvas; }
     // The lyric size of the current build.
     double lyricSize() const;
+    // The note whose pin card is open, if any: at most one per view.
+    OpenNoteId &openNoteId() { return m_openNoteId; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -65,6 +75,8 @@ protected:
 private:
     void rebuild();
     void relayout();
+    std::optional<ChartNotes> placeNotes(double chartWidth, double &aboveFlow, double &belowFlow, std::vector<double> &reservations);
+    void onGeometry(const ChartFlowGeometry &geometry);
     void followWindow();
 
     Clock &m_clock;
@@ -73,7 +85,12 @@ private:
     std::shared_ptr<const ChartContent> m_content;
     ChartColumnFlow m_flow;
     ChartLayout m_layout;
+    // The columns the flow last reported; the notes are placed by them.
+    std::optional<ChartFlowGeometry> m_geometry;
+    OpenNoteId m_openNoteId;
+    NoteReveal m_reveal;
+    bool m_laying = false;
     ChartCanvas *m_canvas;
     QScrollBar *m_overlayBar;
-    QWidget *m_window = nullptr;
+    QPointer<QWidget> m_window;
 };
