@@ -44,6 +44,11 @@ QDateTime Clock::nowLocal() const
     return QDateTime::fromMSecsSinceEpoch(nowUtcMillis(), Qt::LocalTime);
 }
 
+QDateTime timeFromSeconds(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
 qint64 SystemClock::nowUtcMillis() const
 {
     return QDateTime::currentMSecsSinceEpoch();

@@ -46,6 +46,9 @@ public:
     QDateTime nowLocal() const;
 };
 
+// Seconds since the epoch as a UTC time: how the library stores every time.
+QDateTime timeFromSeconds(qint64 seconds);
+
 // The real clock: system time and Qt timers on the calling thread's event loop.
 class SystemClock final : public Clock {
 public:

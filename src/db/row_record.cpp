@@ -1,5 +1,6 @@
 #include "db/row_record.h"
 
+#include "common/clock.h"
 #include "common/errors.h"
 #include "db/column_fit.h"
 #include "db/records/decode_error.h"
@@ -16,7 +17,7 @@ QString describe(const ColumnSchema &column, const SqlValue &value)
     if (column.boolean)
         return std::get<qint64>(value.variant()) != 0 ? QStringLiteral("true") : QStringLiteral("false");
     if (column.time)
-        return QDateTime::fromSecsSinceEpoch(std::get<qint64>(value.variant()), Qt::UTC).toString(Qt::ISODate);
+        return timeFromSeconds(std::get<qint64>(value.variant())).toString(Qt::ISODate);
     if (const auto *text = std::get_if<QString>(&value.variant()))
         return *text;
     return QString::number(std::get<qint64>(value.variant()));
@@ -132,13 +133,13 @@ bool RowRecord::boolean(const QString &field) const
 
 QDateTime RowRecord::time(const QString &field) const
 {
-    return QDateTime::fromSecsSinceEpoch(integer(field), Qt::UTC);
+    return timeFromSeconds(integer(field));
 }
 
 std::optional<QDateTime> RowRecord::optionalTime(const QString &field) const
 {
     const std::optional<qint64> seconds = optionalInteger(field);
-    return seconds ? std::optional(QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC)) : std::nullopt;
+    return seconds ? std::optional(timeFromSeconds(*seconds)) : std::nullopt;
 }
 
 QString RowRecord::toText() const

@@ -1,14 +1,13 @@
 #include "db/files/song_file_rows.h"
 
+#include "common/clock.h"
 #include "db/sql_identifier.h"
-
-#include <QTimeZone>
 
 namespace {
 
 SongFileRow rowFrom(const SqlRow &row)
 {
-    return {row.text(0), row.text(1), row.integer(2), QDateTime::fromSecsSinceEpoch(row.integer(3), Qt::UTC)};
+    return {row.text(0), row.text(1), row.integer(2), timeFromSeconds(row.integer(3))};
 }
 
 QString selectFrom(const QString &table)

@@ -3,9 +3,8 @@
 #include "common/clock.h"
 #include "db/app_database.h"
 #include "db/files/song_file_rows.h"
+#include "db/records/field_times.h"
 #include "db/repositories/watched_query_stream.h"
-
-#include <QTimeZone>
 
 // The rows of one song-file table over the library; Interface is the table's repository
 // interface and Ref its record.
@@ -29,7 +28,7 @@ public:
 
     Task<> upsert(qint64 byteSize, QString fileName, QString songId) override
     {
-        const SongFileRow row{songId, fileName, byteSize, QDateTime::fromSecsSinceEpoch(m_clock.nowUtcSeconds(), Qt::UTC)};
+        const SongFileRow row{songId, fileName, byteSize, wholeSecondNow(m_clock)};
         return m_database.run([table = m_table, row](DbSession &session) { songFileRows::upsert(session, table, row); });
     }
 

@@ -24,7 +24,7 @@ std::optional<QDateTime> readTime(const Json &fields, const char *key)
 
 QDateTime wholeSecondNow(const Clock &clock)
 {
-    return QDateTime::fromSecsSinceEpoch(clock.nowUtcSeconds(), Qt::UTC);
+    return timeFromSeconds(clock.nowUtcSeconds());
 }
 
 qint64 timeToFieldMillis(const QDateTime &time)

@@ -2,11 +2,6 @@
 
 #include "db/records/json_codec.h"
 
-QDateTime timeFromSeconds(qint64 seconds)
-{
-    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-}
-
 qint64 secondsOf(const QDateTime &time)
 {
     return time.toSecsSinceEpoch();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/clock.h"
 #include "db/sql_row.h"
 #include "db/sql_value.h"
 
@@ -12,7 +13,6 @@
 
 // Reading and binding the stored forms: times as whole UTC seconds, booleans as 0 or 1.
 
-QDateTime timeFromSeconds(qint64 seconds);
 qint64 secondsOf(const QDateTime &time);
 std::optional<qint64> secondsOf(const std::optional<QDateTime> &time);
 
