@@ -35,23 +35,43 @@ Json jsonOf(const ColumnSchema &column, const SqlValue &value)
     return column.time ? number * 1000 : number;
 }
 
-// A value of a field that must be present.
-template<typename V>
-const V &required(const RowRecord &row, const QString &field)
+// The value of a field asked for as a V: another kind of value, NULL included, is the
+// caller's mistake (a NULL column read as required, a text column read as an integer).
+ArgumentError noSuchValue(const TableSchema &table, std::size_t column)
 {
-    const SqlValue &value = row.value(field);
+    return ArgumentError(QStringLiteral("%1.%2 holds no such value").arg(table.rowName, table.columns[column].rowField()));
+}
+
+template<typename V>
+V required(const SqlValue &value, const TableSchema &table, std::size_t column)
+{
     const auto *typed = std::get_if<V>(&value.variant());
     if (!typed)
-        throw ArgumentError(QStringLiteral("%1.%2 holds no such value").arg(row.table().rowName, field));
+        throw noSuchValue(table, column);
     return *typed;
 }
 
 template<typename V>
-std::optional<V> optional(const RowRecord &row, const QString &field)
+std::optional<V> optional(const SqlValue &value, const TableSchema &table, std::size_t column)
 {
-    if (row.value(field).isNull())
+    if (value.isNull())
         return std::nullopt;
-    return required<V>(row, field);
+    return required<V>(value, table, column);
+}
+
+// Text in a text column that holds no enumeration and an integer in an integer column that
+// is no boolean always fit, as NULL does in a NULL column (columnMisfit agrees): the common
+// case is read without making a value first. Anything else takes columnMisfit's whole check.
+std::optional<SqlRow::Storage> plainStorage(const ColumnSchema &column)
+{
+    if (column.type == ColumnSchema::Type::Text)
+        return column.choices.isEmpty() ? std::optional(SqlRow::Storage::Text) : std::nullopt;
+    return column.boolean ? std::nullopt : std::optional(SqlRow::Storage::Integer);
+}
+
+std::optional<QDateTime> optionalTimeOf(std::optional<qint64> seconds)
+{
+    return seconds ? std::optional(timeFromSeconds(*seconds)) : std::nullopt;
 }
 
 } // namespace
@@ -60,33 +80,6 @@ RowRecord RowRecord::read(const TableSchema &table, const SqlRow &row, const QSt
 {
     RowReader reader(table, prefix);
     return reader.read(row);
-}
-
-RowRecord RowReader::read(const SqlRow &row)
-{
-    const TableSchema &table = *m_table;
-    if (m_indexes.empty()) {
-        QStringList names;
-        for (int i = 0; i < row.columnCount(); ++i)
-            names << row.columnName(i);
-        for (const ColumnSchema &column : table.columns) {
-            const QString name = m_prefix.isEmpty() ? column.name : m_prefix + u'.' + column.name;
-            const qsizetype index = names.indexOf(name);
-            if (index < 0)
-                throw DecodeError(QStringLiteral("%1.%2: the result has no column %3").arg(table.rowName, column.rowField(), name));
-            m_indexes.push_back(int(index));
-        }
-    }
-    std::vector<SqlValue> values;
-    values.reserve(m_indexes.size());
-    for (std::size_t i = 0; i < m_indexes.size(); ++i) {
-        SqlValue value = row.value(m_indexes[i]);
-        const QString misfit = columnMisfit(table.columns[i], value);
-        if (!misfit.isEmpty())
-            throw DecodeError(QStringLiteral("%1.%2 %3").arg(table.rowName, table.columns[i].rowField(), misfit));
-        values.push_back(std::move(value));
-    }
-    return RowRecord(table, std::move(values));
 }
 
 RowRecord RowRecord::of(const TableSchema &table, std::vector<SqlValue> values)
@@ -108,22 +101,26 @@ const SqlValue &RowRecord::value(const QString &field) const
 
 QString RowRecord::text(const QString &field) const
 {
-    return required<QString>(*this, field);
+    const std::size_t column = m_table->fieldIndex(field);
+    return required<QString>(m_values[column], *m_table, column);
 }
 
 std::optional<QString> RowRecord::optionalText(const QString &field) const
 {
-    return optional<QString>(*this, field);
+    const std::size_t column = m_table->fieldIndex(field);
+    return optional<QString>(m_values[column], *m_table, column);
 }
 
 qint64 RowRecord::integer(const QString &field) const
 {
-    return required<qint64>(*this, field);
+    const std::size_t column = m_table->fieldIndex(field);
+    return required<qint64>(m_values[column], *m_table, column);
 }
 
 std::optional<qint64> RowRecord::optionalInteger(const QString &field) const
 {
-    return optional<qint64>(*this, field);
+    const std::size_t column = m_table->fieldIndex(field);
+    return optional<qint64>(m_values[column], *m_table, column);
 }
 
 bool RowRecord::boolean(const QString &field) const
@@ -138,8 +135,7 @@ QDateTime RowRecord::time(const QString &field) const
 
 std::optional<QDateTime> RowRecord::optionalTime(const QString &field) const
 {
-    const std::optional<qint64> seconds = optionalInteger(field);
-    return seconds ? std::optional(timeFromSeconds(*seconds)) : std::nullopt;
+    return optionalTimeOf(optionalInteger(field));
 }
 
 QString RowRecord::toText() const
@@ -173,4 +169,123 @@ size_t qHash(const RowRecord &row, size_t seed)
             value.variant());
     }
     return seed;
+}
+
+RowReader::RowReader(const TableSchema &table, QString prefix)
+    : m_table(&table), m_prefix(std::move(prefix)), m_indexes(table.columns.size(), -1)
+{
+    m_plainFits.reserve(table.columns.size());
+    for (const ColumnSchema &column : table.columns)
+        m_plainFits.push_back({plainStorage(column), !column.notNull, column.boolean});
+}
+
+RowRecord RowReader::read(const SqlRow &row)
+{
+    std::vector<SqlValue> values;
+    values.reserve(m_table->columns.size());
+    for (std::size_t i = 0; i < m_table->columns.size(); ++i)
+        values.push_back(value(row, resultIndex(row, i), i));
+    return RowRecord(*m_table, std::move(values));
+}
+
+int RowReader::findColumn(const SqlRow &row, std::size_t column)
+{
+    const ColumnSchema &schema = m_table->columns[column];
+    const QString name = m_prefix.isEmpty() ? schema.name : m_prefix + u'.' + schema.name;
+    for (int i = 0; i < row.columnCount(); ++i) {
+        if (row.columnName(i) == name)
+            return m_indexes[column] = i;
+    }
+    throw DecodeError(QStringLiteral("%1.%2: the result has no column %3").arg(m_table->rowName, schema.rowField(), name));
+}
+
+SqlValue RowReader::value(const SqlRow &row, int index, std::size_t column)
+{
+    SqlValue value = row.value(index);
+    const QString misfit = columnMisfit(m_table->columns[column], value);
+    if (!misfit.isEmpty())
+        throw DecodeError(QStringLiteral("%1.%2 %3").arg(m_table->rowName, m_table->columns[column].rowField(), misfit));
+    return value;
+}
+
+inline SqlRow::Storage RowReader::checked(const SqlRow &row, int index, std::size_t column)
+{
+    const SqlRow::Storage storage = row.storage(index);
+    const PlainFit fit = m_plainFits[column];
+    if (storage != fit.storage && !(storage == SqlRow::Storage::Null && fit.nullable))
+        value(row, index, column);
+    return storage;
+}
+
+QString RowReader::text(const SqlRow &row, std::size_t column)
+{
+    const int index = resultIndex(row, column);
+    if (checked(row, index, column) != SqlRow::Storage::Text)
+        throw noSuchValue(*m_table, column);
+    return row.text(index);
+}
+
+std::optional<QString> RowReader::optionalText(const SqlRow &row, std::size_t column)
+{
+    const int index = resultIndex(row, column);
+    const SqlRow::Storage storage = checked(row, index, column);
+    if (storage == SqlRow::Storage::Null)
+        return std::nullopt;
+    if (storage != SqlRow::Storage::Text)
+        throw noSuchValue(*m_table, column);
+    return row.text(index);
+}
+
+QByteArrayView RowReader::utf8(const SqlRow &row, std::size_t column)
+{
+    const int index = resultIndex(row, column);
+    if (checked(row, index, column) != SqlRow::Storage::Text)
+        throw noSuchValue(*m_table, column);
+    return row.utf8(index);
+}
+
+qint64 RowReader::integer(const SqlRow &row, std::size_t column)
+{
+    const int index = resultIndex(row, column);
+    if (checked(row, index, column) != SqlRow::Storage::Integer)
+        throw noSuchValue(*m_table, column);
+    return row.integer(index);
+}
+
+std::optional<qint64> RowReader::optionalInteger(const SqlRow &row, std::size_t column)
+{
+    const int index = resultIndex(row, column);
+    const SqlRow::Storage storage = checked(row, index, column);
+    if (storage == SqlRow::Storage::Null)
+        return std::nullopt;
+    if (storage != SqlRow::Storage::Integer)
+        throw noSuchValue(*m_table, column);
+    return row.integer(index);
+}
+
+bool RowReader::boolean(const SqlRow &row, std::size_t column)
+{
+    const int index = resultIndex(row, column);
+    if (m_plainFits[column].boolean && row.storage(index) == SqlRow::Storage::Integer) {
+        const qint64 flag = row.integer(index);
+        if (flag == 0 || flag == 1)
+            return flag == 1;
+    }
+    return integer(row, column) != 0;
+}
+
+QDateTime RowReader::time(const SqlRow &row, std::size_t column)
+{
+    return timeFromSeconds(integer(row, column));
+}
+
+std::optional<QDateTime> RowReader::optionalTime(const SqlRow &row, std::size_t column)
+{
+    return optionalTimeOf(optionalInteger(row, column));
+}
+
+void requireReaderOf(const RowReader &reader, const TableSchema &table)
+{
+    if (&reader.table() != &table)
+        throw ArgumentError(QStringLiteral("A reader of %1 cannot read %2").arg(reader.table().rowName, table.rowName));
 }

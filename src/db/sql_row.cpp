@@ -29,6 +29,15 @@ bool SqlRow::isNull(int index) const
     return sqlite3_column_type(m_statement, index) == SQLITE_NULL;
 }
 
+static_assert(int(SqlRow::Storage::Integer) == SQLITE_INTEGER && int(SqlRow::Storage::Real) == SQLITE_FLOAT
+              && int(SqlRow::Storage::Text) == SQLITE_TEXT && int(SqlRow::Storage::Blob) == SQLITE_BLOB
+              && int(SqlRow::Storage::Null) == SQLITE_NULL);
+
+SqlRow::Storage SqlRow::storage(int index) const
+{
+    return Storage(sqlite3_column_type(m_statement, index));
+}
+
 qint64 SqlRow::integer(int index) const
 {
     return sqlite3_column_int64(m_statement, index);

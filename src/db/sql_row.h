@@ -10,6 +10,9 @@ struct sqlite3_stmt;
 // The current row of a running statement; valid only inside the row callback.
 class SqlRow {
 public:
+    // SQLite's storage class of a value, numbered as SQLite numbers them.
+    enum class Storage { Integer = 1, Real, Text, Blob, Null };
+
     explicit SqlRow(sqlite3_stmt *statement) : m_statement(statement) {}
 
     int columnCount() const;
@@ -18,6 +21,7 @@ public:
     int columnIndex(const QString &name) const;
 
     bool isNull(int index) const;
+    Storage storage(int index) const;
     qint64 integer(int index) const;
     double real(int index) const;
     QString text(int index) const;

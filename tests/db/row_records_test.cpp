@@ -193,3 +193,50 @@ TEST_F(RowRecordsTest, ReadsFindColumnsByNameOrBehindAPrefixAndRefuseWhatDoesNot
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].contains("MembershipRow.role")) << errors[0].toStdString();
 }
+
+TEST_F(RowRecordsTest, FieldsAreFoundByNameInAnyOrderAndOnlyTheColumnsReadMustBeSelected)
+{
+    run([](DbSession &session) {
+        SongsPatch::insertForm({"s1", "b1", "Title", "Artist", qint64(1'700'000'000), "u1"}).set("tempo", qint64(96)).insertInto(session);
+    });
+    struct Read {
+        QString id;
+        QString title;
+        std::optional<qint64> tempo;
+        QDateTime updatedAt;
+    };
+    const auto read = [this](const QString &sql) {
+        return run([sql](DbSession &session) {
+            RowReader reader = SongRow::reader();
+            return session.select(sql, {}, [&reader](const SqlRow &row) {
+                const SongRow::Fields song(reader, row);
+                return Read{song.text<"id">(), song.text<"title">(), song.optionalInteger<"tempo">(), song.time<"updatedAt">()};
+            });
+        });
+    };
+    for (const char *sql : {"SELECT id, title, tempo, updated_at FROM songs", "SELECT updated_at, artist, tempo, title, id FROM songs"}) {
+        const std::vector<Read> rows = read(sql);
+        ASSERT_EQ(rows.size(), 1u) << sql;
+        EXPECT_EQ(rows[0].id, "s1") << sql;
+        EXPECT_EQ(rows[0].title, "Title") << sql;
+        EXPECT_EQ(rows[0].tempo, 96) << sql;
+        EXPECT_EQ(rows[0].updatedAt, QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC)) << sql;
+    }
+    try {
+        read("SELECT id, title, tempo FROM songs");
+        ADD_FAILURE() << "read a column the result lacks";
+    } catch (const DecodeError &error) {
+        EXPECT_EQ(error.message(), "SongRow.updatedAt: the result has no column updated_at");
+    }
+
+    EXPECT_THROW(run([](DbSession &session) {
+                     RowReader reader = BandRow::reader();
+                     return session.select("SELECT id FROM songs", {}, [&reader](const SqlRow &row) { return SongRow::Fields(reader, row).text<"id">(); });
+                 }),
+                 ArgumentError);
+    EXPECT_THROW(run([](DbSession &session) {
+                     RowReader reader = SongRow::reader();
+                     return session.select("SELECT id FROM songs", {}, [&reader](const SqlRow &row) { return SongRow::Fields(reader, row).text<"noSuchField">(); });
+                 }),
+                 ArgumentError);
+}
