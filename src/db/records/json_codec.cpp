@@ -53,3 +53,18 @@ QString JsonCodec::encodeEntries(const std::vector<SetlistEntry> &entries)
         json.push_back(entry.toJson());
     return compactJson(json);
 }
+
+std::optional<Json> JsonCodec::decodeSyncBase(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    Json base;
+    try {
+        base = parseJson(*text);
+    } catch (const Json::parse_error &) {
+        throw DecodeError(QStringLiteral("A stored sync base is not JSON"));
+    }
+    if (!base.is_object())
+        throw DecodeError(QStringLiteral("A stored sync base is not a JSON object"));
+    return base;
+}

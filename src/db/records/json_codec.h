@@ -1,13 +1,15 @@
 #pragma once
 
+#include "common/json.h"
 #include "db/records/setlist_entry.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
-// The codec of the JSON text columns (tags, setlist entries). Reading is strict: any
+// The codec of the JSON text columns (tags, setlist entries, sync base). Reading is strict: any
 // malformed text or element throws DecodeError.
 struct JsonCodec {
     static QStringList decodeTags(const QString &text);
@@ -16,4 +18,6 @@ struct JsonCodec {
     static QString encodeTags(const QStringList &tags);
     static std::vector<SetlistEntry> decodeEntries(const QString &text);
     static QString encodeEntries(const std::vector<SetlistEntry> &entries);
+    // None for NULL or empty text, else a JSON object.
+    static std::optional<Json> decodeSyncBase(const std::optional<QString> &text);
 };

@@ -11,22 +11,29 @@ const QString &noteColumns()
     return columns;
 }
 
-Note noteFromRow(const SqlRow &row)
+Note noteFrom(const NoteRow::Fields &row)
 {
     return Note({
-        .id = row.text(0),
-        .bandId = row.text(1),
-        .songId = row.text(2),
-        .memberId = row.text(3),
-        .visibility = noteVisibilityFromName(row.text(4)).value_or(NoteVisibility::Private),
-        .lineAnchor = optionalIntegerColumn(row, 5),
-        .anchorText = optionalTextColumn(row, 6),
-        .anchorOccurrence = row.integer(7),
-        .body = row.text(8),
-        .updatedAt = timeColumn(row, 9),
-        .updatedBy = row.text(10),
-        .deleted = booleanColumn(row, 11),
+        .id = row.text<"id">(),
+        .bandId = row.text<"bandId">(),
+        .songId = row.text<"songId">(),
+        .memberId = row.text<"memberId">(),
+        // The reader has checked the name against the enumeration.
+        .visibility = *noteVisibilityFromName(row.text<"visibility">()),
+        .lineAnchor = row.optionalInteger<"lineAnchor">(),
+        .anchorText = row.optionalText<"anchorText">(),
+        .anchorOccurrence = row.integer<"anchorOccurrence">(),
+        .body = row.text<"body">(),
+        .updatedAt = row.time<"updatedAt">(),
+        .updatedBy = row.text<"updatedBy">(),
+        .deleted = row.boolean<"deleted">(),
     });
+}
+
+std::vector<Note> notesFromQuery(DbSession &session, const QString &sql, const SqlArgs &args)
+{
+    RowReader reader = NoteRow::reader();
+    return session.select(sql, args, [&](const SqlRow &row) { return noteFrom(NoteRow::Fields(reader, row)); });
 }
 
 SqlArgs noteValues(const Note &note)

@@ -2,16 +2,20 @@
 
 #include "db/db_session.h"
 #include "db/records/note.h"
+#include "db/row_record.h"
 
 #include <QString>
+#include <vector>
 
 // The notes table as records: every read that returns a Note selects noteColumns() first.
 namespace note_rows {
 
-// The twelve record columns in record order.
+// The twelve record columns in record order; a read finds them by name.
 const QString &noteColumns();
-// An unknown visibility name reads as private.
-Note noteFromRow(const SqlRow &row);
+// Throws DecodeError when a field does not fit its column (a visibility of no known name).
+Note noteFrom(const NoteRow::Fields &row);
+// Every row of a query that selects noteColumns().
+std::vector<Note> notesFromQuery(DbSession &session, const QString &sql, const SqlArgs &args);
 // The record's values for noteColumns(), in the same order; visibility by name.
 SqlArgs noteValues(const Note &note);
 

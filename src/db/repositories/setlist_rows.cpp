@@ -11,17 +11,23 @@ const QString &setlistColumns()
     return columns;
 }
 
-Setlist setlistFromRow(const SqlRow &row)
+Setlist setlistFrom(const SetlistRow::Fields &row)
 {
     return Setlist({
-        .id = row.text(0),
-        .bandId = row.text(1),
-        .name = row.text(2),
-        .entries = JsonCodec::decodeEntries(row.text(3)),
-        .updatedAt = timeColumn(row, 4),
-        .updatedBy = row.text(5),
-        .deleted = booleanColumn(row, 6),
+        .id = row.text<"id">(),
+        .bandId = row.text<"bandId">(),
+        .name = row.text<"name">(),
+        .entries = JsonCodec::decodeEntries(row.text<"entriesJson">()),
+        .updatedAt = row.time<"updatedAt">(),
+        .updatedBy = row.text<"updatedBy">(),
+        .deleted = row.boolean<"deleted">(),
     });
+}
+
+std::vector<Setlist> setlistsFromQuery(DbSession &session, const QString &sql, const SqlArgs &args)
+{
+    RowReader reader = SetlistRow::reader();
+    return session.select(sql, args, [&](const SqlRow &row) { return setlistFrom(SetlistRow::Fields(reader, row)); });
 }
 
 SqlArgs setlistValues(const Setlist &setlist)

@@ -10,12 +10,56 @@ namespace song_rows {
 
 namespace {
 
-// Every row of a query, read with one tags decoder.
-template<typename Record>
-std::vector<Record> readRows(DbSession &session, const QString &sql, const SqlArgs &args, Record (*read)(const SqlRow &, TagsColumn &))
+Song songFrom(const SongRow::Fields &row, TagsColumn &tags)
 {
+    return Song({
+        .id = row.text<"id">(),
+        .bandId = row.text<"bandId">(),
+        .title = row.text<"title">(),
+        .artist = row.text<"artist">(),
+        .songKey = row.optionalText<"songKey">(),
+        .tempo = row.optionalInteger<"tempo">(),
+        .tags = tags.read(row.utf8<"tagsJson">()),
+        .durationSeconds = row.optionalInteger<"durationSeconds">(),
+        .chordproBody = row.text<"chordproBody">(),
+        .spotifyUrl = row.optionalText<"spotifyUrl">(),
+        .audioUrl = row.optionalText<"audioUrl">(),
+        .youtubeUrl = row.optionalText<"youtubeUrl">(),
+        .autoscrollSeconds = row.optionalInteger<"autoscrollSeconds">(),
+        .chartIsPdf = row.boolean<"chartIsPdf">(),
+        .updatedAt = row.time<"updatedAt">(),
+        .updatedBy = row.text<"updatedBy">(),
+        .chartUpdatedAt = row.optionalTime<"chartUpdatedAt">(),
+        .deleted = row.boolean<"deleted">(),
+    });
+}
+
+SongSummary summaryFrom(const SongRow::Fields &row, TagsColumn &tags)
+{
+    return SongSummary({
+        .id = row.text<"id">(),
+        .title = row.text<"title">(),
+        .artist = row.text<"artist">(),
+        .songKey = row.optionalText<"songKey">(),
+        .tempo = row.optionalInteger<"tempo">(),
+        .tags = tags.read(row.utf8<"tagsJson">()),
+        .durationSeconds = row.optionalInteger<"durationSeconds">(),
+        .spotifyUrl = row.optionalText<"spotifyUrl">(),
+        .audioUrl = row.optionalText<"audioUrl">(),
+        .youtubeUrl = row.optionalText<"youtubeUrl">(),
+        .chartIsPdf = row.boolean<"chartIsPdf">(),
+        .updatedAt = row.time<"updatedAt">(),
+    });
+}
+
+// Every row of a query, read with one reader and one tags decoder.
+template<typename Record>
+std::vector<Record> readRows(DbSession &session, const QString &sql, const SqlArgs &args,
+                             Record (*read)(const SongRow::Fields &, TagsColumn &))
+{
+    RowReader reader = SongRow::reader();
     TagsColumn tags;
-    return session.select(sql, args, [&tags, read](const SqlRow &row) { return read(row, tags); });
+    return session.select(sql, args, [&](const SqlRow &row) { return read(SongRow::Fields(reader, row), tags); });
 }
 
 } // namespace
@@ -28,39 +72,15 @@ const QString &songColumns()
     return columns;
 }
 
-Song songFromRow(const SqlRow &row)
+Song songFrom(const SongRow::Fields &row)
 {
     TagsColumn tags;
-    return songFromRow(row, tags);
+    return songFrom(row, tags);
 }
 
 std::vector<Song> songsFromQuery(DbSession &session, const QString &sql, const SqlArgs &args)
 {
-    return readRows<Song>(session, sql, args, songFromRow);
-}
-
-Song songFromRow(const SqlRow &row, TagsColumn &tags)
-{
-    return Song({
-        .id = row.text(0),
-        .bandId = row.text(1),
-        .title = row.text(2),
-        .artist = row.text(3),
-        .songKey = optionalTextColumn(row, 4),
-        .tempo = optionalIntegerColumn(row, 5),
-        .tags = tags.read(row, 6),
-        .durationSeconds = optionalIntegerColumn(row, 7),
-        .chordproBody = row.text(8),
-        .spotifyUrl = optionalTextColumn(row, 9),
-        .audioUrl = optionalTextColumn(row, 10),
-        .youtubeUrl = optionalTextColumn(row, 11),
-        .autoscrollSeconds = optionalIntegerColumn(row, 12),
-        .chartIsPdf = booleanColumn(row, 13),
-        .updatedAt = timeColumn(row, 14),
-        .updatedBy = row.text(15),
-        .chartUpdatedAt = optionalTimeColumn(row, 16),
-        .deleted = booleanColumn(row, 17),
-    });
+    return readRows<Song>(session, sql, args, songFrom);
 }
 
 SqlArgs songValues(const Song &song)
@@ -73,40 +93,20 @@ SqlArgs songValues(const Song &song)
 
 const QString &summaryColumns()
 {
-    static const QString columns = QStringLiteral("id, title, artist, song_key, tempo, tags_json, spotify_url, audio_url, "
-                                                  "youtube_url, duration_seconds, chart_is_pdf, updated_at");
+    static const QString columns = QStringLiteral("id, title, artist, song_key, tempo, tags_json, duration_seconds, spotify_url, "
+                                                  "audio_url, youtube_url, chart_is_pdf, updated_at");
     return columns;
 }
 
 std::vector<SongSummary> summariesFromQuery(DbSession &session, const QString &sql, const SqlArgs &args)
 {
-    return readRows<SongSummary>(session, sql, args, summaryFromRow);
-}
-
-SongSummary summaryFromRow(const SqlRow &row, TagsColumn &tags)
-{
-    return SongSummary({
-        .id = row.text(0),
-        .title = row.text(1),
-        .artist = row.text(2),
-        .songKey = optionalTextColumn(row, 3),
-        .tempo = optionalIntegerColumn(row, 4),
-        .tags = tags.read(row, 5),
-        .durationSeconds = optionalIntegerColumn(row, 9),
-        .spotifyUrl = optionalTextColumn(row, 6),
-        .audioUrl = optionalTextColumn(row, 7),
-        .youtubeUrl = optionalTextColumn(row, 8),
-        .chartIsPdf = booleanColumn(row, 10),
-        .updatedAt = timeColumn(row, 11),
-    });
+    return readRows<SongSummary>(session, sql, args, summaryFrom);
 }
 
 std::optional<Song> songById(DbSession &session, const QString &id)
 {
-    std::optional<Song> song;
-    session.query(QStringLiteral("SELECT %1 FROM songs WHERE id = ?").arg(songColumns()), {id},
-                  [&](const SqlRow &row) { song.emplace(songFromRow(row)); });
-    return song;
+    std::vector<Song> songs = songsFromQuery(session, QStringLiteral("SELECT %1 FROM songs WHERE id = ?").arg(songColumns()), {id});
+    return songs.empty() ? std::nullopt : std::optional<Song>(std::move(songs.front()));
 }
 
 void insertSong(DbSession &session, const Song &song, bool pendingSync)

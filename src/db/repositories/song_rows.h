@@ -1,9 +1,9 @@
 #pragma once
 
 #include "db/db_session.h"
-#include "db/repositories/row_values.h"
 #include "db/records/song.h"
 #include "db/records/song_summary.h"
+#include "db/row_record.h"
 
 #include <QString>
 #include <optional>
@@ -12,10 +12,10 @@
 // The songs table as records: every read that returns a Song selects songColumns() first.
 namespace song_rows {
 
-// The eighteen record columns in record order.
+// The eighteen record columns in record order; a read finds them by name.
 const QString &songColumns();
-Song songFromRow(const SqlRow &row);
-Song songFromRow(const SqlRow &row, TagsColumn &tags);
+// Throws DecodeError when a field does not fit its column or the tags are no list of texts.
+Song songFrom(const SongRow::Fields &row);
 // Every row of a query that selects songColumns().
 std::vector<Song> songsFromQuery(DbSession &session, const QString &sql, const SqlArgs &args);
 // The record's values for songColumns(), in the same order.
@@ -23,7 +23,6 @@ SqlArgs songValues(const Song &song);
 
 // The twelve columns of a list row; the chart is never read.
 const QString &summaryColumns();
-SongSummary summaryFromRow(const SqlRow &row, TagsColumn &tags);
 // Every row of a query that selects summaryColumns().
 std::vector<SongSummary> summariesFromQuery(DbSession &session, const QString &sql, const SqlArgs &args);
 

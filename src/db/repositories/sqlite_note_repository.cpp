@@ -18,10 +18,11 @@ const TableSet kNotes{QStringLiteral("notes")};
 
 std::vector<Note> visibleOnSong(DbSession &session, const QString &viewerId, const QString &songId)
 {
-    return session.select(QStringLiteral("SELECT %1 FROM notes WHERE song_id = ? AND deleted = 0 "
+    return notesFromQuery(session,
+                          QStringLiteral("SELECT %1 FROM notes WHERE song_id = ? AND deleted = 0 "
                                          "AND (member_id = ? OR visibility = 'band') ORDER BY updated_at")
                               .arg(noteColumns()),
-                          {songId, viewerId}, noteFromRow);
+                          {songId, viewerId});
 }
 
 } // namespace
@@ -40,7 +41,7 @@ WatchedPtr<std::vector<Note>> SqliteNoteRepository::watchForSong(QString viewerI
 WatchedPtr<std::vector<Note>> SqliteNoteRepository::watchAll(QString bandId)
 {
     const QString sql = QStringLiteral("SELECT %1 FROM notes WHERE band_id = ? AND deleted = 0 ORDER BY updated_at DESC").arg(noteColumns());
-    return watchQuery(m_database, kNotes, [sql, bandId](DbSession &session) { return session.select(sql, {bandId}, noteFromRow); });
+    return watchQuery(m_database, kNotes, [sql, bandId](DbSession &session) { return notesFromQuery(session, sql, {bandId}); });
 }
 
 Task<std::optional<QDateTime>> SqliteNoteRepository::latestUpdatedAt(QString bandId)

@@ -3,22 +3,23 @@
 #include "common/clock.h"
 #include "db/app_database.h"
 #include "db/repositories/row_values.h"
+#include "db/row_record.h"
 
 namespace {
 const TableSet kCache{QStringLiteral("spotify_o_embed_cache")};
 
-OEmbedCacheEntry entryFromRow(const SqlRow &row)
+OEmbedCacheEntry entryFrom(const SpotifyOEmbedCacheData::Fields &row)
 {
-    const std::optional<QString> title = optionalTextColumn(row, 1);
-    const std::optional<QString> thumbnailUrl = optionalTextColumn(row, 2);
-    const bool neverFailed = row.isNull(3);
-    const bool permanent = booleanColumn(row, 6);
+    const std::optional<QString> title = row.optionalText<"title">();
+    const std::optional<QString> thumbnailUrl = row.optionalText<"thumbnailUrl">();
+    const bool neverFailed = !row.optionalTime<"failedAt">();
+    const bool permanent = row.boolean<"permanentFailure">();
     // A track fetched once keeps serving its metadata through transient failures.
     const bool hasMetadata = neverFailed || (!permanent && (title || thumbnailUrl));
     std::optional<SpotifyOEmbedMetadata> metadata;
     if (hasMetadata)
-        metadata.emplace(SpotifyOEmbedMetadata::Fields{row.text(0), title, thumbnailUrl, optionalTextColumn(row, 7)});
-    return OEmbedCacheEntry({std::move(metadata), row.integer(4), optionalTimeColumn(row, 5), permanent});
+        metadata.emplace(SpotifyOEmbedMetadata::Fields{row.text<"url">(), title, thumbnailUrl, row.optionalText<"providerName">()});
+    return OEmbedCacheEntry({std::move(metadata), row.integer<"failureAttempts">(), row.optionalTime<"retryAt">(), permanent});
 }
 } // namespace
 
@@ -26,9 +27,10 @@ Task<std::optional<OEmbedCacheEntry>> SqliteOEmbedCacheRepository::getEntry(QStr
 {
     return m_database.run([url](DbSession &session) {
         std::optional<OEmbedCacheEntry> entry;
+        RowReader reader = SpotifyOEmbedCacheData::reader();
         session.query(QStringLiteral("SELECT url, title, thumbnail_url, failed_at, failure_attempts, retry_at, "
                                      "permanent_failure, provider_name FROM spotify_o_embed_cache WHERE url = ?"),
-                      {url}, [&](const SqlRow &row) { entry.emplace(entryFromRow(row)); });
+                      {url}, [&](const SqlRow &row) { entry.emplace(entryFrom(SpotifyOEmbedCacheData::Fields(reader, row))); });
         return entry;
     });
 }

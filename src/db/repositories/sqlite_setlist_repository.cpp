@@ -21,10 +21,8 @@ const TableSet kSetlists{QStringLiteral("setlists")};
 Task<std::optional<Setlist>> SqliteSetlistRepository::getById(QString id)
 {
     return m_database.run([id](DbSession &session) {
-        std::optional<Setlist> setlist;
-        session.query(QStringLiteral("SELECT %1 FROM setlists WHERE id = ?").arg(setlistColumns()), {id},
-                      [&](const SqlRow &row) { setlist.emplace(setlistFromRow(row)); });
-        return setlist;
+        std::vector<Setlist> setlists = setlistsFromQuery(session, QStringLiteral("SELECT %1 FROM setlists WHERE id = ?").arg(setlistColumns()), {id});
+        return setlists.empty() ? std::nullopt : std::optional<Setlist>(std::move(setlists.front()));
     });
 }
 
@@ -43,7 +41,7 @@ WatchedPtr<std::vector<Setlist>> SqliteSetlistRepository::watchSetlists(const QS
 {
     const QString sql = QStringLiteral("SELECT %1 FROM setlists %2").arg(setlistColumns(), sqlAfterFrom);
     return watchQuery(m_database, kSetlists,
-                      [sql, bandId](DbSession &session) { return session.select(sql, {bandId}, setlistFromRow); });
+                      [sql, bandId](DbSession &session) { return setlistsFromQuery(session, sql, {bandId}); });
 }
 
 WatchedPtr<std::vector<Setlist>> SqliteSetlistRepository::watchAll(QString bandId)

@@ -1,30 +1,14 @@
 #include "db/sync/sync_rows.h"
 
 #include "common/errors.h"
-#include "db/records/decode_error.h"
+#include "db/records/json_codec.h"
+#include "db/records/sync_field_maps.h"
 #include "db/repositories/row_values.h"
 #include "db/sync/sync_tables.h"
-#include "db/records/sync_field_maps.h"
 
 #include <cmath>
 
 namespace {
-
-// The stored sync base: none for an empty column, else a JSON object.
-std::optional<Json> baseColumn(const SqlRow &row, int index)
-{
-    if (row.isNull(index) || row.text(index).isEmpty())
-        return std::nullopt;
-    Json base;
-    try {
-        base = parseJson(row.text(index));
-    } catch (const Json::parse_error &) {
-        throw DecodeError(QStringLiteral("A stored sync base is not JSON"));
-    }
-    if (!base.is_object())
-        throw DecodeError(QStringLiteral("A stored sync base is not a JSON object"));
-    return base;
-}
 
 // JSON text cannot hold NaN or infinity (they would be written as null) nor malformed text.
 void requireStorable(const Json &value)
@@ -63,14 +47,22 @@ QString ownerCondition(const std::optional<QString> &owner, SqlArgs &args)
     return QStringLiteral(" AND member_id = ?");
 }
 
-// The row's record, its field map, and the sync columns read after the record columns.
+// The row's record, its field map and its sync columns.
 template<typename Table>
-typename Table::State stateFromRow(const SqlRow &row)
+typename Table::State stateFrom(const typename Table::Row::Fields &row)
 {
-    const int sync = row.columnCount() - 2;
     auto entity = Table::fromRow(row);
     Json fields = Table::toFields(entity);
-    return Table::state(std::move(entity), std::move(fields), baseColumn(row, sync + 1), booleanColumn(row, sync));
+    return Table::state(std::move(entity), std::move(fields), JsonCodec::decodeSyncBase(row.template optionalText<"syncBaseJson">()),
+                        row.template boolean<"pendingSync">());
+}
+
+// Every row of a query over the table's record columns, read with one reader.
+template<typename Table, typename Read>
+auto readRows(DbSession &session, const QString &sql, const SqlArgs &args, Read read)
+{
+    RowReader reader = Table::Row::reader();
+    return session.select(sql, args, [&](const SqlRow &row) { return read(typename Table::Row::Fields(reader, row)); });
 }
 
 // Inserts the row, or on a conflict of the id rewrites every record column and the sync columns.
@@ -97,16 +89,16 @@ std::vector<typename Table::State> SyncRows<Table>::dirtyRows(DbSession &session
     const QString sql = QStringLiteral("SELECT %1, pending_sync, sync_base_json FROM %2 WHERE band_id = ? AND pending_sync = 1%3 "
                                        "ORDER BY updated_at")
                             .arg(Table::columns(), Table::name(), condition);
-    return session.select(sql, args, stateFromRow<Table>);
+    return readRows<Table>(session, sql, args, stateFrom<Table>);
 }
 
 template<typename Table>
 std::optional<typename Table::State> SyncRows<Table>::stateOf(DbSession &session, const QString &id)
 {
-    std::optional<State> state;
-    session.query(QStringLiteral("SELECT %1, pending_sync, sync_base_json FROM %2 WHERE id = ?").arg(Table::columns(), Table::name()),
-                  {id}, [&](const SqlRow &row) { state.emplace(stateFromRow<Table>(row)); });
-    return state;
+    std::vector<State> states = readRows<Table>(
+        session, QStringLiteral("SELECT %1, pending_sync, sync_base_json FROM %2 WHERE id = ?").arg(Table::columns(), Table::name()), {id},
+        stateFrom<Table>);
+    return states.empty() ? std::nullopt : std::optional<State>(std::move(states.front()));
 }
 
 template<typename Table>
@@ -124,16 +116,11 @@ bool SyncRows<Table>::applyMerged(DbSession &session, const QString &bandId, con
 {
     static const QString upsert = upsertSql<Table>();
     return session.transaction([&] {
-        std::optional<Json> current;
-        bool ownBand = true;
-        session.query(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(Table::columns(), Table::name()), {write.id()},
-                      [&](const SqlRow &row) {
-                          const auto entity = Table::fromRow(row);
-                          current = Table::toFields(entity);
-                          ownBand = entity.bandId() == bandId;
-                      });
+        const auto rows = readRows<Table>(session, QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(Table::columns(), Table::name()),
+                                          {write.id()}, Table::fromRow);
+        const std::optional<Json> current = rows.empty() ? std::nullopt : std::optional<Json>(Table::toFields(rows.front()));
         // A row of another band is never taken over, whatever its fields.
-        if (!ownBand || !sameFields(current, write.expected()))
+        if ((!rows.empty() && rows.front().bandId() != bandId) || !sameFields(current, write.expected()))
             return false;
         SqlArgs values = Table::values(Table::fromFields(write.id(), bandId, write.merged()));
         values.insert(values.end(), {write.pending(), nowSeconds, storedJson(write.base())});
@@ -161,17 +148,16 @@ void SyncRows<Table>::confirmPushed(DbSession &session, const QString &id, const
 {
     const QString base = storedJson(pushedFields);
     session.transaction([&] {
-        std::optional<bool> stillPending;
-        session.query(QStringLiteral("SELECT %1, pending_sync FROM %2 WHERE id = ?").arg(Table::columns(), Table::name()), {id},
-                      [&](const SqlRow &row) {
-                          const bool pending = booleanColumn(row, row.columnCount() - 1);
-                          stillPending = pending && !jsonDeepEqual(Table::toFields(Table::fromRow(row)), pushedFields);
-                      });
-        if (!stillPending)
+        const std::vector<bool> stillPending = readRows<Table>(
+            session, QStringLiteral("SELECT %1, pending_sync FROM %2 WHERE id = ?").arg(Table::columns(), Table::name()), {id},
+            [&](const typename Table::Row::Fields &row) {
+                return row.template boolean<"pendingSync">() && !jsonDeepEqual(Table::toFields(Table::fromRow(row)), pushedFields);
+            });
+        if (stillPending.empty())
             return;
         session.write({Table::name()},
                       QStringLiteral("UPDATE %1 SET pending_sync = ?, synced_at = ?, sync_base_json = ? WHERE id = ?").arg(Table::name()),
-                      {*stillPending, nowSeconds, base, id});
+                      {bool(stillPending.front()), nowSeconds, base, id});
     });
 }
 

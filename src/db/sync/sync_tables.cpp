@@ -17,9 +17,9 @@ const QString &SongSyncTable::columns()
     return song_rows::songColumns();
 }
 
-Song SongSyncTable::fromRow(const SqlRow &row)
+Song SongSyncTable::fromRow(const SongRow::Fields &row)
 {
-    return song_rows::songFromRow(row);
+    return song_rows::songFrom(row);
 }
 
 SqlArgs SongSyncTable::values(const Song &song)
@@ -54,9 +54,9 @@ const QString &SetlistSyncTable::columns()
     return setlist_rows::setlistColumns();
 }
 
-Setlist SetlistSyncTable::fromRow(const SqlRow &row)
+Setlist SetlistSyncTable::fromRow(const SetlistRow::Fields &row)
 {
-    return setlist_rows::setlistFromRow(row);
+    return setlist_rows::setlistFrom(row);
 }
 
 SqlArgs SetlistSyncTable::values(const Setlist &setlist)
@@ -90,9 +90,9 @@ const QString &NoteSyncTable::columns()
     return note_rows::noteColumns();
 }
 
-Note NoteSyncTable::fromRow(const SqlRow &row)
+Note NoteSyncTable::fromRow(const NoteRow::Fields &row)
 {
-    return note_rows::noteFromRow(row);
+    return note_rows::noteFrom(row);
 }
 
 SqlArgs NoteSyncTable::values(const Note &note)

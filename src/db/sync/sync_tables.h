@@ -1,23 +1,24 @@
 #pragma once
 
 #include "common/json.h"
-#include "db/sql_row.h"
+#include "db/row_record.h"
 #include "db/sql_value.h"
 #include "repository/sync_entity_state.h"
 
 #include <QString>
 #include <optional>
 
-// The three synced tables as the sync stores see them: the record columns (read first, in
-// record order, then the sync columns), the row values of a record, and the conversions
-// between records and field maps.
+// The three synced tables as the sync stores see them: the record columns (bound in record
+// order, read by name like the sync columns), the row values of a record, and the
+// conversions between records and field maps.
 
 struct SongSyncTable {
     using Entity = Song;
     using State = SongSyncState;
+    using Row = SongRow;
     static const QString &name();
     static const QString &columns();
-    static Song fromRow(const SqlRow &row);
+    static Song fromRow(const SongRow::Fields &row);
     static SqlArgs values(const Song &song);
     static Json toFields(const Song &song);
     // Title and artist are made single-line, as every local write makes them.
@@ -28,9 +29,10 @@ struct SongSyncTable {
 struct SetlistSyncTable {
     using Entity = Setlist;
     using State = SetlistSyncState;
+    using Row = SetlistRow;
     static const QString &name();
     static const QString &columns();
-    static Setlist fromRow(const SqlRow &row);
+    static Setlist fromRow(const SetlistRow::Fields &row);
     static SqlArgs values(const Setlist &setlist);
     static Json toFields(const Setlist &setlist);
     static Setlist fromFields(const QString &id, const QString &bandId, const Json &fields);
@@ -40,9 +42,10 @@ struct SetlistSyncTable {
 struct NoteSyncTable {
     using Entity = Note;
     using State = NoteSyncState;
+    using Row = NoteRow;
     static const QString &name();
     static const QString &columns();
-    static Note fromRow(const SqlRow &row);
+    static Note fromRow(const NoteRow::Fields &row);
     static SqlArgs values(const Note &note);
     static Json toFields(const Note &note);
     static Note fromFields(const QString &id, const QString &bandId, const Json &fields);

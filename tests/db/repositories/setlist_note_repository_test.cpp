@@ -1,8 +1,12 @@
 #include "common/errors.h"
+#include "db/records/decode_error.h"
 #include "db/repositories/sqlite_note_repository.h"
 #include "db/repositories/sqlite_setlist_repository.h"
 #include "library_fixture.h"
 #include "repository/input_limits.h"
+#include "support/task_failure.h"
+
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -143,6 +147,10 @@ TEST_F(NoteRepositoryTest, MembersSeeTheirOwnAndTheBandsNotesOldestFirst)
     EXPECT_EQ(bodies(all.last()), (QStringList{"signed out", "band of A", "private of A"}));
     EXPECT_EQ(awaitTask(notes.latestUpdatedAt("b1"))->toSecsSinceEpoch(), seconds());
     EXPECT_EQ(privateA.anchorOccurrence(), 0);
+
+    // A stored visibility of no known name fails the read, as an unknown role does.
+    exec({"notes"}, "UPDATE notes SET visibility = 'secret' WHERE id = ?", {privateA.id()});
+    EXPECT_THAT(failureOf<DecodeError>(notes.listForSong("A", "s1")).toStdString(), ::testing::HasSubstr("NoteRow.visibility \"secret\""));
 }
 
 TEST_F(NoteRepositoryTest, BodyLimitAndUpdateOfAVanishedNote)

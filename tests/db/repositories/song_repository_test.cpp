@@ -1,7 +1,9 @@
 #include "common/errors.h"
+#include "db/records/decode_error.h"
 #include "db/repositories/sqlite_song_repository.h"
 #include "library_fixture.h"
 #include "repository/input_limits.h"
+#include "support/task_failure.h"
 #include "db/trash/trash_retention.h"
 
 #include <map>
@@ -191,6 +193,36 @@ TEST_F(SongRepositoryTest, ListsAndTrashFollowTheirOrders)
     awaitTask(songs.purge(zebra.id()));
     settle();
     EXPECT_FALSE(one.last());
+}
+
+TEST_F(SongRepositoryTest, AValueOfTheWrongTypeFailsTheReadInsteadOfReadingAsZero)
+{
+    struct Case {
+        const char *column;
+        const char *value;
+        const char *fault;
+    };
+    const std::vector<Case> cases{
+        {"updated_at", "'yesterday'", "SongRow.updatedAt is not an integer"},
+        {"tempo", "92.5", "SongRow.tempo is not an integer"},
+        {"song_key", "X'47'", "SongRow.songKey is not text"},
+    };
+    for (const Case &c : cases) {
+        const Song song = create(c.column);
+        exec({"songs"}, QStringLiteral("UPDATE songs SET %1 = %2 WHERE id = ?").arg(c.column, c.value), {song.id()});
+        EXPECT_EQ(failureOf<DecodeError>(songs.getById(song.id())), c.fault);
+
+        std::vector<QString> errors;
+        {
+            auto list = songs.watchAllSummaries("b1");
+            Subscription subscription = list->subscribe([](const std::vector<SongSummary> &) { ADD_FAILURE() << "a list was read"; },
+                                                        [&](std::exception_ptr error) { errors.push_back(describeException(error)); });
+            settle();
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.column;
+        EXPECT_TRUE(errors[0].contains(c.fault)) << errors[0].toStdString();
+        exec({"songs"}, "DELETE FROM songs");
+    }
 }
 
 TEST_F(SongRepositoryTest, WholeSongListSortsTitlesAsSqliteDoes)
