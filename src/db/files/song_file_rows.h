@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_session.h"
+#include "db/tables.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -8,7 +9,8 @@
 #include <functional>
 #include <optional>
 
-// The statements of a song-file table (pdf_charts, song_art) on the database worker.
+// The statements of a song-file table (pdf_charts, song_art) on the database worker; rows
+// read by name through the table's row records.
 struct SongFileRow {
     QString songId;
     QString fileName;
@@ -17,10 +19,10 @@ struct SongFileRow {
 };
 
 namespace songFileRows {
-std::optional<SongFileRow> get(DbSession &session, const QString &table, const QString &songId);
-std::vector<SongFileRow> all(DbSession &session, const QString &table);
-QSet<QString> allSongIds(DbSession &session, const QString &table);
-void upsert(DbSession &session, const QString &table, const SongFileRow &row);
-void clear(DbSession &session, const QString &table, const QString &songId);
-qint64 countForBand(DbSession &session, const QString &table, const QString &bandId);
+std::optional<SongFileRow> get(DbSession &session, const TableSchema &table, const QString &songId);
+std::vector<SongFileRow> all(DbSession &session, const TableSchema &table);
+QSet<QString> allSongIds(DbSession &session, const TableSchema &table);
+void upsert(DbSession &session, const TableSchema &table, const SongFileRow &row);
+void clear(DbSession &session, const TableSchema &table, const QString &songId);
+qint64 countForBand(DbSession &session, const TableSchema &table, const QString &bandId);
 } // namespace songFileRows

@@ -7,7 +7,7 @@
 class SqlitePdfChartRepository final : public SqliteSongScopedFileRepository<PdfChartRepository, PdfChartRef> {
 public:
     SqlitePdfChartRepository(AppDatabase &database, const Clock &clock)
-        : SqliteSongScopedFileRepository(database, clock, QStringLiteral("pdf_charts"))
+        : SqliteSongScopedFileRepository(database, clock, tables::pdfCharts())
     {
     }
 };

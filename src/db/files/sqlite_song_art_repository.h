@@ -7,15 +7,15 @@
 class SqliteSongArtRepository final : public SqliteSongScopedFileRepository<SongArtRepository, SongArtRef> {
 public:
     SqliteSongArtRepository(AppDatabase &database, const Clock &clock)
-        : SqliteSongScopedFileRepository(database, clock, QStringLiteral("song_art"))
+        : SqliteSongScopedFileRepository(database, clock, tables::songArt())
     {
     }
 
     WatchedPtr<SongArtRefs> watchAll() override
     {
-        return watchQuery(m_database, {m_table}, [table = m_table](DbSession &session) {
+        return watchQuery(m_database, {m_table->name}, [table = m_table](DbSession &session) {
             SongArtRefs refs;
-            for (const SongFileRow &row : songFileRows::all(session, table))
+            for (const SongFileRow &row : songFileRows::all(session, *table))
                 refs.emplace(row.songId, toRef(row));
             return refs;
         });

@@ -11,15 +11,15 @@
 template<typename Interface, typename Ref>
 class SqliteSongScopedFileRepository : public Interface {
 public:
-    SqliteSongScopedFileRepository(AppDatabase &database, const Clock &clock, QString table)
-        : m_database(database), m_clock(clock), m_table(std::move(table))
+    SqliteSongScopedFileRepository(AppDatabase &database, const Clock &clock, const TableSchema &table)
+        : m_database(database), m_clock(clock), m_table(&table)
     {
     }
 
     Task<std::optional<Ref>> getForSong(QString songId) override
     {
         return m_database.run([table = m_table, songId](DbSession &session) -> std::optional<Ref> {
-            auto row = songFileRows::get(session, table, songId);
+            auto row = songFileRows::get(session, *table, songId);
             if (!row)
                 return std::nullopt;
             return toRef(*row);
@@ -29,24 +29,24 @@ public:
     Task<> upsert(qint64 byteSize, QString fileName, QString songId) override
     {
         const SongFileRow row{songId, fileName, byteSize, wholeSecondNow(m_clock)};
-        return m_database.run([table = m_table, row](DbSession &session) { songFileRows::upsert(session, table, row); });
+        return m_database.run([table = m_table, row](DbSession &session) { songFileRows::upsert(session, *table, row); });
     }
 
     Task<> clear(QString songId) override
     {
-        return m_database.run([table = m_table, songId](DbSession &session) { songFileRows::clear(session, table, songId); });
+        return m_database.run([table = m_table, songId](DbSession &session) { songFileRows::clear(session, *table, songId); });
     }
 
     Task<qint64> countForBand(QString bandId) override
     {
         return m_database.run(
-            [table = m_table, bandId](DbSession &session) { return songFileRows::countForBand(session, table, bandId); });
+            [table = m_table, bandId](DbSession &session) { return songFileRows::countForBand(session, *table, bandId); });
     }
 
     WatchedPtr<QSet<QString>> watchAllSongIds() override
     {
-        return watchQuery(m_database, {m_table},
-                          [table = m_table](DbSession &session) { return songFileRows::allSongIds(session, table); });
+        return watchQuery(m_database, {m_table->name},
+                          [table = m_table](DbSession &session) { return songFileRows::allSongIds(session, *table); });
     }
 
 protected:
@@ -54,5 +54,5 @@ protected:
 
     AppDatabase &m_database;
     const Clock &m_clock;
-    QString m_table;
+    const TableSchema *m_table;
 };

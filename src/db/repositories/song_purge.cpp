@@ -2,6 +2,7 @@
 
 #include "db/repositories/row_values.h"
 #include "db/repositories/sqlite_settings_repository.h"
+#include "db/row_record.h"
 #include "db/trash/trash_retention.h"
 
 #include <QHash>
@@ -43,12 +44,14 @@ void purgeSongsIn(DbSession &session, const QStringList &ids, const std::optiona
         const SqlArgs idArgs = textArgs(ids);
         QStringList bands;
         QHash<QString, QStringList> idsByBand;
+        RowReader reader = SongRow::reader();
         session.query(QStringLiteral("SELECT id, band_id FROM songs WHERE id IN (%1)").arg(inList), idArgs,
                       [&](const SqlRow &row) {
-                          const QString band = row.text(1);
+                          const SongRow::Fields song(reader, row);
+                          const QString band = song.text<"bandId">();
                           if (!idsByBand.contains(band))
                               bands.append(band);
-                          idsByBand[band].append(row.text(0));
+                          idsByBand[band].append(song.text<"id">());
                       });
         for (const QString &band : bands)
             SqliteSettingsRepository::modifyIn(session, purgeReceiptsKey(band), recordingPurgeReceipts(idsByBand.value(band), nowMillis));

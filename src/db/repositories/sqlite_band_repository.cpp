@@ -14,16 +14,17 @@ namespace {
 const TableSet kBands{QStringLiteral("bands")};
 const QString kColumns = tables::bands().columnList();
 
-Band bandFrom(const BandRow &row)
+Band bandFrom(const BandRow::Fields &row)
 {
-    return Band({.id = row.text("id"), .name = row.text("name"), .bandCode = row.text("bandCode"), .createdAt = row.time("createdAt"),
-                 .updatedAt = row.time("updatedAt"), .updatedBy = row.text("updatedBy"), .deleted = row.boolean("deleted")});
+    return Band({.id = row.text<"id">(), .name = row.text<"name">(), .bandCode = row.text<"bandCode">(),
+                 .createdAt = row.time<"createdAt">(), .updatedAt = row.time<"updatedAt">(), .updatedBy = row.text<"updatedBy">(),
+                 .deleted = row.boolean<"deleted">()});
 }
 
 std::vector<Band> bandsFromQuery(DbSession &session, const QString &sql, const SqlArgs &args)
 {
     RowReader reader = BandRow::reader();
-    return session.select(sql, args, [&reader](const SqlRow &row) { return bandFrom(BandRow::read(reader, row)); });
+    return session.select(sql, args, [&reader](const SqlRow &row) { return bandFrom(BandRow::Fields(reader, row)); });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "db/repositories/watched_query_stream.h"
+#include "db/row_record.h"
 
 namespace {
 const TableSet kLocalAudio{QStringLiteral("local_audio_refs")};
@@ -11,8 +12,12 @@ Task<std::optional<LocalAudioRef>> SqliteLocalAudioRepository::getForSong(QStrin
 {
     return m_database.run([songId](DbSession &session) {
         std::optional<LocalAudioRef> ref;
+        RowReader reader = LocalAudioRefRow::reader();
         session.query(QStringLiteral("SELECT file_path, file_name FROM local_audio_refs WHERE song_id = ?"), {songId},
-                      [&](const SqlRow &row) { ref.emplace(row.text(0), row.text(1)); });
+                      [&](const SqlRow &row) {
+                          const LocalAudioRefRow::Fields fields(reader, row);
+                          ref.emplace(fields.text<"filePath">(), fields.text<"fileName">());
+                      });
         return ref;
     });
 }

@@ -14,11 +14,11 @@ namespace {
 const TableSet kMemberships{QStringLiteral("memberships")};
 
 // A role outside the three names fails the read.
-Membership membershipFrom(const MembershipRow &row)
+Membership membershipFrom(const MembershipRow::Fields &row)
 {
-    return Membership({.id = row.text("id"), .bandId = row.text("bandId"), .userId = row.text("userId"),
-                       .displayName = row.text("displayName"), .role = *membershipRoleFromName(row.text("role")),
-                       .updatedAt = row.time("updatedAt"), .updatedBy = row.text("updatedBy"), .deleted = row.boolean("deleted")});
+    return Membership({.id = row.text<"id">(), .bandId = row.text<"bandId">(), .userId = row.text<"userId">(),
+                       .displayName = row.text<"displayName">(), .role = *membershipRoleFromName(row.text<"role">()),
+                       .updatedAt = row.time<"updatedAt">(), .updatedBy = row.text<"updatedBy">(), .deleted = row.boolean<"deleted">()});
 }
 
 } // namespace
@@ -29,7 +29,7 @@ WatchedPtr<std::vector<Membership>> SqliteMembershipRepository::watchAll(QString
         RowReader reader = MembershipRow::reader();
         return session.select(QStringLiteral("SELECT %1 FROM memberships WHERE band_id = ? AND deleted = 0 ORDER BY updated_at DESC")
                                   .arg(tables::memberships().columnList()),
-                              {bandId}, [&reader](const SqlRow &row) { return membershipFrom(MembershipRow::read(reader, row)); });
+                              {bandId}, [&reader](const SqlRow &row) { return membershipFrom(MembershipRow::Fields(reader, row)); });
     });
 }
 

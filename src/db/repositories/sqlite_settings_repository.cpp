@@ -2,6 +2,7 @@
 
 #include "db/app_database.h"
 #include "db/repositories/row_values.h"
+#include "db/row_record.h"
 
 namespace {
 const TableSet kSettings{QStringLiteral("settings")};
@@ -20,8 +21,12 @@ QHash<QString, QString> SqliteSettingsRepository::getManyIn(DbSession &session, 
     QHash<QString, QString> values;
     if (keys.isEmpty())
         return values;
+    RowReader reader = Setting::reader();
     session.query(QStringLiteral("SELECT key, value FROM settings WHERE key IN (%1)").arg(placeholders(keys.size())),
-                  textArgs(keys), [&](const SqlRow &row) { values.insert(row.text(0), row.text(1)); });
+                  textArgs(keys), [&](const SqlRow &row) {
+                      const Setting::Fields setting(reader, row);
+                      values.insert(setting.text<"key">(), setting.text<"value">());
+                  });
     return values;
 }
 

@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "db/app_database.h"
 #include "db/files/song_file_io.h"
+#include "db/row_record.h"
 #include "db/snapshot/restored_row_check.h"
 #include "db/snapshot/snapshot_file_steps.h"
 #include "db/snapshot/snapshot_inspection.h"
@@ -304,8 +305,12 @@ Task<LibraryRestoreResult> LibrarySnapshotService::restoreFrom(QString path, QSt
         auto read = [](DbSession &session) {
             std::map<QString, QString> values;
             const QStringList keys = preservedDeviceSettingKeys();
+            RowReader reader = Setting::reader();
             session.query(QStringLiteral("SELECT key, value FROM main.settings WHERE key IN (?, ?, ?)"), {keys[0], keys[1], keys[2]},
-                          [&](const SqlRow &row) { values.emplace(row.text(0), row.text(1)); });
+                          [&](const SqlRow &row) {
+                              const Setting::Fields setting(reader, row);
+                              values.emplace(setting.text<"key">(), setting.text<"value">());
+                          });
             return values;
         };
         preserved = co_await m_database.run(std::move(read));
