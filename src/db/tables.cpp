@@ -274,4 +274,13 @@ const std::vector<const TableSchema *> &all()
     return list;
 }
 
+const TableSchema &named(const QString &name)
+{
+    for (const TableSchema *table : all()) {
+        if (table->name == name)
+            return *table;
+    }
+    throw ArgumentError(QStringLiteral("The library has no table %1").arg(name));
+}
+
 } // namespace tables

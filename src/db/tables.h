@@ -63,4 +63,6 @@ const IndexSchema &idxNotesSong();
 
 // The ten tables in schema order (what creation, snapshots and restores walk).
 const std::vector<const TableSchema *> &all();
+// The table of that name; throws ArgumentError when the library has none.
+const TableSchema &named(const QString &name);
 } // namespace tables

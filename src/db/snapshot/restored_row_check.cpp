@@ -1,122 +1,88 @@
 #include "db/snapshot/restored_row_check.h"
 
 #include "common/errors.h"
-#include "common/json.h"
 #include "db/db_session.h"
-#include "db/records/decode_error.h"
 #include "db/files/song_file_io.h"
-#include "db/records/membership_role.h"
-#include "db/records/note_visibility.h"
+#include "db/records/decode_error.h"
 #include "db/records/json_codec.h"
+#include "db/row_record.h"
 #include "db/sql_identifier.h"
-
-#include <QHash>
-#include <functional>
 
 namespace {
 
-using ColumnCheck = std::function<void(const SqlValue &)>;
-
-QString textOf(const SqlValue &value)
+void tags(const RowRecord &row, const QString &field)
 {
-    const auto *text = std::get_if<QString>(&value.variant());
-    if (!text)
-        throw DecodeError(QStringLiteral("not text"));
-    return *text;
+    JsonCodec::decodeTags(row.text(field));
 }
 
-Json jsonOf(const SqlValue &value)
+void entries(const RowRecord &row, const QString &field)
 {
-    const auto *text = std::get_if<QString>(&value.variant());
-    if (!text)
-        throw DecodeError(QStringLiteral("not JSON text"));
-    try {
-        return parseJson(*text);
-    } catch (const std::exception &) {
-        throw DecodeError(QStringLiteral("malformed JSON"));
-    }
+    JsonCodec::decodeEntries(row.text(field));
 }
 
-void tags(const SqlValue &value)
+void syncBase(const RowRecord &row, const QString &field)
 {
-    JsonCodec::decodeTags(textOf(value));
+    JsonCodec::decodeSyncBase(row.optionalText(field));
 }
 
-void entries(const SqlValue &value)
-{
-    JsonCodec::decodeEntries(textOf(value));
-}
-
-void syncBase(const SqlValue &value)
-{
-    if (!value.isNull() && !jsonOf(value).is_object())
-        throw DecodeError(QStringLiteral("not a sync base"));
-}
-
-void role(const SqlValue &value)
-{
-    if (!membershipRoleFromName(textOf(value)))
-        throw DecodeError(QStringLiteral("unknown role"));
-}
-
-void visibility(const SqlValue &value)
-{
-    if (!noteVisibilityFromName(textOf(value)))
-        throw DecodeError(QStringLiteral("unknown visibility"));
-}
-
-void fileSongId(const SqlValue &value)
+void fileSongId(const RowRecord &row, const QString &field)
 {
     try {
-        requireSongFileId(textOf(value));
+        requireSongFileId(row.text(field));
     } catch (const ArgumentError &) {
         throw DecodeError(QStringLiteral("a song id that names no file"));
     }
 }
 
-// The checked columns of each table, and the column that names a row in the message.
-struct TableChecks {
-    QString key;
-    std::vector<std::pair<QString, ColumnCheck>> columns;
+// What the repositories decode beyond the columns' types, field by field.
+struct ContentCheck {
+    const TableSchema &(*table)();
+    const char *field;
+    void (*check)(const RowRecord &row, const QString &field);
 };
 
-const QHash<QString, TableChecks> &checksByTable()
+const ContentCheck contentChecks[] = {
+    {tables::songs, "tagsJson", tags},           {tables::songs, "syncBaseJson", syncBase},
+    {tables::setlists, "entriesJson", entries},  {tables::setlists, "syncBaseJson", syncBase},
+    {tables::notes, "syncBaseJson", syncBase},   {tables::pdfCharts, "songId", fileSongId},
+    {tables::songArt, "songId", fileSongId},
+};
+
+void checkContent(const RowRecord &row)
 {
-    static const QHash<QString, TableChecks> checks{
-        {QStringLiteral("memberships"), {QStringLiteral("id"), {{QStringLiteral("role"), role}}}},
-        {QStringLiteral("songs"),
-         {QStringLiteral("id"), {{QStringLiteral("tags_json"), tags}, {QStringLiteral("sync_base_json"), syncBase}}}},
-        {QStringLiteral("setlists"),
-         {QStringLiteral("id"), {{QStringLiteral("entries_json"), entries}, {QStringLiteral("sync_base_json"), syncBase}}}},
-        {QStringLiteral("notes"),
-         {QStringLiteral("id"), {{QStringLiteral("visibility"), visibility}, {QStringLiteral("sync_base_json"), syncBase}}}},
-        {QStringLiteral("pdf_charts"), {QStringLiteral("song_id"), {{QStringLiteral("song_id"), fileSongId}}}},
-        {QStringLiteral("song_art"), {QStringLiteral("song_id"), {{QStringLiteral("song_id"), fileSongId}}}},
-    };
-    return checks;
+    for (const ContentCheck &content : contentChecks) {
+        if (&content.table() != &row.table())
+            continue;
+        const QString field = QString::fromLatin1(content.field);
+        try {
+            content.check(row, field);
+        } catch (const DecodeError &error) {
+            throw DecodeError(QStringLiteral("%1.%2: %3").arg(row.table().rowName, field, error.message()));
+        }
+    }
+}
+
+// The row's key as stored, whatever it holds, to name the row in a message.
+QString keyOf(const SqlRow &row, const TableSchema &table)
+{
+    const SqlValue key = row.value(row.columnIndex(table.primaryKey));
+    const auto *text = std::get_if<QString>(&key.variant());
+    return text ? *text : QString();
 }
 
 } // namespace
 
-void checkRestoredRows(DbSession &session, const QString &table)
+void checkRestoredRows(DbSession &session, const QString &tableName)
 {
-    const auto found = checksByTable().constFind(table);
-    if (found == checksByTable().constEnd())
-        return;
-    const TableChecks &checks = *found;
-    QStringList columns{checks.key};
-    for (const auto &[column, check] : checks.columns)
-        columns << column;
-    const QString sql = QStringLiteral("SELECT %1 FROM main.%2").arg(columns.join(QStringLiteral(", ")), requireSqlIdentifier(table));
+    const TableSchema &table = tables::named(tableName);
+    RowReader reader(table);
+    const QString sql = QStringLiteral("SELECT %1 FROM main.%2").arg(table.columnList(), requireSqlIdentifier(table.name));
     session.query(sql, {}, [&](const SqlRow &row) {
-        for (std::size_t i = 0; i < checks.columns.size(); ++i) {
-            try {
-                checks.columns[i].second(row.value(int(i) + 1));
-            } catch (const DecodeError &error) {
-                throw StateError(QStringLiteral("The backup's %1 row \"%2\" can't be read (%3): %4")
-                                     .arg(table, row.value(0).isNull() ? QString() : row.text(0), checks.columns[i].first,
-                                          error.message()));
-            }
+        try {
+            checkContent(reader.read(row));
+        } catch (const DecodeError &error) {
+            throw StateError(
+                QStringLiteral("The backup's %1 row \"%2\" can't be read: %3").arg(table.name, keyOf(row, table), error.message()));
         }
     });
 }
