@@ -6,6 +6,7 @@
 #include "db/data_directory.h"
 #include "db/files/pdf_chart_store.h"
 #include "db/trash/trash_retention_purge.h"
+#include "reference/exit/dock_exit_observer.h"
 #include "repository/first_value.h"
 #include "repository/local_identity.h"
 #include "repository/pdf_chart_repository.h"
@@ -27,6 +28,9 @@ Task<> runStartupMaintenance(StartupMaintenanceServices services, QString bandId
         QSet<QString> keepArt = co_await firstValue(artRows);
         co_await songArt.deleteOrphanFiles(std::move(keepArt));
     } catch (...) {
-        logDebugAndStderr(QStringLiteral("Startup maintenance failed: ") + describeException(std::current_exception()));
+        if (appExitInProgress())
+            DockExitObserver::logExitLine(QStringLiteral("exit: startup maintenance abandoned"));
+        else
+            logDebugAndStderr(QStringLiteral("Startup maintenance failed: ") + describeException(std::current_exception()));
     }
 }
