@@ -7,6 +7,7 @@
 #include "common/clock.h"
 #include "common/memory_reuse.h"
 #include "db/data_directory.h"
+#include "reference/exit/dock_exit_observer.h"
 #include "settings/qsettings_preference_store.h"
 #include "ui/app_session.h"
 #include "ui/theme/bundled_fonts.h"
@@ -25,7 +26,15 @@ struct PlatformServices : QObject {
     QSettingsPreferenceStore preferences;
     QtDesktopWindow window;
     QtDisplayInfo displays;
+    // No cloud back end and no docked players yet: the tear-down closes the library.
+    std::unique_ptr<DockExitObserver> exitObserver;
 };
+
+Task<> tearDownThen(DockExitObserver &observer, std::function<void()> proceed)
+{
+    co_await observer.didRequestAppExit();
+    proceed();
+}
 
 } // namespace
 
@@ -41,6 +50,11 @@ extern "C" __attribute__((visibility("default"))) int stagequire_app_start(AppHo
                                                                       platform->window, platform->displays});
     // Deleted with the session's children, after everything the session holds.
     platform->setParent(session);
+    platform->exitObserver = std::make_unique<DockExitObserver>(
+        DockExitObserver::Steps{{}, {}, {}, [session] { return session->closeLibrary(); }}, platform->clock);
+    host->exitHandler = [observer = platform->exitObserver.get()](std::function<void()> proceed) {
+        fireAndForget(tearDownThen(*observer, std::move(proceed)), QStringLiteral("exit"));
+    };
     fireAndForget(session->run(), QStringLiteral("startup"));
     return 0;
 }

@@ -42,6 +42,21 @@ AppRoot *AppSession::root() const
 
 Task<> AppSession::run()
 {
+    // Named first: g++ 12 destroys temporaries of a co_await expression twice.
+    Task<> flight = m_startup.run([this] { return startUp(); });
+    co_await flight;
+}
+
+Task<> AppSession::closeLibrary()
+{
+    if (m_startup.isRunning())
+        co_await run();
+    if (m_products.database)
+        co_await m_products.database->close();
+}
+
+Task<> AppSession::startUp()
+{
     const QString databasePath = co_await resolveDatabasePathSafely(m_platform.dataDirectory);
     try {
         m_products = co_await buildStageQuire(StartupInputs{m_platform.dataDirectory, m_platform.preferences, m_platform.clock,

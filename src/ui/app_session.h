@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/single_flight.h"
 #include "common/async/task.h"
 #include "ui/shell/app_key_filter.h"
 #include "ui/startup/startup_failure.h"
@@ -38,13 +39,16 @@ public:
     // The window's content goes first: its pages reach into what the session holds.
     ~AppSession() override;
 
-    // Runs the start-up and shows its outcome; never fails.
+    // Runs the start-up and shows its outcome; never fails. A call while it runs awaits it.
     Task<> run();
+    // Closes the library once the start-up in flight, if any, has settled.
+    Task<> closeLibrary();
 
     // The window's content: the root view, the failure screen, or the empty themed window.
     AppRoot *root() const;
 
 private:
+    Task<> startUp();
     void showRoot();
     void showFailure(const StartupFailure &failure);
     AppRoot *replaceRoot();
@@ -59,4 +63,5 @@ private:
     std::unique_ptr<SampleSongs> m_samples;
     std::unique_ptr<TourLibrary> m_tourLibrary;
     QPointer<AppRoot> m_root;
+    SingleFlight<void> m_startup;
 };

@@ -24,7 +24,7 @@ TEST(AppLoader, ReportsWhereItLookedWhenTheLibraryIsMissing)
     EXPECT_TRUE(error.contains(empty.path())) << error.toStdString();
 }
 
-TEST(AppLoader, StartsTheApplicationInTheWindowAndQuitsWhenItCloses)
+TEST(AppLoader, StartsTheApplicationInTheWindowAndTearsDownBeforeItQuits)
 {
     // The started app opens its library; keep it out of the user's data folder.
     QTemporaryDir dataDirectory;
@@ -44,8 +44,16 @@ TEST(AppLoader, StartsTheApplicationInTheWindowAndQuitsWhenItCloses)
     ASSERT_NE(window.centralWidget(), nullptr);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("StageQuire"));
 
-    QApplication::setQuitOnLastWindowClosed(true);
+    // Closing asks the app to tear down, at once, while its start-up may still be running.
+    ASSERT_TRUE(host.exitHandler);
     window.show();
-    QTimer::singleShot(0, &window, &QWidget::close);
+    bool proceeded = false;
+    QTimer::singleShot(0, &window, [&] {
+        host.exitHandler([&] {
+            proceeded = true;
+            QApplication::exit(0);
+        });
+    });
     EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(proceeded);
 }

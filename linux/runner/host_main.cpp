@@ -1,0 +1,116 @@
+#include "host_main.h"
+
+#include "exit_request.h"
+#include "held_incoming_links.h"
+#include "instance_guard.h"
+#include "launch_links.h"
+#include "link_server.h"
+#include "main_window.h"
+#include "signal_bridge.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kGracePeriodMs = 10000;
+
+void printError(const QString &text)
+{
+    std::fprintf(stderr, "stagequire: %s\n", qPrintable(text));
+}
+
+// The library's own rule for its data directory, read before the library loads.
+QString dataDirectory()
+{
+    const QString chosen = qEnvironmentVariable("STAGEQUIRE_DATA_DIR");
+    return chosen.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : chosen;
+}
+
+QString runtimeBase()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists())
+        return runtime;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("runtime"));
+}
+
+QStringList processArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
+int runHost(int argc, char **argv, const std::function<int(AppHost &host)> &start)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("StageQuire"));
+    QCoreApplication::setOrganizationName(QStringLiteral("StageQuire"));
+
+    // Decided before the application object exists, so a second start needs no display.
+    const QStringList links = launchLinks(processArguments(argc, argv), QDir::currentPath());
+    QString error;
+    const auto place = instancePlace(runtimeBase(), dataDirectory(), &error);
+    if (!place) {
+        printError(error);
+        return 1;
+    }
+    InstanceGuard guard(*place);
+    switch (guard.decide(links, &error)) {
+    case InstanceGuard::Outcome::HandedOff:
+        if (!error.isEmpty())
+            printError(error);
+        return 0;
+    case InstanceGuard::Outcome::Failed:
+        printError(error);
+        return 1;
+    case InstanceGuard::Outcome::Primary:
+        break;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(QStringLiteral("stagequire"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/stagequire/icon-256.png")));
+
+    ExitRequest exitRequest(
+        [](bool forced) {
+            if (!forced) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            printError(QStringLiteral("the tear-down did not finish; quitting"));
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        [](std::function<void()> expired) { QTimer::singleShot(kGracePeriodMs, std::move(expired)); });
+    MainWindow window(exitRequest);
+    HeldIncomingLinks incoming(links);
+    LinkServer server([&](const QStringList &received) {
+        for (const QString &link : received)
+            incoming.receive(link);
+        window.bringToFront();
+    });
+    if (!server.listen(place->socketPath, &error)) {
+        printError(error);
+        return 1;
+    }
+    guard.release();
+    SignalBridge stopSignals([&exitRequest] { exitRequest.stopSignalled(); });
+
+    AppHost host;
+    host.window = &window;
+    host.incomingLinks = &incoming;
+    if (start(host) != 0)
+        return 1;
+    exitRequest.setHandler(host.exitHandler);
+    return QApplication::exec();
+}

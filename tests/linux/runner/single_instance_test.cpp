@@ -1,0 +1,132 @@
+#include "hand_off_message.h"
+#include "host_process_fixture.h"
+#include "support/wait_until.h"
+
+#include <QLocalSocket>
+#include <QUrl>
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+struct SingleInstanceFixture : HostProcessFixture {
+    SingleInstanceFixture() : HostProcessFixture(QStringLiteral(STAGEQUIRE_LINK_PROBE)) {}
+
+    QProcess &startPrimary(const QStringList &arguments = {})
+    {
+        QProcess &primary = start(arguments);
+        EXPECT_EQ(nextLine(primary), QStringLiteral("ready"));
+        return primary;
+    }
+
+};
+} // namespace
+
+TEST_F(SingleInstanceFixture, ASecondStartHandsItsLinksToTheRunningOneInOrderAndExits)
+{
+    QProcess &primary = startPrimary();
+    EXPECT_EQ(nextLine(primary), QStringLiteral("initial"));
+
+    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+    QProcess &second = start({QStringLiteral("b.cho"), QStringLiteral("https://stagequire.example/join/ABC123"),
+                              QStringLiteral("stagequire://stagequire.example/join/XYZ789")},
+                             elsewhere);
+    ASSERT_TRUE(exitsWith(second, 0)) << second.readAllStandardError().toStdString();
+    QProcess &third = start({QStringLiteral("https://stagequire.example/join/T1"), QStringLiteral("https://stagequire.example/join/T2")});
+    ASSERT_TRUE(exitsWith(third, 0));
+
+    const QString bFile = QUrl::fromLocalFile(QDir(elsewhere).filePath(QStringLiteral("b.cho"))).toString();
+    EXPECT_EQ(lines(primary, 5), (QStringList{QStringLiteral("link ") + bFile,
+                                              QStringLiteral("link https://stagequire.example/join/ABC123"),
+                                              QStringLiteral("link stagequire://stagequire.example/join/XYZ789"),
+                                              QStringLiteral("link https://stagequire.example/join/T1"),
+                                              QStringLiteral("link https://stagequire.example/join/T2")}));
+}
+
+TEST_F(SingleInstanceFixture, AfterTheRunningOneIsKilledTheNextStartRunsAndStopsOnSigterm)
+{
+    QProcess &crashed = startPrimary();
+    crashed.kill();
+    ASSERT_TRUE(crashed.waitForFinished(kStartMs));
+
+    QProcess &next = startPrimary({QStringLiteral("https://x.example/first")});
+    EXPECT_EQ(nextLine(next), QStringLiteral("initial https://x.example/first"));
+    ::kill(pid_t(next.processId()), SIGTERM);
+    EXPECT_TRUE(exitsWith(next, 0));
+}
+
+TEST_F(SingleInstanceFixture, TenStartsAtOnceGiveOnePrimaryAndEveryLinkOnce)
+{
+    for (int i = 0; i < 10; ++i)
+        start({QStringLiteral("https://x.example/%1").arg(i)});
+    const auto finished = [this] {
+        return std::count_if(processes.begin(), processes.end(), [](const auto &p) { return p->state() == QProcess::NotRunning; });
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return finished() >= 9; }, kStartMs));
+    QProcess *primary = nullptr;
+    int handedOff = 0;
+    for (auto &process : processes) {
+        if (process->state() == QProcess::NotRunning) {
+            EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+            ++handedOff;
+        } else {
+            EXPECT_EQ(primary, nullptr) << "two primaries";
+            primary = process.get();
+        }
+    }
+    ASSERT_NE(primary, nullptr);
+    EXPECT_EQ(handedOff, 9);
+    QStringList received = lines(*primary, 11);
+    EXPECT_EQ(received.takeFirst(), QStringLiteral("ready"));
+    QStringList links;
+    for (const QString &line : received)
+        links << line.section(QLatin1Char(' '), 1);
+    links.sort();
+    QStringList expected;
+    for (int i = 0; i < 10; ++i)
+        expected << QStringLiteral("https://x.example/%1").arg(i);
+    EXPECT_EQ(links, expected);
+}
+
+TEST_F(SingleInstanceFixture, GarbageAndFloodsAreDroppedAndTheRunningOneKeepsServing)
+{
+    QProcess &primary = startPrimary();
+    EXPECT_EQ(nextLine(primary), QStringLiteral("initial"));
+    const QString socket = socketPath();
+    ASSERT_FALSE(socket.isEmpty());
+
+    // Another program's bytes, then a well-formed flood past the limit of 1 MiB.
+    const QByteArray flood = handoff::encode(QStringList(handoff::kMaxLinks, QString(handoff::kMaxLinkBytes, QLatin1Char('a'))));
+    for (const QByteArray &payload : {QByteArrayLiteral("hello, anyone there?"), flood}) {
+        QLocalSocket raw;
+        raw.connectToServer(socket);
+        ASSERT_TRUE(raw.waitForConnected(kStartMs));
+        raw.write(payload);
+        raw.waitForBytesWritten(kStartMs);
+        EXPECT_TRUE(raw.state() == QLocalSocket::UnconnectedState || raw.waitForDisconnected(kStartMs))
+            << "the running one closes the connection";
+        EXPECT_FALSE(raw.readAll().contains("SQOK"));
+    }
+
+    QProcess &second = start({QStringLiteral("https://x.example/after")});
+    ASSERT_TRUE(exitsWith(second, 0));
+    EXPECT_EQ(nextLine(primary), QStringLiteral("link https://x.example/after"));
+
+    // Only their owner may enter the folder or connect to the socket.
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(socketFolder()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    ASSERT_EQ(::stat(QFile::encodeName(socket).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
+}
+
+TEST_F(SingleInstanceFixture, AFolderOpenToOthersIsMadePrivateBeforeUse)
+{
+    ASSERT_TRUE(QDir().mkpath(socketFolder()));
+    ASSERT_EQ(::chmod(QFile::encodeName(socketFolder()).constData(), 0777), 0);
+    startPrimary();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(socketFolder()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
