@@ -17,6 +17,13 @@ Task<> after(Gate gate, int *runs)
     co_await gate;
 }
 
+// The exit request as the host makes it: allowed counts the requests that may proceed.
+Task<> requestExit(DockExitObserver &observer, int *allowed)
+{
+    co_await observer.didRequestAppExit();
+    ++*allowed;
+}
+
 Task<> failing(QString message)
 {
     throw StateError(message);
@@ -59,19 +66,16 @@ struct DockExitFixture : ::testing::Test {
 TEST_F(DockExitFixture, WithoutACloudBackEndTheCloudStepsAreSkippedAndTheLibraryCloses)
 {
     DockExitObserver observer(withoutCloud(), clock);
-    bool allowed = false;
-    auto request = [&]() -> Task<> {
-        co_await observer.didRequestAppExit();
-        allowed = true;
-    }();
+    int allowed = 0;
+    auto request = requestExit(observer, &allowed);
     EXPECT_TRUE(appExitInProgress());
     clock.advance(30ms);
     youtubeStop.release();
     EXPECT_EQ(closeRuns, 1);
-    EXPECT_FALSE(allowed);
+    EXPECT_EQ(allowed, 0);
     clock.advance(5ms);
     close.release();
-    EXPECT_TRUE(allowed);
+    EXPECT_EQ(allowed, 1);
     EXPECT_EQ(stopRuns, 2) << "every player is stopped, loaded or not";
     EXPECT_EQ(standardError, (QStringList{QStringLiteral("exit: firestore not initialised, skipped"),
                                           QStringLiteral("exit: 1 dock(s) torn down in 30 ms"),
@@ -81,17 +85,14 @@ TEST_F(DockExitFixture, WithoutACloudBackEndTheCloudStepsAreSkippedAndTheLibrary
 TEST_F(DockExitFixture, AQuiesceThatNeverEndsTimesOutAndTerminateStillRuns)
 {
     DockExitObserver observer(withCloud(), clock);
-    bool allowed = false;
-    auto request = [&]() -> Task<> {
-        co_await observer.didRequestAppExit();
-        allowed = true;
-    }();
+    int allowed = 0;
+    auto request = requestExit(observer, &allowed);
     clock.advance(2000ms);
     EXPECT_EQ(terminateRuns, 1);
     terminate.release();
     youtubeStop.release();
     close.release();
-    EXPECT_TRUE(allowed);
+    EXPECT_EQ(allowed, 1);
     ASSERT_FALSE(standardError.isEmpty());
     EXPECT_EQ(standardError.first(), QStringLiteral("exit: firestore engine stop timed out after 2000 ms"));
     EXPECT_TRUE(standardError.filter(QStringLiteral("firestore quiesced")).isEmpty());
@@ -101,14 +102,8 @@ TEST_F(DockExitFixture, WithACloudBackEndItQuiescesFirstAndTwoRequestsShareOneTe
 {
     DockExitObserver observer(withCloud(), clock);
     int allowed = 0;
-    auto first = [&]() -> Task<> {
-        co_await observer.didRequestAppExit();
-        ++allowed;
-    }();
-    auto second = [&]() -> Task<> {
-        co_await observer.didRequestAppExit();
-        ++allowed;
-    }();
+    auto first = requestExit(observer, &allowed);
+    auto second = requestExit(observer, &allowed);
     clock.advance(12ms);
     quiesce.release();
     terminate.release();
@@ -119,10 +114,7 @@ TEST_F(DockExitFixture, WithACloudBackEndItQuiescesFirstAndTwoRequestsShareOneTe
     EXPECT_EQ(quiesceRuns + terminateRuns + closeRuns, 3);
     EXPECT_EQ(standardError.first(), QStringLiteral("exit: firestore quiesced in 12 ms"));
 
-    auto later = [&]() -> Task<> {
-        co_await observer.didRequestAppExit();
-        ++allowed;
-    }();
+    auto later = requestExit(observer, &allowed);
     EXPECT_EQ(allowed, 3);
     EXPECT_EQ(closeRuns, 1) << "a request after the tear-down is allowed at once";
 }
@@ -133,12 +125,9 @@ TEST_F(DockExitFixture, FailingStepsAreLoggedAndTheExitProceeds)
     steps.players[0].stop = [] { return failing(QStringLiteral("player gone")); };
     steps.closeDatabase = [] { return failing(QStringLiteral("disk unplugged")); };
     DockExitObserver observer(std::move(steps), clock);
-    bool allowed = false;
-    auto request = [&]() -> Task<> {
-        co_await observer.didRequestAppExit();
-        allowed = true;
-    }();
-    EXPECT_TRUE(allowed);
+    int allowed = 0;
+    auto request = requestExit(observer, &allowed);
+    EXPECT_EQ(allowed, 1);
     ASSERT_EQ(standardError.size(), 3);
     EXPECT_TRUE(standardError.at(1).startsWith(QStringLiteral("exit: dock teardown failed, exiting anyway: "))) << standardError.at(1).toStdString();
     EXPECT_TRUE(standardError.at(2).startsWith(QStringLiteral("exit: database close failed, exiting anyway: ")));
