@@ -1,13 +1,14 @@
 #include "ui/notes/note_editor_dialog.h"
 
 #include "keyboard/dialog_actions.h"
-#include "keyboard/dialog_outcome.h"
 #include "keyboard/key_scope.h"
 #include "keyboard/keyboard_dialog_bindings.h"
-#include "keyboard/modal_layer_host.h"
+#include "keyboard/modal_dialog_close.h"
 #include "keyboard/shortcut_tooltip.h"
 #include "keyboard/text_entry_shortcut_guard.h"
+#include "ui/notes/note_dialog_panel.h"
 #include "ui/notes/note_icons.h"
+#include "ui/widgets/error_text_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int kContentWidthPx = 420;
-constexpr int kFieldTextPx = 13;
 constexpr int kFewestLines = 3;
 constexpr int kMostLines = 8;
 constexpr int kToggleIconPx = 18;
@@ -62,43 +61,24 @@ private:
 };
 
 // The dialog's panel and its state: the visibility shown and the error under the field.
-class NoteEditorPanel final : public QFrame {
+class NoteEditorPanel final : public NoteDialogPanel {
 public:
     NoteEditorPanel(const NoteEditorRequest &request, std::function<void(std::optional<NoteEditorResult>)> close)
-        : m_request(request), m_visibility(request.initialVisibility), m_close(std::move(close))
+        : NoteDialogPanel(QString(), 4), m_request(request), m_visibility(request.initialVisibility), m_close(std::move(close))
     {
-        setFrameShape(QFrame::StyledPanel);
-        setAutoFillBackground(true);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(24, 20, 24, 16);
-        column->setSpacing(16);
-
-        auto *titleRow = new QHBoxLayout;
-        m_title = new QLabel(this);
-        m_title->setObjectName(QStringLiteral("dialogTitle"));
-        m_title->setTextFormat(Qt::PlainText);
-        QFont titleFont = m_title->font();
-        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-        m_title->setFont(titleFont);
-        titleRow->addWidget(m_title, 1);
         if (request.offerBandVisibility) {
             m_toggle = new VisibilityButton(this);
             connect(m_toggle, &QToolButton::clicked, this, [this] { toggleVisibility(); });
-            titleRow->addWidget(m_toggle);
+            titleRow()->addWidget(m_toggle);
         }
-        column->addLayout(titleRow);
-
-        auto *content = new QWidget(this);
-        content->setFixedWidth(kContentWidthPx);
-        auto *fields = new QVBoxLayout(content);
-        fields->setContentsMargins(0, 0, 0, 0);
-        fields->setSpacing(4);
+        QWidget *content = this->content();
+        QVBoxLayout *fields = this->fields();
         auto *label = new QLabel(QStringLiteral("Note"), content);
         fields->addWidget(label);
         m_field = new QPlainTextEdit(content);
         m_field->setObjectName(QStringLiteral("noteField"));
         QFont fieldFont = m_field->font();
-        fieldFont.setPixelSize(kFieldTextPx);
+        fieldFont.setPixelSize(NoteDialogPanel::kFieldTextPx);
         m_field->setFont(fieldFont);
         m_field->setPlainText(request.initial);
         m_field->setTabChangesFocus(true);
@@ -112,7 +92,6 @@ public:
         m_error->setWordWrap(true);
         m_error->hide();
         fields->addWidget(m_error);
-        column->addWidget(content);
 
         DialogActionsOptions actions;
         actions.confirmLabel = QStringLiteral("Save");
@@ -129,15 +108,11 @@ public:
             actions.leading.push_back(reanchor);
         }
         if (request.allowDelete) {
-            auto *remove = new QPushButton(QStringLiteral("Delete"));
-            remove->setObjectName(QStringLiteral("deleteButton"));
-            remove->setFlat(true);
-            remove->setAutoDefault(false);
-            remove->setStyleSheet(QStringLiteral("QPushButton { color: palette(bright-text); }")); // the error colour
+            QPushButton *remove = errorTextButton(QStringLiteral("Delete"), QStringLiteral("deleteButton"));
             connect(remove, &QPushButton::clicked, this, [this] { closeAs(NoteEditorAction::deleteNote); });
             actions.leading.push_back(remove);
         }
-        column->addWidget(dialogActions(actions, this));
+        setActions(dialogActions(actions));
 
         KeyboardDialogBindings::install(this, {actions.onCancel, actions.onConfirm});
         if (request.offerBandVisibility) {
@@ -163,7 +138,7 @@ private:
 
     void showVisibility()
     {
-        m_title->setText(noteEditorTitle(m_request.title, m_request.bandTitle, m_visibility));
+        title()->setText(noteEditorTitle(m_request.title, m_request.bandTitle, m_visibility));
         m_field->setPlaceholderText(noteEditorHint(m_visibility));
         if (!m_toggle)
             return;
@@ -198,7 +173,6 @@ private:
     NoteEditorRequest m_request;
     NoteVisibility m_visibility;
     std::function<void(std::optional<NoteEditorResult>)> m_close;
-    QLabel *m_title = nullptr;
     VisibilityButton *m_toggle = nullptr;
     QPointer<ShortcutTooltip> m_tooltip;
     QPlainTextEdit *m_field = nullptr;
@@ -209,20 +183,10 @@ private:
 
 Task<std::optional<NoteEditorResult>> showNoteEditorDialog(ModalLayerHost &host, NoteEditorRequest request)
 {
-    DialogOutcome<std::optional<NoteEditorResult>> outcome;
-    ModalLayerHost *layers = &host;
-    auto panelRef = std::make_shared<QPointer<QWidget>>();
-    auto close = [layers, panelRef, outcome](std::optional<NoteEditorResult> result) {
-        if (outcome.isComplete())
-            return;
-        outcome.complete(std::move(result));
-        if (*panelRef)
-            layers->closeModal(*panelRef);
-    };
+    const ModalDialogClose<NoteEditorResult> close(host);
     auto *panel = new NoteEditorPanel(request, close);
-    *panelRef = panel;
-    QObject::connect(panel, &QObject::destroyed, [outcome] { outcome.complete(std::nullopt); });
-    host.openModal(panel, ModalLayerHost::Options{false, [close] { close(std::nullopt); }});
+    close.open(panel);
     panel->field()->setFocus(Qt::OtherFocusReason);
+    const DialogOutcome<std::optional<NoteEditorResult>> outcome = close.outcome();
     co_return co_await outcome;
 }

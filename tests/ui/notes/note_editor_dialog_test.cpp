@@ -1,6 +1,7 @@
 #include "ui/notes/note_editor_dialog.h"
 
 #include "support/event_loop.h"
+#include "support/panel_layout.h"
 #include "support/qt_printers.h"
 #include "support/shell_fixture.h"
 #include "support/widget_grab.h"
@@ -116,8 +117,8 @@ TEST_F(NoteEditorDialog, CtrlESwitchesBetweenMyNoteAndBandNoteWhenOffered)
 
 TEST_F(NoteEditorDialog, DeleteAndReanchorReturnTheTextAsTyped)
 {
-    for (const auto &[button, action] : {std::pair{"deleteButton", NoteEditorAction::deleteNote},
-                                         std::pair{"reanchorButton", NoteEditorAction::reanchor}}) {
+    for (const auto &[button, action] :
+         {std::pair{"deleteButton", NoteEditorAction::deleteNote}, std::pair{"reanchorButton", NoteEditorAction::reanchor}}) {
         auto task = open(lineNoteRequest());
         type(QStringLiteral("  as typed \n"));
         auto *pushed = root.findChild<QPushButton *>(QString::fromLatin1(button));
@@ -138,6 +139,17 @@ TEST_F(NoteEditorDialog, OffersDeleteAndReanchorOnlyWhenAllowed)
     EXPECT_FALSE(root.findChild<QPushButton *>(QStringLiteral("deleteButton")));
     EXPECT_FALSE(root.findChild<QPushButton *>(QStringLiteral("reanchorButton")));
     saveWidgetGrab(root, QStringLiteral("note_editor_song_note"));
+    press(Qt::Key_Escape);
+    awaitTask(std::move(task));
+}
+
+TEST_F(NoteEditorDialog, FitsANarrowWindow)
+{
+    root.resize(480, 640);
+    settle();
+    auto task = open(lineNoteRequest(QStringLiteral("watch the bass for the break, then count four into the last chorus")));
+    expectPanelFits(topRoute(), root);
+    saveWidgetGrab(root, QStringLiteral("note_editor_480x640"));
     press(Qt::Key_Escape);
     awaitTask(std::move(task));
 }

@@ -58,6 +58,21 @@ std::optional<AnnotateResult> saveAnnotation(AnnotateMode mode, CommentStyle sty
         return AnnotateResult{style, text, false, AnnotateMode::comment, SectionKind::verse, std::nullopt, 0};
     }
     const QString cleanLabel = sanitizeAnnotation(label);
-    return AnnotateResult{CommentStyle::plain, QString(), false, AnnotateMode::section, kind,
-                          cleanLabel.isEmpty() ? std::nullopt : std::optional<QString>(cleanLabel), lineCount};
+    return AnnotateResult{CommentStyle::plain,
+                          QString(),
+                          false,
+                          AnnotateMode::section,
+                          kind,
+                          cleanLabel.isEmpty() ? std::nullopt : std::optional<QString>(cleanLabel),
+                          lineCount};
+}
+
+AnnotateResult deletedComment(CommentStyle style, const QString &typedText)
+{
+    return AnnotateResult{style, typedText, true, AnnotateMode::comment, SectionKind::verse, std::nullopt, 0};
+}
+
+AnnotateResult removedSection(SectionKind kind, int lineCount)
+{
+    return AnnotateResult{CommentStyle::plain, QString(), true, AnnotateMode::section, kind, std::nullopt, lineCount};
 }

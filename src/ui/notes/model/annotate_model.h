@@ -49,3 +49,7 @@ QString sectionKindLabel(SectionKind kind);
 // Save: in comment mode none (nothing happens) for an empty sanitized text.
 std::optional<AnnotateResult> saveAnnotation(AnnotateMode mode, CommentStyle style, const QString &commentText, SectionKind kind,
                                              const QString &label, int lineCount);
+// "Delete": the comment as typed, untrimmed, with its style.
+AnnotateResult deletedComment(CommentStyle style, const QString &typedText);
+// "Remove section": the kind and the count shown, without a label.
+AnnotateResult removedSection(SectionKind kind, int lineCount);

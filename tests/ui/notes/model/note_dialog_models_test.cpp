@@ -59,6 +59,35 @@ TEST(AnnotateTexts, NameTitlesCountsAndPills)
     EXPECT_EQ(sectionKindLabel(SectionKind::chorus), QStringLiteral("Chorus"));
 }
 
+TEST(SaveAnnotation, RefusesAnEmptyCommentAndCleansTheLabel)
+{
+    EXPECT_EQ(saveAnnotation(AnnotateMode::comment, CommentStyle::box, QStringLiteral(" \r\n "), SectionKind::verse, {}, 1), std::nullopt);
+    EXPECT_EQ(saveAnnotation(AnnotateMode::comment, CommentStyle::box, QStringLiteral("Slowly\n\nthen build "), SectionKind::chorus,
+                             QStringLiteral("x"), 3),
+              (AnnotateResult{CommentStyle::box, QStringLiteral("Slowly then build"), false, AnnotateMode::comment, SectionKind::verse,
+                              std::nullopt, 0}));
+    const std::pair<QString, std::optional<QString>> labels[] = {
+        {QString(), std::nullopt},
+        {QStringLiteral("   "), std::nullopt},
+        {QStringLiteral("  Verse 2 "), QStringLiteral("Verse 2")},
+        {QStringLiteral("Outro\nfade"), QStringLiteral("Outro fade")},
+    };
+    for (const auto &[typed, label] : labels) {
+        EXPECT_EQ(saveAnnotation(AnnotateMode::section, CommentStyle::italic, QStringLiteral("ignored"), SectionKind::bridge, typed, 0),
+                  (AnnotateResult{CommentStyle::plain, QString(), false, AnnotateMode::section, SectionKind::bridge, label, 0}))
+            << typed.toStdString();
+    }
+}
+
+TEST(SaveAnnotation, DeleteKeepsTheTextAsTypedAndRemoveDropsTheLabel)
+{
+    EXPECT_EQ(deletedComment(CommentStyle::italic, QStringLiteral(" Half\ntime ")),
+              (AnnotateResult{CommentStyle::italic, QStringLiteral(" Half\ntime "), true, AnnotateMode::comment, SectionKind::verse,
+                              std::nullopt, 0}));
+    EXPECT_EQ(removedSection(SectionKind::tab, 0),
+              (AnnotateResult{CommentStyle::plain, QString(), true, AnnotateMode::section, SectionKind::tab, std::nullopt, 0}));
+}
+
 TEST(NoteCardLayout, IsAsWideAsItsTextWithin160To220AndItsAllowance)
 {
     const NoteTextStyles styles = NoteTextStyles::forLabelSize(12);
