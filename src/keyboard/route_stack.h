@@ -20,6 +20,9 @@ public:
 
     // More than the first route is open.
     virtual bool canPop() const = 0;
+    // The route that holds the view can be left for one below it; a view in no route goes on
+    // top of the open ones.
+    virtual bool canPopRouteOf(const QWidget *view) const = 0;
     // Asks the top route to leave; a page whose guard refuses runs its refusal handler.
     virtual void maybePop() = 0;
     // Pops the route that holds the view, without asking its guard.

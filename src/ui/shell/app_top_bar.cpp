@@ -1,23 +1,72 @@
 #include "ui/shell/app_top_bar.h"
 
+#include "keyboard/route_stack.h"
+#include "ui/widgets/top_nav_back_button.h"
+#include "ui/window/window_chrome.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
-AppTopBar::AppTopBar(const QString &title, QWidget *parent) : QWidget(parent), m_title(new QLabel(title, this))
+namespace {
+
+constexpr int kDefaultTitleSpacingPx = 16;
+constexpr int kTrailingMarginPx = 8;
+
+} // namespace
+
+AppTopBar::AppTopBar(const QString &title, QWidget *parent) : AppTopBar(title, Options{}, parent) {}
+
+AppTopBar::AppTopBar(const QString &title, Options options, QWidget *parent)
+    : QWidget(parent), m_dragArea(new WindowDragArea(this)), m_leadingArea(new QWidget(m_dragArea)), m_title(new QLabel(title, m_dragArea))
 {
     setObjectName(QStringLiteral("appTopBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setFixedHeight(44);
+    setFixedHeight(kHeightPx);
+    auto *frame = new QHBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(m_dragArea);
+
+    m_leading = options.leading;
+    if (m_leading == nullptr && options.routes != nullptr)
+        m_leading = new TopNavBackButton(*options.routes, options.messages);
+    auto *leading = new QHBoxLayout(m_leadingArea);
+    leading->setContentsMargins(0, 0, 0, 0);
+    leading->setSpacing(0);
+    leading->addWidget(new WindowCaptionInset);
+    if (m_leading != nullptr)
+        leading->addWidget(m_leading, 0, Qt::AlignVCenter);
+    leading->addStretch(1);
+    if (options.leading == nullptr && options.routes != nullptr) {
+        RouteStack *routes = options.routes;
+        auto follow = [this, routes] { showLeading(routes->canPopRouteOf(this)); };
+        connect(routes, &RouteStack::topRouteChanged, this, follow);
+        follow();
+    } else {
+        showLeading(m_leading != nullptr);
+    }
+
     m_title->setObjectName(QStringLiteral("appTopBarTitle"));
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 0, 8, 0);
-    layout->addWidget(m_title);
-    layout->addStretch(1);
-    m_trailing = new QHBoxLayout();
-    layout->addLayout(m_trailing);
+    m_title->setTextFormat(Qt::PlainText);
+    auto *row = new QHBoxLayout(m_dragArea);
+    row->setContentsMargins(0, 0, kTrailingMarginPx, 0);
+    row->setSpacing(0);
+    row->addWidget(m_leadingArea);
+    row->addSpacing(options.titleSpacing.value_or(kDefaultTitleSpacingPx));
+    row->addWidget(m_title);
+    row->addStretch(1);
+    m_trailing = new QHBoxLayout;
+    row->addLayout(m_trailing);
+    row->addWidget(new WindowControls);
 }
 
 void AppTopBar::setTitle(const QString &title)
 {
     m_title->setText(title);
+}
+
+void AppTopBar::showLeading(bool shown)
+{
+    if (m_leading != nullptr)
+        m_leading->setVisible(shown);
+    m_leadingArea->setFixedWidth(kWindowCaptionInsetWidthPx + (shown ? kLeadingControlWidthPx : 0));
 }

@@ -134,6 +134,14 @@ bool PageStack::canPop() const
     return m_routes.size() > 1 || (m_routes.size() == 1 && m_routes.back().route.kind == RouteKind::dialog);
 }
 
+bool PageStack::canPopRouteOf(const QWidget *view) const
+{
+    const std::ptrdiff_t index = indexOf(view);
+    if (index < 0)
+        return !m_routes.empty();
+    return index > 0 || m_routes.front().route.kind == RouteKind::dialog;
+}
+
 std::optional<PopGuard> PageStack::refusingGuard() const
 {
     QWidget *top = m_routes.back().shown;

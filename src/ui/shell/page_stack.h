@@ -48,6 +48,7 @@ public:
     QWidget *topPage() const;
 
     bool canPop() const override;
+    bool canPopRouteOf(const QWidget *view) const override;
     void maybePop() override;
     void popRouteOf(QWidget *view) override;
     bool isRouteCurrent(const QWidget *view) const override;
