@@ -29,22 +29,16 @@ struct HostFolders {
     HostFolders() { QDir(root.path()).mkpath(QStringLiteral("run")); }
 };
 
-// Starts StageQuire and returns once it has served a hand-off and its start-up has had time
-// to open the library.
+// Starts StageQuire and returns once it listens for hand-offs and its start-up has had time to
+// open the library.
 void startRunning(QProcess &process, const HostFolders &folders)
 {
     process.setProcessEnvironment(folders.environment());
     process.start(QStringLiteral(STAGEQUIRE_HOST), {});
     process.waitForStarted(kWaitMs);
-    QProcess probe;
-    probe.setProcessEnvironment(folders.environment());
-    for (;;) {
-        probe.start(QStringLiteral(STAGEQUIRE_HOST), {});
-        probe.waitForFinished(kWaitMs);
-        if (probe.exitCode() == 0 && process.state() == QProcess::Running)
-            break;
-        QThread::msleep(50);
-    }
+    const QDir sockets(folders.root.filePath(QStringLiteral("run/stagequire")));
+    while (sockets.entryList({QStringLiteral("*.sock")}, QDir::System).isEmpty() && process.state() == QProcess::Running)
+        QThread::msleep(20);
     QThread::msleep(1500);
 }
 
