@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <coroutine>
 #include <deque>
+#include <functional>
 #include <grpcpp/create_channel.h>
 #include <grpcpp/generic/generic_stub.h>
 #include <grpcpp/security/credentials.h>
@@ -40,10 +41,18 @@ QByteArray fromByteBuffer(const grpc::ByteBuffer &buffer)
     return bytes;
 }
 
-// Runs the function on the mailbox's thread; the mailbox stays alive while anything holds it.
+// Runs the function on the mailbox's thread and lets go of what it holds there too: Qt may drop
+// its last reference to a posted call on the posting thread. The mailbox stays alive while
+// anything holds it.
 void postTo(const std::shared_ptr<QObject> &mailbox, std::function<void()> function)
 {
-    QMetaObject::invokeMethod(mailbox.get(), std::move(function), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        mailbox.get(),
+        [function = std::move(function)]() mutable {
+            const std::function<void()> run = std::exchange(function, nullptr);
+            run();
+        },
+        Qt::QueuedConnection);
 }
 
 std::shared_ptr<QObject> makeMailbox()
@@ -92,7 +101,9 @@ struct PendingUnaryAwaiter {
     void await_resume() const noexcept {}
 };
 
-// gRPC's side of one unary call: lives until gRPC has called back.
+// gRPC's side of one unary call: lives until gRPC has called back. Its context holds the channel,
+// and the last channel to go shuts down the queue whose threads run gRPC's callbacks; so a
+// context is always let go on the caller's thread, never on one of those.
 struct UnaryCallBuffers {
     grpc::ClientContext context;
     grpc::ByteBuffer request;
@@ -176,14 +187,15 @@ public:
     {
         ListenEvent event;
         event.end = std::make_pair(static_cast<int>(status.error_code()), QString::fromStdString(status.error_message()));
-        post(std::move(event));
+        // The context goes with the last event, on the caller's thread (see UnaryCallBuffers).
+        post(std::move(event), std::move(m_context));
         delete this;
     }
 
 private:
-    void post(ListenEvent event)
+    void post(ListenEvent event, std::shared_ptr<grpc::ClientContext> context = {})
     {
-        postTo(m_mailbox, [state = m_state, event = std::move(event)]() mutable {
+        postTo(m_mailbox, [state = m_state, event = std::move(event), context = std::move(context)]() mutable {
             if (auto alive = state.lock())
                 alive->deliver(std::move(event));
         });
@@ -275,10 +287,11 @@ Task<QByteArray> FirestoreGrpcClient::unaryOnce(const char *method, QByteArray r
     buffers->context.set_deadline(std::chrono::system_clock::now() + kBackstopDeadline);
     buffers->request = toByteBuffer(request);
     m_stub->UnaryCall(&buffers->context, method, grpc::StubOptions(), &buffers->request, &buffers->response,
-                      [buffers, mailbox = m_mailbox, weak = std::weak_ptr(pending)](grpc::Status status) {
+                      [buffers, mailbox = m_mailbox, weak = std::weak_ptr(pending)](grpc::Status status) mutable {
                           UnaryOutcome outcome{static_cast<int>(status.error_code()), QString::fromStdString(status.error_message()),
                                                status.ok() ? fromByteBuffer(buffers->response) : QByteArray()};
-                          postTo(mailbox, [weak, outcome = std::move(outcome)]() mutable {
+                          // The buffers go with the answer, on the caller's thread.
+                          postTo(mailbox, [weak, outcome = std::move(outcome), buffers = std::move(buffers)]() mutable {
                               if (auto alive = weak.lock())
                                   alive->resolve(std::move(outcome));
                           });

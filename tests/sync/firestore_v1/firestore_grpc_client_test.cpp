@@ -181,3 +181,33 @@ TEST(SharedFirestoreGrpcClient, StoresOfOneServiceShareOneClientAndANewServiceRe
     EXPECT_FALSE(b->isDisposed());
     EXPECT_THROW(a->listen(QByteArray(), "token-1"), GrpcStatusError);
 }
+
+// gRPC runs every callback on the threads of one shared queue, which the last channel to go
+// shuts down and frees: a call that outlives its client must not let the channel go on one of
+// those threads, or the queue is freed under the thread that is still reading it.
+TEST(FirestoreClientTeardown, CallsThatOutliveTheirClientLetTheChannelGoSafely)
+{
+    VirtualClock clock;
+    FakeIdTokenSource tokens;
+    FirestoreEndpoint endpoint;
+    {
+        const FakeFirestoreServer gone;
+        endpoint = gone.endpoint();
+    }
+    for (int round = 0; round < 10; ++round) {
+        // A listen cancelled after its client went.
+        auto client = std::make_unique<FirestoreGrpcClient>(endpoint, tokens, clock);
+        auto call = client->listen(encodeAddQueryTarget("songs", client->database(), client->documentName("bands/b1"), std::nullopt, std::nullopt),
+                                   "token-1");
+        client.reset();
+        call.reset();
+        processPendingEvents();
+
+        // A read given up on after its client was shut down: only gRPC still holds that call.
+        client = std::make_unique<FirestoreGrpcClient>(endpoint, tokens, clock);
+        auto read = client->getDocument(client->documentName("bands/b1/songs/s1"));
+        client->dispose();
+        clock.advance(FirestoreGrpcClient::kUnaryTimeLimit);
+        processPendingEvents();
+    }
+}
