@@ -2,7 +2,9 @@
 #include "fakes/fake_id_token_source.h"
 #include "fakes/firestore_wire.h"
 #include "support/event_loop.h"
+#include "support/wait_until.h"
 #include "sync/firestore_v1/firestore_grpc_client.h"
+#include "sync/firestore_v1/listen_session.h"
 #include "sync/firestore_v1/watch_aggregator.h"
 
 #include <QCoreApplication>
@@ -75,6 +77,34 @@ static void BM_CommitThenGetOnLoopback(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CommitThenGetOnLoopback)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A listen of 1,000 songs with 3 KB charts through the fake server on loopback: from the start of
+// a session to its first batch (the full set) on this thread.
+static void BM_ListenOfSongsToFirstBatch(benchmark::State &state)
+{
+    constexpr std::size_t kSongs = 1000;
+    FakeFirestoreServer server;
+    server.addToken("token-1", "u1");
+    for (std::size_t i = 0; i < kSongs; ++i)
+        server.putDocument(QStringLiteral("bands/b1/songs/s%1").arg(i), songFields(static_cast<int>(i), 3000));
+    FakeIdTokenSource tokens;
+    SystemClock clock;
+    const auto client = std::make_shared<FirestoreGrpcClient>(server.endpoint(), tokens, clock);
+    for (auto _ : state) {
+        std::size_t received = 0;
+        const auto session = std::make_shared<FirestoreListenSession>(client, clock, QRandomGenerator(1), "songs", "bands/b1", std::nullopt);
+        session->start({[&](const WatchBatch &batch) { received = batch.documents.size(); }, {}, {}});
+        const bool arrived = processEventsUntil([&] { return received > 0; }, 60'000);
+        state.PauseTiming();
+        awaitTask(session->stop());
+        if (!arrived || received != kSongs) {
+            state.SkipWithError("the first batch did not hold every song");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ListenOfSongsToFirstBatch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)
 {
