@@ -3,6 +3,8 @@
 #include "ui/chart/chord_pro_view.h"
 #include "ui/chart/model/chart_content.h"
 #include "ui/chart/model/chart_layout.h"
+#include "ui/notes/model/note_fixtures.h"
+#include "ui/notes/model/resolved_note.h"
 #include "ui/theme/app_theme.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -102,6 +105,65 @@ void BM_ChartHeadlessFitAtNewSize(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ChartHeadlessFitAtNewSize)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// 20 line notes spread over the chart, every third one a band note by another member.
+std::vector<Note> twentyLineNotes(const ChordProSong &song)
+{
+    std::vector<Note> notes;
+    const int lines = int(songLineFingerprints(song).size());
+    for (int i = 0; i < 20; ++i) {
+        const bool band = i % 3 == 0;
+        notes.push_back(
+            lineNote(QStringLiteral("n%1").arg(i), song, i * lines / 20, QStringLiteral("watch the bass for the break, %1").arg(i),
+                     band ? QStringLiteral("sam") : QStringLiteral("me"), band ? NoteVisibility::Band : NoteVisibility::Private));
+    }
+    return notes;
+}
+
+// The 8 KB chart in two columns with 20 line notes, some rows with margin cards beside them and
+// the wide ones with pins: the host sets a new key and the view builds and lays the chart out
+// (the time); the columns it reports after the frame cause at most one further layout (the counters).
+void BM_ChartBuildWithNotes(benchmark::State &state)
+{
+    BenchHost host(QSize(1400, 1200));
+    const ChordProSong song = longChart();
+    const std::vector<Note> notes = twentyLineNotes(song);
+    std::vector<ChordProViewArguments> keys;
+    for (int semitones = 0; semitones < 2; ++semitones) {
+        ChordProViewArguments a = host.arguments(song.transpose(semitones));
+        a.padding.reset(); // the chart view's own padding, as in the notes tests
+        a.fontSize = 10;
+        a.notes = resolveNotesForSong(notes, a.song, QStringLiteral("me"));
+        a.onEditNote = [](const ResolvedNote &) {};
+        a.authorLabelOf = [](const ResolvedNote &) { return std::optional<QString>(QStringLiteral("Sam")); };
+        keys.push_back(std::move(a));
+    }
+    int key = 0;
+    int mostLayouts = 0;
+    const int first = host.view->layoutCount();
+    for (auto _ : state) {
+        const int before = host.view->layoutCount();
+        host.view->setArguments(keys[std::size_t(++key % 2)]);
+        // The columns come back after the frame; painting it is not the build's cost.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        mostLayouts = std::max(mostLayouts, host.view->layoutCount() - before);
+    }
+    state.counters["layouts_per_change"] = benchmark::Counter(host.view->layoutCount() - first, benchmark::Counter::kAvgIterations);
+    const ChartCanvas &canvas = *host.view->canvas();
+    int cards = 0;
+    int pins = 0;
+    for (int row = 0; row < canvas.rowCount(); ++row) {
+        cards += int(canvas.cardsAt(row).size());
+        pins += int(canvas.pinsAt(row).size());
+    }
+    state.counters["columns"] = host.view->chartLayout().flow.geometry.columnCount;
+    state.counters["margin_cards"] = cards;
+    state.counters["pins"] = pins;
+    state.counters["most_layouts_per_change"] = mostLayouts;
+}
+BENCHMARK(BM_ChartBuildWithNotes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Painting one screen of the chart, for scale.
 void BM_ChartPaintOneScreen(benchmark::State &state)

@@ -78,6 +78,7 @@ void ChordProView::rebuild()
 
 void ChordProView::relayout()
 {
+    ++m_layoutCount;
     const QSize area = viewport()->size();
     const QMarginsF padding = chartPadding(m_arguments.padding, m_arguments.style);
     const double chartWidth = std::max(0.0, area.width() - padding.left() - padding.right());

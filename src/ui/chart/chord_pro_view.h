@@ -63,6 +63,9 @@ public:
     ChartCanvas *canvas() const { return m_canvas; }
     // The lyric size of the current build.
     double lyricSize() const;
+    // How many times the chart has been laid out: a change costs one layout, and the columns
+    // that layout reports after the frame at most one more.
+    int layoutCount() const { return m_layoutCount; }
     // The note whose pin card is open, if any: at most one per view.
     OpenNoteId &openNoteId() { return m_openNoteId; }
 
@@ -90,6 +93,7 @@ private:
     OpenNoteId m_openNoteId;
     NoteReveal m_reveal;
     bool m_laying = false;
+    int m_layoutCount = 0;
     ChartCanvas *m_canvas;
     QScrollBar *m_overlayBar;
     QPointer<QWidget> m_window;

@@ -174,16 +174,49 @@ TEST_F(ChartNotesFixture, TransposingNeverMovesANote)
     EXPECT_TRUE(pinOf(3));
 }
 
-TEST_F(ChartNotesFixture, ScrollingClosesTheOpenNote)
+TEST_F(ChartNotesFixture, ScrollingANewSongOrHiddenNotesCloseTheOpenNote)
 {
     const ChordProSong song = parseChordPro(kLongLines);
-    show({700, 200}, kLongLines, {lineNote("a", song, 0, "capo 3 here")});
-    ASSERT_GT(host->view->verticalScrollBar()->maximum(), 20);
-    ASSERT_TRUE(pinOf(1));
-    QTest::mouseClick(pinOf(1), Qt::LeftButton);
-    ASSERT_TRUE(openNoteId().value());
-    host->view->verticalScrollBar()->setValue(20);
-    EXPECT_FALSE(openNoteId().value());
+    const std::vector<Note> notes{lineNote("a", song, 0, "capo 3 here")};
+    const std::pair<const char *, std::function<void()>> closers[] = {
+        {"scrolling", [&] { host->view->verticalScrollBar()->setValue(20); }},
+        {"another song", [&] { show({700, 200}, kLongLines + kShortLines, notes); }},
+        {"notes hidden", [&] { host->showChart(kLongLines); }},
+    };
+    for (const auto &[name, close] : closers) {
+        show({700, 200}, kLongLines, notes);
+        ASSERT_GT(host->view->verticalScrollBar()->maximum(), 20);
+        ASSERT_TRUE(pinOf(1)) << name;
+        QTest::mouseClick(pinOf(1), Qt::LeftButton);
+        ASSERT_TRUE(openNoteId().value()) << name;
+        close();
+        EXPECT_FALSE(openNoteId().value()) << name;
+        host->view->verticalScrollBar()->setValue(0);
+    }
+}
+
+// A new chart is laid out once; the columns that layout reports after the frame place its notes
+// once more, and that placement reports the same columns.
+TEST_F(ChartNotesFixture, TheReportedColumnsCauseAtMostOneFurtherLayout)
+{
+    const QString chart = chartFile("long_chart.cho");
+    const ChordProSong song = parseChordPro(chart);
+    std::vector<Note> notes;
+    for (int line = 0; line < 60; line += 6)
+        notes.push_back(lineNote(QStringLiteral("n%1").arg(line), song, line, "watch the bass for the break"));
+    host = std::make_unique<ChartViewHost>(QSize(1400, 1200));
+    for (const int semitones : {0, 2, 0}) {
+        const int before = host->view->layoutCount();
+        show({1400, 1200}, chart, notes, [semitones](ChordProViewArguments &a) {
+            a.song = a.song.transpose(semitones);
+            a.fontSize = 10;
+        });
+        EXPECT_LE(host->view->layoutCount() - before, 2) << semitones;
+        EXPECT_EQ(host->view->chartLayout().flow.geometry.columnCount, 2) << semitones;
+    }
+    const int settled = host->view->layoutCount();
+    processPendingEvents();
+    EXPECT_EQ(host->view->layoutCount(), settled) << "nothing more once the columns are known";
 }
 
 TEST_F(ChartNotesFixture, GrabsMarginCardsPinsAndAnOpenPinCard)

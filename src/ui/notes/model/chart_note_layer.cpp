@@ -103,17 +103,12 @@ NoteLayerPlan ChartNoteLayer::plan() const
         RowNotes rowNotes{std::move(*notes), computeNoteTuck(profile.columnWidth, rowWidthAt(row), widest, profile.gap,
                                                              profile.minWidthFloor),
                           {}, 0};
-        if (rowNotes.tuck.tucked) {
+        if (rowNotes.tuck.tucked)
             rowNotes.pinOverlay = computeNotePinOverlay(profile.columnWidth, rowNotes.tuck.left);
-        } else {
-            const double left = rowNotes.tuck.left;
-            const double right = left + rowNotes.tuck.cardWidth;
-            rowNotes.top = noteCardClearanceTop(placed, left, right, rowTop);
-            const double height = apparatusAt(rowNotes.notes, rowNotes.tuck.cardWidth);
-            placed.push_back({rowTop + rowNotes.top + height, left, right});
-            if (rowNotes.top > 0)
-                plan.reservations[std::size_t(row)] = rowNotes.top + height;
-        }
+        const double height = rowNotes.tuck.tucked ? 0 : apparatusAt(rowNotes.notes, rowNotes.tuck.cardWidth);
+        const PlacedApparatus apparatus = placeApparatus(rowNotes.tuck, height, rowTop, placed);
+        rowNotes.top = apparatus.top;
+        plan.reservations[std::size_t(row)] = apparatus.reservation;
         plan.rows[std::size_t(row)] = std::move(rowNotes);
     }
     return plan;

@@ -52,3 +52,14 @@ int extendCoveredRowWindow(int count, const std::function<double(int)> &heightOf
     }
     return last;
 }
+
+PlacedApparatus placeApparatus(const NoteTuckPlacement &tuck, double height, double rowTop, std::vector<PlacedNoteStack> &placed)
+{
+    if (tuck.tucked)
+        return {};
+    const double left = tuck.left;
+    const double right = left + tuck.cardWidth;
+    const double top = noteCardClearanceTop(placed, left, right, rowTop);
+    placed.push_back({rowTop + top + height, left, right});
+    return {top, top > 0 ? top + height : 0};
+}

@@ -49,3 +49,17 @@ double noteCardClearanceTop(const std::vector<PlacedNoteStack> &placed, double l
 // The last row of the window from `start` (at least three rows, or to the column's end) whose
 // rows together are at least `target` tall, or the column's last row.
 int extendCoveredRowWindow(int count, const std::function<double(int)> &heightOf, int start, double target);
+
+// Where a row's notes were put: the top of their apparatus below the row's top, and the least
+// height the column flow must give the row (0: no reservation).
+struct PlacedApparatus {
+    double top = 0;
+    double reservation = 0;
+
+    bool operator==(const PlacedApparatus &) const = default;
+};
+
+// Pins stand at the row's top and record nothing. A card stack `height` tall starts 4 below
+// every earlier stack of the column that it overlaps, joins `placed`, and when pushed down
+// reserves that offset plus its height, so the column flow keeps it beside its row.
+PlacedApparatus placeApparatus(const NoteTuckPlacement &tuck, double height, double rowTop, std::vector<PlacedNoteStack> &placed);

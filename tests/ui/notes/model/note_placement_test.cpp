@@ -46,6 +46,20 @@ TEST(NoteCardClearanceTop, GoesFourBelowEveryOverlappingStack)
     EXPECT_EQ(noteCardClearanceTop(placed, 300, 520, 200), 0) << "stacks above the row";
 }
 
+TEST(PlaceApparatus, RecordsCardStacksAndReservesOnlyForAPushedDownOne)
+{
+    std::vector<PlacedNoteStack> placed{{100, 300, 520}};
+    EXPECT_EQ(placeApparatus({true, 308, 0}, 40, 50, placed), (PlacedApparatus{0, 0})) << "pins";
+    EXPECT_EQ(placed.size(), 1u) << "pins record nothing";
+
+    EXPECT_EQ(placeApparatus({false, 0, 200}, 40, 50, placed), (PlacedApparatus{0, 0})) << "beside, not below, the first stack";
+    EXPECT_EQ(placeApparatus({false, 328, 220}, 40, 50, placed), (PlacedApparatus{54, 94})) << "4 below the first stack's bottom";
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_EQ(placed.back().bottom, 50 + 54 + 40);
+    EXPECT_EQ(placed.back().left, 328);
+    EXPECT_EQ(placed.back().right, 548);
+}
+
 TEST(ExtendCoveredRowWindow, CoversAtLeastThreeRowsAndTheTarget)
 {
     const auto twenty = [](int) { return 20.0; };
