@@ -28,7 +28,17 @@ double ChartNoteLayer::rowWidthAt(int row) const
 
 double ChartNoteLayer::rowHeightAt(int row, double columnWidth) const
 {
-    return m_content.heightForWidth(row, columnWidth);
+    // A tab block measures itself cheaply; a text row is laid out once per placement and width.
+    if (m_content.tabBlockAt(row))
+        return m_content.heightForWidth(row, columnWidth);
+    if (m_heightsWidth != columnWidth) {
+        m_heightsWidth = columnWidth;
+        m_heights.assign(std::size_t(m_content.rowCount()), -1);
+    }
+    double &height = m_heights[std::size_t(row)];
+    if (height < 0)
+        height = m_content.heightForWidth(row, columnWidth);
+    return height;
 }
 
 std::optional<std::vector<ResolvedNote>> ChartNoteLayer::lineNotesOf(int row) const

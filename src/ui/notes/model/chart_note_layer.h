@@ -64,4 +64,7 @@ private:
     double m_chartWidth;
     std::optional<ChartFlowGeometry> m_geometry;
     double m_fallbackWidth;
+    // The text rows' heights at one column width, measured on first use.
+    mutable std::optional<double> m_heightsWidth;
+    mutable std::vector<double> m_heights;
 };
