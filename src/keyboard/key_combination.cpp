@@ -40,6 +40,7 @@ KeyPress KeyPress::fromQt(int qtKey, Qt::KeyboardModifiers modifiers, bool isRep
 {
     KeyPress press;
     press.isRepeat = isRepeat;
+    press.keypad = modifiers.testFlag(Qt::KeypadModifier);
     KeyCombination &combination = press.combination;
     combination.key = qtKey;
     combination.control = modifiers.testFlag(Qt::ControlModifier);

@@ -32,6 +32,9 @@ inline size_t qHash(const KeyCombination &combination, size_t seed = 0)
 struct KeyPress {
     KeyCombination combination;
     bool isRepeat = false;
+    // From the numeric keypad: the combination is the same, but a map of main-keyboard digits
+    // may refuse it.
+    bool keypad = false;
 
     // The one place where Qt's key events become key identities: shifted punctuation
     // ("?" for Shift+/) becomes its base key with Shift, Backtab becomes Shift+Tab, and

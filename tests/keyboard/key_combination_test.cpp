@@ -76,4 +76,11 @@ TEST(KeyCombination, matchesOnlyWithExactlyTheNamedModifiers)
     EXPECT_EQ(KeyPress::fromQt(Qt::Key_Z, kCtrl | kKeypad).combination, ctrlZ);
 }
 
+TEST(KeyCombination, aKeypadKeyStaysKnownAsOne)
+{
+    EXPECT_TRUE(KeyPress::fromQt(Qt::Key_7, kKeypad).keypad);
+    EXPECT_FALSE(KeyPress::fromQt(Qt::Key_7, kNone).keypad);
+    EXPECT_FALSE(KeyPress::fromQt(Qt::Key_Exclam, kShift).keypad);
+}
+
 } // namespace

@@ -15,7 +15,16 @@ ModalLayer::ModalLayer(QWidget *panel, DialogLayout layout, QWidget *host) : QWi
     if (layout == DialogLayout::centredPanel && panel->objectName().isEmpty())
         panel->setObjectName(QStringLiteral("dialogPanel"));
     panel->show();
+    panel->installEventFilter(this);
     fitToHost();
+}
+
+bool ModalLayer::eventFilter(QObject *watched, QEvent *event)
+{
+    // A panel whose content changed size is fitted again.
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest && m_layout == DialogLayout::centredPanel)
+        fitToHost();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ModalLayer::fitToHost()

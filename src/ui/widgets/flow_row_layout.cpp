@@ -71,7 +71,7 @@ int FlowRowLayout::arrange(const QRect &rect, bool apply) const
             ++end;
         }
         if (apply) {
-            int x = rect.x();
+            int x = m_lineAlignment.testFlag(Qt::AlignRight) ? rect.x() + rect.width() - lineWidth : rect.x();
             for (int i = index; i < end; ++i) {
                 const QSize hint = m_items[i]->sizeHint();
                 m_items[i]->setGeometry(QRect(QPoint(x, top + (lineHeight - hint.height()) / 2), hint));

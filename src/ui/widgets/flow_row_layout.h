@@ -4,11 +4,14 @@
 #include <QList>
 
 // Lays its items out left to right and wraps them onto further lines when the width runs out,
-// each line's items centred vertically.
+// each line's items centred vertically; the lines start at the left edge, or end at the right.
 class FlowRowLayout final : public QLayout {
 public:
     FlowRowLayout(int spacing, int lineSpacing, QWidget *parent = nullptr);
     ~FlowRowLayout() override;
+
+    // Qt::AlignLeft (the default) or Qt::AlignRight.
+    void setLineAlignment(Qt::Alignment alignment) { m_lineAlignment = alignment; }
 
     void addItem(QLayoutItem *item) override;
     int count() const override { return static_cast<int>(m_items.size()); }
@@ -29,4 +32,5 @@ private:
     QList<QLayoutItem *> m_items;
     int m_spacing;
     int m_lineSpacing;
+    Qt::Alignment m_lineAlignment = Qt::AlignLeft;
 };

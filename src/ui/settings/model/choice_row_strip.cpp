@@ -1,5 +1,6 @@
 #include "ui/settings/model/choice_row_strip.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,6 +22,16 @@ std::vector<int> pillLineCounts(const std::vector<double> &tops)
         ++counts.back();
     }
     return counts;
+}
+
+double stripScrollToReveal(double scroll, double viewportWidth, double maxScroll, double itemLeft, double itemRight)
+{
+    double target = scroll;
+    if (itemRight > target + viewportWidth)
+        target = itemRight - viewportWidth;
+    if (itemLeft < target)
+        target = itemLeft;
+    return std::clamp(target, 0.0, std::max(0.0, maxScroll));
 }
 
 bool ChoiceRowStrip::afterWrappedLayout(int lineCount, double wrapWidth)

@@ -28,3 +28,27 @@ TEST(ChoiceRowStrip, BecomesAStripWhenThePillsWrapAndLinesAgainWithRoomToSpare)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StripScrollToReveal, MovesTheLeastThatShowsTheItemPreferringItsStart)
+{
+    struct Case {
+        const char *name;
+        double scroll, left, right, expected;
+    };
+    // A viewport 100 wide over a strip that scrolls up to 300.
+    const std::vector<Case> cases{
+        {"already shown", 50, 60, 120, 50},
+        {"beyond the end: its end at the viewport's end", 0, 150, 190, 90},
+        {"before the start: its start at the viewport's start", 200, 40, 80, 40},
+        {"wider than the viewport: its start wins", 0, 120, 260, 120},
+        {"never past the end of the strip", 0, 380, 400, 300},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_DOUBLE_EQ(stripScrollToReveal(row.scroll, 100, 300, row.left, row.right), row.expected);
+    }
+}
+
+} // namespace
