@@ -10,6 +10,7 @@
 #include <QThread>
 #include "support/qt_printers.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
 
@@ -118,6 +119,22 @@ TEST(SingleFlight, ConcurrentCallersShareOneRun)
     second.release();
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(results.back(), 5);
+}
+
+TEST(SingleFlight, EveryCallerGetsTheWholeValue)
+{
+    SingleFlight<QString> flight;
+    Gate gate;
+    QStringList results;
+    auto work = [&]() -> Task<QString> {
+        co_await gate;
+        co_return QStringLiteral("Setlist one");
+    };
+    auto caller = [&]() -> Task<> { results << co_await flight.run(work); };
+    auto a = caller();
+    auto b = caller();
+    gate.release();
+    EXPECT_EQ(results, (QStringList{"Setlist one", "Setlist one"})) << "the first caller leaves the value to the second";
 }
 
 TEST(SingleFlight, SharesTheErrorWithEveryCaller)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -44,8 +45,9 @@ public:
         co_await awaiter;
         if (flight->result.index() == 2)
             std::rethrow_exception(std::get<2>(flight->result));
+        // A copy for each caller: QCoro's co_return moves from a non-const lvalue.
         if constexpr (!std::is_void_v<T>)
-            co_return std::get<1>(flight->result);
+            co_return std::get<1>(std::as_const(flight->result));
     }
 
 private:

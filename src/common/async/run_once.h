@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/async/single_flight.h"
+#include "common/async/task.h"
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <variant>
+
+// The first call runs the work; callers meanwhile share that run, and every later call in the
+// object's life gets its outcome again, a failure included: it is never retried.
+template<typename T>
+class RunOnce {
+public:
+    Task<T> run(std::function<Task<T>()> work)
+    {
+        if (!m_outcome) {
+            try {
+                // Named first: g++ 12 destroys temporaries of a co_await expression twice.
+                Task<T> flight = m_flight.run(std::move(work));
+                T value = co_await flight;
+                m_outcome.emplace(std::in_place_index<0>, std::move(value));
+            } catch (...) {
+                m_outcome.emplace(std::in_place_index<1>, std::current_exception());
+            }
+        }
+        if (m_outcome->index() == 1)
+            std::rethrow_exception(std::get<1>(*m_outcome));
+        // A copy for each caller: QCoro's co_return moves from a non-const lvalue.
+        co_return T(std::get<0>(*m_outcome));
+    }
+
+private:
+    SingleFlight<T> m_flight;
+    std::optional<std::variant<T, std::exception_ptr>> m_outcome;
+};

@@ -1,0 +1,63 @@
+#include "common/async/serial_queue.h"
+#include "common/async/fire_and_forget.h"
+
+#include "support/event_loop.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+#include <qcoro/qcorofuture.h>
+#include <stdexcept>
+
+namespace {
+
+// A piece of work that logs its start and ends when the test releases it.
+struct HeldWork {
+    std::shared_ptr<QPromise<void>> release = [] {
+        auto promise = std::make_shared<QPromise<void>>();
+        promise->start();
+        return promise;
+    }();
+
+    std::function<Task<>()> work(QStringList &log, QString name, bool fails = false)
+    {
+        return [&log, name, fails, release = release]() -> Task<> {
+            log << name + QStringLiteral(" starts");
+            co_await release->future();
+            log << name + QStringLiteral(" ends");
+            if (fails)
+                throw std::runtime_error("write failed");
+        };
+    }
+};
+
+TEST(SerialQueue, EachPieceStartsWhenThePreviousOneHasEndedInCallOrder)
+{
+    QStringList log;
+    HeldWork first;
+    HeldWork second;
+    bool secondAnswered = false;
+    {
+        SerialQueue queue;
+        fireAndForget(queue.run(first.work(log, QStringLiteral("true"), true)));
+        const auto waitForSecond = [&secondAnswered](Task<> task) -> Task<> {
+            co_await task;
+            secondAnswered = true;
+        };
+        fireAndForget(waitForSecond(queue.run(second.work(log, QStringLiteral("false")))));
+        EXPECT_EQ(log, QStringList{"true starts"}) << "the second waits for the first";
+    } // the queue goes with the dialog; its work does not
+    second.release->finish();
+    processPendingEvents();
+    EXPECT_EQ(log, QStringList{"true starts"});
+
+    first.release->finish();
+    processPendingEvents();
+    processPendingEvents();
+    EXPECT_EQ(log, (QStringList{"true starts", "true ends", "false starts", "false ends"})) << "a failed piece does not stop the next";
+    EXPECT_TRUE(secondAnswered);
+}
+
+} // namespace
