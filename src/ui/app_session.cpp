@@ -11,15 +11,22 @@
 #include "repository/local_identity.h"
 #include "settings/band_state.h"
 #include "settings/theme_mode_controller.h"
+#include "ui/desktop/external_links.h"
+#include "ui/desktop/url_launcher.h"
 #include "ui/home/app_home_page.h"
 #include "ui/home/band_scope.h"
 #include "ui/home/startup_maintenance.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/env_badge.h"
 #include "ui/shell/page_stack.h"
+#include "ui/shell/shell_message_bar.h"
 #include "ui/shell/shell_keyboard.h"
 #include "ui/startup/startup_failure_screen.h"
+#include "ui/updates/update_notices.h"
 #include "ui/window/desktop_window.h"
+#include "updates/http_update_manifest_source.h"
+#include "updates/update_checks.h"
+#include "updates/update_endpoints.h"
 
 #include <QMainWindow>
 
@@ -33,6 +40,20 @@ AppSession::AppSession(QMainWindow *window, Platform platform)
 AppSession::~AppSession()
 {
     delete m_root.data();
+}
+
+UpdateNotices &AppSession::updateNotices(AppRoot &root)
+{
+    const UpdateEndpoints endpoints = UpdateEndpoints::compiled();
+    if (!m_updateChecks) {
+        m_updateSource = std::make_unique<HttpUpdateManifestSource>(endpoints.manifestUrl, m_platform.clock);
+        m_updateChecks = std::make_unique<UpdateChecks>(*m_updateSource);
+        m_urlLauncher = std::make_unique<DesktopUrlLauncher>();
+    }
+    m_links = std::make_unique<ExternalLinks>(*m_urlLauncher, root.messages());
+    m_updateNotices.reset(new UpdateNotices{*m_updateChecks, BuildInfo::load().version, endpoints.downloadPageUrl, *m_links,
+                                            root.pages(), m_products.repositories->settings(), m_platform.clock});
+    return *m_updateNotices;
 }
 
 AppRoot *AppSession::root() const
@@ -91,7 +112,7 @@ void AppSession::showRoot()
     auto *home = new AppHomePage(AppHomePage::Services{
         HomeGate::Services{repositories.settings(), repositories.bands(), *p.activeBand, *p.identity, m_platform.clock,
                            m_tourLibrary.get()},
-        m_keys, root->pages(), &m_keyboard->menu(), maintenance});
+        m_keys, root->pages(), &m_keyboard->menu(), maintenance, {}, {}, &updateNotices(*root)});
     root->pages().push(Route{QStringLiteral("home"), RouteKind::page, home});
     new EnvBadge(compiledEnv(), BuildInfo::load(), root->layer(RootLayer::environmentBadge));
 }
@@ -107,6 +128,8 @@ AppRoot *AppSession::replaceRoot()
     // The old screens go before the keyboard they are bound to.
     delete m_root.data();
     m_keyboard.reset();
+    m_updateNotices.reset();
+    m_links.reset();
     auto *root = new AppRoot(m_platform.clock);
     m_window->setCentralWidget(root);
     m_root = root;

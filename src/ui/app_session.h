@@ -22,6 +22,11 @@ class DisplayInfo;
 class PreferenceStore;
 class QMainWindow;
 class ShellKeyboard;
+class ExternalLinks;
+class HttpUpdateManifestSource;
+class UrlLauncher;
+struct UpdateChecks;
+struct UpdateNotices;
 
 // Everything the running application holds, for as long as the window: the start-up sequence,
 // then the root view over what it made, or the start-up failure screen.
@@ -52,6 +57,8 @@ private:
     void showRoot();
     void showFailure(const StartupFailure &failure);
     AppRoot *replaceRoot();
+    // The update notices of the pages of this root.
+    UpdateNotices &updateNotices(AppRoot &root);
 
     QMainWindow *m_window;
     Platform m_platform;
@@ -62,6 +69,12 @@ private:
     std::unique_ptr<AssetBundle> m_assets;
     std::unique_ptr<SampleSongs> m_samples;
     std::unique_ptr<TourLibrary> m_tourLibrary;
+    // One manifest request per run, however often the root is rebuilt.
+    std::unique_ptr<HttpUpdateManifestSource> m_updateSource;
+    std::unique_ptr<UpdateChecks> m_updateChecks;
+    std::unique_ptr<UrlLauncher> m_urlLauncher;
+    std::unique_ptr<ExternalLinks> m_links;
+    std::unique_ptr<UpdateNotices> m_updateNotices;
     QPointer<AppRoot> m_root;
     SingleFlight<void> m_startup;
 };

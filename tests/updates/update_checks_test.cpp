@@ -1,6 +1,4 @@
-#include "updates/min_version_gate.h"
-#include "updates/update_check_controller.h"
-#include "updates/update_manifest_source.h"
+#include "updates/update_checks.h"
 
 #include "fakes/fake_settings_repository.h"
 #include "fakes/fake_update_manifest_source.h"
@@ -24,12 +22,7 @@ namespace {
 class UpdateChecksTest : public ::testing::Test {
 protected:
     // One run of the application: its manifest, its update check and its gate.
-    struct Run {
-        explicit Run(UpdateManifestSource &source) : manifest(source), updates(manifest), gate(manifest) {}
-        LatestUpdateManifest manifest;
-        UpdateCheckController updates;
-        MinVersionGate gate;
-    };
+    using Run = UpdateChecks;
 
     FakeUpdateManifestSource source;
     FakeSettingsRepository settings;
@@ -41,24 +34,24 @@ TEST_F(UpdateChecksTest, ANewerVersionShowsTheDialogOnceAndATickedBoxHoldsOnlyFo
     {
         Run run(source);
         int notified = 0;
-        const Subscription listening = run.updates.state().subscribe([&notified](const UpdateCheckState &) { ++notified; });
-        awaitTask(run.updates.checkOnce(QStringLiteral("1.4.9"), settings));
-        EXPECT_EQ(run.updates.state().value(), (UpdateCheckState{QStringLiteral("1.5"), true}));
+        const Subscription listening = run.controller.state().subscribe([&notified](const UpdateCheckState &) { ++notified; });
+        awaitTask(run.controller.checkOnce(QStringLiteral("1.4.9"), settings));
+        EXPECT_EQ(run.controller.state().value(), (UpdateCheckState{QStringLiteral("1.5"), true}));
         EXPECT_EQ(notified, 1);
 
-        awaitTask(run.updates.dismiss(QStringLiteral("1.4.9"), settings));
+        awaitTask(run.controller.dismiss(QStringLiteral("1.4.9"), settings));
         EXPECT_EQ(settings.values.value(UpdateCheckController::kDismissedAtVersionKey), "1.4.9");
-        EXPECT_EQ(run.updates.state().value(), (UpdateCheckState{QStringLiteral("1.5"), false})) << "the indicator stays";
+        EXPECT_EQ(run.controller.state().value(), (UpdateCheckState{QStringLiteral("1.5"), false})) << "the indicator stays";
     }
     {
         Run nextStart(source);
-        awaitTask(nextStart.updates.checkOnce(QStringLiteral("1.4.9"), settings));
-        EXPECT_EQ(nextStart.updates.state().value(), (UpdateCheckState{QStringLiteral("1.5"), false}));
+        awaitTask(nextStart.controller.checkOnce(QStringLiteral("1.4.9"), settings));
+        EXPECT_EQ(nextStart.controller.state().value(), (UpdateCheckState{QStringLiteral("1.5"), false}));
     }
     {
         Run updated(source);
-        awaitTask(updated.updates.checkOnce(QStringLiteral("1.4.10"), settings));
-        EXPECT_EQ(updated.updates.state().value(), (UpdateCheckState{QStringLiteral("1.5"), true})) << "another running version";
+        awaitTask(updated.controller.checkOnce(QStringLiteral("1.4.10"), settings));
+        EXPECT_EQ(updated.controller.state().value(), (UpdateCheckState{QStringLiteral("1.5"), true})) << "another running version";
     }
 }
 
@@ -66,14 +59,14 @@ TEST_F(UpdateChecksTest, NothingForTheSameVersionOrWithoutAManifest)
 {
     source.manifest = UpdateManifest{QStringLiteral("1.5.0"), std::nullopt};
     Run same(source);
-    awaitTask(same.updates.checkOnce(QStringLiteral("1.5"), settings));
-    EXPECT_EQ(same.updates.state().value(), UpdateCheckState{});
+    awaitTask(same.controller.checkOnce(QStringLiteral("1.5"), settings));
+    EXPECT_EQ(same.controller.state().value(), UpdateCheckState{});
 
     source.manifest.reset();
     Run offline(source);
-    awaitTask(offline.updates.checkOnce(QStringLiteral("1.0"), settings));
+    awaitTask(offline.controller.checkOnce(QStringLiteral("1.0"), settings));
     awaitTask(offline.gate.checkOnce(QStringLiteral("1.0")));
-    EXPECT_EQ(offline.updates.state().value(), UpdateCheckState{});
+    EXPECT_EQ(offline.controller.state().value(), UpdateCheckState{});
     EXPECT_FALSE(offline.gate.belowMinimum().value()) << "sync stays allowed";
 }
 
@@ -84,7 +77,7 @@ TEST_F(UpdateChecksTest, OneRequestPerRunWhateverTheNumberOfChecks)
     Run run(source);
     // The tab shell starts both checks each time it is built, band switch after band switch.
     for (int i = 0; i < 3; ++i) {
-        fireAndForget(run.updates.checkOnce(QStringLiteral("1.4.9"), settings));
+        fireAndForget(run.controller.checkOnce(QStringLiteral("1.4.9"), settings));
         fireAndForget(run.gate.checkOnce(QStringLiteral("1.4.9")));
     }
     EXPECT_EQ(source.requests, 1);
@@ -92,11 +85,11 @@ TEST_F(UpdateChecksTest, OneRequestPerRunWhateverTheNumberOfChecks)
     source.release();
     processPendingEvents();
     EXPECT_TRUE(run.gate.belowMinimum().value());
-    EXPECT_TRUE(run.updates.state().value().shouldShowDialog);
+    EXPECT_TRUE(run.controller.state().value().shouldShowDialog);
 
-    run.updates.markDialogShown();
-    awaitTask(run.updates.checkOnce(QStringLiteral("1.4.9"), settings));
-    EXPECT_FALSE(run.updates.state().value().shouldShowDialog) << "a later check shares the first one's outcome";
+    run.controller.markDialogShown();
+    awaitTask(run.controller.checkOnce(QStringLiteral("1.4.9"), settings));
+    EXPECT_FALSE(run.controller.state().value().shouldShowDialog) << "a later check shares the first one's outcome";
     EXPECT_EQ(source.requests, 1);
 }
 

@@ -6,6 +6,8 @@
 #include "settings/band_state.h"
 #include "menu/menu_services.h"
 #include "ui/home/app_tab_shell.h"
+#include "ui/updates/update_notices.h"
+#include "updates/update_checks.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -42,6 +44,8 @@ AppHomePage::AppHomePage(Services services, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_gate.phase().subscribe(this, [this](const FirstRunPhase &) { rebuild(); });
     m_services.gate.activeBand.changes().subscribe(this, [this](const std::optional<QString> &) { rebuild(); });
+    if (m_services.updates)
+        m_services.updates->checks.gate.belowMinimum().subscribe(this, [this](const bool &) { rebuild(); });
     m_bandsStream = m_services.gate.bands.watchAll();
     m_bandsStream->subscribe(this, [this](const std::vector<Band> &bands) {
         m_bands = bands;
@@ -69,6 +73,8 @@ void AppHomePage::rebuild()
     if (libraryBuilt && m_bands && !band) // the list's next emission brings the new band
         fireAndForget(m_placeholder.ensure(), QStringLiteral("placeholder band"));
     const bool libraryShown = libraryBuilt && band;
+    const bool belowMinimum = m_services.updates && m_services.updates->checks.gate.belowMinimum().value();
+    m_syncAllowed = libraryShown && isServerBacked(*band) && !belowMinimum;
     if (libraryShown)
         showBand(*band);
     m_library->setVisible(libraryShown);
@@ -102,9 +108,11 @@ void AppHomePage::showBand(const Band &band)
         shellServices.openTrash = [open, bandId](QWidget *context) { open(context, bandId); };
     if (auto watch = m_services.watchTrashHasItems)
         shellServices.watchTrashHasItems = [watch, bandId] { return watch(bandId); };
+    shellServices.updates = m_services.updates;
+    shellServices.suppressUpdatePrompt = m_gate.tourSeededThisRun();
     m_shell = new AppTabShell(bandId, band.name(), std::move(shellServices), m_library);
     m_library->layout()->addWidget(m_shell);
     if (m_services.menu)
         m_services.menu->band.setBandName(band.name());
-    // The sync engines of the chosen band and the update checks join here.
+    // The sync engines of the chosen band join here, built only while syncAllowed().
 }

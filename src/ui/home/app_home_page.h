@@ -16,6 +16,7 @@
 class AppKeyFilter;
 class RouteStack;
 struct MenuServices;
+struct UpdateNotices;
 
 // The home page of the navigator: a progress page while the first-run gate decides and seeds,
 // then the tab shell of the active band (laid out under the progress page while the library
@@ -33,6 +34,8 @@ public:
         // The band's trash page and whether its trash holds anything, for the menu's trash item.
         std::function<void(QWidget *context, QString bandId)> openTrash;
         std::function<WatchedPtr<bool>(QString bandId)> watchTrashHasItems;
+        // The update checks, started by each tab shell; the minimum-version gate closes sync.
+        UpdateNotices *updates = nullptr;
     };
 
     explicit AppHomePage(Services services, QWidget *parent = nullptr);
@@ -41,6 +44,8 @@ public:
     HomeGate &gate() { return m_gate; }
     // The tab shell showing, or none.
     AppTabShell *tabShell() const { return m_shell; }
+    // Whether the shown band may sync: a cloud band while this version is not below the minimum.
+    bool syncAllowed() const { return m_syncAllowed; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -58,5 +63,6 @@ private:
     std::optional<std::vector<Band>> m_bands;
     bool m_tourUpgradeChecked = false;
     bool m_welcomeMarkedDone = false;
+    bool m_syncAllowed = false;
     WatchedPtr<std::vector<Band>> m_bandsStream;
 };

@@ -6,7 +6,12 @@
 #include "menu/menu_services.h"
 #include "ui/shell/app_key_filter.h"
 #include "ui/shell/app_top_bar.h"
+#include "ui/updates/update_available_dialog.h"
+#include "ui/updates/update_indicator_icon.h"
+#include "ui/updates/update_notices.h"
+#include "updates/update_checks.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
@@ -15,7 +20,7 @@
 namespace {
 
 // An honest empty tab until the library screens fill it: the top bar and a line that says so.
-QWidget *emptyTab(const QString &objectName, const QString &title, const QString &bandName)
+QWidget *emptyTab(const QString &objectName, const QString &title, const QString &bandName, UpdateNotices *updates)
 {
     auto *tab = new QWidget();
     tab->setObjectName(objectName);
@@ -23,7 +28,10 @@ QWidget *emptyTab(const QString &objectName, const QString &title, const QString
     tab->setFocusPolicy(Qt::StrongFocus);
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppTopBar(bandName + QStringLiteral(" · ") + title, tab));
+    auto *bar = new AppTopBar(bandName + QStringLiteral(" · ") + title, tab);
+    if (updates)
+        bar->trailing()->addWidget(new UpdateIndicatorIcon(*updates, bar));
+    layout->addWidget(bar);
     auto *empty = new QLabel(title + QStringLiteral(" are not available in this build yet."), tab);
     empty->setObjectName(QStringLiteral("emptyTabText"));
     empty->setAlignment(Qt::AlignCenter);
@@ -43,8 +51,8 @@ AppTabShell::AppTabShell(QString bandId, QString bandName, Services services, QW
     : QWidget(parent), m_bandId(std::move(bandId)), m_services(std::move(services)), m_tabs(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("appTabShell"));
-    m_tabs->addWidget(emptyTab(QStringLiteral("songsTab"), QStringLiteral("Songs"), bandName));
-    m_tabs->addWidget(emptyTab(QStringLiteral("setlistsTab"), QStringLiteral("Setlists"), bandName));
+    m_tabs->addWidget(emptyTab(QStringLiteral("songsTab"), QStringLiteral("Songs"), bandName, m_services.updates));
+    m_tabs->addWidget(emptyTab(QStringLiteral("setlistsTab"), QStringLiteral("Setlists"), bandName, m_services.updates));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);
@@ -57,7 +65,7 @@ AppTabShell::AppTabShell(QString bandId, QString bandName, Services services, QW
         trash.setOpener(m_services.openTrash);
         m_trashHasItems = m_services.watchTrashHasItems()->subscribe([&trash](const bool &hasItems) { trash.setHasItems(hasItems); });
     }
-    // Join here: the signed-out flag of the band chip, and the update and minimum-version checks.
+    // Join here: the signed-out flag of the band chip.
 }
 
 AppTabShell::~AppTabShell()
@@ -90,10 +98,15 @@ void AppTabShell::select(int index)
 void AppTabShell::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_maintenanceStarted || !m_services.startupMaintenance)
+    if (m_firstShown)
         return;
-    m_maintenanceStarted = true;
-    fireAndForget(m_services.startupMaintenance(), QStringLiteral("startup maintenance"));
+    m_firstShown = true;
+    if (m_services.startupMaintenance)
+        fireAndForget(m_services.startupMaintenance(), QStringLiteral("startup maintenance"));
+    if (UpdateNotices *updates = m_services.updates) {
+        fireAndForget(offerUpdate(*updates, this, m_services.suppressUpdatePrompt), QStringLiteral("update check"));
+        fireAndForget(updates->checks.gate.checkOnce(updates->runningVersion), QStringLiteral("minimum-version check"));
+    }
 }
 
 bool AppTabShell::mayTakeKeys() const

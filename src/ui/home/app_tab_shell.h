@@ -10,6 +10,7 @@
 #include <functional>
 
 struct MenuServices;
+struct UpdateNotices;
 
 class AppKeyFilter;
 class QKeyEvent;
@@ -19,7 +20,7 @@ class RouteStack;
 // The two tabs of the active band (Songs, Setlists), both kept alive, one shown. Ctrl+Tab switches
 // tabs and Ctrl+B opens the Rodo Dad, from the hardware keyboard, while this page is the current
 // route and the global menu is closed. The first time it is shown it starts the band's start-up
-// maintenance. While it lives, the global menu's trash item opens this band's trash and shows
+// maintenance and the update and minimum-version checks. While it lives, the global menu's trash item opens this band's trash and shows
 // while that trash holds anything.
 class AppTabShell final : public QWidget {
     Q_OBJECT
@@ -33,6 +34,10 @@ public:
         // the menu's trash item joins only with both.
         TrashMenuState::Opener openTrash;
         std::function<WatchedPtr<bool>()> watchTrashHasItems;
+        // The update and minimum-version checks, started when first shown; none: no checks.
+        UpdateNotices *updates = nullptr;
+        // The run seeded the first-run tour: no update dialog in it.
+        bool suppressUpdatePrompt = false;
     };
 
     AppTabShell(QString bandId, QString bandName, Services services, QWidget *parent = nullptr);
@@ -54,7 +59,7 @@ private:
     QString m_bandId;
     Services m_services;
     QStackedWidget *m_tabs;
-    bool m_maintenanceStarted = false;
+    bool m_firstShown = false;
     Subscription m_ctrlTab;
     Subscription m_ctrlB;
     Subscription m_trashHasItems;

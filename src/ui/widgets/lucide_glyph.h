@@ -22,6 +22,7 @@ enum class LucideGlyph {
     menu,
     libraryBig,
     listMusic,
+    download,
 };
 
 struct LucideGlyphData {

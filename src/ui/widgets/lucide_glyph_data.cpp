@@ -72,6 +72,9 @@ const std::vector<LucideGlyphData> &lucideGlyphData()
         "M11 19H3",
         "M21 16V5",
         "M15 16a3 3 0 1 0 6 0a3 3 0 1 0 -6 0z"}}, // list-music
+    {LucideGlyph::download, {"M12 15V3",
+        "M21 15v4a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2v-4",
+        "m7 10 5 5 5-5"}}, // download
     };
     return data;
 }

@@ -8,6 +8,12 @@
 #include "support/qt_printers.h"
 #include "ui/home/active_band_choice.h"
 #include "ui/home/app_home_page.h"
+#include "ui/desktop/external_links.h"
+#include "ui/updates/update_notices.h"
+#include "updates/update_checks.h"
+#include "fakes/fake_update_manifest_source.h"
+#include "fakes/fake_url_launcher.h"
+#include "fakes/recording_message_bar.h"
 #include "ui/home/app_tab_shell.h"
 #include "ui/home/startup_maintenance.h"
 #include "ui/shell/app_key_filter.h"
@@ -69,7 +75,7 @@ TEST_F(PlaceholderBandTest, ManyAsksWhileACreationRunsMakeOneMyBand)
 // The home page in the real shell, shown and active; keys arrive at the window.
 class AppHomeTest : public HomeFixture {
 protected:
-    void showHome()
+    void showHome(UpdateNotices *updates = nullptr)
     {
         root.resize(900, 600);
         auto maintenance = [this](QString bandId) -> Task<> {
@@ -77,7 +83,8 @@ protected:
             co_return;
         };
         home = new AppHomePage(AppHomePage::Services{
-            HomeGate::Services{settings, bands, activeBand, identity, clock, nullptr}, keys, root.pages(), nullptr, maintenance});
+            HomeGate::Services{settings, bands, activeBand, identity, clock, nullptr}, keys, root.pages(), nullptr, maintenance,
+            {}, {}, updates});
         root.pages().push(Route{QStringLiteral("home"), RouteKind::page, home});
         root.show();
         QApplication::setActiveWindow(&root);
@@ -175,6 +182,36 @@ TEST_F(AppHomeTest, AFirstRunWithoutRenderedReportsRevealsTheLibraryAtTheCap)
     clock.advance(HomeGate::kRevealCap);
     EXPECT_EQ(home->gate().phase().value(), FirstRunPhase::revealed);
     EXPECT_FALSE(home->findChild<QWidget *>(QStringLiteral("progressPage"))->isVisible());
+}
+
+TEST_F(AppHomeTest, ACloudBandSyncsOnlyUntilTheMinimumVersionGateCloses)
+{
+    FakeUpdateManifestSource source;
+    source.manifest = UpdateManifest{QStringLiteral("1.9.9"), QStringLiteral("2.0")};
+    source.hold = true;
+    UpdateChecks checks{source};
+    FakeUrlLauncher launcher;
+    RecordingMessageBar messages;
+    ExternalLinks links{launcher, messages};
+    UpdateNotices updates{checks, QStringLiteral("1.9.9"), QUrl(), links, root.pages(), settings, clock};
+    const Band local = addBand(QStringLiteral("Garage"));
+    const Band cloud = addBand(QStringLiteral("Touring"), QStringLiteral("K7Q2ZX"));
+    activeBand.set(cloud.id());
+    showHome(&updates);
+    AppTabShell *shell = shellFor(QStringLiteral("Touring"));
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(home->syncAllowed());
+    EXPECT_EQ(source.requests, 1) << "the shell started the checks when first shown";
+
+    source.release();
+    ASSERT_TRUE(runUntil([&] { return checks.gate.belowMinimum().value(); }));
+    EXPECT_FALSE(home->syncAllowed()) << "closed in the same run";
+    EXPECT_EQ(home->tabShell(), shell) << "the library itself carries on";
+
+    activeBand.set(local.id());
+    ASSERT_NE(shellFor(QStringLiteral("Garage")), nullptr);
+    EXPECT_FALSE(home->syncAllowed()) << "a local band never syncs";
+    EXPECT_EQ(source.requests, 1);
 }
 
 TEST(AppTabShell, CtrlBOpensTheRodoDadOnlyWhenItsOpenerIsInstalled)

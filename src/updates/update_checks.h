@@ -1,0 +1,17 @@
+#pragma once
+
+#include "updates/min_version_gate.h"
+#include "updates/update_check_controller.h"
+#include "updates/update_manifest_source.h"
+
+// The update checks of one run: the update check and the minimum-version gate share one manifest
+// request. Created once with the shell.
+struct UpdateChecks {
+    explicit UpdateChecks(UpdateManifestSource &source) : manifest(source), controller(manifest), gate(manifest) {}
+    UpdateChecks(const UpdateChecks &) = delete;
+    UpdateChecks &operator=(const UpdateChecks &) = delete;
+
+    LatestUpdateManifest manifest;
+    UpdateCheckController controller;
+    MinVersionGate gate;
+};
