@@ -1,5 +1,6 @@
 #include "instance_guard.h"
 
+#include "common/private_folder.h"
 #include "hand_off_message.h"
 
 #include <QCryptographicHash>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -20,25 +20,6 @@ namespace {
 
 constexpr int kLockWaitMs = 10000;
 constexpr std::chrono::milliseconds kAcknowledgementWait{5000};
-
-bool makePrivateFolder(const QString &path, QString *error)
-{
-    if (!QDir().mkpath(path)) {
-        *error = QStringLiteral("cannot create %1").arg(path);
-        return false;
-    }
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
-        *error = QStringLiteral("%1 is not a folder of this user").arg(path);
-        return false;
-    }
-    if ((info.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0) {
-        *error = QStringLiteral("cannot make %1 private").arg(path);
-        return false;
-    }
-    return true;
-}
 
 // A connected socket to the running instance, or -1 when none listens there.
 int connectTo(const QString &socketPath)
