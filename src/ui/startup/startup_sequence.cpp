@@ -9,6 +9,7 @@
 #include "db/repositories/sqlite_repositories.h"
 #include "repository/local_identity.h"
 #include "settings/chart_font_controller.h"
+#include "settings/library_art_size.h"
 #include "settings/band_state.h"
 #include "settings/theme_mode_controller.h"
 #include "settings/video_position_controller.h"
@@ -78,7 +79,8 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
         QStringLiteral("Video size initialization"), [&] { return VideoSizeController::load(inputs.preferences); });
     products.videoPosition = co_await startupStep<std::unique_ptr<VideoPositionController>>(
         QStringLiteral("Video position initialization"), [&] { return VideoPositionController::load(inputs.preferences); });
-    // Joins here: "Library art size initialization".
+    products.libraryArtSize = co_await startupStep<std::unique_ptr<LibraryArtSizeController>>(
+        QStringLiteral("Library art size initialization"), [&] { return LibraryArtSizeController::load(inputs.preferences); });
     products.videoVisible = std::make_unique<ValueHolder<bool>>(false);
     products.activeBand = co_await startupStep<std::unique_ptr<ActiveBandController>>(
         QStringLiteral("Band state initialization"), [&] { return ActiveBandController::load(settings); });

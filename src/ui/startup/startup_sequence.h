@@ -15,6 +15,7 @@ class DataDirectory;
 class DesktopWindow;
 class DesktopWindowPlacementController;
 class DisplayInfo;
+class LibraryArtSizeController;
 class LocalIdentity;
 class PreferenceStore;
 class SqliteRepositories;
@@ -45,6 +46,7 @@ struct StartupProducts {
     std::unique_ptr<ChartFontController> chartFont;
     std::unique_ptr<VideoSizeController> videoSize;
     std::unique_ptr<VideoPositionController> videoPosition;
+    std::unique_ptr<LibraryArtSizeController> libraryArtSize;
     std::unique_ptr<ValueHolder<bool>> videoVisible;
     std::unique_ptr<ActiveBandController> activeBand;
     std::unique_ptr<UnsyncedBandsController> unsyncedBands;

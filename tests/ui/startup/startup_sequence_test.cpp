@@ -9,6 +9,7 @@
 #include "fakes/virtual_clock.h"
 #include "settings/band_state.h"
 #include "settings/chart_font_controller.h"
+#include "settings/library_art_size.h"
 #include "settings/theme_mode_controller.h"
 #include "settings/video_position_controller.h"
 #include "settings/video_size.h"
@@ -59,12 +60,15 @@ TEST(StartupSequence, CreatesTheDeviceControllersFromTheirStoredValues)
     FakeDisplayInfo displays;
     preferences.values.insert(QStringLiteral("theme_mode"), QStringLiteral("ballad"));
     preferences.values.insert(QStringLiteral("video_dock_size"), QStringLiteral("medium"));
+    preferences.values.insert(QStringLiteral("library_art_size_step_v4"), 3);
     const StartupProducts products = awaitTask(buildStageQuire(StartupInputs{data, preferences, clock, window, displays}));
     EXPECT_EQ(products.dataDirectory, dir.path());
     EXPECT_EQ(products.theme->value(), AppThemeChoice::ballad);
     EXPECT_EQ(products.videoSize->value(), VideoSizePreset::medium);
     EXPECT_EQ(products.videoPosition->value(), (VideoPosition{1.0, 1.0}));
     EXPECT_FALSE(products.videoVisible->value());
+    EXPECT_EQ(products.libraryArtSize->step(), 3);
+    EXPECT_TRUE(products.libraryArtSize->hasExplicitStep());
     EXPECT_NE(products.activeSync, nullptr);
 }
 
