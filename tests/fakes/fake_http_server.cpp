@@ -18,7 +18,7 @@ void FakeHttpServer::release()
 {
     for (const QPointer<QTcpSocket> &socket : std::exchange(m_held, {}))
         if (socket)
-            answer(socket);
+            answer(socket, answerFor(socket->property("path").toString()));
 }
 
 void FakeHttpServer::accept()
@@ -37,20 +37,30 @@ void FakeHttpServer::read(QTcpSocket *socket)
     if (!request.contains("\r\n\r\n"))
         return;
     const QList<QByteArray> firstLine = request.left(request.indexOf("\r\n")).split(' ');
-    requestedPaths.append(firstLine.size() > 1 ? QString::fromUtf8(firstLine[1]) : QString());
-    if (hold)
+    const QString path = firstLine.size() > 1 ? QString::fromUtf8(firstLine[1]) : QString();
+    requestedPaths.append(path);
+    socket->setProperty("path", path);
+    const Answer prepared = answerFor(path);
+    if (hold || prepared.hold)
         m_held.append(socket);
     else
-        answer(socket);
+        answer(socket, prepared);
 }
 
-void FakeHttpServer::answer(QTcpSocket *socket)
+FakeHttpServer::Answer FakeHttpServer::answerFor(const QString &path) const
 {
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + " Answer\r\n";
+    return answers.value(path, Answer{status, body});
+}
+
+void FakeHttpServer::answer(QTcpSocket *socket, const Answer &prepared)
+{
+    QByteArray response = "HTTP/1.1 " + QByteArray::number(prepared.status) + " Answer\r\n";
     response += "Content-Type: application/json\r\nConnection: close\r\n";
     // A 304 carries no body.
-    const QByteArray sent = status == 304 ? QByteArray() : body;
-    response += "Content-Length: " + QByteArray::number(sent.size()) + "\r\n\r\n" + sent;
+    const QByteArray sent = prepared.status == 304 ? QByteArray() : prepared.body;
+    if (prepared.announceLength)
+        response += "Content-Length: " + QByteArray::number(sent.size()) + "\r\n";
+    response += "\r\n" + sent;
     socket->write(response);
     socket->disconnectFromHost();
 }

@@ -5,11 +5,17 @@
 
 #include <QHash>
 
-// Link metadata by link text; an unknown link resolves to nothing. Counts the calls.
+// Link metadata by link text; an unknown link resolves to nothing. Counts the calls, records the
+// prefetched links, and announces resolved lookup URLs when the test publishes them.
 class FakeSpotifyMetadataService final : public SpotifyMetadataService {
 public:
     QHash<QString, SpotifyOEmbedMetadata> answers;
     int calls = 0;
+    QList<QStringList> prefetched;
+    Broadcast<QSet<QString>> resolved;
+
+    void prefetch(QStringList links) override { prefetched << links; }
+    Broadcast<QSet<QString>> &resolvedUrls() override { return resolved; }
 
     Task<std::optional<SpotifyOEmbedMetadata>> resolve(QString link) override
     {
