@@ -1,0 +1,26 @@
+#include "ui/art/generated_art.h"
+
+#include "ui/art/model/generated_art_pixmaps.h"
+
+#include <QPainter>
+
+GeneratedArt::GeneratedArt(GeneratedArtPixmaps &pixmaps, QString name, int size, QWidget *parent)
+    : QWidget(parent), m_pixmaps(pixmaps), m_name(std::move(name))
+{
+    setFixedSize(size, size);
+    m_hues = m_pixmaps.hues().subscribe([this](const ArtHues &) { update(); });
+}
+
+void GeneratedArt::setName(QString name)
+{
+    if (name == m_name)
+        return;
+    m_name = std::move(name);
+    update();
+}
+
+void GeneratedArt::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_pixmaps.pixmapFor(m_name, width(), devicePixelRatioF()));
+}

@@ -1,0 +1,136 @@
+#include "ui/art/generated_art.h"
+#include "ui/art/song_artwork.h"
+
+#include "art/folder_art_disk_cache.h"
+#include "fakes/fake_http_server.h"
+#include "fakes/fake_metadata_services.h"
+#include "fakes/virtual_clock.h"
+#include "support/event_loop.h"
+#include "support/wait_until.h"
+#include "support/widget_grab.h"
+#include "ui/art/model/artwork_downloads.h"
+#include "ui/art/model/artwork_images.h"
+#include "ui/art/model/generated_art_pixmaps.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTrackLink = QStringLiteral("https://open.spotify.com/track/4uLU6hMCjMI75M1A2tKUQC");
+
+QByteArray artworkJpeg(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "jpg").write(image);
+    return bytes;
+}
+
+SongSummary songWith(std::optional<QString> spotifyUrl, std::optional<QString> youtubeUrl = std::nullopt)
+{
+    SongSummary::Fields fields;
+    fields.id = QStringLiteral("song-1");
+    fields.title = QStringLiteral("Night Drive");
+    fields.artist = QStringLiteral("The Lanterns");
+    fields.spotifyUrl = std::move(spotifyUrl);
+    fields.youtubeUrl = std::move(youtubeUrl);
+    return SongSummary(std::move(fields));
+}
+
+class SongArtworkTest : public ::testing::Test {
+protected:
+    SpotifyOEmbedMetadata coverAt(const QString &path) const
+    {
+        return SpotifyOEmbedMetadata({.url = kTrackLink, .thumbnailUrl = server.url(path).toString()});
+    }
+
+    FakeHttpServer server;
+    VirtualClock clock;
+    FolderArtDiskCache disk{clock};
+    ArtworkDownloads downloads{clock, Env::dev};
+    ArtworkImages images{disk, downloads};
+    GeneratedArtPixmaps generated{ArtHues{210, 30}};
+    FakeSpotifyMetadataService metadata;
+};
+
+} // namespace
+
+TEST_F(SongArtworkTest, WithoutSourcesTheGeneratedPictureOfTitleAndArtistShows)
+{
+    SongArtwork artwork({images, generated}, {songWith(std::nullopt), &metadata, 64, 5});
+    processPendingEvents();
+    EXPECT_EQ(artwork.picture(), std::nullopt);
+    EXPECT_EQ(artwork.generatedName(), QStringLiteral("Night Drive|The Lanterns"));
+    EXPECT_EQ(artwork.size(), QSize(64, 64));
+    EXPECT_TRUE(server.requestedPaths.isEmpty());
+}
+
+TEST_F(SongArtworkTest, ASpotifyPictureAppearsOnceItsLinkIsReportedResolved)
+{
+    SongArtwork artwork({images, generated}, {songWith(kTrackLink), &metadata, 190, 0});
+    processPendingEvents();
+    EXPECT_EQ(artwork.picture(), std::nullopt);
+    EXPECT_EQ(metadata.calls, 1);
+
+    // The high-resolution form fails, so the cover itself is the next candidate.
+    metadata.answers.insert(kTrackLink, coverAt(QStringLiteral("/image/ab67616d00001e02cover")));
+    server.answers.insert(QStringLiteral("/image/ab67616d0000b273cover"), {404, QByteArray()});
+    server.answers.insert(QStringLiteral("/image/ab67616d00001e02cover"), {200, artworkJpeg(QSize(300, 300))});
+    QSignalSpy changed(&artwork, &SongArtwork::pictureChanged);
+    metadata.resolved.publish({QStringLiteral("https://open.spotify.com/track/other")});
+    processPendingEvents();
+    EXPECT_EQ(metadata.calls, 1) << "another link's news changes nothing";
+
+    metadata.resolved.publish({kTrackLink});
+    ASSERT_TRUE(processEventsUntil([&] { return artwork.picture().has_value(); }));
+    EXPECT_EQ(artwork.picture()->width(), 190);
+    EXPECT_EQ(server.requestedPaths,
+              (QStringList{QStringLiteral("/image/ab67616d0000b273cover"), QStringLiteral("/image/ab67616d00001e02cover")}));
+    saveWidgetGrab(artwork, QStringLiteral("song_artwork_cover"));
+}
+
+TEST_F(SongArtworkTest, EveryFailedCandidateLeavesTheGeneratedPictureAndTheNextBuildAsksAgain)
+{
+    metadata.answers.insert(kTrackLink, coverAt(QStringLiteral("/image/empty")));
+    server.answers.insert(QStringLiteral("/image/empty"), {200, QByteArray()});
+    SongArtwork artwork({images, generated}, {songWith(kTrackLink), &metadata, 40, 0});
+    QSignalSpy settled(&artwork, &SongArtwork::pictureChanged);
+    ASSERT_TRUE(processEventsUntil([&] { return settled.count() == 1; })); // every candidate tried
+    EXPECT_EQ(server.requestedPaths.size(), 1);
+    EXPECT_EQ(artwork.picture(), std::nullopt);
+
+    server.answers.insert(QStringLiteral("/image/empty"), {200, artworkJpeg(QSize(64, 64))});
+    artwork.setSong(songWith(kTrackLink));
+    ASSERT_TRUE(processEventsUntil([&] { return artwork.picture().has_value(); }));
+    EXPECT_EQ(server.requestedPaths.size(), 2);
+}
+
+TEST_F(SongArtworkTest, ALateResultOfAnEarlierSongIsDropped)
+{
+    metadata.answers.insert(kTrackLink, coverAt(QStringLiteral("/image/slow")));
+    server.answers.insert(QStringLiteral("/image/slow"), {200, artworkJpeg(QSize(64, 64)), true, true});
+    SongArtwork artwork({images, generated}, {songWith(kTrackLink), &metadata, 40, 0});
+    ASSERT_TRUE(processEventsUntil([&] { return server.requestedPaths.size() == 1; }));
+    artwork.setSong(songWith(std::nullopt));
+    server.release();
+    processEventsUntil([&] { return images.ready(ArtworkImageKey::network(server.url("/image/slow").toString(), 40)).has_value(); }, 3000);
+    processPendingEvents();
+    EXPECT_EQ(artwork.picture(), std::nullopt);
+}
+
+TEST_F(SongArtworkTest, TheGeneratedPictureRepaintsWhenTheThemeHuesChange)
+{
+    GeneratedArt art(generated, QStringLiteral("Friday set"), 48);
+    art.show();
+    const QImage before = art.grab().toImage();
+    generated.hues().set(ArtHues{20, 120});
+    const QImage after = art.grab().toImage();
+    EXPECT_NE(before, after);
+    EXPECT_EQ(art.size(), QSize(48, 48));
+}
