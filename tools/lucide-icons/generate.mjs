@@ -20,7 +20,7 @@ const glyphs = [
   ['settings', 'settings'], ['trash', 'trash'], ['users', 'users'], ['rotateCcw', 'rotate-ccw'],
   ['keyboard', 'keyboard'], ['chevronRight', 'chevron-right'], ['arrowLeft', 'arrow-left'],
   ['minus', 'minus'], ['plus', 'plus'], ['copy', 'copy'], ['menu', 'menu'],
-  ['libraryBig', 'library-big'], ['listMusic', 'list-music'], ['download', 'download'],
+  ['libraryBig', 'library-big'], ['listMusic', 'list-music'], ['download', 'download'], ['printer', 'printer'],
 ];
 
 const num = (v) => Number(v);

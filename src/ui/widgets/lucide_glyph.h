@@ -23,6 +23,7 @@ enum class LucideGlyph {
     libraryBig,
     listMusic,
     download,
+    printer,
 };
 
 struct LucideGlyphData {

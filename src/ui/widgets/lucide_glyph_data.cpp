@@ -75,6 +75,9 @@ const std::vector<LucideGlyphData> &lucideGlyphData()
     {LucideGlyph::download, {"M12 15V3",
         "M21 15v4a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2v-4",
         "m7 10 5 5 5-5"}}, // download
+    {LucideGlyph::printer, {"M6 18H4a2 2 0 0 1-2-2v-5a2 2 0 0 1 2-2h16a2 2 0 0 1 2 2v5a2 2 0 0 1-2 2h-2",
+        "M6 9V3a1 1 0 0 1 1-1h10a1 1 0 0 1 1 1v6",
+        "M7 14h10a1 1 0 0 1 1 1v6a1 1 0 0 1 -1 1h-10a1 1 0 0 1 -1 -1v-6a1 1 0 0 1 1 -1z"}}, // printer
     };
     return data;
 }
