@@ -168,6 +168,7 @@ TEST_F(PrintPreviewTest, AFailedBuildShowsItsErrorAndPrintReportsIt)
     EXPECT_EQ(failureLabel(screen)->text(), "Could not build the printable pages.\nthe chart could not be laid out");
     EXPECT_EQ(screen->pageCount(), 0);
     EXPECT_FALSE(pageCountLabel(screen)->isVisible());
+    saveWidgetGrab(root, QStringLiteral("print-preview-failed"));
     press(Qt::Key_Return);
     EXPECT_EQ(root.messages().currentText(), "Could not print: the chart could not be laid out");
     EXPECT_TRUE(printService.printRequests.empty());
@@ -200,6 +201,7 @@ TEST_F(PrintPreviewTest, ClosingWhileTheDocumentIsBuiltLeavesNoMessageAndNoRegis
     PrintPreviewScreen *screen = open([gate](PrintPageFormat) { return buildAfter(gate, QStringLiteral("too late")); }, false);
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(spinner(screen)->isTurning()) << "the spinner turns while the pages render";
+    saveWidgetGrab(root, QStringLiteral("print-preview-rendering"));
     EXPECT_FALSE(registry.forScreen(QStringLiteral("Print Preview")).empty());
     press(Qt::Key_Return); // waits for the document
     press(Qt::Key_Escape);
