@@ -15,6 +15,9 @@ struct EnvConfig {
     QString iosAppId;
     QString androidAppId;
     QString apiBaseUrl;
+    // The desktop OAuth client of Google sign-in; its secret is sent only to Google's token endpoint.
+    QString googleClientId;
+    QString googleClientSecret;
 
     // The cloud storage bucket of library backups.
     QString snapshotBucket() const { return projectId + QStringLiteral("-snapshots"); }

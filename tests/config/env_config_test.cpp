@@ -10,7 +10,8 @@ EnvConfig realLookingProd()
 {
     return {QStringLiteral("prod"), QStringLiteral("stagequire-prd"), false, QStringLiteral("AIzaSyA-real-looking-key-0123456789abcd"),
             QStringLiteral("1:42:web:abc"), QStringLiteral("1:42:ios:abc"), QStringLiteral("1:42:android:abc"),
-            QStringLiteral("https://join.example.test")};
+            QStringLiteral("https://join.example.test"), QStringLiteral("42-abc.apps.example.test"),
+            QStringLiteral("real-looking-secret")};
 }
 
 } // namespace
@@ -58,6 +59,10 @@ TEST(EnvConfig, PlaceholderCheckRefusesEachPlaceholderAndBlankField)
         {"blank ios id", [](EnvConfig &c) { c.iosAppId = QStringLiteral("\t"); }},
         {"blank android id", [](EnvConfig &c) { c.androidAppId.clear(); }},
         {"blank service address", [](EnvConfig &c) { c.apiBaseUrl = QStringLiteral(" "); }},
+        {"placeholder Google client", [](EnvConfig &c) { c.googleClientId = QStringLiteral("google-client-id:prod"); }},
+        {"placeholder Google secret", [](EnvConfig &c) { c.googleClientSecret = QStringLiteral("google-client-secret:prod"); }},
+        {"blank Google client", [](EnvConfig &c) { c.googleClientId.clear(); }},
+        {"blank Google secret", [](EnvConfig &c) { c.googleClientSecret = QStringLiteral(" "); }},
     };
     for (const auto &[name, spoil] : cases) {
         EnvConfig config = realLookingProd();
