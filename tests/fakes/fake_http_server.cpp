@@ -3,7 +3,15 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
-FakeHttpServer::FakeHttpServer()
+QUrlQuery FakeHttpRequest::form() const
+{
+    // Form encoding writes spaces as "+"; QUrlQuery reads only "%20".
+    QByteArray text = body;
+    text.replace('+', "%20");
+    return QUrlQuery(QString::fromUtf8(text));
+}
+
+FakeHttpServer::FakeHttpServer(Clock *clock) : m_clock(clock)
 {
     m_server.listen(QHostAddress::LocalHost);
     connect(&m_server, &QTcpServer::newConnection, this, &FakeHttpServer::accept);
@@ -12,6 +20,20 @@ FakeHttpServer::FakeHttpServer()
 QUrl FakeHttpServer::url(const QString &path) const
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+}
+
+void FakeHttpServer::route(const QByteArray &method, const QString &path, Handler handler)
+{
+    m_routes.push_back({method, path, std::move(handler)});
+}
+
+QList<FakeHttpRequest> FakeHttpServer::requestsTo(const QString &path) const
+{
+    QList<FakeHttpRequest> found;
+    for (const FakeHttpRequest &request : requests)
+        if (request.path() == path)
+            found.append(request);
+    return found;
 }
 
 void FakeHttpServer::release()
@@ -32,30 +54,69 @@ void FakeHttpServer::accept()
 
 void FakeHttpServer::read(QTcpSocket *socket)
 {
-    const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
-    socket->setProperty("request", request);
-    if (!request.contains("\r\n\r\n"))
+    const QByteArray data = socket->property("request").toByteArray() + socket->readAll();
+    socket->setProperty("request", data);
+    const qsizetype headEnd = data.indexOf("\r\n\r\n");
+    if (headEnd < 0 || socket->property("taken").toBool())
         return;
-    const QList<QByteArray> firstLine = request.left(request.indexOf("\r\n")).split(' ');
-    const QString path = firstLine.size() > 1 ? QString::fromUtf8(firstLine[1]) : QString();
-    requestedPaths.append(path);
-    socket->setProperty("path", path);
-    const Answer prepared = answerFor(path);
-    if (hold || prepared.hold)
-        m_held.append(socket);
-    else
-        answer(socket, prepared);
+    FakeHttpRequest request;
+    const QList<QByteArray> lines = data.left(headEnd).split('\n');
+    const QList<QByteArray> firstLine = lines.value(0).trimmed().split(' ');
+    request.method = firstLine.value(0);
+    request.target = QString::fromUtf8(firstLine.value(1));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+    }
+    const qsizetype length = request.headers.value("content-length", "0").toLongLong();
+    if (data.size() - headEnd - 4 < length)
+        return;
+    request.body = data.mid(headEnd + 4, length);
+    socket->setProperty("taken", true);
+    socket->setProperty("path", request.target);
+    requestedPaths.append(request.target);
+    requests.append(request);
+    respond(socket, request);
 }
 
-FakeHttpServer::Answer FakeHttpServer::answerFor(const QString &path) const
+void FakeHttpServer::respond(QTcpSocket *socket, const FakeHttpRequest &request)
 {
-    return answers.value(path, Answer{status, body});
+    Answer prepared = answerFor(request.target);
+    bool routed = false;
+    for (const Route &route : m_routes) {
+        if (route.method == request.method && route.path == request.path()) {
+            prepared = route.handler(request);
+            routed = true;
+            break;
+        }
+    }
+    if (prepared.silent)
+        return;
+    if ((hold && !routed) || prepared.hold) {
+        m_held.append(socket);
+        return;
+    }
+    if (prepared.delay.count() > 0 && m_clock) {
+        QPointer<QTcpSocket> later(socket);
+        m_delayed.push_back(m_clock->singleShot(prepared.delay, [this, later, prepared] {
+            if (later)
+                answer(later, prepared);
+        }));
+        return;
+    }
+    answer(socket, prepared);
+}
+
+FakeHttpServer::Answer FakeHttpServer::answerFor(const QString &target) const
+{
+    return answers.value(target, Answer{status, body});
 }
 
 void FakeHttpServer::answer(QTcpSocket *socket, const Answer &prepared)
 {
     QByteArray response = "HTTP/1.1 " + QByteArray::number(prepared.status) + " Answer\r\n";
-    response += "Content-Type: application/json\r\nConnection: close\r\n";
+    response += "Content-Type: " + prepared.contentType + "\r\nConnection: close\r\n";
     // A 304 carries no body.
     const QByteArray sent = prepared.status == 304 ? QByteArray() : prepared.body;
     if (prepared.announceLength)

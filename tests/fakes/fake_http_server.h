@@ -1,38 +1,77 @@
 #pragma once
 
+#include "common/clock.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
+#include <QUrlQuery>
+#include <chrono>
+#include <functional>
+#include <vector>
 
 class QTcpSocket;
 
-// A plain HTTP server on 127.0.0.1 that answers every GET with one prepared status and body (or the
-// answer prepared for its path), at once or, while held, only when the test releases the answers.
-// It counts the requests.
+// One request as it reached the server: the raw target keeps its query.
+struct FakeHttpRequest {
+    QByteArray method;
+    QString target;
+    // Header names in lower case.
+    QMap<QByteArray, QByteArray> headers;
+    QByteArray body;
+
+    QString path() const { return target.section(QLatin1Char('?'), 0, 0); }
+    QUrlQuery query() const { return QUrlQuery(target.section(QLatin1Char('?'), 1)); }
+    // The fields of a form-encoded body.
+    QUrlQuery form() const;
+};
+
+struct FakeHttpResponse {
+    int status = 200;
+    QByteArray body;
+    bool announceLength = true; // without it the body ends with the connection
+    bool hold = false;          // answered only when the test releases the answers
+    QByteArray contentType = "application/json";
+    // Answers this long after the request, on the server's clock.
+    std::chrono::milliseconds delay{0};
+    // Never answers: the client's own limit has to end the wait.
+    bool silent = false;
+};
+
+// A plain HTTP/1.1 server on 127.0.0.1 for the fakes of every outside service. A request goes to
+// the handler routed for its method and path (the raw target up to "?"); others get the answer
+// prepared for their raw target, or else the one prepared status and body, at once or, while
+// held, only when the test releases the answers. It logs every request it read whole (head and
+// Content-Length body).
 class FakeHttpServer final : public QObject {
 public:
-    struct Answer {
-        int status = 200;
-        QByteArray body;
-        bool announceLength = true; // without it the body ends with the connection
-        bool hold = false;
-    };
+    using Answer = FakeHttpResponse;
+    using Handler = std::function<FakeHttpResponse(const FakeHttpRequest &)>;
 
-    FakeHttpServer();
+    // Delayed answers run on the clock; without one, a delay answers at once.
+    explicit FakeHttpServer(Clock *clock = nullptr);
 
     // The address of a path on this server.
     QUrl url(const QString &path) const;
 
+    void route(const QByteArray &method, const QString &path, Handler handler);
+
     int status = 200;
     QByteArray body;
     bool hold = false;
+    // The raw targets in arrival order.
     QStringList requestedPaths;
-    QHash<QString, Answer> answers; // by path
+    QList<FakeHttpRequest> requests;
+    QHash<QString, Answer> answers; // by raw target
+
+    // The requests logged for a path.
+    QList<FakeHttpRequest> requestsTo(const QString &path) const;
 
     // Answers the held requests now.
     void release();
@@ -40,11 +79,21 @@ public:
     void stopListening() { m_server.close(); }
 
 private:
+    struct Route {
+        QByteArray method;
+        QString path;
+        Handler handler;
+    };
+
     void accept();
     void read(QTcpSocket *socket);
+    void respond(QTcpSocket *socket, const FakeHttpRequest &request);
+    Answer answerFor(const QString &target) const;
     void answer(QTcpSocket *socket, const Answer &prepared);
-    Answer answerFor(const QString &path) const;
 
+    Clock *m_clock;
     QTcpServer m_server;
+    std::vector<Route> m_routes;
     QList<QPointer<QTcpSocket>> m_held;
+    std::vector<TimerHandle> m_delayed;
 };
