@@ -1,13 +1,10 @@
 #include "auth/identity_toolkit_client.h"
 
 #include "auth/form_encoding.h"
+#include "auth/http_exchange.h"
 #include "common/clock.h"
 #include "common/errors.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
-#include <qcoro/qcorosignal.h>
 
 namespace {
 
@@ -27,12 +24,6 @@ std::optional<QString> optionalText(const Json &answer, const char *member)
     if (found == answer.end() || !found->is_string() || found->get<std::string>().empty())
         return std::nullopt;
     return fromStdString(found->get<std::string>());
-}
-
-// The error's text with the address's query (it carries the key) cut out.
-QString withoutQuery(QString text, const QUrl &url)
-{
-    return text.replace(url.toString(), url.toString(QUrl::RemoveQuery));
 }
 
 } // namespace
@@ -141,34 +132,24 @@ Task<Json> IdentityToolkitClient::send(QUrl url, QByteArray body, QByteArray con
     url.setQuery(QUrlQuery{{QStringLiteral("key"), m_apiKey}});
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    QPointer<QNetworkReply> reply = m_network.post(request, body);
-    bool timedOut = false;
-    // Queued, so the answer is not read inside the timer's own callback.
-    TimerHandle limit = m_clock.singleShot(kRequestTimeLimit, [reply, &timedOut] {
-        timedOut = true;
-        if (reply)
-            QMetaObject::invokeMethod(reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
-    });
-    if (!reply->isFinished())
-        co_await qCoro(reply.data(), &QNetworkReply::finished);
-    limit.cancel();
-    reply->deleteLater();
-    if (timedOut)
+    HttpAnswer reply;
+    try {
+        reply = co_await postWithin(m_network, request, std::move(body), m_clock, kRequestTimeLimit);
+    } catch (const TimeoutError &) {
         throw IdentityToolkitException(QStringLiteral("network-request-failed"),
                                        QStringLiteral("No answer within %1 seconds").arg(kRequestTimeLimit.count()));
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0)
-        throw IdentityToolkitException(QStringLiteral("network-request-failed"), withoutQuery(reply->errorString(), url));
-    const QByteArray text = reply->readAll();
-    const Json answer = text.isEmpty() ? Json::object()
-                                       : Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+    } catch (const HttpTransportError &error) {
+        throw IdentityToolkitException(QStringLiteral("network-request-failed"), QString::fromStdString(error.what()));
+    }
+    const Json answer = reply.body.isEmpty()
+        ? Json::object()
+        : Json::parse(reply.body.constData(), reply.body.constData() + reply.body.size(), nullptr, false);
     if (!answer.is_object())
         throw IdentityToolkitException(QStringLiteral("network-request-failed"),
-                                       QStringLiteral("Unexpected non-JSON response (HTTP %1)").arg(status));
-    if (status == 200)
+                                       QStringLiteral("Unexpected non-JSON response (HTTP %1)").arg(reply.status));
+    if (reply.status == 200)
         co_return answer;
-    QString message = QStringLiteral("HTTP %1").arg(status);
+    QString message = QStringLiteral("HTTP %1").arg(reply.status);
     if (const auto error = answer.find("error"); error != answer.end() && error->is_object())
         if (const auto found = error->find("message"); found != error->end() && found->is_string())
             message = fromStdString(found->get<std::string>());
