@@ -52,7 +52,7 @@ TEST_F(EmailCodeAuthClientTest, ACodeIsSentAndTradedForACustomToken)
 
 TEST_F(EmailCodeAuthClientTest, RefusalsAndSilenceReadAsTheServiceMeantThem)
 {
-    service.verifyAnswer = FakeHttpResponse{429, "Slow down", "text/plain"};
+    service.verifyAnswer = FakeHttpResponse{.status = 429, .body = "Slow down", .contentType = "text/plain"};
     auto failure = verifyFailure(FakeEmailCodeService::kCode);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->statusCode(), 429);
