@@ -2,6 +2,7 @@
 
 #include "reference/spotify/spotify_metadata_service.h"
 #include "reference/youtube/youtube_metadata_service.h"
+#include "support/gate.h"
 
 #include <QHash>
 
@@ -13,6 +14,7 @@ public:
     int calls = 0;
     QList<QStringList> prefetched;
     Broadcast<QSet<QString>> resolved;
+    std::optional<Gate> held; // while set, answers wait for it
 
     void prefetch(QStringList links) override { prefetched << links; }
     Broadcast<QSet<QString>> &resolvedUrls() override { return resolved; }
@@ -20,6 +22,10 @@ public:
     Task<std::optional<SpotifyOEmbedMetadata>> resolve(QString link) override
     {
         ++calls;
+        if (held) {
+            Gate gate = *held;
+            co_await gate;
+        }
         auto it = answers.constFind(link);
         co_return it == answers.constEnd() ? std::nullopt : std::optional<SpotifyOEmbedMetadata>(*it);
     }

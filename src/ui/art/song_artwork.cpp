@@ -83,10 +83,10 @@ void SongArtwork::watchLocalArt()
 
 void SongArtwork::rebuild()
 {
-    fireAndForget(choose(m_generation.advance()), QStringLiteral("song artwork"));
+    fireAndForget(choose(m_generation.advance(), true), QStringLiteral("song artwork"));
 }
 
-Task<> SongArtwork::choose(quint64 ticket)
+Task<> SongArtwork::choose(quint64 ticket, bool askService)
 {
     const std::weak_ptr<bool> alive = m_alive;
     auto stale = [&] { return alive.expired() || !m_generation.isCurrent(ticket); };
@@ -109,16 +109,15 @@ Task<> SongArtwork::choose(quint64 ticket)
         }
     }
 
-    std::optional<QString> thumbnail;
-    if (m_args.metadataService && m_args.song.spotifyUrl()) {
-        const QString link = *m_args.song.spotifyUrl();
-        const std::optional<SpotifyOEmbedMetadata> metadata = co_await m_args.metadataService->resolve(link);
+    // The other candidates are tried while the service looks the cover up; its answer starts over.
+    if (askService) {
+        m_spotifyCover.reset();
+        if (m_args.metadataService && m_args.song.spotifyUrl())
+            fireAndForget(resolveSpotifyCover(ticket, *m_args.song.spotifyUrl()), QStringLiteral("song artwork"));
         if (stale())
             co_return;
-        if (metadata)
-            thumbnail = metadata->thumbnailUrl();
     }
-    const QStringList urls = songArtworkCandidates(thumbnail, m_args.song.youtubeUrl(), devicePixelRatioF(), m_args.size);
+    const QStringList urls = songArtworkCandidates(m_spotifyCover, m_args.song.youtubeUrl(), devicePixelRatioF(), m_args.size);
     for (const QString &url : urls) {
         const ArtworkImageKey key = ArtworkImageKey::network(url, widthPx);
         std::optional<QImage> image = co_await images.load(key);
@@ -130,6 +129,16 @@ Task<> SongArtwork::choose(quint64 ticket)
         }
     }
     show(std::nullopt);
+}
+
+Task<> SongArtwork::resolveSpotifyCover(quint64 ticket, QString link)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::optional<SpotifyOEmbedMetadata> metadata = co_await m_args.metadataService->resolve(link);
+    if (alive.expired() || !m_generation.isCurrent(ticket) || !metadata || !metadata->thumbnailUrl())
+        co_return;
+    m_spotifyCover = metadata->thumbnailUrl();
+    fireAndForget(choose(m_generation.advance(), false), QStringLiteral("song artwork"));
 }
 
 void SongArtwork::show(std::optional<QImage> picture)

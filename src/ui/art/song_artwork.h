@@ -56,7 +56,9 @@ protected:
 
 private:
     void rebuild();
-    Task<> choose(quint64 ticket);
+    // askService: ask the metadata service for the Spotify cover beside the candidates at hand.
+    Task<> choose(quint64 ticket, bool askService);
+    Task<> resolveSpotifyCover(quint64 ticket, QString link);
     void watchLocalArt();
     void show(std::optional<QImage> picture);
     int decodeWidthPx() const;
@@ -69,6 +71,7 @@ private:
     Subscription m_huesSubscription;
     Generation m_generation;
     std::optional<QImage> m_picture;
+    std::optional<QString> m_spotifyCover; // the resolved cover of the song's Spotify link
     bool m_watchedLocalArt = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -2,6 +2,10 @@
 #include "ui/art/song_artwork.h"
 
 #include "art/folder_art_disk_cache.h"
+#include "art/song_art_service.h"
+#include "db/app_database.h"
+#include "db/files/sqlite_song_art_repository.h"
+#include "ui/home/song_art_scope.h"
 #include "fakes/fake_http_server.h"
 #include "fakes/fake_metadata_services.h"
 #include "fakes/virtual_clock.h"
@@ -21,10 +25,10 @@ namespace {
 
 const QString kTrackLink = QStringLiteral("https://open.spotify.com/track/4uLU6hMCjMI75M1A2tKUQC");
 
-QByteArray artworkJpeg(QSize size)
+QByteArray artworkJpeg(QSize size, QColor color = Qt::darkCyan)
 {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
+    image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -82,7 +86,6 @@ TEST_F(SongArtworkTest, ASpotifyPictureAppearsOnceItsLinkIsReportedResolved)
     metadata.answers.insert(kTrackLink, coverAt(QStringLiteral("/image/ab67616d00001e02cover")));
     server.answers.insert(QStringLiteral("/image/ab67616d0000b273cover"), {404, QByteArray()});
     server.answers.insert(QStringLiteral("/image/ab67616d00001e02cover"), {200, artworkJpeg(QSize(300, 300))});
-    QSignalSpy changed(&artwork, &SongArtwork::pictureChanged);
     metadata.resolved.publish({QStringLiteral("https://open.spotify.com/track/other")});
     processPendingEvents();
     EXPECT_EQ(metadata.calls, 1) << "another link's news changes nothing";
@@ -93,6 +96,23 @@ TEST_F(SongArtworkTest, ASpotifyPictureAppearsOnceItsLinkIsReportedResolved)
     EXPECT_EQ(server.requestedPaths,
               (QStringList{QStringLiteral("/image/ab67616d0000b273cover"), QStringLiteral("/image/ab67616d00001e02cover")}));
     saveWidgetGrab(artwork, QStringLiteral("song_artwork_cover"));
+}
+
+TEST_F(SongArtworkTest, TheOtherCandidatesDoNotWaitForTheSpotifyLookup)
+{
+    metadata.held = Gate();
+    metadata.answers.insert(kTrackLink, coverAt(QStringLiteral("/image/cover")));
+    server.answers.insert(QStringLiteral("/image/cover"), {200, artworkJpeg(QSize(64, 64))});
+    SongArtwork artwork({images, generated}, {songWith(kTrackLink), nullptr, 40, 0});
+    QSignalSpy changed(&artwork, &SongArtwork::pictureChanged);
+    artwork.setMetadataService(&metadata);
+    processPendingEvents();
+    EXPECT_EQ(changed.count(), 1) << "the chain ended on the generated picture while the lookup waits";
+    EXPECT_EQ(artwork.picture(), std::nullopt);
+
+    metadata.held->release();
+    ASSERT_TRUE(processEventsUntil([&] { return artwork.picture().has_value(); }));
+    EXPECT_EQ(server.requestedPaths, QStringList{QStringLiteral("/image/cover")});
 }
 
 TEST_F(SongArtworkTest, EveryFailedCandidateLeavesTheGeneratedPictureAndTheNextBuildAsksAgain)
@@ -122,6 +142,39 @@ TEST_F(SongArtworkTest, ALateResultOfAnEarlierSongIsDropped)
     processEventsUntil([&] { return images.ready(ArtworkImageKey::network(server.url("/image/slow").toString(), 40)).has_value(); }, 3000);
     processPendingEvents();
     EXPECT_EQ(artwork.picture(), std::nullopt);
+}
+
+TEST_F(SongArtworkTest, TheSongsOwnArtShowsAndANewVersionShowsTheNewPicture)
+{
+    QTemporaryDir root;
+    std::unique_ptr<AppDatabase> database = AppDatabase::inMemory(clock);
+    SqliteSongArtRepository repository(*database, clock);
+    QWidget *holder = new QWidget;
+    SongArtScope scope(repository, [path = root.path()]() -> Task<QString> { co_return path; }, holder);
+    auto *artwork = new SongArtwork({images, generated}, {songWith(std::nullopt), &metadata, 40, 0}, holder);
+    auto *ignoring = new SongArtwork({images, generated}, {songWith(std::nullopt), &metadata, 40, 0, true}, holder);
+    scope.show();
+    auto settleDatabase = [&] {
+        for (int i = 0; i < 3; ++i) {
+            awaitTask(database->run([](DbSession &) {}));
+            processPendingEvents();
+        }
+    };
+    settleDatabase();
+    EXPECT_EQ(artwork->picture(), std::nullopt);
+
+    awaitTask(scope.service().store().attach(QStringLiteral("song-1"), artworkJpeg(QSize(80, 80), Qt::blue), QStringLiteral("a.jpg"), true));
+    settleDatabase();
+    ASSERT_TRUE(processEventsUntil([&] { return artwork->picture().has_value(); }));
+    EXPECT_EQ(artwork->picture()->size(), QSize(40, 40)) << "decoded at the shown width";
+    EXPECT_GT(artwork->picture()->pixelColor(20, 20).blue(), 200);
+
+    // The same file replaced by another of another size and time.
+    clock.advance(std::chrono::seconds(1));
+    awaitTask(scope.service().store().attach(QStringLiteral("song-1"), artworkJpeg(QSize(60, 60), Qt::green), QStringLiteral("b.jpg"), true));
+    settleDatabase();
+    ASSERT_TRUE(processEventsUntil([&] { return artwork->picture() && artwork->picture()->pixelColor(20, 20).green() > 200; }));
+    EXPECT_EQ(ignoring->picture(), std::nullopt) << "told to ignore the song's own art";
 }
 
 TEST_F(SongArtworkTest, TheGeneratedPictureRepaintsWhenTheThemeHuesChange)
