@@ -53,7 +53,7 @@ ArtListRow::ArtListRow(Clock &clock, Args args, QWidget *parent) : QWidget(paren
     if (m_args.trailing)
         row->addWidget(m_args.trailing);
 
-    m_highlight = new LibraryRowHighlight(m_args.highlighted, content, this);
+    m_highlight = new LibraryRowHighlight(clock, m_args.highlighted, content, this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_highlight);

@@ -4,15 +4,42 @@
 
 #include <QPainter>
 #include <QVBoxLayout>
+#include <utility>
 
-void paintLibraryHighlightFill(QPainter &painter, const QRectF &rect, const QColor &primary)
+HighlightFade::HighlightFade(Clock &clock, std::chrono::milliseconds duration, bool on, std::function<void()> onChange)
+    : m_on(on), m_opacity(on ? 1 : 0), m_animation(clock, duration, QEasingCurve::Linear, [this, onChange = std::move(onChange)](qreal t) {
+          m_opacity = m_from + ((m_on ? 1.0 : 0.0) - m_from) * t;
+          onChange();
+      })
 {
+}
+
+void HighlightFade::setOn(bool on)
+{
+    if (on == m_on)
+        return;
+    m_on = on;
+    m_from = m_opacity;
+    m_animation.start();
+}
+
+void HighlightFade::jump(bool on)
+{
+    m_on = on;
+    m_from = on ? 1 : 0;
+    m_animation.finish();
+}
+
+void paintLibraryHighlightFill(QPainter &painter, const QRectF &rect, const QColor &primary, qreal opacity)
+{
+    if (opacity <= 0)
+        return;
     QColor tint = primary;
-    tint.setAlphaF(static_cast<float>(LibraryRowHighlight::kFillOpacity));
+    tint.setAlphaF(static_cast<float>(LibraryRowHighlight::kFillOpacity * opacity));
     painter.fillRect(rect, tint);
 }
 
-HighlightBorder::HighlightBorder(std::function<bool()> shows, QWidget *parent) : QWidget(parent), m_shows(std::move(shows))
+HighlightBorder::HighlightBorder(std::function<qreal()> opacity, QWidget *parent) : QWidget(parent), m_opacity(std::move(opacity))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     parent->installEventFilter(this);
@@ -32,24 +59,33 @@ bool HighlightBorder::eventFilter(QObject *watched, QEvent *event)
 
 void HighlightBorder::paintEvent(QPaintEvent *)
 {
-    if (!m_shows())
+    const qreal opacity = m_opacity();
+    if (opacity <= 0)
         return;
     QPainter painter(this);
     const qreal half = LibraryRowHighlight::kBorderPx / 2.0;
+    painter.setOpacity(opacity);
     painter.setPen(QPen(palette().color(QPalette::Highlight), LibraryRowHighlight::kBorderPx));
     painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
 }
 
-LibraryRowHighlight::LibraryRowHighlight(bool highlighted, QWidget *child, QWidget *parent)
-    : QWidget(parent), m_highlighted(highlighted)
+LibraryRowHighlight::LibraryRowHighlight(Clock &clock, bool highlighted, QWidget *child, QWidget *parent)
+    : QWidget(parent), m_highlighted(highlighted), m_fillFade(clock, kFillFade, highlighted, [this] { update(); }),
+      m_borderFade(clock, kBorderFade, highlighted, [this] {
+          if (m_border)
+              m_border->update();
+      })
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(child);
-    m_border = new HighlightBorder([this] { return showsBorder(); }, this);
+    m_border = new HighlightBorder([this] { return m_borderFade.opacity(); }, this);
     ListFocusBuilder::watch(this, [this](bool listHasFocus) {
         m_listHasFocus = listHasFocus;
-        m_border->update();
+        if (std::exchange(m_focusKnown, true))
+            m_borderFade.setOn(showsBorder());
+        else
+            m_borderFade.jump(showsBorder());
     });
 }
 
@@ -58,13 +94,12 @@ void LibraryRowHighlight::setHighlighted(bool highlighted)
     if (highlighted == m_highlighted)
         return;
     m_highlighted = highlighted;
-    update();
-    m_border->update();
+    m_fillFade.setOn(highlighted);
+    m_borderFade.setOn(showsBorder());
 }
 
 void LibraryRowHighlight::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (m_highlighted)
-        paintLibraryHighlightFill(painter, rect(), palette().color(QPalette::Highlight));
+    paintLibraryHighlightFill(painter, rect(), palette().color(QPalette::Highlight), m_fillFade.opacity());
 }

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -35,7 +36,11 @@ ElidedLabel *secondaryLine(const QString &text, double pixelSize, QWidget *paren
 
 } // namespace
 
-LibraryTile::LibraryTile(Clock &clock, Args args, QWidget *parent) : QWidget(parent), m_args(std::move(args))
+LibraryTile::LibraryTile(Clock &clock, Args args, QWidget *parent)
+    : QWidget(parent), m_args(std::move(args)), m_borderFade(clock, LibraryRowHighlight::kBorderFade, false, [this] {
+          if (m_border)
+              m_border->update();
+      })
 {
     const int w = m_args.width;
     auto *column = new QVBoxLayout(this);
@@ -92,10 +97,13 @@ LibraryTile::LibraryTile(Clock &clock, Args args, QWidget *parent) : QWidget(par
 
     if (m_args.onLongPressAt && w < kLibraryTileBottomRowMinPx)
         m_longPress = LongPress::attach(this, clock, m_args.onLongPressAt);
-    m_border = new HighlightBorder([this] { return showsBorder(); }, this);
+    m_border = new HighlightBorder([this] { return m_borderFade.opacity(); }, this);
     ListFocusBuilder::watch(this, [this](bool listHasFocus) {
         m_listHasFocus = listHasFocus;
-        m_border->update();
+        if (std::exchange(m_focusKnown, true))
+            m_borderFade.setOn(showsBorder());
+        else
+            m_borderFade.jump(showsBorder());
     });
 }
 
@@ -111,7 +119,7 @@ void LibraryTile::setHighlighted(bool highlighted)
     m_args.highlighted = highlighted;
     m_title->setFont(sizedFont(m_title->font(), kTileTitlePx * m_args.textScale, highlighted ? QFont::Bold : QFont::DemiBold));
     update();
-    m_border->update();
+    m_borderFade.setOn(showsBorder());
 }
 
 void LibraryTile::paintEvent(QPaintEvent *)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/library/tiles/library_row_highlight.h"
+
 #include <QPoint>
 #include <QWidget>
 #include <functional>
@@ -35,6 +37,7 @@ public:
     void setHighlighted(bool highlighted);
     bool highlighted() const { return m_args.highlighted; }
     bool showsBorder() const { return m_args.highlighted && m_listHasFocus; }
+    qreal borderOpacity() const { return m_borderFade.opacity(); }
     bool showsSubtitle() const { return m_subtitle != nullptr; }
     bool showsBottomRow() const { return m_bottomRow != nullptr; }
     ElidedLabel *titleLabel() const { return m_title; }
@@ -51,6 +54,8 @@ private:
     ElidedLabel *m_subtitle = nullptr;
     QWidget *m_bottomRow = nullptr;
     bool m_listHasFocus = true;
+    bool m_focusKnown = false;
+    HighlightFade m_borderFade;
     class LongPress *m_longPress = nullptr;
     class HighlightBorder *m_border = nullptr;
 };

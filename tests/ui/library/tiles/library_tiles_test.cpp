@@ -125,10 +125,16 @@ TEST_F(LibraryTilesTest, TheBorderShowsOnlyWhileTheListHasFocusAndTheFillRegardl
     ASSERT_NE(tile, nullptr);
     EXPECT_TRUE(tile->highlighted());
     EXPECT_TRUE(tile->showsBorder());
+    EXPECT_EQ(tile->borderOpacity(), 1.0) << "shown from the start, without fading";
     search->setFocus();
     settle();
     EXPECT_TRUE(tile->highlighted());
     EXPECT_FALSE(tile->showsBorder());
+    clock.advance(std::chrono::milliseconds(64));
+    EXPECT_GT(tile->borderOpacity(), 0.0);
+    EXPECT_LT(tile->borderOpacity(), 1.0);
+    clock.advance(std::chrono::milliseconds(64));
+    EXPECT_EQ(tile->borderOpacity(), 0.0) << "faded out over 120 ms";
 }
 
 TEST_F(LibraryTilesTest, ATrackpadPinchStepsTheArtSizeByQuarters)
