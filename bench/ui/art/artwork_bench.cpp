@@ -3,7 +3,7 @@
 
 #include "support/event_loop.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
@@ -66,7 +66,7 @@ BENCHMARK(BM_JpegDecode640At190Px)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
