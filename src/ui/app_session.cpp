@@ -112,7 +112,7 @@ void AppSession::showRoot()
     auto *home = new AppHomePage(AppHomePage::Services{
         HomeGate::Services{repositories.settings(), repositories.bands(), *p.activeBand, *p.identity, m_platform.clock,
                            m_tourLibrary.get()},
-        m_keys, root->pages(), &m_keyboard->menu(), maintenance, {}, {}, &updateNotices(*root)});
+        m_keys, root->pages(), &m_keyboard->menu(), maintenance, {}, {}, &updateNotices(*root), &root->pages()});
     root->pages().push(Route{QStringLiteral("home"), RouteKind::page, home});
     new EnvBadge(compiledEnv(), BuildInfo::load(), root->layer(RootLayer::environmentBadge));
 }

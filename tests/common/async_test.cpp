@@ -1,5 +1,6 @@
 #include "common/async/fire_and_forget.h"
 #include "common/async/generation.h"
+#include "common/async/run_once.h"
 #include "common/async/single_flight.h"
 #include "common/async/timeout.h"
 #include "common/async/worker.h"
@@ -153,6 +154,39 @@ TEST(SingleFlight, SharesTheErrorWithEveryCaller)
     auto b = caller();
     gate.release();
     EXPECT_EQ(errors, 2);
+}
+
+TEST(RunOnce, CallersBeforeAndAfterTheEndShareTheOneOutcomeAFailureIncluded)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing work" : "work that succeeds");
+        RunOnce<> once;
+        Gate gate;
+        int runs = 0;
+        int errors = 0;
+        int completions = 0;
+        auto work = [&]() -> Task<> {
+            ++runs;
+            co_await gate;
+            if (fails)
+                throw StateError(QStringLiteral("broken"));
+        };
+        auto caller = [&]() -> Task<> {
+            try {
+                co_await once.run(work);
+                ++completions;
+            } catch (const StateError &) {
+                ++errors;
+            }
+        };
+        auto early = caller();
+        EXPECT_EQ(completions + errors, 0) << "nobody finishes before the work does";
+        gate.release();
+        auto late = caller();
+        EXPECT_EQ(runs, 1) << "a call after the end gets the kept outcome, never a new run";
+        EXPECT_EQ(fails ? errors : completions, 2);
+        EXPECT_EQ(fails ? completions : errors, 0);
+    }
 }
 
 TEST(RunOnWorker, RunsOffTheCallingThreadAndResumesOnIt)

@@ -21,6 +21,7 @@ const glyphs = [
   ['keyboard', 'keyboard'], ['chevronRight', 'chevron-right'], ['arrowLeft', 'arrow-left'],
   ['minus', 'minus'], ['plus', 'plus'], ['copy', 'copy'], ['menu', 'menu'],
   ['libraryBig', 'library-big'], ['listMusic', 'list-music'], ['download', 'download'], ['printer', 'printer'],
+  ['sparkles', 'sparkles'], ['copyPlus', 'copy-plus'],
 ];
 
 const num = (v) => Number(v);

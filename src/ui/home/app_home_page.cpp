@@ -7,6 +7,8 @@
 #include "menu/menu_services.h"
 #include "ui/home/app_tab_shell.h"
 #include "ui/updates/update_notices.h"
+#include "ui/welcome/first_run_reveal_gate.h"
+#include "ui/welcome/first_run_welcome_dialog.h"
 #include "updates/update_checks.h"
 
 #include <QApplication>
@@ -35,13 +37,12 @@ QWidget *progressPage(QWidget *parent)
 } // namespace
 
 AppHomePage::AppHomePage(Services services, QWidget *parent)
-    : QWidget(parent), m_services(std::move(services)), m_gate(m_services.gate),
+    : QWidget(parent), m_services(std::move(services)), m_gate(gateServices()),
       m_placeholder(m_services.gate.bands, m_services.gate.settings, m_services.gate.activeBand, m_services.gate.identity),
-      m_library(new QWidget(this)), m_progress(progressPage(this))
+      m_library(new FirstRunRevealGate([this](int count) { m_gate.libraryRendered(count); }, this)),
+      m_progress(progressPage(this))
 {
     setObjectName(QStringLiteral("appHome"));
-    auto *layout = new QVBoxLayout(m_library);
-    layout->setContentsMargins(0, 0, 0, 0);
     m_gate.phase().subscribe(this, [this](const FirstRunPhase &) { rebuild(); });
     m_services.gate.activeBand.changes().subscribe(this, [this](const std::optional<QString> &) { rebuild(); });
     if (m_services.updates)
@@ -56,6 +57,18 @@ AppHomePage::AppHomePage(Services services, QWidget *parent)
 }
 
 AppHomePage::~AppHomePage() = default;
+
+HomeGate::Services AppHomePage::gateServices() const
+{
+    HomeGate::Services gate = m_services.gate;
+    if (ModalLayerHost *modals = m_services.modals) {
+        Clock *clock = &gate.clock;
+        gate.welcome = [modals, clock](Task<> preparation) {
+            return showFirstRunWelcomeDialog(*modals, *clock, std::move(preparation));
+        };
+    }
+    return gate;
+}
 
 void AppHomePage::resizeEvent(QResizeEvent *event)
 {

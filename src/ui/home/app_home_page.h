@@ -14,13 +14,14 @@
 #include <vector>
 
 class AppKeyFilter;
+class ModalLayerHost;
 class RouteStack;
 struct MenuServices;
 struct UpdateNotices;
 
-// The home page of the navigator: a progress page while the first-run gate decides and seeds,
-// then the tab shell of the active band (laid out under the progress page while the library
-// warms). A new active band gets a new tab shell; a library without bands gets "My Band".
+// The home page of the navigator: a progress page while the first-run gate decides and seeds
+// (with the welcome over it on a first run), then the tab shell of the active band inside the
+// reveal gate (laid out under the progress page while the library warms). A new active band gets a new tab shell; a library without bands gets "My Band".
 class AppHomePage final : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ public:
         std::function<WatchedPtr<bool>(QString bandId)> watchTrashHasItems;
         // The update checks, started by each tab shell; the minimum-version gate closes sync.
         UpdateNotices *updates = nullptr;
+        // Where the first-run welcome is shown; none: a first run has no welcome.
+        ModalLayerHost *modals = nullptr;
     };
 
     explicit AppHomePage(Services services, QWidget *parent = nullptr);
@@ -51,6 +54,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    HomeGate::Services gateServices() const;
     void rebuild();
     void showBand(const Band &band);
 

@@ -1,6 +1,7 @@
 #include "ui/home/home_gate.h"
 
 #include "common/async/fire_and_forget.h"
+#include "common/async/run_once.h"
 #include "common/errors.h"
 #include "common/log.h"
 #include "import/first_run_seeding.h"
@@ -24,6 +25,12 @@ QString errorWithStack(std::exception_ptr error)
     return describeException(error) + QStringLiteral("\n");
 }
 
+// One caller's wait for the shared preparation; holding the share keeps it alive for the wait.
+Task<> awaitPreparation(std::shared_ptr<RunOnce<>> preparation, std::function<Task<>()> prepare)
+{
+    co_await preparation->run(std::move(prepare));
+}
+
 } // namespace
 
 HomeGate::HomeGate(Services services) : m_services(services) {}
@@ -31,6 +38,8 @@ HomeGate::HomeGate(Services services) : m_services(services) {}
 HomeGate::~HomeGate()
 {
     *m_alive = false;
+    // A preparation still waiting for the library ends and finds the gate gone.
+    m_libraryWarm.complete(false);
 }
 
 void HomeGate::start()
@@ -81,8 +90,27 @@ Task<> HomeGate::decide(std::shared_ptr<bool> alive)
     }
     if (!*alive)
         co_return;
-    // The first-run welcome dialog joins here and is shown while the library is prepared.
-    co_await prepareLibrary(alive);
+    co_await welcome(alive);
+}
+
+Task<> HomeGate::welcome(std::shared_ptr<bool> alive)
+{
+    // The welcome and the reveal wait for the one preparation.
+    auto preparation = std::make_shared<RunOnce<>>();
+    const std::function<Task<>()> prepare = [this, alive] { return prepareLibrary(alive); };
+    Task<> prepared = awaitPreparation(preparation, prepare);
+    if (m_services.welcome) {
+        try {
+            co_await m_services.welcome(awaitPreparation(preparation, prepare));
+        } catch (...) {
+            logDebug(QStringLiteral("First-run welcome failed: ") + describeException(std::current_exception()));
+        }
+    }
+    co_await prepared;
+    if (!*alive)
+        co_return;
+    advance(FirstRunPhase::revealed);
+    // The coach-mark tour and the link checks join after the reveal.
 }
 
 Task<> HomeGate::prepareLibrary(std::shared_ptr<bool> alive)
@@ -105,6 +133,8 @@ Task<> HomeGate::prepareLibrary(std::shared_ptr<bool> alive)
     }
     if (!*alive)
         co_return;
+    Completion<bool> libraryWarm;
+    m_libraryWarm = libraryWarm;
     m_warmPending = true;
     advance(FirstRunPhase::warming);
     m_revealCap = m_services.clock.singleShot(kRevealCap, [this] {
@@ -112,7 +142,7 @@ Task<> HomeGate::prepareLibrary(std::shared_ptr<bool> alive)
                  + QStringLiteral(" songs."));
         warmed();
     });
-    // The coach-mark tour and the link checks join after the reveal.
+    co_await libraryWarm;
 }
 
 void HomeGate::upgradeTourContent()
@@ -155,5 +185,5 @@ void HomeGate::warmed()
         return;
     m_warmPending = false;
     m_revealCap.cancel();
-    advance(FirstRunPhase::revealed);
+    m_libraryWarm.complete(true);
 }

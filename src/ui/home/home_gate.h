@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/async/completion.h"
 #include "common/async/task.h"
 #include "common/clock.h"
 #include "common/observable/value_holder.h"
 #include "ui/home/first_run_phase.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class ActiveBandController;
@@ -14,9 +16,11 @@ class FirstRunSeeding;
 class LocalIdentity;
 class SettingsRepository;
 
-// The app home's first-run flow: decides whether the install is new, seeds the tour library on a
-// new install, waits (at most ten seconds) until the library has rendered the seeded songs, then
-// reveals it. Work still running when the gate goes away stops touching it.
+// The app home's first-run flow: decides whether the install is new; on a new install seeds the
+// tour library and shows the welcome while the library is prepared (seeded, then waited for, at
+// most ten seconds, until it has rendered the seeded songs), and reveals it once both the welcome
+// has closed and the preparation is over. Work still running when the gate goes away stops
+// touching it.
 class HomeGate {
 public:
     struct Services {
@@ -26,6 +30,9 @@ public:
         LocalIdentity &identity;
         Clock &clock;
         FirstRunSeeding *seeding = nullptr; // none: a first run cannot seed the tour
+        // Shows the first-run welcome over the pending preparation of the library and completes
+        // once it has closed; none: the library is revealed when prepared.
+        std::function<Task<>(Task<> preparation)> welcome;
     };
 
     static constexpr std::chrono::seconds kRevealCap{10};
@@ -53,6 +60,7 @@ public:
 private:
     Task<> decide(std::shared_ptr<bool> alive);
     Task<bool> isVirginInstall();
+    Task<> welcome(std::shared_ptr<bool> alive);
     Task<> prepareLibrary(std::shared_ptr<bool> alive);
     Task<> upgradeTourContentNow();
     void advance(FirstRunPhase next);
@@ -63,6 +71,7 @@ private:
     bool m_tourSeededThisRun = false;
     int m_expectedTourSongs = 0;
     bool m_warmPending = false;
+    Completion<bool> m_libraryWarm;
     TimerHandle m_revealCap;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -146,8 +146,14 @@ public:
             }
             item->setGeometry(entryRect(entry).translated(0, -scroll));
         }
-        if (c.shrinkWrap)
-            setFixedHeight(contentHeight());
+        if (c.shrinkWrap) {
+            // A scroll area lays out its viewport only for a resize outside its own resize event:
+            // a height that changes with the width is set once that event is over.
+            if (m_inResize)
+                QMetaObject::invokeMethod(this, [this] { setFixedHeight(contentHeight()); }, Qt::QueuedConnection);
+            else
+                setFixedHeight(contentHeight());
+        }
         m_inLayout = false;
     }
 
@@ -182,7 +188,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QAbstractScrollArea::resizeEvent(event);
+        m_inResize = true;
         relayout();
+        m_inResize = false;
     }
     bool viewportEvent(QEvent *event) override
     {
@@ -224,6 +232,7 @@ private:
     std::vector<QWidget *> m_built; // by entry of the scrolling region; null while not built
     LazyRowExtents m_rows;
     bool m_inLayout = false;
+    bool m_inResize = false;
 };
 
 // A press on a handle drags the item it belongs to, while the button is held.

@@ -24,6 +24,8 @@ enum class LucideGlyph {
     listMusic,
     download,
     printer,
+    sparkles,
+    copyPlus,
 };
 
 struct LucideGlyphData {

@@ -10,6 +10,8 @@
 #include "ui/home/app_home_page.h"
 #include "ui/desktop/external_links.h"
 #include "ui/updates/update_notices.h"
+#include "ui/welcome/first_run_reveal_gate.h"
+#include "ui/welcome/first_run_welcome_dialog.h"
 #include "updates/update_checks.h"
 #include "fakes/fake_update_manifest_source.h"
 #include "fakes/fake_url_launcher.h"
@@ -75,7 +77,7 @@ TEST_F(PlaceholderBandTest, ManyAsksWhileACreationRunsMakeOneMyBand)
 // The home page in the real shell, shown and active; keys arrive at the window.
 class AppHomeTest : public HomeFixture {
 protected:
-    void showHome(UpdateNotices *updates = nullptr)
+    void showHome(UpdateNotices *updates = nullptr, FirstRunSeeding *seeding = nullptr, ModalLayerHost *welcome = nullptr)
     {
         root.resize(900, 600);
         auto maintenance = [this](QString bandId) -> Task<> {
@@ -83,8 +85,8 @@ protected:
             co_return;
         };
         home = new AppHomePage(AppHomePage::Services{
-            HomeGate::Services{settings, bands, activeBand, identity, clock, nullptr}, keys, root.pages(), nullptr, maintenance,
-            {}, {}, updates});
+            HomeGate::Services{settings, bands, activeBand, identity, clock, seeding}, keys, root.pages(), nullptr, maintenance,
+            {}, {}, updates, welcome});
         root.pages().push(Route{QStringLiteral("home"), RouteKind::page, home});
         root.show();
         QApplication::setActiveWindow(&root);
@@ -180,7 +182,29 @@ TEST_F(AppHomeTest, AFirstRunWithoutRenderedReportsRevealsTheLibraryAtTheCap)
     ASSERT_NE(shellFor(QStringLiteral("My Band")), nullptr) << "the library is laid out while it warms";
     EXPECT_TRUE(home->findChild<QWidget *>(QStringLiteral("progressPage"))->isVisible());
     clock.advance(HomeGate::kRevealCap);
-    EXPECT_EQ(home->gate().phase().value(), FirstRunPhase::revealed);
+    ASSERT_TRUE(runUntil([&] { return home->gate().phase().value() == FirstRunPhase::revealed; }));
+    EXPECT_FALSE(home->findChild<QWidget *>(QStringLiteral("progressPage"))->isVisible());
+}
+
+TEST_F(AppHomeTest, AFirstRunWelcomesOverTheWarmingLibraryAndRevealsItOnceClosedAndRendered)
+{
+    FakeFirstRunSeeding seeding(bands);
+    showHome(nullptr, &seeding, &root.pages());
+    const auto welcome = [this] { return root.findChild<FirstRunWelcomeDialog *>(); };
+    ASSERT_TRUE(runUntil([&] { return welcome() != nullptr; })) << "the welcome opens while the tour is seeded";
+    AppTabShell *shell = shellFor(QStringLiteral("StageQuire Tour"));
+    ASSERT_NE(shell, nullptr) << "the library is laid out under the welcome";
+    EXPECT_EQ(home->gate().phase().value(), FirstRunPhase::warming);
+
+    QTest::mouseClick(welcome()->tourButton(), Qt::LeftButton);
+    ASSERT_NE(welcome(), nullptr);
+    EXPECT_TRUE(welcome()->isBusy());
+    FirstRunRevealGate::markLibraryRendered(shell, 2);
+    QCoreApplication::processEvents();
+    EXPECT_NE(welcome(), nullptr) << "two of the three seeded songs are not enough";
+    FirstRunRevealGate::markLibraryRendered(shell, 3);
+    ASSERT_TRUE(runUntil([&] { return home->gate().phase().value() == FirstRunPhase::revealed; }));
+    EXPECT_EQ(welcome(), nullptr);
     EXPECT_FALSE(home->findChild<QWidget *>(QStringLiteral("progressPage"))->isVisible());
 }
 

@@ -8,6 +8,20 @@
 
 namespace {
 
+// A welcome that waits for the preparation, says so, and closes when the test lets it.
+Task<> welcomeClosedByTest(Task<> preparation, bool *prepared, Completion<bool> close)
+{
+    co_await preparation;
+    *prepared = true;
+    co_await close;
+}
+
+// A welcome that closes at once, before the library is ready (its window went away).
+Task<> welcomeClosedAtOnce(Task<>)
+{
+    co_return;
+}
+
 QString phaseName(FirstRunPhase phase)
 {
     switch (phase) {
@@ -26,11 +40,11 @@ QString phaseName(FirstRunPhase phase)
 class HomeGateTest : public HomeFixture {
 protected:
     // Starts a gate that records its phases and the lines it logs.
-    HomeGate &startGate(FirstRunSeeding *seeding)
+    HomeGate &startGate(FirstRunSeeding *seeding, std::function<Task<>(Task<>)> welcome = {})
     {
         phaseWatch.release();
         gate.reset();
-        gate = std::make_unique<HomeGate>(HomeGate::Services{settings, bands, activeBand, identity, clock, seeding});
+        gate = std::make_unique<HomeGate>(HomeGate::Services{settings, bands, activeBand, identity, clock, seeding, std::move(welcome)});
         phases << phaseName(gate->phase().value());
         phaseWatch = gate->phase().subscribe([this](const FirstRunPhase &phase) { phases << phaseName(phase); });
         gate->start();
@@ -91,9 +105,38 @@ TEST_F(HomeGateTest, AFirstRunSeedsTheTourAndRevealsOnceTheSeededSongsRendered)
     gate->libraryRendered(2);
     EXPECT_EQ(gate->phase().value(), FirstRunPhase::warming) << "two of three songs are not enough";
     gate->libraryRendered(3);
-    EXPECT_EQ(gate->phase().value(), FirstRunPhase::revealed);
+    EXPECT_TRUE(reaches(FirstRunPhase::revealed));
     clock.advance(HomeGate::kRevealCap);
     EXPECT_FALSE(logged.join('\n').contains("timed out"));
+}
+
+TEST_F(HomeGateTest, AFirstRunRevealsOnlyOnceTheWelcomeHasClosedAndTheLibraryIsReady)
+{
+    FakeFirstRunSeeding seeding(bands);
+    bool prepared = false;
+    Completion<bool> close;
+    startGate(&seeding, [&prepared, close](Task<> preparation) { return welcomeClosedByTest(std::move(preparation), &prepared, close); });
+    ASSERT_TRUE(reaches(FirstRunPhase::warming));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(prepared) << "the welcome's preparation waits for the rendered songs";
+    gate->libraryRendered(3);
+    ASSERT_TRUE(runUntil([&] { return prepared; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gate->phase().value(), FirstRunPhase::warming) << "the welcome is still open";
+    close.complete(true);
+    EXPECT_TRUE(reaches(FirstRunPhase::revealed));
+    EXPECT_EQ(phases, (QStringList{"deciding", "seeding", "warming", "revealed"}));
+}
+
+TEST_F(HomeGateTest, AWelcomeGoneEarlyDoesNotRevealALibraryThatIsNotReady)
+{
+    FakeFirstRunSeeding seeding(bands);
+    startGate(&seeding, welcomeClosedAtOnce);
+    ASSERT_TRUE(reaches(FirstRunPhase::warming));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gate->phase().value(), FirstRunPhase::warming);
+    gate->libraryRendered(3);
+    EXPECT_TRUE(reaches(FirstRunPhase::revealed));
 }
 
 TEST_F(HomeGateTest, WithoutARenderedReportAFirstRunRevealsAtTheTenSecondCap)
@@ -105,7 +148,7 @@ TEST_F(HomeGateTest, WithoutARenderedReportAFirstRunRevealsAtTheTenSecondCap)
     clock.advance(HomeGate::kRevealCap - std::chrono::milliseconds(1));
     EXPECT_EQ(gate->phase().value(), FirstRunPhase::warming);
     clock.advance(std::chrono::milliseconds(1));
-    EXPECT_EQ(gate->phase().value(), FirstRunPhase::revealed);
+    EXPECT_TRUE(reaches(FirstRunPhase::revealed));
     EXPECT_TRUE(logged.contains(QStringLiteral("First-run reveal timed out waiting for 0 songs.")));
     EXPECT_EQ(phases, (QStringList{"deciding", "seeding", "warming", "revealed"}));
 }
@@ -118,7 +161,7 @@ TEST_F(HomeGateTest, AFailedSeedingWaitsForNoSongsSoTheFirstReportReveals)
     ASSERT_TRUE(reaches(FirstRunPhase::warming));
     EXPECT_FALSE(activeBand.value());
     gate->libraryRendered(0);
-    EXPECT_EQ(gate->phase().value(), FirstRunPhase::revealed);
+    EXPECT_TRUE(reaches(FirstRunPhase::revealed));
 }
 
 TEST_F(HomeGateTest, FirstRunFlagsThatCannotBeStoredStillLeadToTheLibrary)
@@ -129,7 +172,7 @@ TEST_F(HomeGateTest, FirstRunFlagsThatCannotBeStoredStillLeadToTheLibrary)
     ASSERT_TRUE(reaches(FirstRunPhase::warming));
     EXPECT_TRUE(logged.filter(QStringLiteral("First-run flags could not be stored: ")).size() == 1);
     clock.advance(HomeGate::kRevealCap);
-    EXPECT_EQ(gate->phase().value(), FirstRunPhase::revealed);
+    EXPECT_TRUE(reaches(FirstRunPhase::revealed));
 }
 
 TEST_F(HomeGateTest, AFailingCheckCountsAsNotVirginAndIsLogged)

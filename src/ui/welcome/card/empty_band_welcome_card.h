@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/async/task.h"
+
+#include <QScrollArea>
+#include <functional>
+#include <memory>
+
+class Clock;
+class KeyboardListNavigator;
+
+// What the song list shows in place of an empty library of a local band the user may edit: three
+// doorways (start a song, explore the samples, open Rodo Dad) as a keyboard list, with the import
+// hint and the paste tip. Exploring runs once at a time; its row shows a spinner meanwhile.
+class EmptyBandWelcomeCard final : public QScrollArea {
+    Q_OBJECT
+public:
+    struct Config {
+        std::function<void()> onNewSong;
+        std::function<Task<>()> onExploreSamples; // adds the sample songs to the active band
+        std::function<void()> onOpenBandHub;
+    };
+
+    static constexpr int kMaxWidthPx = 440;
+    static constexpr int kDoorwayCount = 3;
+    static constexpr int kExploreDoorway = 1;
+
+    EmptyBandWelcomeCard(Config config, Clock &clock, QWidget *parent = nullptr);
+    ~EmptyBandWelcomeCard() override;
+
+    // The doorways' list, which owns the card's keyboard focus.
+    KeyboardListNavigator *navigator() const { return m_navigator; }
+    bool isBusy() const { return m_busy; }
+    // Runs the doorway at the index; a failure of the explore action reaches the caller, with the
+    // card usable again. The list's Enter and clicks come here.
+    Task<> activate(int index);
+
+private:
+    Task<> explore();
+    void setBusy(bool busy);
+
+    Config m_config;
+    Clock &m_clock;
+    KeyboardListNavigator *m_navigator;
+    bool m_busy = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
