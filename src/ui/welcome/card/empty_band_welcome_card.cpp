@@ -113,7 +113,7 @@ public:
         }
         auto *frame = new QVBoxLayout(this);
         frame->setContentsMargins(0, 0, 0, 0);
-        m_highlight = new LibraryRowHighlight(false, body, this);
+        m_highlight = new LibraryRowHighlight(clock, false, body, this);
         frame->addWidget(m_highlight);
         ShortcutTooltip::attach(this, QString::fromUtf8(door.title), door.keys.join(QStringLiteral(" / ")));
     }
