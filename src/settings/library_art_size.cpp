@@ -7,7 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,5 +113,8 @@ Task<> LibraryArtSizeController::stepBy(int direction, double width)
     m_hasExplicitStep = true;
     m_listeners.deliver(next);
     PreferenceStore &store = m_store;
-    co_await m_writes.run([&store, next]() -> Task<> { co_await store.writeReal(kArtSizeKey, next); });
+    // Named first: g++ 12 may destroy a temporary built inside a co_await expression twice.
+    std::function<Task<>()> write = [&store, next]() -> Task<> { co_await store.writeReal(kArtSizeKey, next); };
+    Task<> queued = m_writes.run(std::move(write));
+    co_await queued;
 }
