@@ -29,6 +29,8 @@ public:
     virtual void popRouteOf(QWidget *view) = 0;
     // The route that holds the view is on top; true when the view is in no route.
     virtual bool isRouteCurrent(const QWidget *view) const = 0;
+    // The view is inside one of the open routes.
+    virtual bool isInRoute(const QWidget *view) const = 0;
     // Guards the route that holds `page`; the guard ends when `page` is destroyed.
     virtual void setPopGuard(QWidget *page, PopGuard guard) = 0;
 

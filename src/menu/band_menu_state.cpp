@@ -1,5 +1,7 @@
 #include "menu/band_menu_state.h"
 
+#include "ui/tour/model/first_run_coach_tour.h"
+
 QString BandMenuState::menuLabel() const
 {
     return m_bandName ? QStringLiteral("Rodo Dad - ") + *m_bandName : QStringLiteral("Rodo Dad");
@@ -7,6 +9,9 @@ QString BandMenuState::menuLabel() const
 
 void BandMenuState::open(QWidget *context) const
 {
-    if (m_opener)
-        m_opener(context);
+    if (!m_opener)
+        return;
+    if (m_tour != nullptr)
+        m_tour->notifyAdvance(CoachMarkStopId::bandHubPill);
+    m_opener(context);
 }

@@ -4,12 +4,16 @@
 #include <functional>
 #include <optional>
 
+class FirstRunCoachTour;
 class QWidget;
 
 // The Rodo Dad opener (installed at start-up) and the active band's name (set by the app home).
 class BandMenuState {
 public:
     using Opener = std::function<void(QWidget *context)>;
+
+    // The tour hears of every opening of the Rodo Dad; none without a tour.
+    explicit BandMenuState(FirstRunCoachTour *tour = nullptr) : m_tour(tour) {}
 
     void setOpener(Opener opener) { m_opener = std::move(opener); }
     bool hasOpener() const { return static_cast<bool>(m_opener); }
@@ -18,10 +22,12 @@ public:
 
     // "Rodo Dad", or "Rodo Dad - " and the band's name.
     QString menuLabel() const;
-    // Opens the Rodo Dad through the opener; nothing without one.
+    // Tells the tour its Rodo Dad stop was reached, then opens the Rodo Dad through the opener;
+    // nothing without an opener.
     void open(QWidget *context) const;
 
 private:
+    FirstRunCoachTour *m_tour;
     Opener m_opener;
     std::optional<QString> m_bandName;
 };

@@ -9,6 +9,8 @@
 // The global menu and the application-wide states that feed its footer, created once with the
 // shell and handed to the screens.
 struct MenuServices {
+    explicit MenuServices(FirstRunCoachTour *tour = nullptr) : band(tour) {}
+
     GlobalMenuController controller;
     BandMenuState band;
     TrashMenuState trash;

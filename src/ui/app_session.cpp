@@ -22,6 +22,8 @@
 #include "ui/shell/shell_message_bar.h"
 #include "ui/shell/shell_keyboard.h"
 #include "ui/startup/startup_failure_screen.h"
+#include "ui/tour/first_run_coach_tour_host.h"
+#include "ui/tour/model/first_run_coach_tour.h"
 #include "ui/updates/update_notices.h"
 #include "ui/window/desktop_window.h"
 #include "updates/http_update_manifest_source.h"
@@ -31,7 +33,8 @@
 #include <QMainWindow>
 
 AppSession::AppSession(QMainWindow *window, Platform platform)
-    : QObject(window), m_window(window), m_platform(platform), m_keys(this)
+    : QObject(window), m_window(window), m_platform(platform), m_keys(this),
+      m_coachTour(std::make_unique<FirstRunCoachTour>(platform.clock, m_keys))
 {
     // The themed, empty window while the start-up runs.
     replaceRoot();
@@ -97,7 +100,7 @@ void AppSession::showRoot()
     StartupProducts &p = m_products;
     AppRoot *root = replaceRoot();
     root->followTheme(*p.theme);
-    m_keyboard = std::make_unique<ShellKeyboard>(*root, m_keys);
+    m_keyboard = std::make_unique<ShellKeyboard>(*root, m_keys, m_coachTour.get());
     Repositories &repositories = *p.repositories;
     m_bandScope = std::make_unique<BandScopeResolver>(repositories.bands(), repositories.memberships(), *p.activeBand, *p.identity);
     const auto maintenance = [this](QString bandId) {
@@ -111,10 +114,11 @@ void AppSession::showRoot()
     m_tourLibrary = std::make_unique<TourLibrary>(*m_samples);
     auto *home = new AppHomePage(AppHomePage::Services{
         HomeGate::Services{repositories.settings(), repositories.bands(), *p.activeBand, *p.identity, m_platform.clock,
-                           m_tourLibrary.get()},
+                           m_tourLibrary.get(), {}, m_coachTour.get()},
         m_keys, root->pages(), &m_keyboard->menu(), maintenance, {}, {}, &updateNotices(*root), &root->pages()});
     root->pages().push(Route{QStringLiteral("home"), RouteKind::page, home});
     new EnvBadge(compiledEnv(), BuildInfo::load(), root->layer(RootLayer::environmentBadge));
+    new FirstRunCoachTourHost(*m_coachTour, m_platform.clock, root->layer(RootLayer::coachMarks));
 }
 
 void AppSession::showFailure(const StartupFailure &failure)

@@ -23,6 +23,7 @@ class PreferenceStore;
 class QMainWindow;
 class ShellKeyboard;
 class ExternalLinks;
+class FirstRunCoachTour;
 class HttpUpdateManifestSource;
 class UrlLauncher;
 struct UpdateChecks;
@@ -63,6 +64,8 @@ private:
     QMainWindow *m_window;
     Platform m_platform;
     AppKeyFilter m_keys;
+    // The first-run tour lives for the run, across rebuilt roots; it takes keys from m_keys.
+    std::unique_ptr<FirstRunCoachTour> m_coachTour;
     StartupProducts m_products;
     std::unique_ptr<ShellKeyboard> m_keyboard;
     std::unique_ptr<BandScopeResolver> m_bandScope;

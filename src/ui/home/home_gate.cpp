@@ -9,6 +9,7 @@
 #include "repository/local_identity.h"
 #include "repository/settings_repository.h"
 #include "settings/band_state.h"
+#include "ui/tour/model/first_run_coach_tour.h"
 #include "repository/first_value.h"
 
 namespace {
@@ -110,7 +111,9 @@ Task<> HomeGate::welcome(std::shared_ptr<bool> alive)
     if (!*alive)
         co_return;
     advance(FirstRunPhase::revealed);
-    // The coach-mark tour and the link checks join after the reveal.
+    // The link checks join here; a pending join code or import file will then hold the tour back.
+    if (m_services.coachTour != nullptr)
+        co_await m_services.coachTour->maybeStart(m_services.settings);
 }
 
 Task<> HomeGate::prepareLibrary(std::shared_ptr<bool> alive)

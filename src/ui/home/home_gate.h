@@ -12,6 +12,7 @@
 
 class ActiveBandController;
 class BandRepository;
+class FirstRunCoachTour;
 class FirstRunSeeding;
 class LocalIdentity;
 class SettingsRepository;
@@ -33,6 +34,7 @@ public:
         // Shows the first-run welcome over the pending preparation of the library and completes
         // once it has closed; none: the library is revealed when prepared.
         std::function<Task<>(Task<> preparation)> welcome;
+        FirstRunCoachTour *coachTour = nullptr; // started once a first run has revealed its library
     };
 
     static constexpr std::chrono::seconds kRevealCap{10};

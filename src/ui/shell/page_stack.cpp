@@ -196,6 +196,11 @@ bool PageStack::isRouteCurrent(const QWidget *view) const
     return index < 0 || static_cast<std::size_t>(index) + 1 == m_routes.size();
 }
 
+bool PageStack::isInRoute(const QWidget *view) const
+{
+    return indexOf(view) >= 0;
+}
+
 void PageStack::setPopGuard(QWidget *page, PopGuard guard)
 {
     std::erase_if(m_guards, [](const GuardEntry &entry) { return entry.owner.isNull(); });

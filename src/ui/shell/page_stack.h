@@ -52,6 +52,7 @@ public:
     void maybePop() override;
     void popRouteOf(QWidget *view) override;
     bool isRouteCurrent(const QWidget *view) const override;
+    bool isInRoute(const QWidget *view) const override;
     void setPopGuard(QWidget *page, PopGuard guard) override;
 
     void openModal(QWidget *panel, Options options) override;

@@ -7,8 +7,8 @@
 #include "ui/shell/page_stack.h"
 #include "ui/shell/shell_message_bar.h"
 
-ShellKeyboard::ShellKeyboard(AppRoot &root, AppKeyFilter &keys)
-    : m_help(m_registry, root.pages()), m_dispatch(installFocusKeyDispatch(keys, &root))
+ShellKeyboard::ShellKeyboard(AppRoot &root, AppKeyFilter &keys, FirstRunCoachTour *tour)
+    : m_help(m_registry, root.pages()), m_menu(tour), m_dispatch(installFocusKeyDispatch(keys, &root))
 {
     m_menuHost = new GlobalMenuHost(m_menu.controller, root.layer(RootLayer::globalMenu), keys, root.clock());
     m_rootShortcuts =

@@ -11,6 +11,7 @@
 class AppKeyFilter;
 class AppShortcuts;
 class AppRoot;
+class FirstRunCoachTour;
 class GlobalMenuHost;
 
 // The keyboard framework joined to the app shell: the root shortcuts over the shell's navigator,
@@ -19,7 +20,8 @@ class GlobalMenuHost;
 // menu from here.
 class ShellKeyboard {
 public:
-    ShellKeyboard(AppRoot &root, AppKeyFilter &keys);
+    // The tour, when there is one, hears of the menu's openings of the Rodo Dad.
+    ShellKeyboard(AppRoot &root, AppKeyFilter &keys, FirstRunCoachTour *tour = nullptr);
     ~ShellKeyboard();
     ShellKeyboard(const ShellKeyboard &) = delete;
     ShellKeyboard &operator=(const ShellKeyboard &) = delete;

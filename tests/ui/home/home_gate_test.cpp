@@ -3,6 +3,8 @@
 #include "common/log.h"
 #include "support/qt_printers.h"
 #include "ui/home/home_gate.h"
+#include "ui/shell/app_key_filter.h"
+#include "ui/tour/model/first_run_coach_tour.h"
 
 #include <QStringList>
 
@@ -40,11 +42,12 @@ QString phaseName(FirstRunPhase phase)
 class HomeGateTest : public HomeFixture {
 protected:
     // Starts a gate that records its phases and the lines it logs.
-    HomeGate &startGate(FirstRunSeeding *seeding, std::function<Task<>(Task<>)> welcome = {})
+    HomeGate &startGate(FirstRunSeeding *seeding, std::function<Task<>(Task<>)> welcome = {},
+                        FirstRunCoachTour *coachTour = nullptr)
     {
         phaseWatch.release();
         gate.reset();
-        gate = std::make_unique<HomeGate>(HomeGate::Services{settings, bands, activeBand, identity, clock, seeding, std::move(welcome)});
+        gate = std::make_unique<HomeGate>(HomeGate::Services{settings, bands, activeBand, identity, clock, seeding, std::move(welcome), coachTour});
         phases << phaseName(gate->phase().value());
         phaseWatch = gate->phase().subscribe([this](const FirstRunPhase &phase) { phases << phaseName(phase); });
         gate->start();
@@ -137,6 +140,33 @@ TEST_F(HomeGateTest, AWelcomeGoneEarlyDoesNotRevealALibraryThatIsNotReady)
     EXPECT_EQ(gate->phase().value(), FirstRunPhase::warming);
     gate->libraryRendered(3);
     EXPECT_TRUE(reaches(FirstRunPhase::revealed));
+}
+
+TEST_F(HomeGateTest, TheCoachTourStartsOnlyWhenAFirstRunRevealsItsLibrary)
+{
+    AppKeyFilter keys;
+    FirstRunCoachTour used(clock, keys);
+    settings.values.insert(QStringLiteral("first_run_tour_seeded"), QStringLiteral("true"));
+    startGate(nullptr, {}, &used);
+    ASSERT_TRUE(reaches(FirstRunPhase::revealed));
+    processPendingEvents();
+    EXPECT_FALSE(used.tourActive()) << "an install in use gets no tour";
+
+    settings.values.clear();
+    FirstRunCoachTour fresh(clock, keys);
+    FakeFirstRunSeeding seeding(bands);
+    Completion<bool> close;
+    bool prepared = false;
+    startGate(&seeding, [&prepared, close](Task<> preparation) { return welcomeClosedByTest(std::move(preparation), &prepared, close); },
+              &fresh);
+    ASSERT_TRUE(reaches(FirstRunPhase::warming));
+    gate->libraryRendered(3);
+    ASSERT_TRUE(runUntil([&] { return prepared; }));
+    processPendingEvents();
+    EXPECT_FALSE(fresh.tourActive()) << "not while the welcome is open";
+    close.complete(true);
+    ASSERT_TRUE(runUntil([&] { return fresh.tourActive(); }));
+    EXPECT_EQ(fresh.liveStopId(), CoachMarkStopId::songTile);
 }
 
 TEST_F(HomeGateTest, WithoutARenderedReportAFirstRunRevealsAtTheTenSecondCap)
