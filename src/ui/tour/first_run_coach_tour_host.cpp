@@ -2,6 +2,7 @@
 
 #include "common/after_frame.h"
 #include "ui/tour/coach_mark_overlay.h"
+#include "ui/tour/cross_fade.h"
 #include "ui/tour/model/coach_mark_caption.h"
 #include "ui/tour/model/coach_mark_geometry.h"
 #include "ui/tour/model/first_run_coach_tour.h"
@@ -65,13 +66,20 @@ bool FirstRunCoachTourHost::eventFilter(QObject *watched, QEvent *event)
 
 void FirstRunCoachTourHost::rebuild()
 {
+    const std::optional<CoachMarkStop> stop = m_tour.currentStop();
+    const std::optional<CoachMarkStopId> shownStop = stop ? std::optional<CoachMarkStopId>(stop->id) : std::nullopt;
+    // The same stop with its hole moved is drawn again at once.
+    const bool crossFade = shownStop != m_shownStop;
+    m_shownStop = shownStop;
+    QWidget *fading = nullptr;
     if (CoachMarkOverlay *old = m_overlay.data()) {
-        // The old card may be running the very click that changed the tour.
+        if (crossFade && old->isVisible())
+            fading = fadeOutPicture(old, m_clock, kCrossFadeMs);
+        // The old card may be running the very click that changed the tour: it goes later.
+        m_overlay.clear();
         old->hide();
         old->deleteLater();
-        m_overlay.clear();
     }
-    const std::optional<CoachMarkStop> stop = m_tour.currentStop();
     if (!stop) {
         m_resolvedRect.reset();
         m_layer->clearMask();
@@ -95,6 +103,8 @@ void FirstRunCoachTourHost::rebuild()
     auto *overlay = new CoachMarkOverlay(std::move(content), m_clock, this);
     overlay->setGeometry(rect());
     m_overlay = overlay;
+    if (fading != nullptr)
+        fading->raise();
     const QRegion input = overlay->inputRegion();
     if (input.isEmpty()) {
         m_layer->clearMask();
@@ -102,7 +112,6 @@ void FirstRunCoachTourHost::rebuild()
     } else {
         m_layer->setMask(input);
         m_layer->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        overlay->raise();
     }
 }
 

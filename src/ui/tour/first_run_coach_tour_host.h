@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
+#include "ui/tour/model/coach_mark_stop.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -17,6 +18,9 @@ class FirstRunCoachTour;
 class FirstRunCoachTourHost final : public QWidget {
     Q_OBJECT
 public:
+    // A change of stop (or to none) cross-fades the old drawing into the new one.
+    static constexpr std::chrono::milliseconds kCrossFadeMs{150};
+
     FirstRunCoachTourHost(FirstRunCoachTour &tour, Clock &clock, QWidget *layer);
     ~FirstRunCoachTourHost() override;
 
@@ -40,6 +44,7 @@ private:
     QWidget *m_layer;
     QPointer<CoachMarkOverlay> m_overlay;
     std::optional<QRectF> m_resolvedRect;
+    std::optional<CoachMarkStopId> m_shownStop;
     bool m_resolveScheduled = false;
     std::vector<QPointer<QWidget>> m_watched;
 };

@@ -136,6 +136,8 @@ TEST_F(CoachTourHostTest, BackShowsTheEarlierStopInReviewAndNextReturnsToTheHole
     EXPECT_NEAR(inWindow(card()).center().x(), root.width() / 2, 1);
     EXPECT_NEAR(inWindow(card()).center().y(), root.height() / 2, 1);
     EXPECT_NE(hitAt(inWindow(back.button).center()), back.button) << "the whole window is barred";
+    clock.advance(FirstRunCoachTourHost::kCrossFadeMs + std::chrono::milliseconds(16));
+    settleFrames();
     saveWidgetGrab(root, QStringLiteral("coach_tour_review_1000x700"));
 
     QTest::mouseClick(cardButton("coachMarkPrimary"), Qt::LeftButton);
@@ -168,6 +170,37 @@ TEST_F(CoachTourHostTest, TheHoleFollowsItsTargetAndTheWindow)
     settleFrames();
     EXPECT_EQ(overlay()->geometry(), QRect(0, 0, 500, 700));
     EXPECT_LE(inWindow(card()).right(), 500 - 16);
+}
+
+TEST_F(CoachTourHostTest, AnotherStopCrossFadesWhileAMovedHoleIsRedrawnAtOnce)
+{
+    const auto fadingPictures = [this] { return host->findChildren<QWidget *>(QStringLiteral("coachMarkFadingPicture")); };
+    const auto fadeEnds = [this] { clock.advance(FirstRunCoachTourHost::kCrossFadeMs + std::chrono::milliseconds(16)); };
+    startTourAt(Stop::chartEditControl);
+    const TargetPage pencil = pushTargetPage(Stop::chartEditControl, QRect(20, 60, 44, 44));
+    pencil.target->move(300, 200);
+    settleFrames();
+    EXPECT_EQ(host->resolvedRect(), QRectF(300, 200, 44, 44));
+    EXPECT_TRUE(fadingPictures().isEmpty()) << "the same stop is drawn again at once";
+
+    tour.goBack();
+    settleFrames();
+    ASSERT_EQ(fadingPictures().size(), 1) << "the live stop fades out over the review";
+    QWidget *fading = fadingPictures().first();
+    EXPECT_EQ(host->children().last(), fading) << "on top";
+    EXPECT_TRUE(fading->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(hitAt(inWindow(cardButton("coachMarkPrimary")).center()), cardButton("coachMarkPrimary"))
+        << "the new card works at once";
+    fadeEnds(); // its last frame
+    settleFrames();
+    EXPECT_TRUE(fadingPictures().isEmpty());
+
+    tour.skip();
+    settleFrames();
+    EXPECT_EQ(fadingPictures().size(), 1) << "the end of the tour fades out too";
+    fadeEnds(); // its last frame
+    settleFrames();
+    EXPECT_TRUE(fadingPictures().isEmpty());
 }
 
 TEST_F(CoachTourHostTest, ANarrowWindowStacksTheCounterAboveTheButtons)
