@@ -1,0 +1,87 @@
+#include "ui/email/email_preferences_dialog.h"
+
+#include "keyboard/dialog_actions.h"
+#include "keyboard/keyboard_dialog_bindings.h"
+#include "keyboard/modal_dialog_close.h"
+#include "ui/dialogs/alert_dialog.h"
+#include "ui/widgets/dense_checkbox_row.h"
+#include "ui/widgets/progress_spinner.h"
+#include "ui/widgets/sized_font.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kEmailSpinnerPx = 24;
+constexpr qreal kEmailSpinnerStroke = 2;
+constexpr int kEmailOptionTextPx = 14;
+
+} // namespace
+
+EmailPreferencesDialog::EmailPreferencesDialog(MarketingConsentStore *store, QString uid, SerialQueue &consentWrites,
+                                               Clock &clock, QWidget *parent)
+    : QFrame(parent), m_model(store, std::move(uid), consentWrites)
+{
+    setFixedWidth(kContentWidthPx);
+    m_pages = new QStackedLayout(this);
+
+    auto *loading = new QWidget(this);
+    loading->setFixedHeight(kLoadingHeightPx);
+    auto *centre = new QVBoxLayout(loading);
+    centre->setContentsMargins(0, 0, 0, 0);
+    m_spinner = new ProgressSpinner(clock, kEmailSpinnerPx, kEmailSpinnerStroke, loading);
+    centre->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_pages->addWidget(loading);
+
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("emailPreferencesError"));
+    // The error's text may come from the server: shown as written.
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    m_error->setForegroundRole(QPalette::BrightText); // the theme's error colour
+    m_pages->addWidget(m_error);
+
+    auto *text = new QLabel(QStringLiteral("Occasional product news - no spam, unsubscribe anytime"));
+    text->setWordWrap(true);
+    text->setFont(sizedFont(text->font(), kEmailOptionTextPx));
+    m_row = new DenseCheckboxRow(DenseCheckboxRow::Config{false, [this](bool optIn) { m_model.toggle(optIn); },
+                                                          QStringLiteral("Receive marketing emails"), {}, text,
+                                                          m_model.hasStore(), {}},
+                                 clock, this);
+    m_row->setObjectName(QStringLiteral("marketingOptInRow"));
+    m_pages->addWidget(m_row);
+
+    m_model.state().subscribe(this, [this](const EmailPreferencesModel::State &state) { follow(state); });
+    follow(m_model.state().value());
+}
+
+void EmailPreferencesDialog::follow(const EmailPreferencesModel::State &state)
+{
+    m_row->setValue(state.optIn);
+    if (state.loading) {
+        m_pages->setCurrentIndex(0);
+    } else if (state.errorText) {
+        m_error->setText(*state.errorText);
+        m_pages->setCurrentIndex(1);
+    } else {
+        m_pages->setCurrentIndex(2);
+    }
+}
+
+Task<> showEmailPreferencesDialog(ModalLayerHost &host, Clock &clock, MarketingConsentStore *store, QString uid,
+                                  SerialQueue &consentWrites)
+{
+    ModalDialogClose<bool> close(host);
+    auto *content = new EmailPreferencesDialog(store, std::move(uid), consentWrites, clock);
+    auto *panel = new AlertDialogPanel(QStringLiteral("Email preferences"), content);
+    panel->setActions(dialogCancelAction([close] { close(std::nullopt); }, QStringLiteral("Close")));
+    KeyboardDialogBindings::Options keys;
+    keys.onCancel = [close] { close(std::nullopt); };
+    KeyboardDialogBindings::install(panel, keys);
+    close.open(panel);
+    const DialogOutcome<std::optional<bool>> closed = close.outcome();
+    co_await closed;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "common/observable/value_holder.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class MarketingConsentStore;
+class SerialQueue;
+
+// What the e-mail preferences dialog shows and does: the stored choice read once at creation
+// (none without a store, or the read's failure), and each change shown at once and written
+// through the run's queue of consent writes, so the writes land in click order even after the
+// dialog has closed. An answer that comes after the model is gone is dropped.
+class EmailPreferencesModel {
+public:
+    struct State {
+        bool loading = true;
+        bool optIn = false;
+        std::optional<QString> errorText;
+        bool operator==(const State &) const = default;
+    };
+
+    // The store may be none; the queue and the store outlive the model's writes.
+    EmailPreferencesModel(MarketingConsentStore *store, QString uid, SerialQueue &consentWrites);
+    ~EmailPreferencesModel();
+    EmailPreferencesModel(const EmailPreferencesModel &) = delete;
+    EmailPreferencesModel &operator=(const EmailPreferencesModel &) = delete;
+
+    ValueHolder<State> &state() { return m_state; }
+    bool hasStore() const { return m_store != nullptr; }
+    // The row's new value: shown at once, written after every earlier write has completed.
+    void toggle(bool optIn);
+
+private:
+    void load();
+
+    MarketingConsentStore *m_store;
+    QString m_uid;
+    SerialQueue &m_consentWrites;
+    ValueHolder<State> m_state;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
