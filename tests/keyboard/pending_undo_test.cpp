@@ -7,6 +7,7 @@ namespace {
 class RecordingBar final : public MessageBarHost {
 public:
     void showMessage(const QString &) override {}
+    void showWithAction(const QString &, MessageBarAction, std::function<void()>) override {}
     void hideCurrent() override { ++hides; }
     int hides = 0;
 };

@@ -1,10 +1,12 @@
 #include "ui/shell/shell_message_bar.h"
 
+#include "common/async/fire_and_forget.h"
 #include "ui/shell/page_stack.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 constexpr int kBarMarginPx = 16;
@@ -16,12 +18,11 @@ ShellMessageBar::~ShellMessageBar()
     hideCurrent();
 }
 
-void ShellMessageBar::show(QWidget *page, const QString &text, std::chrono::milliseconds duration,
-                           std::function<void()> onClosed)
+QFrame *ShellMessageBar::build(QWidget *page, const QString &text, std::function<void()> onClosed)
 {
     hideCurrent();
     if (page == nullptr)
-        return;
+        return nullptr;
     auto *bar = new QFrame(page);
     bar->setObjectName(QStringLiteral("messageBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
@@ -30,13 +31,53 @@ void ShellMessageBar::show(QWidget *page, const QString &text, std::chrono::mill
     auto *label = new QLabel(text, bar);
     label->setObjectName(QStringLiteral("messageBarText"));
     label->setWordWrap(true);
-    layout->addWidget(label);
+    layout->addWidget(label, 1);
     m_bar = bar;
     m_onClosed = std::move(onClosed);
+    return bar;
+}
+
+void ShellMessageBar::show(QWidget *page, const QString &text, std::chrono::milliseconds duration,
+                           std::function<void()> onClosed)
+{
+    QFrame *bar = build(page, text, std::move(onClosed));
+    if (bar == nullptr)
+        return;
     place();
     bar->show();
     bar->raise();
     m_timer = m_clock.singleShot(duration, [this] { hideCurrent(); });
+}
+
+void ShellMessageBar::showWithAction(const QString &message, MessageBarAction action, std::function<void()> onClosed)
+{
+    QFrame *bar = build(m_pages.topPage(), message, std::move(onClosed));
+    if (bar == nullptr)
+        return;
+    auto *button = new QPushButton(action.label, bar);
+    button->setObjectName(QStringLiteral("messageBarAction"));
+    button->setFocusPolicy(Qt::NoFocus); // the list keeps the keys; Ctrl+Z is the keyboard's way
+    button->setCursor(Qt::PointingHandCursor);
+    QObject::connect(button, &QPushButton::clicked, bar, [onPressed = std::move(action.onPressed)] {
+        if (!onPressed)
+            return;
+        try {
+            onPressed();
+        } catch (...) {
+            reportUnhandledError(QStringLiteral("message bar action"), std::current_exception());
+        }
+    });
+    auto *dismiss = new QPushButton(QStringLiteral("\u00D7"), bar);
+    dismiss->setObjectName(QStringLiteral("messageBarDismiss"));
+    dismiss->setToolTip(QStringLiteral("Dismiss"));
+    dismiss->setFocusPolicy(Qt::NoFocus);
+    dismiss->setCursor(Qt::PointingHandCursor);
+    QObject::connect(dismiss, &QPushButton::clicked, bar, [this] { hideCurrent(); });
+    bar->layout()->addWidget(button);
+    bar->layout()->addWidget(dismiss);
+    place();
+    bar->show();
+    bar->raise();
 }
 
 void ShellMessageBar::showMessage(const QString &message, std::function<void()> onClosed)
@@ -59,6 +100,16 @@ QString ShellMessageBar::currentText() const
         return {};
     const auto *label = m_bar->findChild<QLabel *>(QStringLiteral("messageBarText"));
     return label != nullptr ? label->text() : QString();
+}
+
+QAbstractButton *ShellMessageBar::actionButton() const
+{
+    return m_bar ? m_bar->findChild<QAbstractButton *>(QStringLiteral("messageBarAction")) : nullptr;
+}
+
+QAbstractButton *ShellMessageBar::dismissButton() const
+{
+    return m_bar ? m_bar->findChild<QAbstractButton *>(QStringLiteral("messageBarDismiss")) : nullptr;
 }
 
 void ShellMessageBar::place()

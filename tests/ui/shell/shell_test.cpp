@@ -5,6 +5,7 @@
 #include "ui/shell/page_stack.h"
 #include "ui/shell/root_layers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -133,4 +134,44 @@ TEST(ShellMessageBar, ShowsOneBarAtATimeForItsDuration)
     EXPECT_EQ(messages.currentText(), "Copied") << "the replaced bar's timer no longer runs";
     clock.advance(std::chrono::seconds(2));
     EXPECT_EQ(messages.currentText(), "");
+}
+
+TEST(ShellMessageBar, ABarWithAnActionStaysUntilItGoesAndSaysWhyOnce)
+{
+    VirtualClock clock;
+    QWidget host;
+    host.resize(800, 600);
+    PageStack pages(&host);
+    auto *page = new QWidget;
+    pages.push(Route{QStringLiteral("home"), RouteKind::page, page});
+    ShellMessageBar messages(clock, pages);
+    int pressed = 0;
+    QStringList closed;
+    const auto showUndo = [&](const QString &name) {
+        messages.showWithAction(QStringLiteral("Deleted \"%1\"").arg(name), MessageBarAction{QStringLiteral("Undo"), [&] { ++pressed; }},
+                                [&closed, name] { closed << name; });
+    };
+
+    showUndo(QStringLiteral("Intro"));
+    clock.advance(std::chrono::minutes(5));
+    EXPECT_EQ(messages.currentText(), "Deleted \"Intro\"") << "no time-out";
+    ASSERT_NE(messages.actionButton(), nullptr);
+    EXPECT_EQ(messages.actionButton()->text(), "Undo");
+    messages.actionButton()->click();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(closed.isEmpty()) << "the action decides whether the bar goes";
+
+    showUndo(QStringLiteral("Verse"));
+    EXPECT_EQ(closed, QStringList{QStringLiteral("Intro")}) << "replaced";
+    messages.dismissButton()->click();
+    EXPECT_EQ(closed, (QStringList{QStringLiteral("Intro"), QStringLiteral("Verse")}));
+    EXPECT_EQ(messages.currentText(), "");
+    EXPECT_EQ(page->findChildren<QFrame *>(QStringLiteral("messageBar")).size(), 0);
+
+    showUndo(QStringLiteral("Outro"));
+    messages.showMessage(QStringLiteral("Saved"));
+    EXPECT_EQ(closed.last(), "Outro") << "a plain message replaces it too";
+    EXPECT_EQ(messages.actionButton(), nullptr);
+    messages.hideCurrent();
+    EXPECT_EQ(closed.size(), 3);
 }
