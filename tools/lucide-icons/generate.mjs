@@ -22,6 +22,7 @@ const glyphs = [
   ['minus', 'minus'], ['plus', 'plus'], ['copy', 'copy'], ['menu', 'menu'],
   ['libraryBig', 'library-big'], ['listMusic', 'list-music'], ['download', 'download'], ['printer', 'printer'],
   ['sparkles', 'sparkles'], ['copyPlus', 'copy-plus'],
+  ['search', 'search'], ['x', 'x'], ['circleAlert', 'circle-exclamation-point'], ['arrowUpDown', 'arrow-up-down'], ['zoomIn', 'zoom-in'],
 ];
 
 const num = (v) => Number(v);

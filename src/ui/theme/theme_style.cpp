@@ -72,6 +72,12 @@ QString themeStyleSheet(const AppTheme &theme)
                                                                                                s.onSurface.blueF(), 0.12f)))
                              : QString());
     sheet += QStringLiteral("QFrame#card { background: %1; border-radius: 12px; }\n").arg(css(s.surfaceContainerHigh));
+    sheet += QStringLiteral("QFrame#sectionCard { background: %1; border-radius: 12px; }\n").arg(css(s.surfaceContainerLow));
+    sheet += QStringLiteral("QFrame#metadataPill { background: %1; border-radius: 8px; }\n"
+                            "QFrame#metadataPill QLabel { color: %2; }\n"
+                            "QFrame#metadataPill[emphasised=\"true\"] { background: %3; }\n"
+                            "QFrame#metadataPill[emphasised=\"true\"] QLabel { color: %4; }\n")
+                 .arg(css(s.surfaceContainerHigh), css(s.onSurfaceVariant), css(s.secondaryContainer), css(s.onSecondaryContainer));
     sheet += QStringLiteral("QMenu { background: %1; color: %2; border-radius: 10px; font-size: 13px; }\n")
                  .arg(css(theme.popupMenuBackground), css(s.onSurface));
     sheet += QStringLiteral("QFrame#messageBar { background: %1; border-radius: 10px; }\n").arg(css(theme.snackBarBackground));

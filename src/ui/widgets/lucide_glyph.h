@@ -26,6 +26,11 @@ enum class LucideGlyph {
     printer,
     sparkles,
     copyPlus,
+    search,
+    x,
+    circleAlert,
+    arrowUpDown,
+    zoomIn,
 };
 
 struct LucideGlyphData {

@@ -86,6 +86,21 @@ const std::vector<LucideGlyphData> &lucideGlyphData()
         "M12 15L18 15",
         "M10 8h10a2 2 0 0 1 2 2v10a2 2 0 0 1 -2 2h-10a2 2 0 0 1 -2 -2v-10a2 2 0 0 1 2 -2z",
         "M4 16c-1.1 0-2-.9-2-2V4c0-1.1 .9-2 2-2h10c1.1 0 2 .9 2 2"}}, // copy-plus
+    {LucideGlyph::search, {"m21 21-4.34-4.34",
+        "M3 11a8 8 0 1 0 16 0a8 8 0 1 0 -16 0z"}}, // search
+    {LucideGlyph::x, {"M18 6 6 18",
+        "m6 6 12 12"}}, // x
+    {LucideGlyph::circleAlert, {"M2 12a10 10 0 1 0 20 0a10 10 0 1 0 -20 0z",
+        "M12 8L12 12",
+        "M12 16L12.01 16"}}, // circle-exclamation-point
+    {LucideGlyph::arrowUpDown, {"m21 16-4 4-4-4",
+        "M17 20V4",
+        "m3 8 4-4 4 4",
+        "M7 4v16"}}, // arrow-up-down
+    {LucideGlyph::zoomIn, {"M3 11a8 8 0 1 0 16 0a8 8 0 1 0 -16 0z",
+        "M21 21L16.65 16.65",
+        "M11 8L11 14",
+        "M8 11L14 11"}}, // zoom-in
     };
     return data;
 }
