@@ -83,6 +83,8 @@ QString themeStyleSheet(const AppTheme &theme)
     sheet += QStringLiteral("QFrame#messageBar { background: %1; border-radius: 10px; }\n").arg(css(theme.snackBarBackground));
     sheet += QStringLiteral("QLabel#messageBarText { color: %1; font-size: 13px; }\n").arg(css(theme.snackBarText));
     sheet += QStringLiteral("QPushButton#messageBarAction { background: transparent; color: %1; }\n").arg(css(theme.snackBarAction));
+    sheet += QStringLiteral("QPushButton#messageBarDismiss { background: transparent; color: %1; padding: 4px 8px; }\n")
+                 .arg(css(theme.snackBarText));
     sheet += QStringLiteral("QToolTip { background: %1; color: %2; border: none; border-radius: 8px; font-size: 11px; }\n")
                  .arg(css(theme.tooltipBackground), css(theme.tooltipText));
     sheet += QStringLiteral("QFrame[frameShape=\"4\"], QFrame[frameShape=\"5\"] { color: %1; max-height: 1px; }\n").arg(css(theme.lineColor));
