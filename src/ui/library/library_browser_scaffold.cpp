@@ -7,6 +7,7 @@
 #include "keyboard/search_list_keys.h"
 #include "keyboard/tab_active.h"
 #include "menu/menu_services.h"
+#include "settings/library_art_size.h"
 #include "ui/library/adaptive_search_field.h"
 #include "ui/library/library_browser.h"
 #include "ui/library/library_keys.h"
@@ -123,7 +124,7 @@ std::vector<GlobalMenuItem> LibraryBrowserScaffold::menuItems() const
         std::vector<GlobalMenuItem> own = m_options.menuItems();
         items.insert(items.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
     }
-    if (const auto &art = m_services.artSize) {
+    if (LibraryArtSizeController *art = m_services.artSize) {
         using K = KeyCombination;
         GlobalMenuItem size;
         size.label = QStringLiteral("Art size");
@@ -132,8 +133,8 @@ std::vector<GlobalMenuItem> LibraryBrowserScaffold::menuItems() const
         MenuStepperConfig stepper;
         stepper.valueText = [this, art] { return libraryArtSizeValueText(art->stepInEffect(windowWidth())); };
         stepper.valueWidth = kArtSizeValueWidthPx;
-        stepper.onDecrement = [this, art] { art->stepDown(windowWidth()); };
-        stepper.onIncrement = [this, art] { art->stepUp(windowWidth()); };
+        stepper.onDecrement = [this] { stepArtSize(false); };
+        stepper.onIncrement = [this] { stepArtSize(true); };
         stepper.decrementLabel = QStringLiteral("Smaller art");
         stepper.incrementLabel = QStringLiteral("Bigger art");
         stepper.decrementKeysLabel = QStringLiteral("-");
@@ -263,17 +264,25 @@ bool LibraryBrowserScaffold::interceptTypeToFilter(const QKeyEvent &event)
 bool LibraryBrowserScaffold::interceptArtSizeKeys(const QKeyEvent &event)
 {
     const KeyPress press = KeyPress::fromEvent(event);
-    if (!isKeyDown(event) || press.isRepeat || !m_services.artSize || searchHasFocus() || !isReceivingKeys())
+    if (!isKeyDown(event) || press.isRepeat || m_services.artSize == nullptr || searchHasFocus() || !isReceivingKeys())
         return false;
     switch (libraryArtSizeStepFor(press)) {
     case LibraryArtSizeStep::none:
         return false;
     case LibraryArtSizeStep::up:
-        runKeyCallback([this] { m_services.artSize->stepUp(windowWidth()); }, QStringLiteral("art size up"));
+        stepArtSize(true);
         return true;
     case LibraryArtSizeStep::down:
-        runKeyCallback([this] { m_services.artSize->stepDown(windowWidth()); }, QStringLiteral("art size down"));
+        stepArtSize(false);
         return true;
     }
     return false;
+}
+
+// The step shows at once; the key does not wait for its write, whose failure is reported.
+void LibraryBrowserScaffold::stepArtSize(bool up) const
+{
+    LibraryArtSizeController &art = *m_services.artSize;
+    const double width = windowWidth();
+    fireAndForget(up ? art.stepUp(width) : art.stepDown(width), QStringLiteral("library art size"));
 }

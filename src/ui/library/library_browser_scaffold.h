@@ -12,18 +12,11 @@
 class AdaptiveSearchField;
 class AppKeyFilter;
 class Clock;
+class LibraryArtSizeController;
 class LibraryBrowser;
 class MessageBarHost;
 class QKeyEvent;
 struct UpdateNotices;
-
-// The art size as the library frame steps it: the step in effect at a window width and the steps
-// up and down by one visible step (the app's art-size controller behind them).
-struct LibraryArtSizeSteps {
-    std::function<int(int windowWidth)> stepInEffect;
-    std::function<void(int windowWidth)> stepUp;
-    std::function<void(int windowWidth)> stepDown;
-};
 
 // The frame of the library pages: the header above the page's own list, the search text the list
 // filters by, and the keys that make the library keyboard-first. Four hardware-key handlers, in
@@ -60,7 +53,7 @@ public:
         ScreenShortcuts::Services shortcuts;
         MessageBarHost &messages;
         Clock &clock;
-        std::optional<LibraryArtSizeSteps> artSize;
+        LibraryArtSizeController *artSize = nullptr; // the app's; none: no art-size keys or row
         UpdateNotices *updates = nullptr;
     };
 
@@ -85,6 +78,7 @@ private:
     bool listOrEmptyHasFocus() const;
     int windowWidth() const;
     void handleEscape();
+    void stepArtSize(bool up) const;
     bool interceptListNavigationKeys(const QKeyEvent &event);
     bool interceptSpaceBar(const QKeyEvent &event);
     bool interceptTypeToFilter(const QKeyEvent &event);

@@ -10,6 +10,9 @@
 #include "support/qt_printers.h"
 #include "support/shell_fixture.h"
 #include "support/widget_grab.h"
+#include "support/event_loop.h"
+#include "fakes/memory_preference_store.h"
+#include "settings/library_art_size.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -77,11 +80,8 @@ protected:
             options.title = QStringLiteral("Songs");
         options.searchHint = QStringLiteral("Artist / Title / Tag");
         options.bodyBuilder = [this](QWidget *parent, LibraryBrowser &browser) { return page.build(parent, browser); };
-        LibraryArtSizeSteps art{[this](int) { return artStep; },
-                                [this](int width) { steps << QStringLiteral("up %1").arg(width), ++artStep; },
-                                [this](int width) { steps << QStringLiteral("down %1").arg(width), --artStep; }};
         auto *scaffold = new LibraryBrowserScaffold(
-            std::move(options), {keys, screenServices(), root.messages(), clock, art, nullptr});
+            std::move(options), {keys, screenServices(), root.messages(), clock, &artSize, nullptr});
         scaffold->setObjectName(QStringLiteral("library"));
         pushPage(scaffold);
         settle();
@@ -114,8 +114,10 @@ protected:
 
     SongListPage page{{QStringLiteral("Amazing Grace"), QStringLiteral("Blackbird"), QStringLiteral("Cabaret"),
                        QStringLiteral("Abcde")}};
-    int artStep = 5;
-    QStringList steps;
+    MemoryPreferenceStore preferences;
+    LibraryArtSizeController artSize{preferences, 5, true};
+    QList<int> steps;
+    Subscription stepWatch = artSize.subscribe([this](const int &step) { steps << step; });
 };
 
 TEST_F(LibraryScaffoldTest, TypingOnTheListFiltersItWhileTheFocusStays)
@@ -143,18 +145,32 @@ TEST_F(LibraryScaffoldTest, TypingOnTheListFiltersItWhileTheFocusStays)
 TEST_F(LibraryScaffoldTest, PlusAndMinusStepTheArtSizeFromTheListAndAreTextInTheSearchField)
 {
     LibraryBrowserScaffold *scaffold = pushLibrary();
-    const int width = scaffold->window()->width();
+    const double width = scaffold->window()->width();
     EXPECT_EQ(menuValue(*scaffold), "6");
-    press(Qt::Key_Plus, Qt::ShiftModifier);
-    press(Qt::Key_Equal);
-    press(Qt::Key_Plus, Qt::KeypadModifier);
-    press(Qt::Key_Minus);
-    press(Qt::Key_Minus, Qt::KeypadModifier);
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("up %1").arg(width), QStringLiteral("up %1").arg(width),
-                                  QStringLiteral("up %1").arg(width), QStringLiteral("down %1").arg(width),
-                                  QStringLiteral("down %1").arg(width)}));
+    // Each key takes the step the controller takes for the window's width.
+    MemoryPreferenceStore twinPreferences;
+    LibraryArtSizeController twin(twinPreferences, 5, true);
+    struct KeyStep {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool up;
+    };
+    const KeyStep keySteps[] = {{Qt::Key_Plus, Qt::ShiftModifier, true}, {Qt::Key_Equal, {}, true},
+                                {Qt::Key_Plus, Qt::KeypadModifier, true}, {Qt::Key_Minus, {}, false},
+                                {Qt::Key_Minus, Qt::KeypadModifier, false}, {Qt::Key_Minus, {}, false}};
+    for (const KeyStep &k : keySteps) {
+        press(k.key, k.modifiers);
+        awaitTask(k.up ? twin.stepUp(width) : twin.stepDown(width));
+        EXPECT_EQ(artSize.step(), twin.step()) << k.key << (k.up ? " up" : " down");
+    }
+    ASSERT_GE(steps.size(), 2);
+    EXPECT_GT(steps[0], 5);
+    EXPECT_LT(steps.last(), steps[0]);
     EXPECT_TRUE(scaffold->searchField().lineEdit()->text().isEmpty());
-    artStep = 0;
+    EXPECT_EQ(menuValue(*scaffold), QString::number(artSize.step() + 1));
+    for (int i = 0; i < 8; ++i)
+        press(Qt::Key_Minus);
+    EXPECT_EQ(artSize.step(), 0);
     EXPECT_EQ(menuValue(*scaffold), "List");
 
     scaffold->searchField().focusField();
