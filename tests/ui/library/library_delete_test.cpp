@@ -1,4 +1,5 @@
 #include "ui/library/library_delete.h"
+#include "ui/shell/push_library_screen.h"
 
 #include "support/qt_printers.h"
 #include "support/shell_fixture.h"
@@ -61,6 +62,17 @@ TEST_F(LibraryDelete, OnlyTheLatestDeleteWhileItsBarShowsCanBeUndone)
     root.messages().dismissButton()->click();
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(items.contains(QStringLiteral("Outro")));
+
+    // Opening a page removes the bar, and its undo with it.
+    deleteItem(QStringLiteral("Outro"));
+    Task<> opened = pushLibraryScreen(PageContext{pages(), root.messages()}, [] { return page(QStringLiteral("Chart View")); });
+    settle();
+    EXPECT_EQ(pages().size(), 2);
+    EXPECT_EQ(root.messages().currentText(), "");
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(items.contains(QStringLiteral("Outro")));
+    press(Qt::Key_Escape);
+    ASSERT_EQ(pages().size(), 1);
 
     // Shown on a pushed page, whose Esc removes the bar before it closes the page.
     pushScreen(QStringLiteral("Recently Deleted"));
