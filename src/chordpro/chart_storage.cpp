@@ -24,20 +24,27 @@ ChartStorage::ChartStorage(QString text, qsizetype blockBytes)
 
 qsizetype ChartStorage::blockBytesFor(qsizetype textSize)
 {
-    // Lyric lines and their segments take about 2.2 bytes per character of a typical chart.
+    // Lyric lines and their segments take about 2.2 bytes per character of a typical chart, its
+    // distinct chords, comments and directives about 2 KB more.
+    constexpr qsizetype kChordsAndDirectivesBytes = 2 * 1024;
     constexpr qsizetype kLongChartFirstBlockBytes = 32 * 1024;
-    return std::min(textSize * 5 / 2, kLongChartFirstBlockBytes);
+    return std::min(textSize * 5 / 2 + kChordsAndDirectivesBytes, kLongChartFirstBlockBytes);
+}
+
+ChartStorage::~ChartStorage()
+{
+    for (Destruction *destruction = m_lastDestruction; destruction; destruction = destruction->previous)
+        destruction->destroy(destruction->object);
 }
 
 const Chord *ChartStorage::keepChord(Chord chord)
 {
-    return &m_chords.emplace_back(std::move(chord));
+    return make<Chord>(std::move(chord));
 }
 
 QStringView ChartStorage::keepText(QString text)
 {
-    m_texts.append(std::move(text));
-    return m_texts.constLast();
+    return *make<QString>(std::move(text));
 }
 
 const LyricLine *ChartStorage::addLyricLine(std::span<const ChordSegment> segments, bool hasChords)
@@ -54,9 +61,7 @@ const TabLine *ChartStorage::addTabLine(QStringView text)
 
 void ChartStorage::keepAlive(std::shared_ptr<const void> owner)
 {
-    const auto sameOwner = [&](const std::shared_ptr<const void> &kept) {
-        return !kept.owner_before(owner) && !owner.owner_before(kept);
-    };
+    const auto sameOwner = [&](const std::shared_ptr<const void> &kept) { return !kept.owner_before(owner) && !owner.owner_before(kept); };
     if (m_owners.empty() || !sameOwner(m_owners.back()))
         m_owners.push_back(std::move(owner));
 }

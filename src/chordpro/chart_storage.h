@@ -3,10 +3,8 @@
 #include "chordpro/chord_segment.h"
 #include "chordpro/line.h"
 
-#include <QList>
 #include <QString>
 #include <QStringView>
-#include <deque>
 #include <memory>
 #include <memory_resource>
 #include <span>
@@ -15,18 +13,19 @@
 class LyricLine;
 class TabLine;
 
-// What the lines of a chart point into: one copy of the chart text, its distinct chords, and the
-// lyric and tab lines with their segments, side by side in a few large blocks. It is filled while
-// a chart is parsed (or transposed, or its references expanded) and never changes after; every
-// LinePtr to one of its lines keeps it alive, so texts and chords seen through a line stay valid
-// as long as the line is held.
+// What the lines of a chart point into: one copy of the chart text, its distinct chords, the
+// lyric and tab lines with their segments, and its comments and directives, side by side in a few
+// large blocks. It is filled while a chart is parsed (or transposed, or its references expanded)
+// and never changes after; every LinePtr or SongItemPtr to something in it keeps it alive, so
+// texts and chords seen through a line stay valid as long as the line is held.
 class ChartStorage {
 public:
-    // `text` is kept (shared, not copied, when it is a QString); `blockBytes` sizes the first
-    // block of lines and segments.
+    // `text` is kept as it is, shared with the caller; `blockBytes` sizes the first block of
+    // lines and segments.
     ChartStorage(QString text, qsizetype blockBytes);
     ChartStorage(const ChartStorage &) = delete;
     ChartStorage &operator=(const ChartStorage &) = delete;
+    ~ChartStorage();
 
     QStringView text() const { return m_text; }
 
@@ -43,18 +42,38 @@ public:
     // kept just before is not kept twice.
     void keepAlive(std::shared_ptr<const void> owner);
 
-    // A line of this storage as a LinePtr that keeps the storage alive.
-    static LinePtr share(const std::shared_ptr<ChartStorage> &storage, const Line *line)
+    // An object that owns texts (a comment, a directive), made in the blocks and destroyed with
+    // the storage.
+    template<typename T, typename... Args>
+    const T *make(Args &&...args)
     {
-        return LinePtr(storage, line);
+        T *object = new (m_block.allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+        auto *destruction = new (m_block.allocate(sizeof(Destruction), alignof(Destruction)))
+            Destruction{m_lastDestruction, object, [](void *made) { static_cast<T *>(made)->~T(); }};
+        m_lastDestruction = destruction;
+        return object;
+    }
+
+    // Something of this storage as a pointer that keeps the storage alive.
+    template<typename T>
+    static std::shared_ptr<const T> share(const std::shared_ptr<ChartStorage> &storage, const T *made)
+    {
+        return std::shared_ptr<const T>(storage, made);
     }
 
 private:
+    // One object made with make(), in a list from the last made to the first.
+    struct Destruction {
+        Destruction *previous;
+        void *object;
+        void (*destroy)(void *);
+    };
+
     QString m_text;
-    std::deque<Chord> m_chords;
-    QList<QString> m_texts;
     std::vector<std::shared_ptr<const void>> m_owners;
-    // Lines and segments are views and pointers only: the blocks are released without running
-    // their destructors. Each next block is half as large again as the last.
+    // Lines and segments are views and pointers only: they are released with the blocks without
+    // running their destructors; what make() made is destroyed first. Each next block is half as
+    // large again as the last.
     std::pmr::monotonic_buffer_resource m_block;
+    Destruction *m_lastDestruction = nullptr;
 };

@@ -43,16 +43,24 @@ qsizetype findCodeUnit(QStringView text, char16_t unit, qsizetype from)
     return -1;
 }
 
+// The caller's text when it holds its own characters, where sharing it costs one reference; a
+// copy of a literal or of text over the caller's memory (QString::fromRawData), which the chart
+// could outlive.
+QString keptText(const QString &text)
+{
+    return text.data_ptr().isMutable() ? text : QString(text.constData(), text.size());
+}
+
 // One pass over the lines; the open section collects lines until something closes it. Line and
 // segment texts are views into the storage's copy of the text, and each distinct chord token is
 // parsed once.
 class ChartParser {
 public:
-    ChartParser(QStringView text, bool withSpans)
-        : m_storage(std::make_shared<ChartStorage>(text.toString(), ChartStorage::blockBytesFor(text.size()))),
-          m_withSpans(withSpans)
+    ChartParser(QString text, bool withSpans)
+        : m_storage(std::make_shared<ChartStorage>(text, ChartStorage::blockBytesFor(text.size()))), m_withSpans(withSpans)
     {
         m_segments.reserve(kTypicalLineSegments);
+        m_lines.reserve(kTypicalSectionLines);
     }
 
     ChordProParse run()
@@ -77,8 +85,7 @@ public:
             offset = newline + 1;
         }
         closeSection(std::nullopt);
-        return ChordProParse{std::move(m_lineSpans), std::move(m_sectionSpans),
-                             ChordProSong(std::move(m_items), text.size())};
+        return ChordProParse{std::move(m_lineSpans), std::move(m_sectionSpans), ChordProSong(std::move(m_items), text.size(), m_hasChords)};
     }
 
 private:
@@ -107,7 +114,7 @@ private:
         if (trimmed.isEmpty())
             appendLine(EmptyLine::instance(), span);
         else if (std::optional<QString> label = standaloneNonChordBracketLabel(trimmed))
-            appendLine(std::make_shared<const CommentLine>(std::move(*label), CommentStyle::plain), span);
+            appendLine(m_storage->make<CommentLine>(std::move(*label), CommentStyle::plain), span);
         else
             appendLine(parseLyricLine(line), span);
     }
@@ -136,6 +143,7 @@ private:
             textStart = close + 1;
         }
         finishSegment(size);
+        m_hasChords = m_hasChords || hasChords;
         return m_storage->addLyricLine(m_segments, hasChords);
     }
 
@@ -154,33 +162,28 @@ private:
             closeSection(std::nullopt);
             m_kind = start->kind;
             m_label = std::move(start->label);
-            m_lines.reserve(kTypicalSectionLines);
             if (start->hasAttributes)
                 m_startLineAsWritten = line.toString();
             m_start = span;
         } else if (directive.known && directive.known->ends) {
             closeSection(span);
         } else if (directive.known && directive.known->comment) {
-            appendLine(std::make_shared<const CommentLine>(directive.value.value_or(QString()), *directive.known->comment),
-                       span);
+            appendLine(m_storage->make<CommentLine>(directive.value.value_or(QString()), *directive.known->comment), span);
         } else {
             closeSection(std::nullopt);
             std::optional<QString> asWritten;
             if (!directive.known)
                 asWritten = line.toString();
-            m_items.append(std::make_shared<const MetaDirective>(std::move(directive.name), std::move(directive.value),
-                                                                 std::move(asWritten)));
+            m_items.append(ChartStorage::share(
+                m_storage, m_storage->make<MetaDirective>(std::move(directive.name), std::move(directive.value), std::move(asWritten))));
         }
     }
 
-    void appendLine(const Line *line, const ChordProLineSpan &span)
-    {
-        appendLine(ChartStorage::share(m_storage, line), span);
-    }
+    void appendLine(const Line *line, const ChordProLineSpan &span) { appendLine(ChartStorage::share(m_storage, line), span); }
 
     void appendLine(LinePtr line, const ChordProLineSpan &span)
     {
-        m_lines.append(std::move(line));
+        m_lines.push_back(std::move(line));
         if (m_withSpans)
             m_lineSpans.append(span);
         ++m_lineCount;
@@ -188,24 +191,24 @@ private:
 
     void closeSection(const std::optional<ChordProLineSpan> &end)
     {
-        if (m_kind != SectionKind::none || !m_lines.isEmpty()) {
-            const qsizetype lineCount = m_lines.size();
-            m_items.append(std::make_shared<const Section>(m_kind, std::move(m_label), std::move(m_lines),
-                                                           std::move(m_startLineAsWritten)));
+        if (m_kind != SectionKind::none || !m_lines.empty()) {
+            const qsizetype lineCount = qsizetype(m_lines.size());
+            // One list of the section's size: the lines are gathered in a buffer kept across sections.
+            QList<LinePtr> lines(std::make_move_iterator(m_lines.begin()), std::make_move_iterator(m_lines.end()));
+            m_items.append(std::make_shared<const Section>(m_kind, std::move(m_label), std::move(lines), std::move(m_startLineAsWritten)));
             if (m_withSpans)
-                m_sectionSpans.append(ChordProSectionSpan{
-                    m_start, m_kind == SectionKind::none ? std::nullopt : end, m_firstLine, lineCount});
+                m_sectionSpans.append(
+                    ChordProSectionSpan{m_start, m_kind == SectionKind::none ? std::nullopt : end, m_firstLine, lineCount});
         }
         m_kind = SectionKind::none;
         m_label.reset();
         m_startLineAsWritten.reset();
         m_start.reset();
-        m_lines = QList<LinePtr>();
+        m_lines.clear();
         m_firstLine = m_lineCount;
     }
 
-    // Most sections fit, so their line lists take one allocation.
-    static constexpr qsizetype kTypicalSectionLines = 8;
+    static constexpr size_t kTypicalSectionLines = 16;
     static constexpr qsizetype kTypicalItems = 24;
     static constexpr qsizetype kTypicalLineLength = 30;
     static constexpr qsizetype kTypicalLineSegments = 16;
@@ -218,22 +221,33 @@ private:
     QList<ChordProLineSpan> m_lineSpans;
     QList<ChordProSectionSpan> m_sectionSpans;
     qsizetype m_lineCount = 0;
+    bool m_hasChords = false;
     SectionKind m_kind = SectionKind::none;
     std::optional<QString> m_label;
     std::optional<QString> m_startLineAsWritten;
     std::optional<ChordProLineSpan> m_start;
-    QList<LinePtr> m_lines;
+    std::vector<LinePtr> m_lines;
     qsizetype m_firstLine = 0;
 };
 
 } // namespace
 
+ChordProSong parseChordPro(const QString &text)
+{
+    return ChartParser(keptText(text), false).run().song;
+}
+
 ChordProSong parseChordPro(QStringView text)
 {
-    return ChartParser(text, false).run().song;
+    return ChartParser(text.toString(), false).run().song;
+}
+
+ChordProParse parseChordProWithOffsets(const QString &text)
+{
+    return ChartParser(keptText(text), true).run();
 }
 
 ChordProParse parseChordProWithOffsets(QStringView text)
 {
-    return ChartParser(text, true).run();
+    return ChartParser(text.toString(), true).run();
 }

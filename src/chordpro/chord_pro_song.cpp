@@ -38,9 +38,7 @@ std::optional<std::pair<QString, QString>> splitMetaValue(const QString &value)
 
 } // namespace
 
-ChordProSong::ChordProSong(QList<SongItemPtr> items) : ChordProSong(std::move(items), 0)
-{
-}
+ChordProSong::ChordProSong(QList<SongItemPtr> items) : ChordProSong(std::move(items), 0) {}
 
 ChordProSong::ChordProSong(QList<SongItemPtr> items, qsizetype textSize)
     : m_items(std::move(items)), m_hasChords(false), m_textSize(textSize)
@@ -52,6 +50,11 @@ ChordProSong::ChordProSong(QList<SongItemPtr> items, qsizetype textSize)
             break;
         }
     }
+}
+
+ChordProSong::ChordProSong(QList<SongItemPtr> items, qsizetype textSize, bool hasChords)
+    : m_items(std::move(items)), m_hasChords(hasChords), m_textSize(textSize)
+{
 }
 
 QMap<QString, QString> ChordProSong::metadata() const
@@ -88,7 +91,8 @@ ChordProSong ChordProSong::transpose(int semitones) const
     moved.reserve(m_items.size());
     for (const SongItemPtr &item : m_items)
         moved.append(transposition.item(item));
-    return ChordProSong(std::move(moved), m_textSize);
+    // Moving chords takes none away and adds none.
+    return ChordProSong(std::move(moved), m_textSize, m_hasChords);
 }
 
 QString ChordProSong::toChordPro() const

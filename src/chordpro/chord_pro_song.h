@@ -13,6 +13,8 @@ public:
     // `textSize`: the size of the chart text the items come from, so that the written text and a
     // transposition can reserve what they need at once.
     ChordProSong(QList<SongItemPtr> items, qsizetype textSize);
+    // `hasChords`: what hasChords() answers, known to the one who built the items.
+    ChordProSong(QList<SongItemPtr> items, qsizetype textSize, bool hasChords);
 
     const QList<SongItemPtr> &items() const { return m_items; }
     // Some section holds a lyric line with a chord.

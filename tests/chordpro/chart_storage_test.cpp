@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 // Line and segment texts are views into the storage of the chart they came from; these cases
 // drop the source while its lines, or charts made from it, are still held. Under the address
 // sanitizer a view into freed text fails here.
@@ -36,6 +39,17 @@ TEST(ChartStorage, ALineKeepsItsTextAfterTheSongIsGone)
     EXPECT_EQ(lyricLine.segments()[0].chord()->text(), u"G"_qs);
     EXPECT_EQ(lyricLine.segments()[1].text(), u"world %{title}");
     EXPECT_EQ(dynamic_cast<const TabLine &>(*tab).text(), u"e|---0---|");
+}
+
+TEST(ChartStorage, TextOverTheCallersMemoryIsCopied)
+{
+    char16_t buffer[] = u"[G]Hello\n{title: T}\n";
+    const ChordProSong song =
+        parseChordPro(QString::fromRawData(reinterpret_cast<const QChar *>(buffer), qsizetype(std::size(buffer)) - 1));
+    std::fill(std::begin(buffer), std::end(buffer), u'x');
+    const auto &lyric = dynamic_cast<const LyricLine &>(*song.sections()[0]->lines()[0]);
+    EXPECT_EQ(lyric.segments()[0].text(), u"Hello");
+    EXPECT_EQ(song.toChordPro(), u"[G]Hello\n{title: T}\n"_qs);
 }
 
 TEST(ChartStorage, ChartsMadeFromAChartOutliveIt)
