@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,12 @@ private:
     Fields m;
 };
 
+// A push the server proved it holds: the fields pushed, which become the row's sync base.
+struct PushedFields {
+    QString id;
+    Json fields;
+};
+
 // The local half of cloud sync for one synced table: what the sync engine reads, and the
 // compare-and-set writes through which merged documents land without overwriting a local
 // edit made after the engine read the row.
@@ -45,10 +52,13 @@ class EntitySyncStore {
 public:
     virtual ~EntitySyncStore() = default;
 
-    // The band's rows still to push, oldest change first.
-    virtual Task<std::vector<State>> dirtyRows(QString bandId) = 0;
+    // The band's rows still to push, oldest change first, but for those named in `except` (rows
+    // already being pushed), which are not read at all.
+    virtual Task<std::vector<State>> dirtyRows(QString bandId, QSet<QString> except = {}) = 0;
     // The row with that id, whatever its band.
     virtual Task<std::optional<State>> stateOf(QString id) = 0;
+    // The rows with those ids that exist, whatever their band, in one read.
+    virtual Task<std::vector<State>> statesOf(QStringList ids) = 0;
 
     // Writes the merged row into the band when the row's fields still equal the expected
     // ones (a row of another band never does); false when nothing was written. Throws on a
@@ -58,8 +68,9 @@ public:
     // rolls the whole batch back and reaches the caller.
     virtual Task<QSet<QString>> applyMergedBatch(QString bandId, std::vector<MergedWrite> writes) = 0;
 
-    // The pushed fields become the base; the row stays pending only if it changed since.
-    virtual Task<> confirmPushed(QString id, Json pushedFields) = 0;
+    // Each push's fields become its row's base; a row stays pending only if it changed since it
+    // was pushed. All in one transaction; a missing row is left alone.
+    virtual Task<> confirmPushed(std::vector<PushedFields> pushes) = 0;
     // Removes the row for good after a purge in the cloud.
     virtual Task<> purge(QString id) = 0;
 

@@ -112,10 +112,13 @@ void AppSession::showRoot()
     m_assets = std::make_unique<ResourceAssetBundle>();
     m_samples = std::make_unique<SampleSongs>(repositories, *m_assets, pdfChartDataDirectoryProvider(m_platform.dataDirectory));
     m_tourLibrary = std::make_unique<TourLibrary>(*m_samples);
-    auto *home = new AppHomePage(AppHomePage::Services{
+    AppHomePage::Services homeServices{
         HomeGate::Services{repositories.settings(), repositories.bands(), *p.activeBand, *p.identity, m_platform.clock,
                            m_tourLibrary.get(), {}, m_coachTour.get()},
-        m_keys, root->pages(), &m_keyboard->menu(), maintenance, {}, {}, &updateNotices(*root), &root->pages()});
+        m_keys, root->pages(), &m_keyboard->menu(), maintenance, {}, {}, &updateNotices(*root), &root->pages()};
+    homeServices.syncNow = p.syncNow.get();
+    homeServices.activeSync = p.activeSync.get();
+    auto *home = new AppHomePage(std::move(homeServices));
     root->pages().push(Route{QStringLiteral("home"), RouteKind::page, home});
     new EnvBadge(compiledEnv(), BuildInfo::load(), root->layer(RootLayer::environmentBadge));
     new FirstRunCoachTourHost(*m_coachTour, m_platform.clock, root->layer(RootLayer::coachMarks));

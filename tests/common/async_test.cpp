@@ -1,3 +1,4 @@
+#include "common/async/one_shot_signal.h"
 #include "common/async/fire_and_forget.h"
 #include "common/async/generation.h"
 #include "common/async/run_once.h"
@@ -87,6 +88,59 @@ TEST(WithTimeout, ForwardsErrorOfTheTask)
     auto task = run();
     gate.release();
     EXPECT_EQ(error, QStringLiteral("broken"));
+}
+
+TEST(WithTimeout, WaitsAnotherLimitWhileTheCallerSaysSo)
+{
+    VirtualClock clock;
+    Gate gate;
+    bool keepWaiting = true;
+    std::optional<int> result;
+    bool timedOut = false;
+    auto run = [&]() -> Task<> {
+        try {
+            result = co_await withTimeout(valueAfter(gate, 3), 100ms, clock, QStringLiteral("write"), [&] { return keepWaiting; });
+        } catch (const TimeoutError &) {
+            timedOut = true;
+        }
+    };
+    auto task = run();
+    clock.advance(250ms);
+    EXPECT_FALSE(timedOut) << "each passing limit asked to wait again";
+    keepWaiting = false;
+    clock.advance(50ms);
+    EXPECT_TRUE(timedOut) << "the limit after the answer changed ends the wait";
+    gate.release();
+    EXPECT_FALSE(result);
+
+    // A result within a renewed limit still arrives.
+    Gate late;
+    auto renewed = [&]() -> Task<> {
+        result = co_await withTimeout(valueAfter(late, 9), 100ms, clock, QStringLiteral("write"), [] { return true; });
+    };
+    auto renewedTask = renewed();
+    clock.advance(1000ms);
+    late.release();
+    EXPECT_EQ(result, 9);
+}
+
+TEST(OneShotSignal, ReleasesEveryWaiterOnceAndLaterWaitersAtOnce)
+{
+    OneShotSignal done;
+    int released = 0;
+    auto waiter = [&]() -> Task<> {
+        co_await done.wait();
+        ++released;
+    };
+    auto a = waiter();
+    auto b = waiter();
+    EXPECT_EQ(released, 0);
+    done.complete();
+    done.complete();
+    EXPECT_EQ(released, 2);
+    auto c = waiter();
+    EXPECT_EQ(released, 3);
+    EXPECT_TRUE(OneShotSignal::completed().isComplete());
 }
 
 TEST(SingleFlight, ConcurrentCallersShareOneRun)

@@ -1,4 +1,6 @@
+#include "common/async/one_shot_signal.h"
 #include "common/observable/broadcast.h"
+#include "common/observable/stream.h"
 #include "common/observable/value_holder.h"
 #include "common/observable/watched_stream.h"
 
@@ -54,6 +56,78 @@ TEST(Broadcast, LateSubscriberGetsNoEarlierEvent)
     events.publish(2);
     EXPECT_EQ(early, (std::vector<int>{1, 2}));
     EXPECT_EQ(late, (std::vector<int>{2}));
+}
+
+TEST(Stream, DeliversToItsOneListenerUntilCancelledAndCancellingCompletesWhenTheSourceLetGo)
+{
+    std::shared_ptr<StreamChannel<int>> source;
+    bool sourceReleased = false;
+    OneShotSignal letGo;
+    Stream<int> stream([&](std::shared_ptr<StreamChannel<int>> channel) {
+        source = channel;
+        return std::function<Task<>()>([&] {
+            sourceReleased = true;
+            return letGo.wait();
+        });
+    });
+    std::vector<int> seen;
+    int errors = 0;
+    StreamSubscription subscription = stream.listen({
+        .onEvent = [&](const int &v) { seen.push_back(v); },
+        .onError = [&](std::exception_ptr) { ++errors; },
+        .onDone = {},
+    });
+    EXPECT_THROW(stream.listen({}), StateError) << "one listener only";
+    source->add(1);
+    source->addError(std::make_exception_ptr(StateError(QStringLiteral("hiccup"))));
+    source->add(2);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2})) << "an error does not end the stream";
+    EXPECT_EQ(errors, 1);
+
+    bool cancelled = false;
+    auto cancel = [&]() -> Task<> {
+        co_await subscription.cancel();
+        cancelled = true;
+    };
+    auto task = cancel();
+    EXPECT_TRUE(sourceReleased);
+    source->add(3);
+    EXPECT_EQ(seen.size(), 2u) << "nothing is delivered after the cancel";
+    EXPECT_FALSE(cancelled) << "the source has not let go yet";
+    letGo.complete();
+    EXPECT_TRUE(cancelled);
+}
+
+TEST(Stream, ListenerMayCancelFromInsideADeliveryAndTheEndArrivesOnce)
+{
+    std::shared_ptr<StreamChannel<int>> source;
+    Stream<int> stream([&](std::shared_ptr<StreamChannel<int>> channel) {
+        source = channel;
+        return std::function<Task<>()>();
+    });
+    std::vector<int> seen;
+    StreamSubscription subscription;
+    subscription = stream.listen({.onEvent = [&](const int &v) {
+                                      seen.push_back(v);
+                                      subscription = StreamSubscription();
+                                  },
+                                  .onError = {},
+                                  .onDone = {}});
+    source->add(1);
+    source->add(2);
+    EXPECT_EQ(seen, std::vector<int>{1});
+
+    int ends = 0;
+    Stream<int> ending([&](std::shared_ptr<StreamChannel<int>> channel) {
+        source = channel;
+        return std::function<Task<>()>();
+    });
+    StreamSubscription endingSubscription = ending.listen({.onEvent = {}, .onError = {}, .onDone = [&] { ++ends; }});
+    source->close();
+    source->close();
+    source->add(5);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(source->isOpen());
 }
 
 // Every observable ends a subscription with its owner object or its released handle.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <coroutine>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <variant>
@@ -64,25 +65,38 @@ struct TimeLimitAwaiter {
     void await_resume() const {}
 };
 
+// Starts the limit's timer; when it fires before the task finished, another limit begins if
+// waitAgain answers true, else the race ends in a TimeoutError.
+template<typename T>
+void armTimeLimit(const std::shared_ptr<TimeLimitRace<T>> &race, std::chrono::milliseconds limit, Clock &clock,
+                  const QString &operation, const std::function<bool()> &waitAgain)
+{
+    race->timer = clock.singleShot(limit, [weak = std::weak_ptr(race), limit, &clock, operation, waitAgain] {
+        auto state = weak.lock();
+        if (!state || state->finished)
+            return;
+        if (waitAgain && waitAgain()) {
+            armTimeLimit(state, limit, clock, operation, waitAgain);
+            return;
+        }
+        state->result.template emplace<2>(std::make_exception_ptr(TimeoutError(operation)));
+        state->finish();
+    });
+}
+
 } // namespace detail
 
 // Awaits the task for at most the limit; past it, fails with TimeoutError and the
-// task's late result (or error) is dropped.
+// task's late result (or error) is dropped. With waitAgain, each time the limit passes
+// and waitAgain answers true, another limit begins instead.
 template<typename T>
 Task<T> withTimeout(Task<T> task, std::chrono::milliseconds limit, Clock &clock,
-                    QString operation = QStringLiteral("operation"))
+                    QString operation = QStringLiteral("operation"), std::function<bool()> waitAgain = {})
 {
     auto race = std::make_shared<detail::TimeLimitRace<T>>();
     detail::driveRace(std::move(task), race);
-    if (!race->finished) {
-        race->timer = clock.singleShot(limit, [weak = std::weak_ptr(race), operation] {
-            auto state = weak.lock();
-            if (!state || state->finished)
-                return;
-            state->result.template emplace<2>(std::make_exception_ptr(TimeoutError(operation)));
-            state->finish();
-        });
-    }
+    if (!race->finished)
+        detail::armTimeLimit(race, limit, clock, operation, waitAgain);
     detail::TimeLimitAwaiter<T> awaiter{race};
     co_await awaiter;
     if (race->result.index() == 2)

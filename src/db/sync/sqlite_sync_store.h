@@ -16,15 +16,21 @@ class SqliteSyncStore : public Interface {
 public:
     using State = typename Table::State;
 
-    Task<std::vector<State>> dirtyRows(QString bandId) override
+    Task<std::vector<State>> dirtyRows(QString bandId, QSet<QString> except = {}) override
     {
         const std::optional<QString> owner = pushOwner();
-        return m_database.run([bandId, owner](DbSession &session) { return SyncRows<Table>::dirtyRows(session, bandId, owner); });
+        return m_database.run(
+            [bandId, owner, except](DbSession &session) { return SyncRows<Table>::dirtyRows(session, bandId, owner, except); });
     }
 
     Task<std::optional<State>> stateOf(QString id) override
     {
         return m_database.run([id](DbSession &session) { return SyncRows<Table>::stateOf(session, id); });
+    }
+
+    Task<std::vector<State>> statesOf(QStringList ids) override
+    {
+        return m_database.run([ids](DbSession &session) { return SyncRows<Table>::statesOf(session, ids); });
     }
 
     Task<bool> applyMerged(QString bandId, MergedWrite write) override
@@ -43,12 +49,10 @@ public:
         });
     }
 
-    Task<> confirmPushed(QString id, Json pushedFields) override
+    Task<> confirmPushed(std::vector<PushedFields> pushes) override
     {
         const qint64 now = secondsOf(wholeSecondNow(m_clock));
-        return m_database.run([id, pushedFields, now](DbSession &session) {
-            SyncRows<Table>::confirmPushed(session, id, pushedFields, now);
-        });
+        return m_database.run([pushes, now](DbSession &session) { SyncRows<Table>::confirmPushed(session, pushes, now); });
     }
 
     WatchedPtr<qint64> watchDirtyCount(QString bandId) override

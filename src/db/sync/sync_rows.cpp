@@ -82,14 +82,21 @@ QString upsertSql()
 
 template<typename Table>
 std::vector<typename Table::State> SyncRows<Table>::dirtyRows(DbSession &session, const QString &bandId,
-                                                              const std::optional<QString> &owner)
+                                                              const std::optional<QString> &owner, const QSet<QString> &except)
 {
     SqlArgs args{bandId};
     const QString condition = ownerCondition(owner, args);
     const QString sql = QStringLiteral("SELECT %1, pending_sync, sync_base_json FROM %2 WHERE band_id = ? AND pending_sync = 1%3 "
                                        "ORDER BY updated_at")
                             .arg(Table::columns(), Table::name(), condition);
-    return readRows<Table>(session, sql, args, stateFrom<Table>);
+    RowReader reader = Table::Row::reader();
+    std::vector<State> states;
+    session.query(sql, args, [&](const SqlRow &row) {
+        // The id comes first; the rest of a skipped row is never read.
+        if (except.isEmpty() || !except.contains(row.text(0)))
+            states.push_back(stateFrom<Table>(typename Table::Row::Fields(reader, row)));
+    });
+    return states;
 }
 
 template<typename Table>
@@ -99,6 +106,17 @@ std::optional<typename Table::State> SyncRows<Table>::stateOf(DbSession &session
         session, QStringLiteral("SELECT %1, pending_sync, sync_base_json FROM %2 WHERE id = ?").arg(Table::columns(), Table::name()), {id},
         stateFrom<Table>);
     return states.empty() ? std::nullopt : std::optional<State>(std::move(states.front()));
+}
+
+template<typename Table>
+std::vector<typename Table::State> SyncRows<Table>::statesOf(DbSession &session, const QStringList &ids)
+{
+    std::vector<State> states;
+    for (const QString &id : ids) {
+        if (std::optional<State> state = stateOf(session, id))
+            states.push_back(std::move(*state));
+    }
+    return states;
 }
 
 template<typename Table>
@@ -144,20 +162,21 @@ QSet<QString> SyncRows<Table>::applyMergedBatch(DbSession &session, const QStrin
 }
 
 template<typename Table>
-void SyncRows<Table>::confirmPushed(DbSession &session, const QString &id, const Json &pushedFields, qint64 nowSeconds)
+void SyncRows<Table>::confirmPushed(DbSession &session, const std::vector<PushedFields> &pushes, qint64 nowSeconds)
 {
-    const QString base = storedJson(pushedFields);
     session.transaction([&] {
-        const std::vector<bool> stillPending = readRows<Table>(
-            session, QStringLiteral("SELECT %1, pending_sync FROM %2 WHERE id = ?").arg(Table::columns(), Table::name()), {id},
-            [&](const typename Table::Row::Fields &row) {
-                return row.template boolean<"pendingSync">() && !jsonDeepEqual(Table::toFields(Table::fromRow(row)), pushedFields);
-            });
-        if (stillPending.empty())
-            return;
-        session.write({Table::name()},
-                      QStringLiteral("UPDATE %1 SET pending_sync = ?, synced_at = ?, sync_base_json = ? WHERE id = ?").arg(Table::name()),
-                      {bool(stillPending.front()), nowSeconds, base, id});
+        for (const PushedFields &push : pushes) {
+            const std::vector<bool> stillPending = readRows<Table>(
+                session, QStringLiteral("SELECT %1, pending_sync FROM %2 WHERE id = ?").arg(Table::columns(), Table::name()), {push.id},
+                [&](const typename Table::Row::Fields &row) {
+                    return row.template boolean<"pendingSync">() && !jsonDeepEqual(Table::toFields(Table::fromRow(row)), push.fields);
+                });
+            if (stillPending.empty())
+                continue;
+            session.write({Table::name()},
+                          QStringLiteral("UPDATE %1 SET pending_sync = ?, synced_at = ?, sync_base_json = ? WHERE id = ?").arg(Table::name()),
+                          {bool(stillPending.front()), nowSeconds, storedJson(push.fields), push.id});
+        }
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -16,9 +17,13 @@ template<typename Table>
 struct SyncRows {
     using State = typename Table::State;
 
-    // Oldest updated_at first. Throws DecodeError on a malformed base, tags or entries column.
-    static std::vector<State> dirtyRows(DbSession &session, const QString &bandId, const std::optional<QString> &owner);
+    // Oldest updated_at first; rows named in `except` are skipped before they are decoded.
+    // Throws DecodeError on a malformed base, tags or entries column.
+    static std::vector<State> dirtyRows(DbSession &session, const QString &bandId, const std::optional<QString> &owner,
+                                        const QSet<QString> &except);
     static std::optional<State> stateOf(DbSession &session, const QString &id);
+    // The rows that exist, in the order of the ids.
+    static std::vector<State> statesOf(DbSession &session, const QStringList &ids);
     static qint64 dirtyCount(DbSession &session, const QString &bandId, const std::optional<QString> &owner);
 
     // The compare-and-set of one merged document, as a transaction of its own (a savepoint
@@ -29,6 +34,6 @@ struct SyncRows {
     static QSet<QString> applyMergedBatch(DbSession &session, const QString &bandId, const std::vector<MergedWrite> &writes,
                                           qint64 nowSeconds);
 
-    // Touches only the sync columns; an id without a row is left alone.
-    static void confirmPushed(DbSession &session, const QString &id, const Json &pushedFields, qint64 nowSeconds);
+    // Touches only the sync columns; an id without a row is left alone. One transaction.
+    static void confirmPushed(DbSession &session, const std::vector<PushedFields> &pushes, qint64 nowSeconds);
 };

@@ -43,6 +43,8 @@ AppHomePage::AppHomePage(Services services, QWidget *parent)
       m_progress(progressPage(this))
 {
     setObjectName(QStringLiteral("appHome"));
+    if (m_services.syncNow && m_services.activeSync)
+        m_bandEngines = std::make_unique<ActiveBandEngines>(m_services.engineFactory, *m_services.syncNow, *m_services.activeSync);
     m_gate.phase().subscribe(this, [this](const FirstRunPhase &) { rebuild(); });
     m_services.gate.activeBand.changes().subscribe(this, [this](const std::optional<QString> &) { rebuild(); });
     if (m_services.updates)
@@ -90,6 +92,9 @@ void AppHomePage::rebuild()
     m_syncAllowed = libraryShown && isServerBacked(*band) && !belowMinimum;
     if (libraryShown)
         showBand(*band);
+    // A version below the minimum lets go of the band's engines in the same run.
+    if (m_bandEngines)
+        m_bandEngines->follow(m_syncAllowed ? band : std::nullopt);
     m_library->setVisible(libraryShown);
     m_progress->setVisible(!libraryShown || phase != FirstRunPhase::revealed);
     m_progress->raise();
@@ -127,5 +132,4 @@ void AppHomePage::showBand(const Band &band)
     m_library->layout()->addWidget(m_shell);
     if (m_services.menu)
         m_services.menu->band.setBandName(band.name());
-    // The sync engines of the chosen band join here, built only while syncAllowed().
 }

@@ -3,6 +3,7 @@
 #include "common/async/task.h"
 #include "db/records/band.h"
 #include "repository/watched.h"
+#include "sync/active_band_engines.h"
 #include "ui/home/active_band_choice.h"
 #include "ui/home/app_tab_shell.h"
 #include "ui/home/home_gate.h"
@@ -10,12 +11,15 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class ActiveSyncController;
 class AppKeyFilter;
 class ModalLayerHost;
 class RouteStack;
+class SyncNowController;
 struct MenuServices;
 struct UpdateNotices;
 
@@ -39,6 +43,11 @@ public:
         UpdateNotices *updates = nullptr;
         // Where the first-run welcome is shown; none: a first run has no welcome.
         ModalLayerHost *modals = nullptr;
+        // Where the active cloud band's sync-now and sync hooks go; without them no band syncs.
+        SyncNowController *syncNow = nullptr;
+        ActiveSyncController *activeSync = nullptr;
+        // None until a cloud back end is wired: then no band syncs either.
+        BandSyncEnginesFactory engineFactory = {};
     };
 
     explicit AppHomePage(Services services, QWidget *parent = nullptr);
@@ -69,4 +78,6 @@ private:
     bool m_welcomeMarkedDone = false;
     bool m_syncAllowed = false;
     WatchedPtr<std::vector<Band>> m_bandsStream;
+    // The engines of the band shown; they go before the page's other parts.
+    std::unique_ptr<ActiveBandEngines> m_bandEngines;
 };

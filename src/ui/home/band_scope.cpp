@@ -1,41 +1,18 @@
 #include "ui/home/band_scope.h"
 
+#include "band/core/edit_rights.h"
 #include "repository/band_repository.h"
 #include "repository/local_identity.h"
 #include "repository/membership_repository.h"
 #include "settings/band_state.h"
 #include "ui/home/active_band_choice.h"
 
-#include <algorithm>
-
 BandScope bandEditRights(const std::optional<Band> &band, const std::vector<Membership> &memberships,
                          const std::optional<QString> &uid, bool isAnonymous)
 {
     if (!band || !isServerBacked(*band))
         return BandScope{true, true};
-    const Membership *own = nullptr;
-    if (uid) {
-        for (const Membership &membership : memberships) {
-            if (membership.userId() == *uid) {
-                own = &membership;
-                break;
-            }
-        }
-    }
-    if (own == nullptr) {
-        const bool allLeaders = std::all_of(memberships.begin(), memberships.end(),
-                                            [](const Membership &m) { return m.role() == MembershipRole::Leader; });
-        return BandScope{allLeaders, allLeaders};
-    }
-    switch (own->role()) {
-    case MembershipRole::Leader:
-        return BandScope{true, true};
-    case MembershipRole::Contributor:
-        return BandScope{!isAnonymous, false};
-    case MembershipRole::Member:
-        break;
-    }
-    return BandScope{false, false};
+    return BandScope{canEditBandContent(memberships, uid, isAnonymous), canEditBandSetlists(memberships, uid)};
 }
 
 BandScopeResolver::BandScopeResolver(BandRepository &bands, MembershipRepository &memberships,

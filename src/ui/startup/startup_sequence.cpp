@@ -14,6 +14,8 @@
 #include "settings/theme_mode_controller.h"
 #include "settings/video_position_controller.h"
 #include "settings/video_size.h"
+#include "sync/sync_now_controller.h"
+#include "sync/sync_status_controller.h"
 #include "ui/startup/startup_step.h"
 #include "ui/window/desktop_window.h"
 #include "ui/window/desktop_window_placement_controller.h"
@@ -67,7 +69,9 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
     // Joins here: the library snapshot service over the same database.
     co_await startupStep<void>(QStringLiteral("Database open/migration"), [&] { return openLibrary(database); });
     co_await startupStep<void>(QStringLiteral("Fresh-container session purge"), [] { return purgeFreshContainerSession(); });
-    // Joins here: the identity mirror of the auth state; then the sync status and sync-now holders.
+    // Joins here: the identity mirror of the auth state.
+    products.syncStatus = std::make_unique<SyncStatusController>(inputs.clock);
+    products.syncNow = std::make_unique<SyncNowController>();
     products.activeSync = std::make_unique<ActiveSyncController>();
 
     SettingsRepository &settings = products.repositories->settings();

@@ -20,6 +20,8 @@ class LocalIdentity;
 class PreferenceStore;
 class SqliteRepositories;
 class SyncFailedBandsController;
+class SyncNowController;
+class SyncStatusController;
 class ThemeModeController;
 class UnsyncedBandsController;
 class VideoPositionController;
@@ -41,6 +43,8 @@ struct StartupProducts {
     std::unique_ptr<DesktopWindowPlacementController> windowPlacement;
     std::unique_ptr<AppDatabase> database;
     std::unique_ptr<SqliteRepositories> repositories;
+    std::unique_ptr<SyncStatusController> syncStatus;
+    std::unique_ptr<SyncNowController> syncNow;
     std::unique_ptr<ActiveSyncController> activeSync;
     std::unique_ptr<ThemeModeController> theme;
     std::unique_ptr<ChartFontController> chartFont;

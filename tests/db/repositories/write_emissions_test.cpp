@@ -86,8 +86,8 @@ TEST_F(WriteEmissionsTest, SyncStoreWritesReRunOnlyTheQueriesOfTheirTable)
 
     EXPECT_EQ(emittedBy([&] { awaitTask(songSync.applyMerged("b1", merged("s1", song))); }), Names{"songs"});
     EXPECT_EQ(emittedBy([&] { awaitTask(songSync.applyMerged("b1", merged("s1", song))); }), Names{}) << "a failed compare";
-    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed("s1", song)); }), Names{"songs"});
-    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed("missing", song)); }), Names{});
+    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed({{"s1", song}})); }), Names{"songs"});
+    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed({{"missing", song}})); }), Names{});
     EXPECT_EQ(emittedBy([&] { awaitTask(setlistSync.applyMergedBatch("b1", {merged("l1", setlist)})); }), Names{"setlists"});
     EXPECT_EQ(emittedBy([&] { awaitTask(setlistSync.purge("l1")); }), Names{"setlists"});
     EXPECT_EQ(emittedBy([&] { awaitTask(noteSync.applyMerged("b1", merged("n1", note))); }), Names{"notes"});

@@ -140,9 +140,8 @@ TYPED_TEST(EntitySyncStoreTest, ConfirmedPushBecomesTheBaseAndALaterEditStaysPen
     this->editLocally(edited);
     this->clock.advance(std::chrono::seconds(3));
 
-    awaitTask(store.confirmPushed(unchanged, pushedUnchanged));
-    awaitTask(store.confirmPushed(edited, pushedEdited));
-    awaitTask(store.confirmPushed("missing", pushedEdited));
+    // Queued confirmations commit together.
+    awaitTask(store.confirmPushed({{unchanged, pushedUnchanged}, {edited, pushedEdited}, {"missing", pushedEdited}}));
 
     EXPECT_EQ(this->column("pending_sync", unchanged), SqlValue(0));
     EXPECT_EQ(this->column("pending_sync", edited), SqlValue(1));
@@ -151,7 +150,7 @@ TYPED_TEST(EntitySyncStoreTest, ConfirmedPushBecomesTheBaseAndALaterEditStaysPen
     EXPECT_TRUE(jsonDeepEqual(*awaitTask(store.stateOf(edited))->base(), pushedEdited));
 
     // A row no longer pending stays so, whatever was pushed.
-    awaitTask(store.confirmPushed(unchanged, this->cloud("other")));
+    awaitTask(store.confirmPushed({{unchanged, this->cloud("other")}}));
     EXPECT_EQ(this->column("pending_sync", unchanged), SqlValue(0));
     EXPECT_EQ(this->column("sync_base_json", unchanged), SqlValue(compactJson(this->cloud("other"))));
 }
@@ -171,11 +170,13 @@ TYPED_TEST(EntitySyncStoreTest, DirtyRowsAndTheirCountFollowTheBandsPendingRows)
     const QString table = TypeParam::table();
     this->exec({table}, QStringLiteral("UPDATE %1 SET updated_at = 200 WHERE id = ?").arg(table), {later});
     this->exec({table}, QStringLiteral("UPDATE %1 SET updated_at = 100 WHERE id = ?").arg(table), {earlier});
-    awaitTask(store.confirmPushed(confirmed, this->fieldsOf(confirmed)));
+    awaitTask(store.confirmPushed({{confirmed, this->fieldsOf(confirmed)}}));
     this->settle();
 
     const auto dirty = awaitTask(store.dirtyRows("b1"));
     EXPECT_EQ(this->ids(dirty), (QStringList{earlier, later}));
+    EXPECT_EQ(this->ids(awaitTask(store.dirtyRows("b1", {earlier}))), QStringList{later}) << "a row being pushed is not read again";
+    EXPECT_EQ(this->ids(awaitTask(store.statesOf({later, "missing", confirmed}))), (QStringList{later, confirmed}));
     EXPECT_EQ(count.last(), 2);
     EXPECT_FALSE(dirty[0].base());
     EXPECT_TRUE(jsonDeepEqual(dirty[0].fields(), this->fieldsOf(earlier)));

@@ -1,0 +1,10 @@
+#include "band/core/member_role.h"
+
+MembershipRole roleFromWire(const QString &text)
+{
+    if (text == QLatin1String("leader"))
+        return MembershipRole::Leader;
+    if (text == QLatin1String("contributor"))
+        return MembershipRole::Contributor;
+    return MembershipRole::Member;
+}

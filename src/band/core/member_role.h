@@ -1,0 +1,10 @@
+#pragma once
+
+#include "db/records/membership_role.h"
+
+#include <QString>
+
+// A role as it arrives from the join service and the member documents: "leader" and
+// "contributor" read as themselves, any other text (also "member" and the empty text) as member.
+// On the wire a role is written by its stored name (membershipRoleName).
+MembershipRole roleFromWire(const QString &text);

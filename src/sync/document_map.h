@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/json.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// A document map is the sync field map of one cloud document plus its "id". A document that
+// carries this device's own write, not yet acknowledged by the server, is marked
+// "__pendingWrite": true; a removal is a map of only "id" and "__removed": true.
+using DocumentList = std::vector<Json>;
+
+inline constexpr const char *kDocumentIdKey = "id";
+inline constexpr const char *kPendingWriteKey = "__pendingWrite";
+inline constexpr const char *kRemovedKey = "__removed";
+
+// The removal entry of a document.
+Json removalEntry(const QString &id);
+
+// The document's "id" when it is text.
+std::optional<QString> documentId(const Json &document);
+bool isRemoval(const Json &document);
+bool isPendingWriteEcho(const Json &document);
+
+// The document's sync field map: every key but "id" and the two markers.
+Json documentFields(const Json &document);
+
+// A removal entry for every known id (in the given order) that is not present.
+DocumentList removedSinceSnapshot(const QStringList &knownIds, const QSet<QString> &presentIds);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "common/async/task.h"
+#include "common/json.h"
+#include "common/observable/stream.h"
+#include "sync/document_map.h"
+#include "sync/snapshot_connectivity.h"
+
+#include <QString>
+#include <optional>
+
+// The cloud half of one synced kind (songs, setlists or notes) of a band, under
+// bands/<band id>/<kind>/<row id>. Implemented by each cloud back end.
+class RemoteEntityStore {
+public:
+    virtual ~RemoteEntityStore() = default;
+
+    // Names the store in log lines.
+    virtual QString storeName() const = 0;
+
+    // The first list of a subscription is the whole set of the kind's documents this device may
+    // read; each later list holds only what changed (whole documents, and removal entries). A
+    // list may be empty. Listen failures arrive as stream errors.
+    virtual Stream<DocumentList> watchAll(QString bandId) = 0;
+    // One value per snapshot of the same documents, also for snapshots that change only in
+    // freshness.
+    virtual Stream<SnapshotConnectivity> watchConnectivity(QString bandId) = 0;
+
+    // Writes the fields into the document as a merge: fields not named stay; a missing document
+    // is created. Fails with the server's error (a refused write, for instance).
+    virtual Task<> pushFields(QString bandId, QString rowId, Json fields) = 0;
+    // Reads the document from the server, never from a cache: its fields when they carry the
+    // pushed write (matchesPushedWrite), none when the document is missing or holds another write.
+    virtual Task<std::optional<Json>> confirmWrite(QString bandId, QString rowId, Json pushedUpdatedAt,
+                                                   std::optional<QString> pushedUpdatedBy) = 0;
+};

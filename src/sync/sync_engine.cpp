@@ -1,0 +1,422 @@
+#include "sync/sync_engine.h"
+
+#include "auth/account/auth_service.h"
+#include "common/async/fire_and_forget.h"
+#include "common/async/timeout.h"
+#include "common/errors.h"
+#include "common/log.h"
+#include "db/records/sync_field_maps.h"
+#include "sync/remote_entity_store.h"
+#include "sync/sync_status_controller.h"
+
+namespace {
+
+// Finishes when every cancellation has, whatever their outcome.
+Task<> completeAfterCancels(std::vector<Task<>> cancels, OneShotSignal done)
+{
+    for (Task<> &cancel : cancels) {
+        try {
+            co_await std::move(cancel);
+        } catch (...) {
+            // A failed cancellation has let go as well.
+        }
+    }
+    done.complete();
+}
+
+std::optional<QString> pushedAuthor(const Json &value)
+{
+    return value.is_string() ? std::optional(fromStdString(value.get<std::string>())) : std::nullopt;
+}
+
+} // namespace
+
+SyncEngine::SyncEngine(QString bandId, RemoteEntityStore &remote, SettingsRepository &settings, SyncStatusController &status,
+                       SyncRowStore &local, QStringList fieldList, Clock &clock, Options options)
+    : m_bandId(std::move(bandId)), m_remote(remote), m_settings(settings), m_status(status), m_local(local),
+      m_fieldList(std::move(fieldList)), m_clock(clock), m_options(std::move(options)), m_confirmations(local)
+{
+}
+
+SyncEngine::~SyncEngine()
+{
+    dispose();
+    m_generation->advance();
+}
+
+void SyncEngine::bindAuth(AuthService &auth, std::function<bool()> holdTest)
+{
+    m_authSubscription = auth.authStateChanges().listen({
+        .onEvent = [this, holdTest = std::move(holdTest)](const std::optional<AuthUser> &user) {
+            if (!user)
+                stop();
+            else if (!holdTest || !holdTest())
+                start();
+        },
+        .onError = [this](std::exception_ptr error) {
+            logDebug(QStringLiteral("Sync auth state error (%1): %2").arg(m_bandId, describeException(error)));
+        },
+        .onDone = {},
+    });
+}
+
+void SyncEngine::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    m_dirtyCount = m_local.watchDirtyCount(m_bandId);
+    // The count arrives at once, so rows left pending by an earlier run are pushed at start. A
+    // confirmation that leaves its row pending (edited during the push) re-emits it as well.
+    m_dirtyCountSubscription = m_dirtyCount->subscribe(
+        [this](const qint64 &count) {
+            if (m_running && (count > 0 || !m_pushErrors.isEmpty()))
+                scheduleSweep();
+        },
+        [this](std::exception_ptr error) {
+            logDebug(QStringLiteral("Sync pending count failed (%1): %2").arg(m_bandId, describeException(error)));
+        });
+    listenRemote();
+}
+
+void SyncEngine::stop()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_generation->advance();
+
+    m_dirtyCountSubscription.release();
+    m_dirtyCount.reset();
+    std::vector<Task<>> cancels;
+    cancels.push_back(m_remoteSubscription.cancel());
+    cancels.push_back(m_connectivitySubscription.cancel());
+    m_cancelsDone = OneShotSignal();
+    fireAndForget(completeAfterCancels(std::move(cancels), m_cancelsDone), QStringLiteral("sync stop"));
+
+    m_offline.reset();
+    m_retryTimer.cancel();
+    m_resubscribeTimer.cancel();
+    m_graceTimer.cancel();
+    m_inFlight.clear();
+    m_pushing.clear();
+    m_batches.clear();
+    m_applyingBatches = false;
+    m_sweeping = false;
+    m_sweepAgain = false;
+    m_quarantine.clear();
+    m_pushErrors.clear();
+    m_lastPullError = nullptr;
+    m_pullRecoveries = 0;
+    m_status.reportStopped(this);
+}
+
+void SyncEngine::syncNow()
+{
+    if (!m_running)
+        return;
+    scheduleSweep();
+    m_resubscribeTimer.cancel();
+    listenRemote();
+}
+
+void SyncEngine::dispose()
+{
+    stop();
+    m_authSubscription = StreamSubscription();
+}
+
+// Listening ------------------------------------------------------------------------------------
+
+void SyncEngine::listenRemote()
+{
+    m_remoteSubscription = StreamSubscription();
+    const quint64 listen = ++m_remoteListen;
+    m_remoteSubscription = m_remote.watchAll(m_bandId).listen({
+        .onEvent = [this, listen](const DocumentList &documents) {
+            if (m_running && listen == m_remoteListen)
+                enqueueRemoteBatch(documents);
+        },
+        .onError = [this, listen](std::exception_ptr error) {
+            if (m_running && listen == m_remoteListen)
+                onRemoteError(error);
+        },
+        .onDone = {},
+    });
+    listenConnectivity();
+}
+
+void SyncEngine::listenConnectivity()
+{
+    m_connectivitySubscription = StreamSubscription();
+    m_offline.reset();
+    m_graceTimer.cancel();
+    const quint64 listen = ++m_connectivityListen;
+    m_connectivitySubscription = m_remote.watchConnectivity(m_bandId).listen({
+        .onEvent = [this, listen](const SnapshotConnectivity &value) {
+            if (m_running && listen == m_connectivityListen)
+                onConnectivity(value);
+        },
+        .onError = [this, listen](std::exception_ptr error) {
+            if (m_running && listen == m_connectivityListen)
+                onConnectivityError(error);
+        },
+        .onDone = {},
+    });
+}
+
+void SyncEngine::onConnectivity(const SnapshotConnectivity &value)
+{
+    if (!value.isFromCache) {
+        m_graceTimer.cancel();
+        setOffline(false, QStringLiteral("online"));
+    } else if (!value.hasPendingWrites) {
+        m_graceTimer.cancel();
+        setOffline(true, QStringLiteral("OFFLINE - serving cache"));
+    } else {
+        // The cache also answers while this device's own write waits for the server online.
+        armCacheOnlyGrace();
+    }
+}
+
+void SyncEngine::armCacheOnlyGrace()
+{
+    if (m_offline == true || m_graceTimer.isScheduled())
+        return;
+    m_graceTimer = m_clock.singleShot(kCacheOnlyGrace, [this] {
+        m_graceTimer = TimerHandle();
+        if (m_running)
+            setOffline(true, QStringLiteral("OFFLINE - serving cache for the whole grace window with our own write still unacknowledged"));
+    });
+}
+
+void SyncEngine::setOffline(bool offline, const QString &reason)
+{
+    if (m_offline == offline)
+        return;
+    m_offline = offline;
+    logDebug(QStringLiteral("Sync connectivity (%1/%2): %3").arg(m_bandId, m_remote.storeName(), reason));
+    m_status.reportOffline(offline, this);
+}
+
+void SyncEngine::onConnectivityError(std::exception_ptr error)
+{
+    logDebug(QStringLiteral("Sync connectivity error (%1): %2").arg(m_bandId, describeException(error)));
+    m_connectivitySubscription = StreamSubscription();
+    m_graceTimer.cancel();
+    scheduleResubscribe();
+}
+
+void SyncEngine::onRemoteError(std::exception_ptr error)
+{
+    m_lastPullError = error;
+    reportError(error);
+    m_remoteSubscription = StreamSubscription();
+    scheduleResubscribe();
+}
+
+void SyncEngine::scheduleResubscribe()
+{
+    if (!m_running || m_resubscribeTimer.isScheduled())
+        return;
+    m_resubscribeTimer = m_clock.singleShot(kResubscribeDelay, [this] {
+        m_resubscribeTimer = TimerHandle();
+        if (m_running)
+            listenRemote();
+    });
+}
+
+void SyncEngine::schedulePullRecovery()
+{
+    if (!m_running || m_resubscribeTimer.isScheduled() || m_pullRecoveries >= kMaxPullRecoveries)
+        return;
+    ++m_pullRecoveries;
+    scheduleResubscribe();
+}
+
+// Reporting ------------------------------------------------------------------------------------
+
+void SyncEngine::reportError(std::exception_ptr error)
+{
+    if (!m_running)
+        return;
+    logDebug(QStringLiteral("Sync error (%1): %2").arg(m_bandId, describeException(error)));
+    m_status.reportError(friendlySyncError(error), this);
+}
+
+void SyncEngine::reportSettled(bool completed)
+{
+    if (!m_running)
+        return;
+    std::exception_ptr error = m_quarantine.first();
+    if (!error)
+        error = m_pushErrors.first();
+    if (!error)
+        error = m_lastPullError;
+    if (error)
+        m_status.reportError(friendlySyncError(error), this);
+    else if (completed)
+        m_status.reportSynced(this);
+    else
+        m_status.reportHealthy(this);
+}
+
+// Pushing --------------------------------------------------------------------------------------
+
+void SyncEngine::scheduleSweep()
+{
+    if (m_sweeping) {
+        m_sweepAgain = true;
+        return;
+    }
+    m_sweeping = true;
+    fireAndForget(sweepDirty(m_generation, m_generation->current()), QStringLiteral("sync sweep"));
+}
+
+Task<> SyncEngine::sweepDirty(GenerationPtr generation, quint64 ticket)
+{
+    try {
+        // Rows being pushed are not read again: a long first push confirms many times.
+        const std::vector<SyncRow> rows = co_await m_local.dirtyRows(m_bandId, m_inFlight);
+        if (!generation->isCurrent(ticket))
+            co_return;
+        const bool hadPushErrors = !m_pushErrors.isEmpty();
+        QSet<QString> pending = m_inFlight;
+        for (const SyncRow &row : rows)
+            pending.insert(row.id);
+        m_pushErrors.removeIf([&](const QString &id) { return !pending.contains(id); });
+        if (!pending.isEmpty()) {
+            m_status.reportSyncing(this);
+            for (const SyncRow &row : rows) {
+                if (m_inFlight.contains(row.id))
+                    continue;
+                m_inFlight.insert(row.id);
+                fireAndForget(pushOne(row, generation, ticket), QStringLiteral("sync push"));
+            }
+        } else if (hadPushErrors && m_pushErrors.isEmpty()) {
+            reportSettled(false);
+        }
+    } catch (...) {
+        if (!generation->isCurrent(ticket))
+            co_return;
+        // The next change of the pending count sweeps again.
+        logDebug(QStringLiteral("Sync could not read the pending rows (%1): %2").arg(m_bandId, describeException(std::current_exception())));
+    }
+    m_sweeping = false;
+    if (m_sweepAgain && m_running) {
+        m_sweepAgain = false;
+        scheduleSweep();
+    }
+}
+
+Json SyncEngine::changedFields(const SyncRow &row) const
+{
+    if (!row.base)
+        return row.fields;
+    Json pushed = Json::object();
+    bool carriesWork = m_options.attributionFields.isEmpty();
+    const WorkChanged &isWork = m_options.workChanged ? m_options.workChanged : WorkChanged(deepWorkChanged);
+    for (const QString &field : m_fieldList) {
+        if (isBookkeepingField(field))
+            continue;
+        const std::string key = toStdString(field);
+        const Json &local = fieldValue(row.fields, key);
+        const Json &base = fieldValue(*row.base, key);
+        if (jsonDeepEqual(local, base))
+            continue;
+        pushed[key] = local;
+        if (m_options.attributionFields.contains(field) && isWork(field, local, base))
+            carriesWork = true;
+    }
+    pushed["updatedAt"] = fieldValue(row.fields, "updatedAt");
+    // Without work the document keeps its credit.
+    if (carriesWork) {
+        pushed["updatedBy"] = fieldValue(row.fields, "updatedBy");
+        if (row.fields.contains("chartUpdatedAt"))
+            pushed["chartUpdatedAt"] = row.fields["chartUpdatedAt"];
+    }
+    return pushed;
+}
+
+template<typename T>
+Task<T> SyncEngine::awaitPushLeg(Task<T> leg, QString rowId, QString legName)
+{
+    const GenerationPtr generation = m_generation;
+    const quint64 ticket = generation->current();
+    const bool startedOffline = m_offline == true;
+    // A write begun offline completes when the database reconnects: it may wait for ever.
+    const std::function<bool()> waitAgain = [generation, ticket, startedOffline] { return startedOffline && generation->isCurrent(ticket); };
+    const std::chrono::milliseconds limit = kPushLegTimeout;
+    try {
+        co_return co_await withTimeout(std::move(leg), limit, m_clock, legName, waitAgain);
+    } catch (const TimeoutError &) {
+        throw StateError(QStringLiteral("push %1 for %2 did not resolve within 2 minutes; treating the row as failed so it retries "
+                                        "instead of sitting in flight forever")
+                             .arg(legName, rowId));
+    }
+}
+
+Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket)
+{
+    const QString id = row.id;
+    try {
+        const Json pushed = changedFields(row);
+        m_pushing.insert(id, pushed);
+        const Json pushedUpdatedAt = fieldValue(pushed, "updatedAt");
+        const std::optional<QString> pushedUpdatedBy = pushedAuthor(fieldValue(pushed, "updatedBy"));
+        const QString writeLeg = QStringLiteral("write");
+        Task<> write = m_remote.pushFields(m_bandId, id, pushed);
+        co_await awaitPushLeg(std::move(write), id, writeLeg);
+        if (!generation->isCurrent(ticket))
+            co_return;
+        const QString readBackLeg = QStringLiteral("read-back");
+        Task<std::optional<Json>> read = m_remote.confirmWrite(m_bandId, id, pushedUpdatedAt, pushedUpdatedBy);
+        const std::optional<Json> readBack = co_await awaitPushLeg(std::move(read), id, readBackLeg);
+        if (!generation->isCurrent(ticket))
+            co_return;
+        if (!readBack)
+            throw StateError(QStringLiteral("push of %1 was not acknowledged server-side (rejected write); row kept dirty for retry").arg(id));
+        Json readBackFields = documentFields(*readBack);
+        co_await confirmPushed(row, std::move(readBackFields), generation, ticket);
+        if (!generation->isCurrent(ticket))
+            co_return;
+        m_pushErrors.remove(id);
+        reportSettled(true);
+    } catch (...) {
+        if (!generation->isCurrent(ticket))
+            co_return;
+        const std::exception_ptr error = std::current_exception();
+        m_pushErrors.set(id, error);
+        reportError(error);
+        scheduleRetry();
+    }
+    m_inFlight.remove(id);
+    m_pushing.remove(id);
+}
+
+Task<> SyncEngine::confirmPushed(SyncRow row, Json readBack, GenerationPtr generation, quint64 ticket)
+{
+    const bool holdsMore = std::any_of(m_fieldList.begin(), m_fieldList.end(), [&](const QString &field) {
+        const std::string key = toStdString(field);
+        return !jsonDeepEqual(fieldValue(readBack, key), fieldValue(row.fields, key));
+    });
+    // The document holds more than this push (another device's change): merge it in.
+    if (holdsMore) {
+        std::optional<TombstoneContext> noTombstones;
+        co_await applyRemoteDoc(row.id, std::move(readBack), noTombstones, generation, ticket);
+    } else {
+        PushedFields pushed{row.id, row.fields};
+        co_await m_confirmations.confirm(std::move(pushed));
+    }
+}
+
+void SyncEngine::scheduleRetry()
+{
+    if (!m_running || m_retryTimer.isScheduled())
+        return;
+    m_retryTimer = m_clock.singleShot(kRetryDelay, [this] {
+        m_retryTimer = TimerHandle();
+        if (m_running)
+            scheduleSweep();
+    });
+}

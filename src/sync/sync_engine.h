@@ -1,0 +1,176 @@
+#pragma once
+
+#include "common/async/one_shot_signal.h"
+#include "common/async/generation.h"
+#include "common/async/task.h"
+#include "common/clock.h"
+#include "common/json.h"
+#include "common/observable/stream.h"
+#include "common/observable/subscription.h"
+#include "repository/watched.h"
+#include "sync/document_map.h"
+#include "sync/push_confirmations.h"
+#include "sync/row_errors.h"
+#include "sync/snapshot_connectivity.h"
+#include "sync/sync_conflict.h"
+#include "sync/sync_fields.h"
+#include "sync/sync_row_store.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AuthService;
+class RemoteEntityStore;
+class SettingsRepository;
+class SyncStatusController;
+
+// Keeps one kind of record (songs, setlists or notes) of one cloud band converged between the
+// local sync store and the cloud. Pending rows are pushed as merge writes of their changed
+// fields and proved by a server read-back before their base moves; cloud documents arrive in
+// batches that are merged three-way into the rows and written with a compare-and-set per row.
+//
+// Everything runs on the UI thread as chained steps. Each step holds the generation it began
+// in and, after every wait, stops without touching anything once a stop (or the engine's end)
+// moved the generation on. Failures end in the push errors, the quarantine or the sync status,
+// never in the caller: each is logged with the band id and shown only as a user sentence.
+class SyncEngine {
+public:
+    static constexpr std::chrono::seconds kRetryDelay{30};
+    static constexpr std::chrono::seconds kResubscribeDelay{30};
+    static constexpr std::chrono::seconds kCacheOnlyGrace{30};
+    static constexpr std::chrono::seconds kPushLegTimeout{120};
+    static constexpr int kMaxPullRecoveries = 5;
+
+    struct Options {
+        // Fields whose change is work and moves the credit to the writer.
+        QStringList attributionFields;
+        // None: deepWorkChanged.
+        WorkChanged workChanged;
+        // Told of work a merge discarded; none: nobody keeps it.
+        ConflictHandler onConflict;
+    };
+
+    SyncEngine(QString bandId, RemoteEntityStore &remote, SettingsRepository &settings, SyncStatusController &status,
+               SyncRowStore &local, QStringList fieldList, Clock &clock, Options options = {});
+    ~SyncEngine();
+    SyncEngine(const SyncEngine &) = delete;
+    SyncEngine &operator=(const SyncEngine &) = delete;
+
+    // Starts on every signed-in event unless the hold test answers true; stops when signed out.
+    void bindAuth(AuthService &auth, std::function<bool()> holdTest);
+    // Both idempotent; a stopped engine can start again.
+    void start();
+    void stop();
+    // While running: sweeps the pending rows and takes the whole cloud set again.
+    void syncNow();
+    // Stops and ends the auth binding.
+    void dispose();
+
+    bool isRunning() const { return m_running; }
+    const QString &bandId() const { return m_bandId; }
+    // Finishes when the subscriptions the last stop cancelled have let go.
+    Task<> cancelsDone() const { return m_cancelsDone.wait(); }
+
+private:
+    using GenerationPtr = std::shared_ptr<Generation>;
+
+    // What a batch's documents without a local row are checked against.
+    struct TombstoneContext {
+        QDateTime horizon;
+        // The band's purge receipts since the horizon, read on first need, once per batch.
+        std::shared_ptr<std::optional<QSet<QString>>> purgeReceipts;
+    };
+
+    // The planned write of one document, and the work its merge discarded.
+    struct Plan {
+        MergedWrite write;
+        std::optional<SyncConflict> conflict;
+    };
+
+    // Listening.
+    void listenRemote();
+    void listenConnectivity();
+    void onConnectivity(const SnapshotConnectivity &value);
+    void onConnectivityError(std::exception_ptr error);
+    void onRemoteError(std::exception_ptr error);
+    void armCacheOnlyGrace();
+    void setOffline(bool offline, const QString &reason);
+    void scheduleResubscribe();
+    void schedulePullRecovery();
+
+    // Reporting.
+    void reportError(std::exception_ptr error);
+    void reportSettled(bool completed);
+
+    // Pushing.
+    void scheduleSweep();
+    Task<> sweepDirty(GenerationPtr generation, quint64 ticket);
+    Task<> pushOne(SyncRow row, GenerationPtr generation, quint64 ticket);
+    Json changedFields(const SyncRow &row) const;
+    template<typename T>
+    Task<T> awaitPushLeg(Task<T> leg, QString rowId, QString legName);
+    Task<> confirmPushed(SyncRow row, Json readBack, GenerationPtr generation, quint64 ticket);
+    void scheduleRetry();
+
+    // Pulling.
+    void enqueueRemoteBatch(DocumentList documents);
+    Task<> drainBatches(GenerationPtr generation, quint64 ticket);
+    Task<> applyBatch(DocumentList documents, GenerationPtr generation, quint64 ticket);
+    Task<std::optional<Plan>> planRemoteDoc(QString id, Json remote, std::optional<SyncRow> row, TombstoneContext context,
+                                            GenerationPtr generation, quint64 ticket);
+    Task<QSet<QString>> applyWritesIndividually(std::vector<MergedWrite> writes, RowErrors &batchQuarantine,
+                                                std::exception_ptr &firstError, GenerationPtr generation, quint64 ticket);
+    Task<> applyRemoteDoc(QString id, Json remote, std::optional<TombstoneContext> context, GenerationPtr generation, quint64 ticket);
+    Task<bool> skipTombstone(QString id, Json remote, TombstoneContext context, GenerationPtr generation, quint64 ticket);
+    Task<> keepRemovedWork(SyncRow row);
+    Task<> reportConflict(SyncConflict conflict);
+    std::optional<Json> mergeBase(const SyncRow &row, const Json &remote) const;
+
+    const QString m_bandId;
+    RemoteEntityStore &m_remote;
+    SettingsRepository &m_settings;
+    SyncStatusController &m_status;
+    SyncRowStore &m_local;
+    const QStringList m_fieldList;
+    Clock &m_clock;
+    const Options m_options;
+
+    GenerationPtr m_generation = std::make_shared<Generation>();
+    bool m_running = false;
+    bool m_sweeping = false;
+    bool m_sweepAgain = false;
+    QSet<QString> m_inFlight;
+    // The fields each push in flight sent.
+    QHash<QString, Json> m_pushing;
+    RowErrors m_pushErrors;
+    RowErrors m_quarantine;
+    std::exception_ptr m_lastPullError;
+    int m_pullRecoveries = 0;
+    std::optional<bool> m_offline;
+    TimerHandle m_retryTimer;
+    TimerHandle m_resubscribeTimer;
+    TimerHandle m_graceTimer;
+    std::deque<DocumentList> m_batches;
+    bool m_applyingBatches = false;
+    OneShotSignal m_cancelsDone = OneShotSignal::completed();
+    // Read once for the engine's life, also when absent.
+    std::optional<std::optional<QDateTime>> m_migrationCutoff;
+    PushConfirmations m_confirmations;
+
+    StreamSubscription m_authSubscription;
+    WatchedPtr<qint64> m_dirtyCount;
+    Subscription m_dirtyCountSubscription;
+    StreamSubscription m_remoteSubscription;
+    StreamSubscription m_connectivitySubscription;
+    // Which listen a delivery belongs to: deliveries of an earlier one are ignored.
+    quint64 m_remoteListen = 0;
+    quint64 m_connectivityListen = 0;
+};

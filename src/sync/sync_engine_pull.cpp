@@ -1,0 +1,363 @@
+#include "sync/sync_engine.h"
+
+#include "common/async/fire_and_forget.h"
+#include "common/errors.h"
+#include "common/log.h"
+#include "db/records/field_times.h"
+#include "db/records/sync_field_maps.h"
+#include "db/trash/trash_retention.h"
+#include "sync/field_merge.h"
+#include "sync/sync_status_controller.h"
+
+#include <QHash>
+
+// The pull half of the engine: the batches of cloud documents, applied one after another.
+
+namespace {
+
+// A new row from the cloud: written only while no row exists, not pending.
+MergedWrite cloudRowWrite(const QString &id, const Json &remote)
+{
+    return MergedWrite({.id = id, .merged = remote, .base = remote, .pending = false, .expected = std::nullopt});
+}
+
+MergedWrite mergedRowWrite(const QString &id, const Json &remote, const SyncRow &row, const MergeResult &merge)
+{
+    return MergedWrite({.id = id, .merged = merge.merged, .base = remote, .pending = merge.needsPush, .expected = row.fields});
+}
+
+std::optional<SyncConflict> conflictOf(const QString &id, const Json &remote, const SyncRow &row, MergeResult merge)
+{
+    if (merge.lost.isEmpty() && merge.replaced.isEmpty())
+        return std::nullopt;
+    return SyncConflict{id, row.fields, std::move(merge.lost), remote, std::move(merge.replaced)};
+}
+
+bool isDeleted(const Json &fields)
+{
+    const Json &deleted = fieldValue(fields, "deleted");
+    return deleted.is_boolean() && deleted.get<bool>();
+}
+
+} // namespace
+
+void SyncEngine::enqueueRemoteBatch(DocumentList documents)
+{
+    m_batches.push_back(std::move(documents));
+    if (m_applyingBatches)
+        return;
+    m_applyingBatches = true;
+    fireAndForget(drainBatches(m_generation, m_generation->current()), QStringLiteral("sync batches"));
+}
+
+Task<> SyncEngine::drainBatches(GenerationPtr generation, quint64 ticket)
+{
+    while (!m_batches.empty()) {
+        DocumentList documents = std::move(m_batches.front());
+        m_batches.pop_front();
+        co_await applyBatch(std::move(documents), generation, ticket);
+        if (!generation->isCurrent(ticket))
+            co_return;
+    }
+    m_applyingBatches = false;
+}
+
+Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, quint64 ticket)
+{
+    if (documents.empty()) {
+        m_pullRecoveries = 0;
+        m_quarantine.clear();
+        m_lastPullError = nullptr;
+        reportSettled(false);
+        co_return;
+    }
+    // This device's own unacknowledged writes come back as echoes; the push path confirms them.
+    std::erase_if(documents, [](const Json &document) { return isPendingWriteEcho(document); });
+    if (documents.empty())
+        co_return;
+
+    RowErrors batchQuarantine;
+    std::exception_ptr firstError;
+    std::size_t planFailures = 0;
+    const auto quarantine = [&](const QString &id, std::exception_ptr error) {
+        logDebug(QStringLiteral("Sync could not apply %1/%2: %3").arg(m_bandId, id, describeException(error)));
+        batchQuarantine.set(id, error);
+        if (!firstError)
+            firstError = error;
+    };
+    try {
+        m_status.reportSyncing(this);
+        QStringList ids;
+        for (const Json &document : documents) {
+            if (const std::optional<QString> id = documentId(document))
+                ids << *id;
+        }
+        // One read of every row the batch names.
+        std::vector<SyncRow> states = co_await m_local.statesOf(ids);
+        if (!generation->isCurrent(ticket))
+            co_return;
+        QHash<QString, SyncRow> rows;
+        for (SyncRow &state : states)
+            rows.insert(state.id, std::move(state));
+
+        std::size_t purges = 0;
+        std::vector<std::pair<QString, Json>> upserts;
+        for (const Json &document : documents) {
+            const std::optional<QString> id = documentId(document);
+            if (!id)
+                continue;
+            if (!isRemoval(document)) {
+                upserts.emplace_back(*id, documentFields(document));
+                continue;
+            }
+            const auto row = rows.constFind(*id);
+            // Created here and never synced: the cloud never knew it, so it stays.
+            if (row != rows.constEnd() && !row->base)
+                continue;
+            if (row != rows.constEnd())
+                co_await keepRemovedWork(*row);
+            if (!generation->isCurrent(ticket))
+                co_return;
+            co_await m_local.purge(*id);
+            if (!generation->isCurrent(ticket))
+                co_return;
+            rows.remove(*id);
+            m_quarantine.remove(*id);
+            ++purges;
+        }
+
+        const TombstoneContext context{cloudTrashHorizon(m_clock), std::make_shared<std::optional<QSet<QString>>>()};
+        const std::optional<TombstoneContext> batchContext = context;
+        std::vector<MergedWrite> writes;
+        std::vector<SyncConflict> conflicts;
+        for (const auto &[id, remote] : upserts) {
+            try {
+                const auto found = rows.constFind(id);
+                std::optional<SyncRow> row;
+                if (found != rows.constEnd())
+                    row = *found;
+                std::optional<Plan> plan = co_await planRemoteDoc(id, remote, row, context, generation, ticket);
+                if (!generation->isCurrent(ticket))
+                    co_return;
+                if (!plan)
+                    continue;
+                writes.push_back(plan->write);
+                if (plan->conflict)
+                    conflicts.push_back(std::move(*plan->conflict));
+            } catch (...) {
+                if (!generation->isCurrent(ticket))
+                    co_return;
+                ++planFailures;
+                quarantine(id, std::current_exception());
+            }
+        }
+
+        QSet<QString> failed;
+        if (!writes.empty()) {
+            bool wholeBatchFailed = false;
+            try {
+                failed = co_await m_local.applyMergedBatch(m_bandId, writes);
+            } catch (...) {
+                if (!firstError)
+                    firstError = std::current_exception();
+                wholeBatchFailed = true;
+            }
+            if (!generation->isCurrent(ticket))
+                co_return;
+            // One bad row must not keep the others out: one transaction each.
+            if (wholeBatchFailed)
+                failed = co_await applyWritesIndividually(writes, batchQuarantine, firstError, generation, ticket);
+            if (!generation->isCurrent(ticket))
+                co_return;
+        }
+        // Those rows changed since they were read: merged again from their new state.
+        for (const auto &[id, remote] : upserts) {
+            if (!failed.contains(id))
+                continue;
+            try {
+                co_await applyRemoteDoc(id, remote, batchContext, generation, ticket);
+            } catch (...) {
+                if (!generation->isCurrent(ticket))
+                    co_return;
+                quarantine(id, std::current_exception());
+            }
+            if (!generation->isCurrent(ticket))
+                co_return;
+        }
+        for (SyncConflict &conflict : conflicts) {
+            if (!generation->isCurrent(ticket))
+                co_return;
+            if (failed.contains(conflict.rowId) || batchQuarantine.contains(conflict.rowId))
+                continue;
+            co_await reportConflict(std::move(conflict));
+        }
+        if (!generation->isCurrent(ticket))
+            co_return;
+
+        if (!batchQuarantine.isEmpty() && batchQuarantine.size() == purges + planFailures + writes.size())
+            std::rethrow_exception(firstError);
+        m_pullRecoveries = 0;
+        m_lastPullError = nullptr;
+        for (const auto &[id, remote] : upserts) {
+            if (!batchQuarantine.contains(id))
+                m_quarantine.remove(id);
+        }
+        m_quarantine.add(batchQuarantine);
+        reportSettled(true);
+    } catch (...) {
+        if (!generation->isCurrent(ticket))
+            co_return;
+        const std::exception_ptr error = std::current_exception();
+        m_lastPullError = error;
+        reportError(error);
+        schedulePullRecovery();
+    }
+}
+
+Task<std::optional<SyncEngine::Plan>> SyncEngine::planRemoteDoc(QString id, Json remote, std::optional<SyncRow> row,
+                                                                TombstoneContext context, GenerationPtr generation, quint64 ticket)
+{
+    if (!row) {
+        const bool skip = co_await skipTombstone(id, remote, context, generation, ticket);
+        if (skip || !generation->isCurrent(ticket))
+            co_return std::nullopt;
+        co_return Plan{cloudRowWrite(id, remote), std::nullopt};
+    }
+    MergeResult merge = mergeFields(m_options.attributionFields, mergeBase(*row, remote), row->fields, remote, m_fieldList,
+                                    m_options.workChanged);
+    MergedWrite write = mergedRowWrite(id, remote, *row, merge);
+    co_return Plan{std::move(write), conflictOf(id, remote, *row, std::move(merge))};
+}
+
+Task<QSet<QString>> SyncEngine::applyWritesIndividually(std::vector<MergedWrite> writes, RowErrors &batchQuarantine,
+                                                        std::exception_ptr &firstError, GenerationPtr generation, quint64 ticket)
+{
+    QSet<QString> failed;
+    for (const MergedWrite &write : writes) {
+        if (!generation->isCurrent(ticket))
+            co_return failed;
+        try {
+            const bool written = co_await m_local.applyMerged(m_bandId, write);
+            if (!written)
+                failed.insert(write.id());
+        } catch (...) {
+            if (!generation->isCurrent(ticket))
+                co_return failed;
+            const std::exception_ptr error = std::current_exception();
+            logDebug(QStringLiteral("Sync could not apply %1/%2: %3").arg(m_bandId, write.id(), describeException(error)));
+            batchQuarantine.set(write.id(), error);
+            if (!firstError)
+                firstError = error;
+        }
+    }
+    co_return failed;
+}
+
+Task<> SyncEngine::applyRemoteDoc(QString id, Json remote, std::optional<TombstoneContext> context, GenerationPtr generation,
+                                  quint64 ticket)
+{
+    // A row edited between the read and the write is merged again; after three tries the row's
+    // next push and read-back meet the document again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::optional<SyncRow> row = co_await m_local.stateOf(id);
+        if (!generation->isCurrent(ticket))
+            co_return;
+        if (!row) {
+            if (!context)
+                co_return;
+            const bool skip = co_await skipTombstone(id, remote, *context, generation, ticket);
+            if (skip || !generation->isCurrent(ticket))
+                co_return;
+            const bool written = co_await m_local.applyMerged(m_bandId, cloudRowWrite(id, remote));
+            if (written || !generation->isCurrent(ticket))
+                co_return;
+            continue;
+        }
+        MergeResult merge = mergeFields(m_options.attributionFields, mergeBase(*row, remote), row->fields, remote, m_fieldList,
+                                        m_options.workChanged);
+        const bool written = co_await m_local.applyMerged(m_bandId, mergedRowWrite(id, remote, *row, merge));
+        if (!generation->isCurrent(ticket))
+            co_return;
+        if (written) {
+            if (std::optional<SyncConflict> conflict = conflictOf(id, remote, *row, std::move(merge)))
+                co_await reportConflict(std::move(*conflict));
+            co_return;
+        }
+    }
+}
+
+Task<bool> SyncEngine::skipTombstone(QString id, Json remote, TombstoneContext context, GenerationPtr generation, quint64 ticket)
+{
+    if (!isDeleted(remote))
+        co_return false;
+    const QDateTime updatedAt = fieldsUpdatedAt(remote);
+    if (updatedAt < context.horizon)
+        co_return true;
+    if (!*context.purgeReceipts) {
+        QSet<QString> receipts = co_await readPurgeReceipts(m_settings, m_bandId, context.horizon);
+        if (!generation->isCurrent(ticket))
+            co_return true;
+        *context.purgeReceipts = std::move(receipts);
+    }
+    // This device purged it for good.
+    if ((*context.purgeReceipts)->contains(id))
+        co_return true;
+    if (!m_migrationCutoff) {
+        std::optional<QDateTime> cutoff = co_await cloudTrashMigrationCutoff(m_settings);
+        if (!generation->isCurrent(ticket))
+            co_return true;
+        m_migrationCutoff = std::move(cutoff);
+    }
+    co_return *m_migrationCutoff && updatedAt < **m_migrationCutoff;
+}
+
+Task<> SyncEngine::keepRemovedWork(SyncRow row)
+{
+    // A removal purges the row; pending work of this account on it is kept first.
+    if (!row.pending || !row.base || m_options.attributionFields.isEmpty())
+        co_return;
+    const WorkChanged isWork = m_options.workChanged ? m_options.workChanged : WorkChanged(deepWorkChanged);
+    QStringList lost;
+    for (const QString &field : m_options.attributionFields) {
+        const std::string key = toStdString(field);
+        if (isWork(field, fieldValue(row.fields, key), fieldValue(*row.base, key)))
+            lost << field;
+    }
+    if (lost.isEmpty())
+        co_return;
+    SyncConflict conflict{row.id, row.fields, lost, Json::object(), {}};
+    co_await reportConflict(std::move(conflict));
+}
+
+// A document that carries this device's push still in flight is merged against that push: it is
+// what both sides last shared, whether or not the push's answer has come back. Without this, an
+// edit made during the push could lose to the push's own echo.
+std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote) const
+{
+    const auto pushing = m_pushing.constFind(row.id);
+    if (pushing == m_pushing.constEnd())
+        return row.base;
+    const Json &pushed = *pushing;
+    for (auto it = pushed.begin(); it != pushed.end(); ++it) {
+        if (!jsonDeepEqual(fieldValue(remote, it.key()), it.value()))
+            return row.base;
+    }
+    Json base = row.base ? *row.base : Json::object();
+    for (auto it = pushed.begin(); it != pushed.end(); ++it)
+        base[it.key()] = it.value();
+    return base;
+}
+
+Task<> SyncEngine::reportConflict(SyncConflict conflict)
+{
+    const ConflictHandler handler = m_options.onConflict;
+    if (!handler || (conflict.lost.isEmpty() && conflict.replaced.isEmpty()))
+        co_return;
+    const QString bandId = m_bandId;
+    const QString rowId = conflict.rowId;
+    try {
+        co_await handler(std::move(conflict));
+    } catch (...) {
+        logDebug(QStringLiteral("Conflict handler failed (%1/%2): %3").arg(bandId, rowId, describeException(std::current_exception())));
+    }
+}

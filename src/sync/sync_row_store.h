@@ -1,0 +1,98 @@
+#pragma once
+
+#include "common/async/task.h"
+#include "common/json.h"
+#include "repository/entity_sync_store.h"
+#include "repository/watched.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+// One local row as the sync engine sees it, whatever its kind.
+struct SyncRow {
+    QString id;
+    // The row's sync field map.
+    Json fields;
+    // The fields last agreed with the cloud; none for a row never synced.
+    std::optional<Json> base;
+    // Still to push. Note states do not carry the flag and read false; the engine asks for it
+    // only where work fields decide, which notes have none.
+    bool pending = false;
+};
+
+// The local sync store of one kind, as the one sync engine of all kinds uses it.
+class SyncRowStore {
+public:
+    virtual ~SyncRowStore() = default;
+
+    virtual Task<std::vector<SyncRow>> dirtyRows(QString bandId, QSet<QString> except) = 0;
+    virtual Task<std::optional<SyncRow>> stateOf(QString id) = 0;
+    virtual Task<std::vector<SyncRow>> statesOf(QStringList ids) = 0;
+    virtual Task<bool> applyMerged(QString bandId, MergedWrite write) = 0;
+    virtual Task<QSet<QString>> applyMergedBatch(QString bandId, std::vector<MergedWrite> writes) = 0;
+    virtual Task<> confirmPushed(std::vector<PushedFields> pushes) = 0;
+    virtual Task<> purge(QString id) = 0;
+    virtual WatchedPtr<qint64> watchDirtyCount(QString bandId) = 0;
+};
+
+namespace detail {
+
+template<typename State>
+SyncRow syncRowFromState(State &&state)
+{
+    bool pending = false;
+    if constexpr (requires { state.pendingSync(); })
+        pending = state.pendingSync();
+    return SyncRow{state.id(), state.fields(), state.base(), pending};
+}
+
+template<typename State>
+Task<std::vector<SyncRow>> syncRowsOf(Task<std::vector<State>> read)
+{
+    std::vector<State> states = co_await std::move(read);
+    std::vector<SyncRow> rows;
+    rows.reserve(states.size());
+    for (State &state : states)
+        rows.push_back(syncRowFromState(std::move(state)));
+    co_return rows;
+}
+
+template<typename State>
+Task<std::optional<SyncRow>> syncRowOf(Task<std::optional<State>> read)
+{
+    std::optional<State> state = co_await std::move(read);
+    if (!state)
+        co_return std::nullopt;
+    co_return syncRowFromState(std::move(*state));
+}
+
+} // namespace detail
+
+// A kind's entity sync store seen as rows: the only part of the engine that knows the kind.
+template<typename State>
+class EntitySyncRows final : public SyncRowStore {
+public:
+    explicit EntitySyncRows(EntitySyncStore<State> &store) : m_store(store) {}
+
+    Task<std::vector<SyncRow>> dirtyRows(QString bandId, QSet<QString> except) override
+    {
+        return detail::syncRowsOf(m_store.dirtyRows(std::move(bandId), std::move(except)));
+    }
+    Task<std::optional<SyncRow>> stateOf(QString id) override { return detail::syncRowOf(m_store.stateOf(std::move(id))); }
+    Task<std::vector<SyncRow>> statesOf(QStringList ids) override { return detail::syncRowsOf(m_store.statesOf(std::move(ids))); }
+    Task<bool> applyMerged(QString bandId, MergedWrite write) override { return m_store.applyMerged(std::move(bandId), std::move(write)); }
+    Task<QSet<QString>> applyMergedBatch(QString bandId, std::vector<MergedWrite> writes) override
+    {
+        return m_store.applyMergedBatch(std::move(bandId), std::move(writes));
+    }
+    Task<> confirmPushed(std::vector<PushedFields> pushes) override { return m_store.confirmPushed(std::move(pushes)); }
+    Task<> purge(QString id) override { return m_store.purge(std::move(id)); }
+    WatchedPtr<qint64> watchDirtyCount(QString bandId) override { return m_store.watchDirtyCount(std::move(bandId)); }
+
+private:
+    EntitySyncStore<State> &m_store;
+};

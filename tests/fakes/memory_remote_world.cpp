@@ -1,0 +1,727 @@
+#include "fakes/memory_remote_world.h"
+
+#include "common/async/one_shot_signal.h"
+#include "common/async/fire_and_forget.h"
+#include "common/errors.h"
+#include "sync/pushed_write.h"
+
+#include <QSet>
+#include <algorithm>
+#include <deque>
+#include <set>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using DeviceState = MemoryRemoteWorld::Device::State;
+
+// Deliveries of one listen, in order: each waits for its hop and for the ones before it.
+class Mailbox {
+public:
+    Mailbox(Clock &clock, std::function<bool()> mayDeliver) : m_clock(clock), m_mayDeliver(std::move(mayDeliver)) {}
+    ~Mailbox() { *m_alive = false; }
+
+    void post(std::chrono::milliseconds delay, std::function<void()> deliver)
+    {
+        const qint64 due = std::max(m_clock.nowUtcMillis() + delay.count(), m_lastDue);
+        m_lastDue = due;
+        m_queue.push_back({due, std::move(deliver)});
+        pump();
+    }
+
+    void pump()
+    {
+        if (m_timer.isScheduled() || m_queue.empty() || !m_mayDeliver())
+            return;
+        const qint64 wait = std::max<qint64>(0, m_queue.front().due - m_clock.nowUtcMillis());
+        m_timer = m_clock.singleShot(std::chrono::milliseconds(wait), [this] {
+            m_timer = TimerHandle();
+            if (m_queue.empty() || !m_mayDeliver())
+                return;
+            std::function<void()> deliver = std::move(m_queue.front().deliver);
+            m_queue.pop_front();
+            // The listener may close its listen, and so this mailbox, while it hears the delivery.
+            const std::shared_ptr<bool> alive = m_alive;
+            deliver();
+            if (*alive)
+                pump();
+        });
+    }
+
+private:
+    struct Delivery {
+        qint64 due;
+        std::function<void()> deliver;
+    };
+
+    Clock &m_clock;
+    std::function<bool()> m_mayDeliver;
+    std::deque<Delivery> m_queue;
+    qint64 m_lastDue = 0;
+    TimerHandle m_timer;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+struct DocumentListen {
+    std::shared_ptr<DeviceState> device;
+    QString bandId;
+    QString collection;
+    std::shared_ptr<StreamChannel<DocumentList>> channel;
+    // Ids the device was told of as present (kept by the device across its listens): a document
+    // leaving the query comes as a removal.
+    std::set<QString> *known = nullptr;
+    std::unique_ptr<Mailbox> mailbox;
+    // The last delivery still waiting, to fold newer changes into.
+    std::shared_ptr<DocumentList> waiting;
+};
+
+struct ConnectivityListen {
+    std::shared_ptr<DeviceState> device;
+    QString bandId;
+    QString collection;
+    std::shared_ptr<StreamChannel<SnapshotConnectivity>> channel;
+    std::unique_ptr<Mailbox> mailbox;
+};
+
+struct MemberListen {
+    std::shared_ptr<DeviceState> device;
+    QString bandId;
+    std::shared_ptr<StreamChannel<std::vector<BandMemberInfo>>> channel;
+    std::unique_ptr<Mailbox> mailbox;
+};
+
+bool takeOne(int &count)
+{
+    if (count <= 0)
+        return false;
+    --count;
+    return true;
+}
+
+} // namespace
+
+struct MemoryRemoteWorld::State {
+    explicit State(Clock &clock) : clock(clock) {}
+
+    Clock &clock;
+    std::map<QString, std::map<QString, std::map<QString, Json>>> documents;
+    std::map<QString, std::map<QString, BandMemberInfo>> members;
+    std::vector<std::shared_ptr<DocumentListen>> documentListens;
+    std::vector<std::shared_ptr<ConnectivityListen>> connectivityListens;
+    std::vector<std::shared_ptr<MemberListen>> memberListens;
+
+    void documentChanged(const QString &bandId, const QString &collection, const QString &id);
+    void membersChanged(const QString &bandId);
+};
+
+struct MemoryRemoteWorld::Device::State {
+    std::shared_ptr<MemoryRemoteWorld::State> world;
+    QString name;
+    std::function<std::chrono::milliseconds()> latency;
+    bool online = true;
+    OneShotSignal onlineAgain = OneShotSignal::completed();
+    bool echoes = false;
+    std::function<QString()> ownerUid;
+    int refusePushes = 0;
+    int losePushAnswers = 0;
+    int loseReadBacks = 0;
+    int hangPushes = 0;
+    int duplicateDeliveries = 0;
+    int pendingWrites = 0;
+    int pushes = 0;
+    int listensOpened = 0;
+    // By band and collection, what the device's listens delivered as present, as the watch of the
+    // gRPC store remembers across reconnections.
+    std::map<QString, std::set<QString>> known;
+    std::vector<Json> pushed;
+
+    std::chrono::milliseconds hopTime() const { return latency ? latency() : 0ms; }
+};
+
+namespace {
+
+Task<> waitOnline(std::shared_ptr<DeviceState> device)
+{
+    while (!device->online) {
+        OneShotSignal again = device->onlineAgain;
+        co_await again.wait();
+    }
+}
+
+// One trip over the device's network.
+Task<> hop(std::shared_ptr<DeviceState> device)
+{
+    co_await waitOnline(device);
+    OneShotSignal arrived;
+    TimerHandle timer = device->world->clock.singleShot(device->hopTime(), [arrived]() mutable { arrived.complete(); });
+    co_await arrived.wait();
+    co_await waitOnline(device);
+}
+
+bool visibleTo(const DeviceState &device, const QString &collection, const Json &fields)
+{
+    if (collection != QLatin1String("notes"))
+        return true;
+    const QString owner = device.ownerUid ? device.ownerUid() : QStringLiteral("local-user");
+    const auto text = [&](const char *key) {
+        const auto it = fields.find(key);
+        return it != fields.end() && it->is_string() ? fromStdString(it->get<std::string>()) : QString();
+    };
+    return text("ownerUid") == owner || text("visibility") == QLatin1String("band");
+}
+
+Json documentMap(const QString &id, const Json &fields, bool pendingWrite = false)
+{
+    Json document = fields;
+    document[kDocumentIdKey] = toStdString(id);
+    if (pendingWrite)
+        document[kPendingWriteKey] = true;
+    return document;
+}
+
+void emitConnectivity(MemoryRemoteWorld::State &world, const DeviceState &device, const QString &bandId, const QString &collection,
+                      SnapshotConnectivity value)
+{
+    for (const auto &listen : world.connectivityListens) {
+        if (listen->device.get() != &device || listen->bandId != bandId || listen->collection != collection)
+            continue;
+        listen->mailbox->post(0ms, [channel = listen->channel, value] { channel->add(value); });
+    }
+}
+
+// Posts one document change to a listen, folded into its last waiting delivery when there is one.
+void postDocument(MemoryRemoteWorld::State &world, const std::shared_ptr<DocumentListen> &listen, Json entry,
+                  std::chrono::milliseconds delay)
+{
+    const QString id = *documentId(entry);
+    if (listen->waiting) {
+        DocumentList &waiting = *listen->waiting;
+        const auto same = std::find_if(waiting.begin(), waiting.end(), [&](const Json &doc) { return documentId(doc) == id; });
+        if (same != waiting.end())
+            *same = std::move(entry);
+        else
+            waiting.push_back(std::move(entry));
+        return;
+    }
+    auto list = std::make_shared<DocumentList>(DocumentList{std::move(entry)});
+    listen->waiting = list;
+    const bool twice = takeOne(listen->device->duplicateDeliveries);
+    std::weak_ptr<DocumentListen> weak = listen;
+    MemoryRemoteWorld::State *state = &world;
+    auto deliver = [weak, list, twice, state] {
+        auto target = weak.lock();
+        if (!target)
+            return;
+        if (target->waiting == list)
+            target->waiting.reset();
+        target->channel->add(*list);
+        if (twice)
+            target->channel->add(*list);
+        const DeviceState &device = *target->device;
+        emitConnectivity(*state, device, target->bandId, target->collection, SnapshotConnectivity{!device.online, device.pendingWrites > 0});
+    };
+    listen->mailbox->post(delay, std::move(deliver));
+}
+
+} // namespace
+
+void MemoryRemoteWorld::State::documentChanged(const QString &bandId, const QString &collection, const QString &id)
+{
+    const auto &band = documents[bandId][collection];
+    const auto doc = band.find(id);
+    for (const auto &listen : documentListens) {
+        if (listen->bandId != bandId || listen->collection != collection || !listen->channel->isOpen())
+            continue;
+        std::optional<Json> entry;
+        if (doc != band.end() && visibleTo(*listen->device, collection, doc->second)) {
+            listen->known->insert(id);
+            entry = documentMap(id, doc->second);
+        } else if (listen->known->erase(id) > 0) {
+            entry = removalEntry(id);
+        }
+        if (entry)
+            postDocument(*this, listen, std::move(*entry), listen->device->hopTime());
+    }
+}
+
+void MemoryRemoteWorld::State::membersChanged(const QString &bandId)
+{
+    std::vector<BandMemberInfo> roster;
+    for (const auto &[uid, member] : members[bandId])
+        roster.push_back(member);
+    for (const auto &listen : memberListens) {
+        if (listen->bandId == bandId && listen->channel->isOpen())
+            listen->mailbox->post(listen->device->hopTime(), [channel = listen->channel, roster] { channel->add(roster); });
+    }
+}
+
+namespace {
+
+template<typename Listen>
+void forget(std::vector<std::shared_ptr<Listen>> &listens, const Listen *listen)
+{
+    std::erase_if(listens, [&](const auto &entry) { return entry.get() == listen; });
+}
+
+// Lets go of a listen after one more hop, as a network call does.
+template<typename Listen>
+Task<> closeListen(std::shared_ptr<MemoryRemoteWorld::State> world, std::shared_ptr<DeviceState> device,
+                   std::vector<std::shared_ptr<Listen>> MemoryRemoteWorld::State::*listens, const Listen *listen)
+{
+    forget(world.get()->*listens, listen);
+    OneShotSignal gone;
+    TimerHandle timer = world->clock.singleShot(device->hopTime(), [gone]() mutable { gone.complete(); });
+    co_await gone.wait();
+}
+
+Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, QString collection, QString id, Json fields)
+{
+    auto &world = *device->world;
+    ++device->pushes;
+    device->pushed.push_back(fields);
+    const bool refused = takeOne(device->refusePushes);
+    const bool answerLost = takeOne(device->losePushAnswers);
+    const bool hangs = takeOne(device->hangPushes);
+    if (device->echoes) {
+        Json shown = world.documents[bandId][collection].count(id) ? world.documents[bandId][collection][id] : Json::object();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            shown[it.key()] = it.value();
+        for (const auto &listen : world.documentListens) {
+            if (listen->device == device && listen->bandId == bandId && listen->collection == collection) {
+                listen->known->insert(id);
+                postDocument(world, listen, documentMap(id, shown, true), 0ms);
+            }
+        }
+    }
+    ++device->pendingWrites;
+    co_await hop(device);
+    --device->pendingWrites;
+    if (!refused) {
+        auto &doc = world.documents[bandId][collection][id];
+        if (!doc.is_object())
+            doc = Json::object();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            doc[it.key()] = it.value();
+        world.documentChanged(bandId, collection, id);
+    } else if (device->echoes) {
+        world.documentChanged(bandId, collection, id); // the refused write's echo is taken back
+    }
+    if (hangs) {
+        OneShotSignal never;
+        co_await never.wait();
+    }
+    co_await hop(device);
+    if (refused)
+        throw StateError(QStringLiteral("PERMISSION_DENIED: Missing or insufficient permissions."));
+    if (answerLost)
+        throw StateError(QStringLiteral("UNAVAILABLE: the answer to the write was lost"));
+}
+
+Task<std::optional<Json>> readBackDocument(std::shared_ptr<DeviceState> device, QString bandId, QString collection, QString id,
+                                           Json pushedUpdatedAt, std::optional<QString> pushedUpdatedBy)
+{
+    co_await hop(device);
+    const bool lost = takeOne(device->loseReadBacks);
+    std::optional<Json> found;
+    const auto &band = device->world->documents[bandId][collection];
+    if (const auto doc = band.find(id); doc != band.end())
+        found = doc->second;
+    co_await hop(device);
+    if (lost)
+        throw StateError(QStringLiteral("UNAVAILABLE: the read-back was lost"));
+    if (!found)
+        co_return std::nullopt;
+    const auto value = [&](const char *key) { return found->contains(key) ? (*found)[key] : Json(); };
+    if (!matchesPushedWrite(value("updatedAt"), value("updatedBy"), pushedUpdatedAt, pushedUpdatedBy))
+        co_return std::nullopt;
+    co_return found;
+}
+
+class MemoryEntityStore final : public RemoteEntityStore {
+public:
+    MemoryEntityStore(std::shared_ptr<DeviceState> device, QString collection) : m_device(std::move(device)), m_collection(std::move(collection)) {}
+
+    QString storeName() const override { return QStringLiteral("MemoryEntityStore"); }
+
+    Stream<DocumentList> watchAll(QString bandId) override
+    {
+        return Stream<DocumentList>([device = m_device, collection = m_collection, bandId](std::shared_ptr<StreamChannel<DocumentList>> channel) {
+            auto world = device->world;
+            auto listen = std::make_shared<DocumentListen>();
+            listen->device = device;
+            listen->bandId = bandId;
+            listen->collection = collection;
+            listen->channel = channel;
+            std::weak_ptr<DeviceState> weakDevice = device;
+            listen->mailbox = std::make_unique<Mailbox>(world->clock, [weakDevice] {
+                auto owner = weakDevice.lock();
+                return owner && owner->online;
+            });
+            world->documentListens.push_back(listen);
+            ++device->listensOpened;
+            // The whole visible set first, after removals of what the device knew and is gone.
+            listen->known = &device->known[bandId + QLatin1Char('/') + collection];
+            auto first = std::make_shared<DocumentList>();
+            std::set<QString> present;
+            for (const auto &[id, fields] : world->documents[bandId][collection]) {
+                if (visibleTo(*device, collection, fields))
+                    present.insert(id);
+            }
+            for (const QString &id : *listen->known) {
+                if (!present.contains(id))
+                    first->push_back(removalEntry(id));
+            }
+            for (const QString &id : present)
+                first->push_back(documentMap(id, world->documents[bandId][collection][id]));
+            *listen->known = present;
+            MemoryRemoteWorld::State *state = world.get();
+            listen->mailbox->post(device->hopTime(), [weak = std::weak_ptr(listen), first, state] {
+                if (auto target = weak.lock()) {
+                    target->channel->add(*first);
+                    const DeviceState &owner = *target->device;
+                    emitConnectivity(*state, owner, target->bandId, target->collection, SnapshotConnectivity{false, owner.pendingWrites > 0});
+                }
+            });
+            return std::function<Task<>()>([world, device, listen = listen.get()] {
+                return closeListen<DocumentListen>(world, device, &MemoryRemoteWorld::State::documentListens, listen);
+            });
+        });
+    }
+
+    Stream<SnapshotConnectivity> watchConnectivity(QString bandId) override
+    {
+        return Stream<SnapshotConnectivity>(
+            [device = m_device, collection = m_collection, bandId](std::shared_ptr<StreamChannel<SnapshotConnectivity>> channel) {
+                auto world = device->world;
+                auto listen = std::make_shared<ConnectivityListen>();
+                listen->device = device;
+                listen->bandId = bandId;
+                listen->collection = collection;
+                listen->channel = channel;
+                listen->mailbox = std::make_unique<Mailbox>(world->clock, [] { return true; });
+                world->connectivityListens.push_back(listen);
+                return std::function<Task<>()>([world, device, listen = listen.get()] {
+                    return closeListen<ConnectivityListen>(world, device, &MemoryRemoteWorld::State::connectivityListens, listen);
+                });
+            });
+    }
+
+    Task<> pushFields(QString bandId, QString rowId, Json fields) override
+    {
+        return pushDocumentFields(m_device, std::move(bandId), m_collection, std::move(rowId), std::move(fields));
+    }
+
+    Task<std::optional<Json>> confirmWrite(QString bandId, QString rowId, Json pushedUpdatedAt, std::optional<QString> pushedUpdatedBy) override
+    {
+        return readBackDocument(m_device, std::move(bandId), m_collection, std::move(rowId), std::move(pushedUpdatedAt),
+                                std::move(pushedUpdatedBy));
+    }
+
+private:
+    std::shared_ptr<DeviceState> m_device;
+    QString m_collection;
+};
+
+Task<> changeMember(std::shared_ptr<DeviceState> device, QString bandId, QString uid, std::function<void(BandMemberInfo::Fields &)> change,
+                    bool remove)
+{
+    co_await hop(device);
+    auto &world = *device->world;
+    auto &band = world.members[bandId];
+    const auto member = band.find(uid);
+    const bool found = member != band.end();
+    if (found && remove) {
+        band.erase(member);
+        world.membersChanged(bandId);
+    } else if (found) {
+        BandMemberInfo::Fields fields{member->second.uid(),         member->second.displayName(),  member->second.role(),
+                                      member->second.joinedAt(),    member->second.lastSyncedAt(), member->second.previousUids()};
+        change(fields);
+        member->second = BandMemberInfo(fields);
+        world.membersChanged(bandId);
+    }
+    co_await hop(device);
+    if (!found && !remove)
+        throw StateError(QStringLiteral("NOT_FOUND: no member document %1 in band %2").arg(uid, bandId));
+}
+
+class MemoryMemberStore final : public RemoteMemberStore {
+public:
+    explicit MemoryMemberStore(std::shared_ptr<DeviceState> device) : m_device(std::move(device)) {}
+
+    Stream<std::vector<BandMemberInfo>> watchMembers(QString bandId) override
+    {
+        return Stream<std::vector<BandMemberInfo>>([device = m_device, bandId](std::shared_ptr<StreamChannel<std::vector<BandMemberInfo>>> channel) {
+            auto world = device->world;
+            auto listen = std::make_shared<MemberListen>();
+            listen->device = device;
+            listen->bandId = bandId;
+            listen->channel = channel;
+            listen->mailbox = std::make_unique<Mailbox>(world->clock, [weak = std::weak_ptr(device)] {
+                auto owner = weak.lock();
+                return owner && owner->online;
+            });
+            world->memberListens.push_back(listen);
+            std::vector<BandMemberInfo> roster;
+            for (const auto &[uid, member] : world->members[bandId])
+                roster.push_back(member);
+            listen->mailbox->post(device->hopTime(), [channel, roster] { channel->add(roster); });
+            return std::function<Task<>()>([world, device, listen = listen.get()] {
+                return closeListen<MemberListen>(world, device, &MemoryRemoteWorld::State::memberListens, listen);
+            });
+        });
+    }
+
+    Task<> markSynced(QString bandId, QString uid) override
+    {
+        Clock &clock = m_device->world->clock;
+        return changeMember(
+            m_device, std::move(bandId), std::move(uid),
+            [&clock](BandMemberInfo::Fields &fields) { fields.lastSyncedAt = QDateTime::fromMSecsSinceEpoch(clock.nowUtcMillis(), Qt::UTC); },
+            false);
+    }
+
+    Task<> updateRole(QString bandId, QString role, QString uid) override
+    {
+        return changeMember(m_device, std::move(bandId), std::move(uid), [role](BandMemberInfo::Fields &fields) { fields.role = role; }, false);
+    }
+
+    Task<> removeMember(QString bandId, QString uid) override
+    {
+        return changeMember(m_device, std::move(bandId), std::move(uid), {}, true);
+    }
+
+private:
+    std::shared_ptr<DeviceState> m_device;
+};
+
+} // namespace
+
+MemoryRemoteWorld::MemoryRemoteWorld(Clock &clock) : m_state(std::make_shared<State>(clock)) {}
+
+MemoryRemoteWorld::~MemoryRemoteWorld() = default;
+
+MemoryRemoteWorld::Device &MemoryRemoteWorld::addDevice(QString name)
+{
+    m_devices.push_back(std::make_unique<Device>(m_state, std::move(name)));
+    return *m_devices.back();
+}
+
+void MemoryRemoteWorld::writeDocument(const QString &bandId, const QString &collection, const QString &id, const Json &fields)
+{
+    Json &doc = m_state->documents[bandId][collection][id];
+    if (!doc.is_object())
+        doc = Json::object();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        doc[it.key()] = it.value();
+    m_state->documentChanged(bandId, collection, id);
+}
+
+void MemoryRemoteWorld::deleteDocument(const QString &bandId, const QString &collection, const QString &id)
+{
+    if (m_state->documents[bandId][collection].erase(id) > 0)
+        m_state->documentChanged(bandId, collection, id);
+}
+
+std::optional<Json> MemoryRemoteWorld::document(const QString &bandId, const QString &collection, const QString &id) const
+{
+    const auto &band = m_state->documents[bandId][collection];
+    const auto doc = band.find(id);
+    return doc == band.end() ? std::nullopt : std::optional(doc->second);
+}
+
+std::map<QString, Json> MemoryRemoteWorld::documents(const QString &bandId, const QString &collection) const
+{
+    return m_state->documents[bandId][collection];
+}
+
+void MemoryRemoteWorld::putMember(const QString &bandId, const BandMemberInfo &member)
+{
+    m_state->members[bandId].insert_or_assign(member.uid(), member);
+    m_state->membersChanged(bandId);
+}
+
+std::vector<BandMemberInfo> MemoryRemoteWorld::members(const QString &bandId) const
+{
+    std::vector<BandMemberInfo> roster;
+    for (const auto &[uid, member] : m_state->members[bandId])
+        roster.push_back(member);
+    return roster;
+}
+
+MemoryRemoteWorld::Device::Device(std::shared_ptr<MemoryRemoteWorld::State> world, QString name) : m_state(std::make_shared<State>())
+{
+    m_state->world = std::move(world);
+    m_state->name = std::move(name);
+}
+
+MemoryRemoteWorld::Device::~Device() = default;
+
+const QString &MemoryRemoteWorld::Device::name() const
+{
+    return m_state->name;
+}
+
+void MemoryRemoteWorld::Device::setLatency(std::function<std::chrono::milliseconds()> latency)
+{
+    m_state->latency = std::move(latency);
+}
+
+void MemoryRemoteWorld::Device::setOnline(bool online)
+{
+    if (m_state->online == online)
+        return;
+    m_state->online = online;
+    auto &world = *m_state->world;
+    for (const auto &listen : world.connectivityListens) {
+        if (listen->device == m_state)
+            listen->mailbox->post(0ms, [channel = listen->channel, value = SnapshotConnectivity{!online, m_state->pendingWrites > 0}] {
+                channel->add(value);
+            });
+    }
+    if (!online) {
+        m_state->onlineAgain = OneShotSignal();
+        return;
+    }
+    m_state->onlineAgain.complete();
+    for (const auto &listen : world.documentListens) {
+        if (listen->device == m_state)
+            listen->mailbox->pump();
+    }
+    for (const auto &listen : world.memberListens) {
+        if (listen->device == m_state)
+            listen->mailbox->pump();
+    }
+}
+
+bool MemoryRemoteWorld::Device::isOnline() const
+{
+    return m_state->online;
+}
+
+void MemoryRemoteWorld::Device::setEchoes(bool echoes)
+{
+    m_state->echoes = echoes;
+}
+
+void MemoryRemoteWorld::Device::setOwnerUid(std::function<QString()> ownerUid)
+{
+    m_state->ownerUid = std::move(ownerUid);
+}
+
+void MemoryRemoteWorld::Device::refuseNextPushes(int count)
+{
+    m_state->refusePushes += count;
+}
+
+void MemoryRemoteWorld::Device::loseNextPushAnswers(int count)
+{
+    m_state->losePushAnswers += count;
+}
+
+void MemoryRemoteWorld::Device::loseNextReadBacks(int count)
+{
+    m_state->loseReadBacks += count;
+}
+
+void MemoryRemoteWorld::Device::hangNextPushes(int count)
+{
+    m_state->hangPushes += count;
+}
+
+void MemoryRemoteWorld::Device::duplicateNextDeliveries(int count)
+{
+    m_state->duplicateDeliveries += count;
+}
+
+void MemoryRemoteWorld::Device::failDocumentListens(const QString &error)
+{
+    // Copied first: a listener may cancel (and so forget its listen) while it hears the error.
+    const auto listens = m_state->world->documentListens;
+    for (const auto &listen : listens) {
+        if (listen->device == m_state)
+            listen->channel->addError(std::make_exception_ptr(StateError(error)));
+    }
+}
+
+void MemoryRemoteWorld::Device::failConnectivityListens(const QString &error)
+{
+    const auto listens = m_state->world->connectivityListens;
+    for (const auto &listen : listens) {
+        if (listen->device == m_state)
+            listen->channel->addError(std::make_exception_ptr(StateError(error)));
+    }
+}
+
+void MemoryRemoteWorld::Device::failMemberListens(const QString &error)
+{
+    const auto listens = m_state->world->memberListens;
+    for (const auto &listen : listens) {
+        if (listen->device == m_state)
+            listen->channel->addError(std::make_exception_ptr(StateError(error)));
+    }
+}
+
+void MemoryRemoteWorld::Device::serveCacheSnapshot(bool hasPendingWrites)
+{
+    for (const auto &listen : m_state->world->connectivityListens) {
+        if (listen->device == m_state)
+            listen->mailbox->post(0ms, [channel = listen->channel, hasPendingWrites] { channel->add(SnapshotConnectivity{true, hasPendingWrites}); });
+    }
+}
+
+void MemoryRemoteWorld::Device::deliver(const QString &collection, DocumentList documents)
+{
+    for (const auto &listen : m_state->world->documentListens) {
+        if (listen->device == m_state && listen->collection == collection)
+            listen->mailbox->post(m_state->hopTime(), [channel = listen->channel, documents] { channel->add(documents); });
+    }
+}
+
+void MemoryRemoteWorld::Device::serveServerSnapshot()
+{
+    for (const auto &listen : m_state->world->connectivityListens) {
+        if (listen->device == m_state)
+            listen->mailbox->post(0ms, [channel = listen->channel, pending = m_state->pendingWrites > 0] {
+                channel->add(SnapshotConnectivity{false, pending});
+            });
+    }
+}
+
+std::unique_ptr<RemoteEntityStore> MemoryRemoteWorld::Device::entityStore(const QString &collection)
+{
+    return std::make_unique<MemoryEntityStore>(m_state, collection);
+}
+
+std::unique_ptr<RemoteMemberStore> MemoryRemoteWorld::Device::memberStore()
+{
+    return std::make_unique<MemoryMemberStore>(m_state);
+}
+
+int MemoryRemoteWorld::Device::pushCount() const
+{
+    return m_state->pushes;
+}
+
+int MemoryRemoteWorld::Device::openListens() const
+{
+    const auto &world = *m_state->world;
+    return int(std::count_if(world.documentListens.begin(), world.documentListens.end(), [&](const auto &l) { return l->device == m_state; }));
+}
+
+int MemoryRemoteWorld::Device::openMemberListens() const
+{
+    const auto &world = *m_state->world;
+    return int(std::count_if(world.memberListens.begin(), world.memberListens.end(), [&](const auto &l) { return l->device == m_state; }));
+}
+
+int MemoryRemoteWorld::Device::listensOpened() const
+{
+    return m_state->listensOpened;
+}
+
+std::vector<Json> MemoryRemoteWorld::Device::pushedFields() const
+{
+    return m_state->pushed;
+}

@@ -1,0 +1,50 @@
+#include "support/qt_printers.h"
+#include "sync/document_map.h"
+#include "sync/pushed_write.h"
+#include "sync/snapshot_connectivity.h"
+
+#include <gtest/gtest.h>
+
+TEST(MatchesPushedWrite, HoldsWhenTheReadBackCarriesThePushedWrite)
+{
+    struct Case {
+        const char *name;
+        Json storedAt;
+        Json storedBy;
+        Json pushedAt;
+        std::optional<QString> pushedBy;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"same time, same author", 1700000000000, "u1", 1700000000000, QString("u1"), true},
+        {"same time, another author", 1700000000000, "u2", 1700000000000, QString("u1"), false},
+        {"no author pushed: the time alone counts", 1700000000000, "u2", 1700000000000, std::nullopt, true},
+        {"a real with the same integer part", 1700000000000.75, "u1", 1700000000000, QString("u1"), true},
+        {"another time", 1700000001000, "u1", 1700000000000, QString("u1"), false},
+        {"a time that is no number", "1700000000000", "u1", 1700000000000, QString("u1"), false},
+        {"no stored time", nullptr, "u1", 1700000000000, std::nullopt, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(matchesPushedWrite(c.storedAt, c.storedBy, c.pushedAt, c.pushedBy), c.matches) << c.name;
+}
+
+TEST(DocumentMap, RemovalsEchoesAndFields)
+{
+    const Json removal = removalEntry("s1");
+    EXPECT_EQ(removal, (Json{{"id", "s1"}, {"__removed", true}}));
+    EXPECT_TRUE(isRemoval(removal));
+    EXPECT_EQ(documentId(removal), QString("s1"));
+
+    const Json echo = {{"id", "s2"}, {"title", "T"}, {"__pendingWrite", true}};
+    EXPECT_TRUE(isPendingWriteEcho(echo));
+    EXPECT_FALSE(isRemoval(echo));
+    EXPECT_EQ(documentFields(echo), (Json{{"title", "T"}}));
+    EXPECT_FALSE(documentId(Json{{"id", 7}})) << "an id that is no text";
+
+    const DocumentList removed = removedSinceSnapshot({"a", "b", "c"}, {"b"});
+    ASSERT_EQ(removed.size(), 2u);
+    EXPECT_EQ(documentId(removed[0]), QString("a"));
+    EXPECT_EQ(documentId(removed[1]), QString("c"));
+
+    EXPECT_EQ(SnapshotConnectivity({true, false}).toString(), "SnapshotConnectivity(isFromCache: true, hasPendingWrites: false)");
+}

@@ -1,0 +1,171 @@
+#include "common/errors.h"
+#include "common/log.h"
+#include "repository/membership_repository.h"
+#include "repository/song_repository.h"
+#include "support/qt_printers.h"
+#include "sync/song_conflict_copies.h"
+#include "sync/synced_song_local_edit.h"
+#include "sync_library.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct SongLocalEditTest : ::testing::Test {
+    SongLocalEditTest() { identity.setUid(QStringLiteral("u1")); }
+
+    VirtualClock clock{1'700'000'000'000};
+    LocalIdentity identity;
+    SyncLibrary library{clock, identity};
+    SongRepository &songs = library.repositories->songs();
+    SongConflictCopies copies{songs, library.repositories->memberships(), identity};
+    SyncedSongLocalEdit edits{songs, copies, clock};
+    QStringList logged;
+    ScopedLogSink sink{[this](LogChannel, const QString &line) { logged << line; }};
+
+    Song create(const QString &title, const QString &chart, const QString &band = QStringLiteral("b1"))
+    {
+        return awaitTask(songs.create({.artist = "Artist", .bandId = band, .title = title, .updatedBy = "u1", .chordproBody = chart}));
+    }
+
+    // Another device's change, as sync writes it into the row.
+    Song changeElsewhere(const Song &song, SongChanges changes)
+    {
+        clock.advance(5s);
+        return awaitTask(songs.update(song.copyWith(changes)));
+    }
+
+    QStringList titles(const QString &band = QStringLiteral("b1"))
+    {
+        QStringList result;
+        for (const Song &song : awaitTask(firstValue(songs.watchAll(band))))
+            result << song.title();
+        return result;
+    }
+
+    std::vector<Song> titled(const QString &title)
+    {
+        std::vector<Song> found;
+        for (const Song &song : awaitTask(firstValue(songs.watchAll("b1"))))
+            if (song.title() == title)
+                found.push_back(song);
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(SongLocalEditTest, ChangesThatArrivedWhileTheEditorWasOpenSurvive)
+{
+    const Song before = create("Intro", "{key: C}\n[C]la la");
+    const Song current = changeElsewhere(before, {.tempo = 120, .updatedBy = QString("u2")});
+    clock.advance(5s);
+    const Song saved = awaitTask(edits.updateLocalEdit(before, before.copyWith({.title = QString("Intro (live)")})));
+    EXPECT_EQ(saved.title(), "Intro (live)");
+    EXPECT_EQ(saved.tempo(), 120);
+    EXPECT_EQ(saved.chordproBody(), before.chordproBody()) << "the chart the user did not touch stays";
+    EXPECT_EQ(saved.updatedBy(), "u2") << "a title is no work: the credit stays";
+    EXPECT_EQ(saved.chartUpdatedAt(), current.chartUpdatedAt());
+    EXPECT_EQ(saved.updatedAt().toSecsSinceEpoch(), clock.nowUtcSeconds());
+}
+
+TEST_F(SongLocalEditTest, AKeyLineChangedElsewhereReachesTheSavedChart)
+{
+    const Song before = create("Intro", "{key: C}\n[C]la la");
+    const Song current = changeElsewhere(before, {.chordproBody = QString("{key: D}\n[C]la la")});
+    clock.advance(5s);
+    const Song saved = awaitTask(edits.updateLocalEdit(before, before.copyWith({.chordproBody = QString("{key: C}\n[C]la la\n[G]more")})));
+    EXPECT_EQ(saved.chordproBody(), "{key:D}\n[C]la la\n[G]more");
+    EXPECT_EQ(saved.songKey(), QString("D"));
+    EXPECT_EQ(saved.updatedBy(), "u1") << "a chart edit is work";
+    EXPECT_EQ(saved.chartUpdatedAt()->toSecsSinceEpoch(), clock.nowUtcSeconds());
+    EXPECT_EQ(titles(), QStringList{"Intro"}) << "a key line is no work to keep a copy of";
+}
+
+TEST_F(SongLocalEditTest, ASaveThatChangesNothingWritesNothing)
+{
+    const Song before = create("Intro", "[C]la");
+    clock.advance(5s);
+    const Song saved = awaitTask(edits.updateLocalEdit(before, before));
+    EXPECT_EQ(saved.updatedAt(), before.updatedAt());
+    EXPECT_EQ(library.song(before.id()).updatedAt(), before.updatedAt());
+}
+
+TEST_F(SongLocalEditTest, AChartThatChangedWhileTheEditorWasOpenIsKeptAsAConflictedCopy)
+{
+    const Song before = create("Intro", "[C]la la");
+    changeElsewhere(before, {.chordproBody = QString("[D]their verse"), .updatedBy = QString("u2")});
+    clock.advance(5s);
+    const Song saved = awaitTask(edits.updateLocalEdit(before, before.copyWith({.chordproBody = QString("[G]my verse")})));
+    EXPECT_EQ(saved.chordproBody(), "[G]my verse");
+    const std::vector<Song> copies = titled("Intro (conflicted copy)");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].chordproBody(), "[D]their verse");
+    EXPECT_EQ(copies[0].updatedBy(), "u1") << "made by the device that replaced it";
+
+    // The same replacement again finds the copy already held.
+    const Song again = library.song(before.id());
+    changeElsewhere(again, {.chordproBody = QString("[D]their verse")});
+    awaitTask(edits.updateLocalEdit(again, again.copyWith({.chordproBody = QString("[G]my verse")})));
+    EXPECT_EQ(titled("Intro (conflicted copy)").size(), 1u);
+}
+
+TEST_F(SongLocalEditTest, ASongThatNoLongerExistsFailsTheSave)
+{
+    const Song before = create("Intro", "[C]la");
+    awaitTask(songs.purge(before.id()));
+    EXPECT_THROW(awaitTask(edits.updateLocalEdit(before, before.copyWith({.title = QString("New")}))), StateError);
+}
+
+TEST_F(SongLocalEditTest, ConflictCopiesKeepOnlyThisAccountsLiveNonBlankCharts)
+{
+    const Json mine = songToFields(create("Intro", "[G]mine"));
+    struct Case {
+        const char *name;
+        Json local;
+        QStringList lost;
+        bool copied;
+    };
+    auto with = [&](Json changes) {
+        Json fields = mine;
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            fields[it.key()] = it.value();
+        return fields;
+    };
+    const std::vector<Case> cases = {
+        {"another account's lost edit", with({{"updatedBy", "u2"}, {"chordproBody", "[A]u2 verse"}}), {"chordproBody"}, false},
+        {"a deleted version", with({{"deleted", true}, {"chordproBody", "[A]deleted"}}), {"chordproBody"}, false},
+        {"a blank chart", with({{"chordproBody", "  \n "}}), {"chordproBody"}, false},
+        {"no chart lost", with({{"chordproBody", "[A]title only"}}), {"title"}, false},
+        {"a title that already says so", with({{"title", "Intro (conflicted copy)"}, {"chordproBody", "[A]again"}}), {"chordproBody"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = titles();
+        awaitTask(preserveSongConflict("u1", "b1", c.local, c.lost, "s1", songs));
+        EXPECT_EQ(titles().size(), before.size() + (c.copied ? 1 : 0));
+    }
+    EXPECT_EQ(titles(), (QStringList{"Intro", "Intro (conflicted copy)"})) << "never a doubled suffix";
+    EXPECT_EQ(conflictedCopyTitle("Intro"), "Intro (conflicted copy)");
+    EXPECT_EQ(conflictedCopyTitle(""), "(conflicted copy)");
+}
+
+TEST_F(SongLocalEditTest, AnAccountWhoseSongWritesAreRefusedMakesNoCopy)
+{
+    auto &memberships = library.repositories->memberships();
+    awaitTask(memberships.create("b1", "u1", "Me", MembershipRole::Member, "u1"));
+    const Json local = songToFields(create("Intro", "[G]mine"));
+    awaitTask(copies.preserve("b1", SyncConflict{"s1", local, {"chordproBody"}, Json::object(), {}}));
+    EXPECT_EQ(titles(), QStringList{"Intro"});
+    EXPECT_TRUE(logged.contains("Conflict copy skipped for song s1: this account cannot create songs in b1")) << logged.join('\n').toStdString();
+
+    // A replaced cloud chart is kept from the document's fields by a member who may write.
+    awaitTask(memberships.create("b2", "u1", "Me", MembershipRole::Contributor, "u1"));
+    Json theirs = local;
+    theirs["chordproBody"] = "[D]theirs";
+    theirs["title"] = "Their intro";
+    awaitTask(copies.preserve("b2", SyncConflict{"s2", local, {}, theirs, {"chordproBody"}}));
+    EXPECT_EQ(titles("b2"), QStringList{"Their intro (conflicted copy)"});
+}

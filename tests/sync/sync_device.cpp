@@ -1,0 +1,49 @@
+#include "sync_device.h"
+
+SyncDevice::SyncDevice(VirtualClock &clock, MemoryRemoteWorld &world, const QString &name, const QString &uid, const QString &bandId,
+                       std::optional<QString> libraryFile)
+    : m_clock(clock), m_uid(uid), m_bandId(bandId), m_libraryFile(std::move(libraryFile)), m_auth(FakeAuthService::user(uid)),
+      m_network(world.addDevice(name)), m_status(clock)
+{
+    m_identity.setUid(uid);
+    m_network.setOwnerUid([this] { return m_uid; });
+    openLibrary();
+}
+
+SyncDevice::~SyncDevice()
+{
+    dropEngines();
+}
+
+void SyncDevice::openLibrary()
+{
+    m_library = m_libraryFile ? std::make_unique<SyncLibrary>(m_clock, m_identity, *m_libraryFile)
+                              : std::make_unique<SyncLibrary>(m_clock, m_identity);
+    m_failedBands = std::make_unique<SyncFailedBandsController>(m_library->repositories->settings(), QStringList());
+}
+
+void SyncDevice::startEngines()
+{
+    BandRemoteStores stores{m_network.entityStore("songs"), m_network.entityStore("setlists"), m_network.entityStore("notes"),
+                            m_network.memberStore()};
+    m_engines = std::make_unique<BandSyncEngines>(
+        m_bandId, std::move(stores), BandSyncEngines::Services{*m_library->repositories, m_status, *m_failedBands, m_identity, m_clock});
+    m_engines->bindAuth(m_auth, [] { return false; });
+}
+
+void SyncDevice::dropEngines()
+{
+    if (!m_engines)
+        return;
+    m_engines->dispose();
+    m_engines.reset();
+}
+
+void SyncDevice::reopenLibrary()
+{
+    dropEngines();
+    m_failedBands.reset();
+    m_library.reset();
+    openLibrary();
+    startEngines();
+}

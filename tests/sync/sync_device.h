@@ -1,0 +1,57 @@
+#pragma once
+
+#include "fakes/fake_auth_service.h"
+#include "fakes/memory_remote_world.h"
+#include "settings/band_state.h"
+#include "sync/band_sync_engines.h"
+#include "sync/sync_status_controller.h"
+#include "sync_library.h"
+
+#include <memory>
+#include <optional>
+
+// One simulated device of a band: its account, its library, its network to the in-memory cloud,
+// and the band's sync engines bound to the account.
+class SyncDevice {
+public:
+    // A library in memory, or in the file (which a reopen keeps).
+    SyncDevice(VirtualClock &clock, MemoryRemoteWorld &world, const QString &name, const QString &uid, const QString &bandId,
+               std::optional<QString> libraryFile = std::nullopt);
+    ~SyncDevice();
+
+    // Builds the engines (signed in, so they start).
+    void startEngines();
+    // Stops and drops the engines, as a band switch or quit does.
+    void dropEngines();
+    // Closes the library and opens it again from its file; the engines are rebuilt.
+    void reopenLibrary();
+    // Waits for the device's database work and delivers what it posted.
+    void drain() { m_library->drain(); }
+
+    SyncLibrary &library() { return *m_library; }
+    Repositories &repositories() { return *m_library->repositories; }
+    BandSyncEngines &engines() { return *m_engines; }
+    bool hasEngines() const { return m_engines != nullptr; }
+    MemoryRemoteWorld::Device &network() { return m_network; }
+    SyncStatusController &status() { return m_status; }
+    SyncFailedBandsController &failedBands() { return *m_failedBands; }
+    FakeAuthService &auth() { return m_auth; }
+    LocalIdentity &identity() { return m_identity; }
+    const QString &bandId() const { return m_bandId; }
+    const QString &uid() const { return m_uid; }
+
+private:
+    void openLibrary();
+
+    VirtualClock &m_clock;
+    QString m_uid;
+    QString m_bandId;
+    std::optional<QString> m_libraryFile;
+    LocalIdentity m_identity;
+    FakeAuthService m_auth;
+    MemoryRemoteWorld::Device &m_network;
+    SyncStatusController m_status;
+    std::unique_ptr<SyncLibrary> m_library;
+    std::unique_ptr<SyncFailedBandsController> m_failedBands;
+    std::unique_ptr<BandSyncEngines> m_engines;
+};

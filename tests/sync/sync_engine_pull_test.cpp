@@ -1,0 +1,138 @@
+#include "db/trash/trash_retention.h"
+#include "repository/settings_repository.h"
+#include "sync_fixture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct SyncEnginePullTest : SyncFixture {
+    SyncDevice &laptop = addDevice("laptop", "u1");
+    const qint64 now = clock.nowUtcMillis();
+
+    static Json songDoc(const QString &id, const QString &title, Json more = Json::object())
+    {
+        Json doc = {{"id", toStdString(id)},       {"title", toStdString(title)}, {"artist", "A"},  {"chordproBody", "[C]la"},
+                    {"updatedAt", 1'700'000'000'000}, {"updatedBy", "u2"},           {"deleted", false}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            doc[it.key()] = it.value();
+        return doc;
+    }
+
+    std::optional<Song> localSong(const QString &id) { return awaitTask(laptop.repositories().songs().getById(id)); }
+
+    int statusReports = 0;
+    Subscription reports;
+
+    void countReports()
+    {
+        reports = laptop.status().subscribe([this](const SyncStatus &) { ++statusReports; });
+    }
+};
+
+} // namespace
+
+TEST_F(SyncEnginePullTest, EchoesOfThisDevicesOwnWritesAloneChangeNothing)
+{
+    laptop.startEngines();
+    settle();
+    countReports();
+    laptop.network().deliver("songs", {songDoc("s1", "Echo", {{"__pendingWrite", true}})});
+    settle();
+    EXPECT_FALSE(localSong("s1"));
+    EXPECT_EQ(statusReports, 0);
+
+    laptop.network().deliver("songs", {songDoc("s1", "Echo", {{"__pendingWrite", true}}), songDoc("s2", "Real")});
+    settle();
+    EXPECT_FALSE(localSong("s1"));
+    EXPECT_EQ(localSong("s2")->title(), "Real");
+}
+
+TEST_F(SyncEnginePullTest, ADocumentThatCannotBeReadIsQuarantinedWhileItsNeighbourApplies)
+{
+    laptop.startEngines();
+    settle();
+    laptop.network().deliver("songs", {songDoc("good", "Good"), songDoc("bad", "Bad", {{"updatedAt", "yesterday"}})});
+    settle();
+    EXPECT_EQ(localSong("good")->title(), "Good");
+    EXPECT_FALSE(localSong("bad"));
+    EXPECT_EQ(laptop.status().phase(), SyncPhase::error);
+    EXPECT_EQ(laptop.status().message(), kSyncUnfinishedMessage);
+    EXPECT_TRUE(loggedLine("Sync could not apply b1/bad: "));
+    EXPECT_EQ(laptop.network().listensOpened(), 3) << "a batch that applied something is no failed pull";
+
+    // A later batch that applies it clears the error.
+    laptop.network().deliver("songs", {songDoc("bad", "Bad, mended")});
+    settle();
+    EXPECT_EQ(localSong("bad")->title(), "Bad, mended");
+    EXPECT_EQ(laptop.status().phase(), SyncPhase::idle);
+}
+
+TEST_F(SyncEnginePullTest, FiveFailedPullsInARowResubscribeFiveTimesAndTheSixthWaits)
+{
+    world.writeDocument(kBand, "songs", "bad", documentFields(songDoc("bad", "Bad", {{"updatedAt", "yesterday"}})));
+    laptop.startEngines();
+    settle();
+    const int first = laptop.network().listensOpened();
+    for (int recovery = 1; recovery <= 5; ++recovery) {
+        advance(30s);
+        EXPECT_EQ(laptop.network().listensOpened(), first + recovery);
+    }
+    advance(5min);
+    EXPECT_EQ(laptop.network().listensOpened(), first + 5) << "after five recoveries the engine waits for the next change";
+    EXPECT_EQ(laptop.status().phase(), SyncPhase::error);
+
+    // The next change applies, and a new failure may recover again.
+    world.writeDocument(kBand, "songs", "bad", documentFields(songDoc("bad", "Bad, mended")));
+    settle();
+    EXPECT_EQ(laptop.status().phase(), SyncPhase::idle);
+}
+
+TEST_F(SyncEnginePullTest, RemoteTombstonesThisDeviceNeverHadAreKeptOnlyWhenRecent)
+{
+    awaitTask(laptop.repositories().settings().set("sync.cloud_trash_cutoff", QString::number(now - qint64(30) * 24 * 3600 * 1000)));
+    awaitTask(recordPurgeReceipts(laptop.repositories().settings(), clock, kBand, {"purged"}));
+    laptop.startEngines();
+    settle();
+    const qint64 day = qint64(24) * 3600 * 1000;
+    laptop.network().deliver("songs", {
+                                          songDoc("recent", "Recent", {{"deleted", true}, {"updatedAt", now - day}}),
+                                          songDoc("ancient", "Ancient", {{"deleted", true}, {"updatedAt", now - 400 * day}}),
+                                          songDoc("purged", "Purged", {{"deleted", true}, {"updatedAt", now - day}}),
+                                          songDoc("before-cutoff", "Old", {{"deleted", true}, {"updatedAt", now - 60 * day}}),
+                                      });
+    settle();
+    ASSERT_TRUE(localSong("recent"));
+    EXPECT_TRUE(localSong("recent")->deleted()) << "a recent tombstone lands in the trash";
+    EXPECT_FALSE(localSong("ancient"));
+    EXPECT_FALSE(localSong("purged"));
+    EXPECT_FALSE(localSong("before-cutoff"));
+}
+
+TEST_F(SyncEnginePullTest, RemovalsPurgeSyncedRowsKeepNeverSyncedOnesAndKeepPendingChartWorkFirst)
+{
+    for (const char *id : {"synced", "edited"})
+        world.writeDocument(kBand, "songs", id, documentFields(songDoc(id, id)));
+    laptop.startEngines();
+    settle();
+    // Neither a new song nor new chart work on "edited" reaches the server before it removes them.
+    laptop.network().refuseNextPushes(100);
+    const Song local = createSong(laptop, "Mine only");
+    clock.advance(2s);
+    updateSong(laptop, *localSong("edited"), {.chordproBody = QString("[G]my new verse"), .updatedBy = QString("u1")});
+    settle();
+    world.deleteDocument(kBand, "songs", "synced");
+    world.deleteDocument(kBand, "songs", "edited");
+    laptop.network().deliver("songs", {removalEntry(local.id()), removalEntry("unknown")});
+    settle();
+
+    EXPECT_TRUE(localSong(local.id())) << "created here and never synced: the cloud never knew it";
+    EXPECT_FALSE(localSong("synced"));
+    EXPECT_FALSE(localSong("edited"));
+    EXPECT_TRUE(awaitTask(readPurgeReceipts(laptop.repositories().settings(), kBand, QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)))
+                    .contains("synced"));
+    const std::vector<Song> songs = liveSongs(laptop);
+    const auto copy = std::find_if(songs.begin(), songs.end(), [](const Song &song) { return song.title() == "edited (conflicted copy)"; });
+    ASSERT_NE(copy, songs.end());
+    EXPECT_EQ(copy->chordproBody(), "[G]my new verse");
+}

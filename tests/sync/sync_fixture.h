@@ -1,0 +1,80 @@
+#pragma once
+
+#include "common/log.h"
+#include "repository/song_repository.h"
+#include "support/qt_printers.h"
+#include "sync_device.h"
+
+#include <gtest/gtest.h>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+// Devices of band "b1" over one in-memory cloud on virtual time. Nothing sleeps: time moves only
+// when a test advances it, and every device's database work is waited for between moves.
+struct SyncFixture : ::testing::Test {
+    static constexpr const char *kBand = "b1";
+
+    VirtualClock clock{1'700'000'000'000};
+    MemoryRemoteWorld world{clock};
+    std::vector<std::unique_ptr<SyncDevice>> devices;
+    QStringList logged;
+    ScopedLogSink sink{[this](LogChannel, const QString &line) {
+        logged << line;
+        if (qEnvironmentVariableIsSet("SYNC_TEST_LOG"))
+            fprintf(stderr, "%lld %s\n", clock.nowUtcMillis() - 1'700'000'000'000, qPrintable(line));
+    }};
+
+    SyncDevice &addDevice(const QString &name, const QString &uid)
+    {
+        devices.push_back(std::make_unique<SyncDevice>(clock, world, name, uid, kBand));
+        return *devices.back();
+    }
+
+    // Lets everything due now run to its end.
+    void settle(int rounds = 30)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            clock.advance(std::chrono::milliseconds(0));
+            for (const auto &device : devices)
+                device->drain();
+        }
+    }
+
+    // Moves time on in steps, settling after each.
+    void advance(std::chrono::milliseconds by, std::chrono::milliseconds step = std::chrono::seconds(1))
+    {
+        while (by.count() > 0) {
+            const auto next = std::min(by, step);
+            clock.advance(next);
+            by -= next;
+            settle();
+        }
+    }
+
+    Song createSong(SyncDevice &device, const QString &title, const QString &chart = QStringLiteral("[C]la"))
+    {
+        return awaitTask(device.repositories().songs().create(
+            {.artist = "Artist", .bandId = kBand, .title = title, .updatedBy = device.uid(), .chordproBody = chart}));
+    }
+
+    Song updateSong(SyncDevice &device, const Song &song, SongChanges changes)
+    {
+        return awaitTask(device.repositories().songs().update(song.copyWith(changes)));
+    }
+
+    qint64 pendingSongs(SyncDevice &device)
+    {
+        auto &sync = device.repositories().songSync();
+        return qint64(awaitTask(sync.dirtyRows(kBand)).size());
+    }
+
+    std::optional<Json> cloudSong(const QString &id) { return world.document(kBand, "songs", id); }
+
+    std::vector<Song> liveSongs(SyncDevice &device) { return awaitTask(firstValue(device.repositories().songs().watchAll(kBand))); }
+
+    bool loggedLine(const QString &start) const
+    {
+        return std::any_of(logged.begin(), logged.end(), [&](const QString &line) { return line.startsWith(start); });
+    }
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "db/app_database.h"
+#include "db/records/sync_field_maps.h"
+#include "db/repositories/sqlite_repositories.h"
+#include "fakes/virtual_clock.h"
+#include "repository/first_value.h"
+#include "repository/local_identity.h"
+#include "support/event_loop.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// One device's library for sync tests: real repositories and sync stores over an SQLite library
+// (in memory, or a file that can be closed and opened again), on the test's virtual clock.
+struct SyncLibrary {
+    // In memory.
+    SyncLibrary(VirtualClock &clock, LocalIdentity &identity)
+        : clock(clock), identity(identity), database(AppDatabase::inMemory(clock)),
+          repositories(std::make_unique<SqliteRepositories>(*database, clock, identity))
+    {
+    }
+
+    // In a file of the folder, which outlives the library.
+    SyncLibrary(VirtualClock &clock, LocalIdentity &identity, const QString &file)
+        : clock(clock), identity(identity), database(std::make_unique<AppDatabase>(fileLocation(file), clock)),
+          repositories(std::make_unique<SqliteRepositories>(*database, clock, identity))
+    {
+    }
+
+    ~SyncLibrary()
+    {
+        repositories.reset();
+        awaitTask(database->close());
+    }
+
+    static std::function<Task<QString>()> fileLocation(QString file)
+    {
+        return [file]() -> Task<QString> { co_return file; };
+    }
+
+    // Waits for the database work queued so far and delivers what it posted.
+    void drain()
+    {
+        awaitTask(database->run([](DbSession &) {}));
+        processPendingEvents();
+    }
+
+    Song song(const QString &id) { return *awaitTask(repositories->songs().getById(id)); }
+    Json songFields(const QString &id) { return songToFields(song(id)); }
+
+    VirtualClock &clock;
+    LocalIdentity &identity;
+    std::unique_ptr<AppDatabase> database;
+    std::unique_ptr<SqliteRepositories> repositories;
+};
