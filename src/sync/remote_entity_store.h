@@ -26,6 +26,9 @@ public:
     // freshness.
     virtual Stream<SnapshotConnectivity> watchConnectivity(QString bandId) = 0;
 
+    // Reads the document from the server, never from a cache: its fields, or none when it does not
+    // exist. A push reads first, so that it never writes over a version it has not merged.
+    virtual Task<std::optional<Json>> fetchDocument(QString bandId, QString rowId) = 0;
     // Writes the fields into the document as a merge: fields not named stay; a missing document
     // is created. Fails with the server's error (a refused write, for instance).
     virtual Task<> pushFields(QString bandId, QString rowId, Json fields) = 0;

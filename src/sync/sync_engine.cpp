@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/log.h"
 #include "db/records/sync_field_maps.h"
+#include "sync/pushed_write.h"
 #include "sync/remote_entity_store.h"
 #include "sync/sync_status_controller.h"
 
@@ -311,7 +312,8 @@ Task<> SyncEngine::sweepDirty(GenerationPtr generation, quint64 ticket)
 
 Json SyncEngine::changedFields(const SyncRow &row) const
 {
-    if (!row.base)
+    // Never synced, or synced with a document that misses fields: the whole row goes.
+    if (!row.base || missesSyncFields(*row.base))
         return row.fields;
     Json pushed = Json::object();
     bool carriesWork = m_options.attributionFields.isEmpty();
@@ -360,22 +362,56 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
 {
     const QString id = row.id;
     try {
-        const Json pushed = changedFields(row);
-        m_pushing.insert(id, pushed);
-        const Json pushedUpdatedAt = fieldValue(pushed, "updatedAt");
-        const std::optional<QString> pushedUpdatedBy = pushedAuthor(fieldValue(pushed, "updatedBy"));
-        const QString writeLeg = QStringLiteral("write");
-        Task<> write = m_remote.pushFields(m_bandId, id, pushed);
-        co_await awaitPushLeg(std::move(write), id, writeLeg);
+        // Read first: a version the cloud took since this row last agreed with it (another device's
+        // change, or this device's own write whose answer was lost) is merged before anything is
+        // written over it; the merged row, if it still differs, goes with the next sweep.
+        const QString readLeg = QStringLiteral("read");
+        Task<std::optional<Json>> fetch = m_remote.fetchDocument(m_bandId, id);
+        const std::optional<Json> current = co_await awaitPushLeg(std::move(fetch), id, readLeg);
         if (!generation->isCurrent(ticket))
             co_return;
-        const QString readBackLeg = QStringLiteral("read-back");
-        Task<std::optional<Json>> read = m_remote.confirmWrite(m_bandId, id, pushedUpdatedAt, pushedUpdatedBy);
-        const std::optional<Json> readBack = co_await awaitPushLeg(std::move(read), id, readBackLeg);
-        if (!generation->isCurrent(ticket))
+        if (current && !(row.base && carriesVersion(*current, *row.base))) {
+            Json currentFields = documentFields(*current);
+            std::optional<TombstoneContext> noTombstones;
+            co_await applyRemoteDoc(id, std::move(currentFields), noTombstones, generation, ticket);
+            if (!generation->isCurrent(ticket))
+                co_return;
+            m_inFlight.remove(id);
+            // Caught up with the cloud; a row the merge left pending wakes the next sweep.
+            reportSettled(true);
             co_return;
-        if (!readBack)
-            throw StateError(QStringLiteral("push of %1 was not acknowledged server-side (rejected write); row kept dirty for retry").arg(id));
+        }
+        // Gone from the cloud: its removal arrives through the listen.
+        if (!current && row.base) {
+            m_inFlight.remove(id);
+            scheduleRetry();
+            co_return;
+        }
+        Json pushed = changedFields(row);
+        std::optional<Json> readBack;
+        for (bool whole = !row.base || missesSyncFields(*row.base);; whole = true) {
+            m_pushing.insert(id, pushed);
+            const Json pushedUpdatedAt = fieldValue(pushed, "updatedAt");
+            const std::optional<QString> pushedUpdatedBy = pushedAuthor(fieldValue(pushed, "updatedBy"));
+            const QString writeLeg = QStringLiteral("write");
+            Task<> write = m_remote.pushFields(m_bandId, id, pushed);
+            co_await awaitPushLeg(std::move(write), id, writeLeg);
+            if (!generation->isCurrent(ticket))
+                co_return;
+            const QString readBackLeg = QStringLiteral("read-back");
+            Task<std::optional<Json>> read = m_remote.confirmWrite(m_bandId, id, pushedUpdatedAt, pushedUpdatedBy);
+            readBack = co_await awaitPushLeg(std::move(read), id, readBackLeg);
+            if (!generation->isCurrent(ticket))
+                co_return;
+            if (!readBack)
+                throw StateError(
+                    QStringLiteral("push of %1 was not acknowledged server-side (rejected write); row kept dirty for retry").arg(id));
+            // The server had deleted the document, so the merge write made a new one of the changed
+            // fields alone: it is completed with the whole row before anyone takes it for this row.
+            if (whole || !missesSyncFields(*readBack))
+                break;
+            pushed = row.fields;
+        }
         Json readBackFields = documentFields(*readBack);
         co_await confirmPushed(row, std::move(readBackFields), generation, ticket);
         if (!generation->isCurrent(ticket))
@@ -392,6 +428,18 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
     }
     m_inFlight.remove(id);
     m_pushing.remove(id);
+}
+
+// Whether the document still holds the version of the base: the write that made the base.
+bool SyncEngine::carriesVersion(const Json &document, const Json &base)
+{
+    return matchesPushedWrite(fieldValue(document, "updatedAt"), fieldValue(document, "updatedBy"), fieldValue(base, "updatedAt"),
+                              pushedAuthor(fieldValue(base, "updatedBy")));
+}
+
+bool SyncEngine::missesSyncFields(const Json &document) const
+{
+    return std::any_of(m_fieldList.begin(), m_fieldList.end(), [&](const QString &field) { return !document.contains(toStdString(field)); });
 }
 
 Task<> SyncEngine::confirmPushed(SyncRow row, Json readBack, GenerationPtr generation, quint64 ticket)

@@ -115,6 +115,8 @@ private:
     Task<> sweepDirty(GenerationPtr generation, quint64 ticket);
     Task<> pushOne(SyncRow row, GenerationPtr generation, quint64 ticket);
     Json changedFields(const SyncRow &row) const;
+    bool missesSyncFields(const Json &document) const;
+    static bool carriesVersion(const Json &document, const Json &base);
     template<typename T>
     Task<T> awaitPushLeg(Task<T> leg, QString rowId, QString legName);
     Task<> confirmPushed(SyncRow row, Json readBack, GenerationPtr generation, quint64 ticket);
@@ -133,6 +135,7 @@ private:
     Task<> keepRemovedWork(SyncRow row);
     Task<> reportConflict(SyncConflict conflict);
     std::optional<Json> mergeBase(const SyncRow &row, const Json &remote) const;
+    Json withMissingFieldsKept(const Json &remote, const SyncRow &row) const;
 
     const QString m_bandId;
     RemoteEntityStore &m_remote;

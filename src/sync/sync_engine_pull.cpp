@@ -21,9 +21,11 @@ MergedWrite cloudRowWrite(const QString &id, const Json &remote)
     return MergedWrite({.id = id, .merged = remote, .base = remote, .pending = false, .expected = std::nullopt});
 }
 
-MergedWrite mergedRowWrite(const QString &id, const Json &remote, const SyncRow &row, const MergeResult &merge)
+// The merge ran against the complete document; the base stored is the document as it is, so a
+// document that misses fields keeps the row pending until a whole push completes it.
+MergedWrite mergedRowWrite(const QString &id, const Json &remote, const SyncRow &row, const MergeResult &merge, bool incomplete)
 {
-    return MergedWrite({.id = id, .merged = merge.merged, .base = remote, .pending = merge.needsPush, .expected = row.fields});
+    return MergedWrite({.id = id, .merged = merge.merged, .base = remote, .pending = merge.needsPush || incomplete, .expected = row.fields});
 }
 
 std::optional<SyncConflict> conflictOf(const QString &id, const Json &remote, const SyncRow &row, MergeResult merge)
@@ -223,10 +225,11 @@ Task<std::optional<SyncEngine::Plan>> SyncEngine::planRemoteDoc(QString id, Json
             co_return std::nullopt;
         co_return Plan{cloudRowWrite(id, remote), std::nullopt};
     }
-    MergeResult merge = mergeFields(m_options.attributionFields, mergeBase(*row, remote), row->fields, remote, m_fieldList,
+    const Json complete = withMissingFieldsKept(remote, *row);
+    MergeResult merge = mergeFields(m_options.attributionFields, mergeBase(*row, complete), row->fields, complete, m_fieldList,
                                     m_options.workChanged);
-    MergedWrite write = mergedRowWrite(id, remote, *row, merge);
-    co_return Plan{std::move(write), conflictOf(id, remote, *row, std::move(merge))};
+    MergedWrite write = mergedRowWrite(id, remote, *row, merge, missesSyncFields(remote));
+    co_return Plan{std::move(write), conflictOf(id, complete, *row, std::move(merge))};
 }
 
 Task<QSet<QString>> SyncEngine::applyWritesIndividually(std::vector<MergedWrite> writes, RowErrors &batchQuarantine,
@@ -273,13 +276,14 @@ Task<> SyncEngine::applyRemoteDoc(QString id, Json remote, std::optional<Tombsto
                 co_return;
             continue;
         }
-        MergeResult merge = mergeFields(m_options.attributionFields, mergeBase(*row, remote), row->fields, remote, m_fieldList,
+        const Json complete = withMissingFieldsKept(remote, *row);
+        MergeResult merge = mergeFields(m_options.attributionFields, mergeBase(*row, complete), row->fields, complete, m_fieldList,
                                         m_options.workChanged);
-        const bool written = co_await m_local.applyMerged(m_bandId, mergedRowWrite(id, remote, *row, merge));
+        const bool written = co_await m_local.applyMerged(m_bandId, mergedRowWrite(id, remote, *row, merge, missesSyncFields(remote)));
         if (!generation->isCurrent(ticket))
             co_return;
         if (written) {
-            if (std::optional<SyncConflict> conflict = conflictOf(id, remote, *row, std::move(merge)))
+            if (std::optional<SyncConflict> conflict = conflictOf(id, complete, *row, std::move(merge)))
                 co_await reportConflict(std::move(*conflict));
             co_return;
         }
@@ -327,6 +331,24 @@ Task<> SyncEngine::keepRemovedWork(SyncRow row)
         co_return;
     SyncConflict conflict{row.id, row.fields, lost, Json::object(), {}};
     co_await reportConflict(std::move(conflict));
+}
+
+// A cloud document without a field says nothing about it (the server had deleted the document and
+// a push of changed fields made it again, or an older version wrote it): the field keeps the value
+// both sides last agreed on, or the row's own, instead of reading as empty and blanking the row.
+Json SyncEngine::withMissingFieldsKept(const Json &remote, const SyncRow &row) const
+{
+    Json complete = remote;
+    for (const QString &field : m_fieldList) {
+        const std::string key = toStdString(field);
+        if (complete.contains(key))
+            continue;
+        if (row.base && row.base->contains(key))
+            complete[key] = (*row.base)[key];
+        else if (row.fields.contains(key))
+            complete[key] = row.fields[key];
+    }
+    return complete;
 }
 
 // A document that carries this device's push still in flight is merged against that push: it is

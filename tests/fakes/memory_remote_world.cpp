@@ -110,6 +110,13 @@ struct MemoryRemoteWorld::State {
     std::vector<std::shared_ptr<DocumentListen>> documentListens;
     std::vector<std::shared_ptr<ConnectivityListen>> connectivityListens;
     std::vector<std::shared_ptr<MemberListen>> memberListens;
+    std::function<void(const QString &)> trace;
+
+    void note(const QString &line) const
+    {
+        if (trace)
+            trace(line);
+    }
 
     void documentChanged(const QString &bandId, const QString &collection, const QString &id);
     void membersChanged(const QString &bandId);
@@ -129,6 +136,9 @@ struct MemoryRemoteWorld::Device::State {
     int hangPushes = 0;
     int duplicateDeliveries = 0;
     int pendingWrites = 0;
+    // Completes when the device's last write so far reached the server: writes of one device land
+    // in the order they were sent, as over one connection or through one offline queue.
+    Completion lastWriteLanded = Completion::completed();
     int pushes = 0;
     int listensOpened = 0;
     // By band and collection, what the device's listens delivered as present, as the watch of the
@@ -180,6 +190,32 @@ Json documentMap(const QString &id, const Json &fields, bool pendingWrite = fals
     return document;
 }
 
+// A document as a trace line shows it: its id, then the values that tell versions apart.
+QString summary(const Json &document)
+{
+    const auto text = [&](const char *key) {
+        const auto it = document.find(key);
+        if (it == document.end())
+            return QStringLiteral("-");
+        return it->is_string() ? fromStdString(it->get<std::string>()).left(24).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                               : fromStdString(it->dump());
+    };
+    QString line = text("id").left(8);
+    for (const char *key : {"title", "name", "body", "chordproBody", "deleted", "updatedAt", "updatedBy", "__removed", "__pendingWrite"}) {
+        if (document.contains(key))
+            line += QStringLiteral(" %1=%2").arg(QLatin1String(key), text(key));
+    }
+    return line;
+}
+
+QString summaries(const DocumentList &documents)
+{
+    QStringList lines;
+    for (const Json &document : documents)
+        lines << summary(document);
+    return lines.join(QStringLiteral("; "));
+}
+
 void emitConnectivity(MemoryRemoteWorld::State &world, const DeviceState &device, const QString &bandId, const QString &collection,
                       SnapshotConnectivity value)
 {
@@ -187,6 +223,18 @@ void emitConnectivity(MemoryRemoteWorld::State &world, const DeviceState &device
         if (listen->device.get() != &device || listen->bandId != bandId || listen->collection != collection)
             continue;
         listen->mailbox->post(0ms, [channel = listen->channel, value] { channel->add(value); });
+    }
+}
+
+// What the device has been told is present.
+void rememberDelivered(DocumentListen &listen, const DocumentList &documents)
+{
+    for (const Json &document : documents) {
+        const QString id = *documentId(document);
+        if (isRemoval(document))
+            listen.known->erase(id);
+        else
+            listen.known->insert(id);
     }
 }
 
@@ -215,6 +263,8 @@ void postDocument(MemoryRemoteWorld::State &world, const std::shared_ptr<Documen
             return;
         if (target->waiting == list)
             target->waiting.reset();
+        rememberDelivered(*target, *list);
+        state->note(QStringLiteral("net %1 hears %2: %3").arg(target->device->name, target->collection, summaries(*list)));
         target->channel->add(*list);
         if (twice)
             target->channel->add(*list);
@@ -233,15 +283,9 @@ void MemoryRemoteWorld::State::documentChanged(const QString &bandId, const QStr
     for (const auto &listen : documentListens) {
         if (listen->bandId != bandId || listen->collection != collection || !listen->channel->isOpen())
             continue;
-        std::optional<Json> entry;
-        if (doc != band.end() && visibleTo(*listen->device, collection, doc->second)) {
-            listen->known->insert(id);
-            entry = documentMap(id, doc->second);
-        } else if (listen->known->erase(id) > 0) {
-            entry = removalEntry(id);
-        }
-        if (entry)
-            postDocument(*this, listen, std::move(*entry), listen->device->hopTime());
+        // A document that left the query comes as a removal (harmless for a listener that never had it).
+        Json entry = doc != band.end() && visibleTo(*listen->device, collection, doc->second) ? documentMap(id, doc->second) : removalEntry(id);
+        postDocument(*this, listen, std::move(entry), listen->device->hopTime());
     }
 }
 
@@ -289,24 +333,33 @@ Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, Q
             shown[it.key()] = it.value();
         for (const auto &listen : world.documentListens) {
             if (listen->device == device && listen->bandId == bandId && listen->collection == collection) {
-                listen->known->insert(id);
                 postDocument(world, listen, documentMap(id, shown, true), 0ms);
             }
         }
     }
     ++device->pendingWrites;
+    Completion earlier = device->lastWriteLanded;
+    Completion landed;
+    device->lastWriteLanded = landed;
     co_await hop(device);
+    co_await earlier.wait();
     --device->pendingWrites;
+    world.note(QStringLiteral("net %1 %2 %3/%4: %5")
+                   .arg(device->name, refused ? QStringLiteral("is refused") : QStringLiteral("writes"), collection, id,
+                        summary(documentMap(id, fields))));
     if (!refused) {
         auto &doc = world.documents[bandId][collection][id];
         if (!doc.is_object())
             doc = Json::object();
         for (auto it = fields.begin(); it != fields.end(); ++it)
             doc[it.key()] = it.value();
+        // The device's cache holds what it wrote, so a later removal reaches it even if no listen was open.
+        device->known[bandId + QLatin1Char('/') + collection].insert(id);
         world.documentChanged(bandId, collection, id);
     } else if (device->echoes) {
         world.documentChanged(bandId, collection, id); // the refused write's echo is taken back
     }
+    landed.complete();
     if (hangs) {
         OneShotSignal never;
         co_await never.wait();
@@ -316,6 +369,19 @@ Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, Q
         throw StateError(QStringLiteral("PERMISSION_DENIED: Missing or insufficient permissions."));
     if (answerLost)
         throw StateError(QStringLiteral("UNAVAILABLE: the answer to the write was lost"));
+}
+
+Task<std::optional<Json>> fetchServerDocument(std::shared_ptr<DeviceState> device, QString bandId, QString collection, QString id)
+{
+    co_await hop(device);
+    std::optional<Json> found;
+    const auto &band = device->world->documents[bandId][collection];
+    if (const auto doc = band.find(id); doc != band.end())
+        found = doc->second;
+    co_await hop(device);
+    device->world->note(QStringLiteral("net %1 reads %2/%3: %4")
+                            .arg(device->name, collection, id, found ? summary(documentMap(id, *found)) : QStringLiteral("none")));
+    co_return found;
 }
 
 Task<std::optional<Json>> readBackDocument(std::shared_ptr<DeviceState> device, QString bandId, QString collection, QString id,
@@ -328,6 +394,9 @@ Task<std::optional<Json>> readBackDocument(std::shared_ptr<DeviceState> device, 
     if (const auto doc = band.find(id); doc != band.end())
         found = doc->second;
     co_await hop(device);
+    device->world->note(QStringLiteral("net %1 reads back %2/%3%4: %5")
+                            .arg(device->name, collection, id, lost ? QStringLiteral(" (lost)") : QString(),
+                                 found ? summary(documentMap(id, *found)) : QStringLiteral("none")));
     if (lost)
         throw StateError(QStringLiteral("UNAVAILABLE: the read-back was lost"));
     if (!found)
@@ -360,28 +429,30 @@ public:
             });
             world->documentListens.push_back(listen);
             ++device->listensOpened;
-            // The whole visible set first, after removals of what the device knew and is gone.
+            // The whole visible set first, after removals of what the device was told of and is gone;
+            // made when it is delivered, as the server answers when the device is reachable.
             listen->known = &device->known[bandId + QLatin1Char('/') + collection];
-            auto first = std::make_shared<DocumentList>();
-            std::set<QString> present;
-            for (const auto &[id, fields] : world->documents[bandId][collection]) {
-                if (visibleTo(*device, collection, fields))
-                    present.insert(id);
-            }
-            for (const QString &id : *listen->known) {
-                if (!present.contains(id))
-                    first->push_back(removalEntry(id));
-            }
-            for (const QString &id : present)
-                first->push_back(documentMap(id, world->documents[bandId][collection][id]));
-            *listen->known = present;
             MemoryRemoteWorld::State *state = world.get();
-            listen->mailbox->post(device->hopTime(), [weak = std::weak_ptr(listen), first, state] {
-                if (auto target = weak.lock()) {
-                    target->channel->add(*first);
-                    const DeviceState &owner = *target->device;
-                    emitConnectivity(*state, owner, target->bandId, target->collection, SnapshotConnectivity{false, owner.pendingWrites > 0});
+            listen->mailbox->post(device->hopTime(), [weak = std::weak_ptr(listen), state] {
+                auto target = weak.lock();
+                if (!target)
+                    return;
+                const auto &docs = state->documents[target->bandId][target->collection];
+                DocumentList first;
+                for (const QString &id : *target->known) {
+                    const auto doc = docs.find(id);
+                    if (doc == docs.end() || !visibleTo(*target->device, target->collection, doc->second))
+                        first.push_back(removalEntry(id));
                 }
+                for (const auto &[id, fields] : docs) {
+                    if (visibleTo(*target->device, target->collection, fields))
+                        first.push_back(documentMap(id, fields));
+                }
+                rememberDelivered(*target, first);
+                state->note(QStringLiteral("net %1 hears all %2: %3").arg(target->device->name, target->collection, summaries(first)));
+                target->channel->add(first);
+                const DeviceState &owner = *target->device;
+                emitConnectivity(*state, owner, target->bandId, target->collection, SnapshotConnectivity{false, owner.pendingWrites > 0});
             });
             return std::function<Task<>()>([world, device, listen = listen.get()] {
                 return closeListen<DocumentListen>(world, device, &MemoryRemoteWorld::State::documentListens, listen);
@@ -405,6 +476,11 @@ public:
                     return closeListen<ConnectivityListen>(world, device, &MemoryRemoteWorld::State::connectivityListens, listen);
                 });
             });
+    }
+
+    Task<std::optional<Json>> fetchDocument(QString bandId, QString rowId) override
+    {
+        return fetchServerDocument(m_device, std::move(bandId), m_collection, std::move(rowId));
     }
 
     Task<> pushFields(QString bandId, QString rowId, Json fields) override
@@ -536,6 +612,11 @@ std::map<QString, Json> MemoryRemoteWorld::documents(const QString &bandId, cons
     return m_state->documents[bandId][collection];
 }
 
+void MemoryRemoteWorld::setTrace(std::function<void(const QString &)> trace)
+{
+    m_state->trace = std::move(trace);
+}
+
 void MemoryRemoteWorld::putMember(const QString &bandId, const BandMemberInfo &member)
 {
     m_state->members[bandId].insert_or_assign(member.uid(), member);
@@ -608,6 +689,15 @@ void MemoryRemoteWorld::Device::setEchoes(bool echoes)
 void MemoryRemoteWorld::Device::setOwnerUid(std::function<QString()> ownerUid)
 {
     m_state->ownerUid = std::move(ownerUid);
+}
+
+void MemoryRemoteWorld::Device::clearFaults()
+{
+    m_state->refusePushes = 0;
+    m_state->losePushAnswers = 0;
+    m_state->loseReadBacks = 0;
+    m_state->hangPushes = 0;
+    m_state->duplicateDeliveries = 0;
 }
 
 void MemoryRemoteWorld::Device::refuseNextPushes(int count)

@@ -17,8 +17,9 @@
 // An in-memory cloud for any number of simulated devices: one set of band documents (songs,
 // setlists, notes and members) that every device's stores read and write. Each device has its
 // own network: a latency per hop (each request and each answer travels one), its connectivity,
-// and faults a test plants. Listens deliver the whole visible set first, then only what changed,
-// in order per listen; writes are merge writes. All waiting is on the given clock.
+// and faults a test plants. Listens deliver the whole visible set first (with removals of what the
+// device was told of before and is gone), then only what changed, in order per listen; writes are
+// merge writes that land in the order each device sent them. All waiting is on the given clock.
 class MemoryRemoteWorld {
 public:
     explicit MemoryRemoteWorld(Clock &clock);
@@ -41,6 +42,9 @@ public:
     std::map<QString, Json> documents(const QString &bandId, const QString &collection) const;
 
     void putMember(const QString &bandId, const BandMemberInfo &member);
+
+    // Told of every write, read-back and delivery, for a test's step log.
+    void setTrace(std::function<void(const QString &)> trace);
     std::vector<BandMemberInfo> members(const QString &bandId) const;
 
     struct State;
@@ -70,7 +74,8 @@ public:
     // The uid the notes query asks for besides band-visible notes.
     void setOwnerUid(std::function<QString()> ownerUid);
 
-    // Faults for the next calls of any of the device's stores.
+    // Faults for the next calls of any of the device's stores; clearFaults forgets those not met yet.
+    void clearFaults();
     void refuseNextPushes(int count);
     void loseNextPushAnswers(int count);
     void loseNextReadBacks(int count);

@@ -20,6 +20,9 @@ void SyncDevice::openLibrary()
     m_library = m_libraryFile ? std::make_unique<SyncLibrary>(m_clock, m_identity, *m_libraryFile)
                               : std::make_unique<SyncLibrary>(m_clock, m_identity);
     m_failedBands = std::make_unique<SyncFailedBandsController>(m_library->repositories->settings(), QStringList());
+    Repositories &repositories = *m_library->repositories;
+    m_conflictCopies = std::make_unique<SongConflictCopies>(repositories.songs(), repositories.memberships(), m_identity);
+    m_songEdits = std::make_unique<SyncedSongLocalEdit>(repositories.songs(), *m_conflictCopies, m_clock);
 }
 
 void SyncDevice::startEngines()
@@ -42,6 +45,8 @@ void SyncDevice::dropEngines()
 void SyncDevice::reopenLibrary()
 {
     dropEngines();
+    m_songEdits.reset();
+    m_conflictCopies.reset();
     m_failedBands.reset();
     m_library.reset();
     openLibrary();

@@ -4,7 +4,9 @@
 #include "fakes/memory_remote_world.h"
 #include "settings/band_state.h"
 #include "sync/band_sync_engines.h"
+#include "sync/song_conflict_copies.h"
 #include "sync/sync_status_controller.h"
+#include "sync/synced_song_local_edit.h"
 #include "sync_library.h"
 
 #include <memory>
@@ -36,6 +38,8 @@ public:
     SyncStatusController &status() { return m_status; }
     SyncFailedBandsController &failedBands() { return *m_failedBands; }
     FakeAuthService &auth() { return m_auth; }
+    // How the device's editors save songs.
+    SongLocalEdit &songEdits() { return *m_songEdits; }
     LocalIdentity &identity() { return m_identity; }
     const QString &bandId() const { return m_bandId; }
     const QString &uid() const { return m_uid; }
@@ -53,5 +57,7 @@ private:
     SyncStatusController m_status;
     std::unique_ptr<SyncLibrary> m_library;
     std::unique_ptr<SyncFailedBandsController> m_failedBands;
+    std::unique_ptr<SongConflictCopies> m_conflictCopies;
+    std::unique_ptr<SyncedSongLocalEdit> m_songEdits;
     std::unique_ptr<BandSyncEngines> m_engines;
 };

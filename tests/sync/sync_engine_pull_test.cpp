@@ -136,3 +136,29 @@ TEST_F(SyncEnginePullTest, RemovalsPurgeSyncedRowsKeepNeverSyncedOnesAndKeepPend
     ASSERT_NE(copy, songs.end());
     EXPECT_EQ(copy->chordproBody(), "[G]my new verse");
 }
+
+TEST_F(SyncEnginePullTest, AConfirmedChartOvertakenByANewerOfflineChartLeavesOneCopyOfItOnEveryDevice)
+{
+    SyncDevice &tablet = addDevice("tablet", "u2");
+    laptop.startEngines();
+    tablet.startEngines();
+    const Song song = createSong(laptop, "Intro", "[C]first");
+    advance(5s);
+    const Song onTablet = *awaitTask(tablet.repositories().songs().getById(song.id()));
+    tablet.network().setOnline(false);
+    updateSong(laptop, *localSong(song.id()), {.chordproBody = QString("[D]laptop"), .updatedBy = QString("u1")});
+    advance(5s);
+    ASSERT_EQ(fromStdString((*cloudSong(song.id()))["chordproBody"].get<std::string>()), "[D]laptop") << "the laptop's chart is confirmed";
+    updateSong(tablet, onTablet, {.chordproBody = QString("[E]tablet"), .updatedBy = QString("u2")});
+    tablet.network().setOnline(true);
+    advance(60s);
+
+    for (SyncDevice *device : {&laptop, &tablet}) {
+        SCOPED_TRACE(device->network().name().toStdString());
+        QStringList charts;
+        for (const Song &each : liveSongs(*device))
+            charts << each.title() + ": " + each.chordproBody();
+        charts.sort();
+        EXPECT_EQ(charts, (QStringList{"Intro (conflicted copy): [D]laptop", "Intro: [E]tablet"}));
+    }
+}

@@ -46,8 +46,8 @@ TEST_F(SyncEnginePushTest, AReadBackHoldingAnotherWriteKeepsTheRowPendingAndPush
     settle();
     advance(200ms, 10ms);
     const Song song = createSong(laptop, "Intro");
-    // The write lands at 100 ms; an older write of someone else lands before the read-back.
-    advance(150ms, 10ms);
+    // Read at 200 ms, written at 300 ms; an older write of someone else lands before the read-back.
+    advance(350ms, 10ms);
     ASSERT_TRUE(cloudSong(song.id()));
     world.writeDocument(kBand, "songs", song.id(), Json{{"updatedAt", 1'000}, {"updatedBy", "u2"}});
     advance(1s, 10ms);
@@ -129,7 +129,8 @@ TEST_F(SyncEnginePushTest, AStopDuringAPushDropsItsResultAndTheNextStartPushesAg
     laptop.startEngines();
     advance(1s, 10ms);
     const Song song = createSong(laptop, "Intro");
-    advance(50ms, 10ms);
+    // Read at 200 ms, written at 300 ms, answered at 400 ms.
+    advance(350ms, 10ms);
     laptop.engines().stop();
     advance(1s, 10ms);
     EXPECT_TRUE(cloudSong(song.id())) << "the write had left";

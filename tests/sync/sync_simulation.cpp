@@ -1,0 +1,650 @@
+#include "sync_simulation.h"
+
+#include "common/async/fire_and_forget.h"
+#include "common/errors.h"
+#include "common/log.h"
+#include "db/records/sync_field_maps.h"
+#include "db/trash/trash_retention.h"
+#include "repository/note_repository.h"
+#include "repository/note_sync_store.h"
+#include "repository/setlist_repository.h"
+#include "repository/song_repository.h"
+#include "sync/document_map.h"
+#include "sync_device.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <map>
+#include <random>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kSimBand = QStringLiteral("band");
+const QStringList kKinds = {QStringLiteral("songs"), QStringLiteral("setlists"), QStringLiteral("notes")};
+
+// Every save writes its own id ("x" and a number) into the fields it changes.
+QString markerOf(const QString &text)
+{
+    static const QRegularExpression marker(QStringLiteral("x\\d+"));
+    const QRegularExpressionMatch match = marker.match(text);
+    return match.hasMatch() ? match.captured(0) : QString();
+}
+
+QString chartWith(const QString &save)
+{
+    return QStringLiteral("{comment: %1}\n[C]Verse of [G]%1\n").arg(save);
+}
+
+QString textField(const Json &fields, const char *key)
+{
+    const auto it = fields.find(key);
+    return it != fields.end() && it->is_string() ? fromStdString(it->get<std::string>()) : QString();
+}
+
+struct Save {
+    QString id;
+    QString parent;
+    int device = 0;
+    int step = 0;
+};
+
+// One song, setlist or note the schedule made, with the saves of each checked field.
+struct Tracked {
+    QString kind;
+    QString id;
+    std::map<QString, std::vector<Save>> saves;
+    bool deletedEver = false;
+    bool removedOnServer = false;
+};
+
+class Simulation {
+public:
+    Simulation(quint64 seed, int steps) : m_random(seed), m_steps(steps), m_dir(temporaryRoot()) {}
+
+    SyncSimulationOutcome run()
+    {
+        // What the engines log goes into the step log, for a failure to show.
+        ScopedLogSink engineLines([this](LogChannel, const QString &line) { m_log << QStringLiteral("     %1").arg(line); });
+        m_world.setTrace([this](const QString &line) { m_log << QStringLiteral("     %1 %2").arg(m_clock.nowUtcMillis() - 1'700'000'000'000).arg(line); });
+        const int deviceCount = 2 + below(2);
+        const QStringList accounts = {QStringLiteral("u1"), chance(0.5) ? QStringLiteral("u1") : QStringLiteral("u2"), QStringLiteral("u3")};
+        for (int i = 0; i < deviceCount; ++i) {
+            m_devices.push_back(std::make_unique<SyncDevice>(m_clock, m_world, QStringLiteral("d%1").arg(i), accounts[i], kSimBand,
+                                                             m_dir.filePath(QStringLiteral("d%1.sqlite").arg(i))));
+            m_devices.back()->network().setEchoes(chance(0.5));
+            // Each device draws its own hop times, so devices do not take turns on one sequence.
+            m_networkRandom.push_back(std::make_unique<std::mt19937_64>(m_random()));
+            setLatency(i, below(400));
+            m_devices.back()->startEngines();
+            log(QStringLiteral("device d%1 as %2").arg(i).arg(accounts[i]));
+        }
+        settle(6);
+        for (m_step = 1; m_step <= m_steps; ++m_step) {
+            act();
+            passTime(std::chrono::milliseconds(1000 + below(3000)));
+        }
+        quiesce();
+        check();
+        return {m_failures, m_log};
+    }
+
+private:
+    static QString temporaryRoot()
+    {
+        // Library files on a memory file system where there is one: the runs commit often.
+        const QDir shm(QStringLiteral("/dev/shm"));
+        return shm.exists() ? shm.filePath(QStringLiteral("stagequire-sync-XXXXXX")) : QDir::temp().filePath(QStringLiteral("stagequire-sync-XXXXXX"));
+    }
+
+    int below(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+
+    void setLatency(int device, int maxLatency)
+    {
+        std::mt19937_64 *random = m_networkRandom[device].get();
+        m_devices[device]->network().setLatency(
+            [random, maxLatency] { return std::chrono::milliseconds(std::uniform_int_distribution<int>(0, maxLatency)(*random)); });
+    }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(m_random) < p; }
+    QString nextSave() { return QStringLiteral("x%1").arg(++m_saveCount); }
+
+    void log(const QString &line) { m_log << QStringLiteral("%1: %2").arg(m_step).arg(line); }
+    void fail(const QString &line) { m_failures << line; }
+
+    // Every device's database work of this moment done, and what it posted delivered.
+    void settle(int rounds)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            m_clock.advance(0ms);
+            for (const auto &device : m_devices)
+                device->drain();
+        }
+    }
+
+    // Timers fire in their order over the whole span; the database work they started is waited for
+    // at its end, so that one seed replays one run.
+    void passTime(std::chrono::milliseconds total)
+    {
+        m_clock.advance(total);
+        settle(4);
+    }
+
+    Repositories &repositoriesOf(int device) { return m_devices[device]->repositories(); }
+    const QString &uidOf(int device) { return m_devices[device]->uid(); }
+
+    Tracked &track(const QString &kind, const QString &id)
+    {
+        Tracked &tracked = m_tracked[kind + QLatin1Char('/') + id];
+        tracked.kind = kind;
+        tracked.id = id;
+        return tracked;
+    }
+
+    Tracked *tracked(const QString &kind, const QString &id)
+    {
+        const auto it = m_tracked.find(kind + QLatin1Char('/') + id);
+        return it == m_tracked.end() ? nullptr : &it->second;
+    }
+
+    void recordSave(const QString &kind, const QString &id, const QString &field, const QString &save, const QString &parent, int device)
+    {
+        track(kind, id).saves[field].push_back(Save{save, parent, device, m_step});
+    }
+
+    // A random live row of the kind on the device that the schedule made (conflict copies are left alone).
+    template<typename Record>
+    std::optional<Record> pick(const std::vector<Record> &rows, const QString &kind, const std::function<bool(const Record &)> &usable = {})
+    {
+        std::vector<Record> candidates;
+        for (const Record &row : rows) {
+            if (tracked(kind, row.id()) && (!usable || usable(row)))
+                candidates.push_back(row);
+        }
+        if (candidates.empty())
+            return std::nullopt;
+        return candidates[below(int(candidates.size()))];
+    }
+
+    void act()
+    {
+        const int device = below(int(m_devices.size()));
+        SyncDevice &d = *m_devices[device];
+        const int roll = below(100);
+        try {
+            if (roll < 10)
+                createSong(device);
+            else if (roll < 30)
+                editSong(device);
+            else if (roll < 36)
+                openEditor(device);
+            else if (roll < 39)
+                deleteSong(device);
+            else if (roll < 44)
+                createSetlist(device);
+            else if (roll < 52)
+                renameSetlist(device);
+            else if (roll < 54)
+                deleteSetlist(device);
+            else if (roll < 59)
+                createNote(device);
+            else if (roll < 67)
+                editNote(device);
+            else if (roll < 69)
+                deleteNote(device);
+            else
+                fault(device, d);
+        } catch (...) {
+            log(QStringLiteral("d%1 action failed: %2").arg(device).arg(describeException(std::current_exception())));
+        }
+    }
+
+    void createSong(int device)
+    {
+        const QString save = nextSave();
+        NewSong fields{.artist = QStringLiteral("Band"), .bandId = kSimBand, .title = QStringLiteral("Song ") + save, .updatedBy = uidOf(device),
+                       .chordproBody = chartWith(save)};
+        const Song song = awaitTask(repositoriesOf(device).songs().create(std::move(fields)));
+        recordSave(QStringLiteral("songs"), song.id(), QStringLiteral("title"), save, QString(), device);
+        recordSave(QStringLiteral("songs"), song.id(), QStringLiteral("chordproBody"), save, QString(), device);
+        log(QStringLiteral("d%1 creates song %2 (%3)").arg(device).arg(song.id(), save));
+    }
+
+    void openEditor(int device)
+    {
+        const auto song = pick<Song>(awaitTask(firstValue(repositoriesOf(device).songs().watchAll(kSimBand))), QStringLiteral("songs"));
+        if (!song)
+            return;
+        m_editors.insert_or_assign({device, song->id()}, *song);
+        log(QStringLiteral("d%1 opens the editor of %2 at %3/%4").arg(device).arg(song->id(), markerOf(song->title()),
+                                                                             markerOf(song->chordproBody())));
+    }
+
+    void editSong(int device)
+    {
+        const auto current = pick<Song>(awaitTask(firstValue(repositoriesOf(device).songs().watchAll(kSimBand))), QStringLiteral("songs"));
+        if (!current)
+            return;
+        // A save from an editor left open since an earlier step, or from a fresh one.
+        const auto open = m_editors.find({device, current->id()});
+        const bool stale = open != m_editors.end() && chance(0.6);
+        const Song before = stale ? open->second : *current;
+        const QString save = nextSave();
+        const int what = below(3);
+        const bool title = what != 1;
+        const bool chart = what != 0;
+        SongChanges changes;
+        if (title)
+            changes.title = QStringLiteral("Song ") + save;
+        if (chart) {
+            changes.chordproBody = chartWith(save);
+            changes.updatedBy = uidOf(device);
+        }
+        const Song stored = awaitTask(m_devices[device]->songEdits().updateLocalEdit(before, before.copyWith(changes)));
+        if (title)
+            recordSave(QStringLiteral("songs"), stored.id(), QStringLiteral("title"), save, markerOf(before.title()), device);
+        if (chart)
+            recordSave(QStringLiteral("songs"), stored.id(), QStringLiteral("chordproBody"), save, markerOf(before.chordproBody()), device);
+        if (chance(0.5))
+            m_editors.insert_or_assign({device, stored.id()}, stored);
+        else
+            m_editors.erase({device, stored.id()});
+        log(QStringLiteral("d%1 saves %2%3: %4%5 over %6/%7")
+                .arg(device)
+                .arg(stored.id(), stale ? QStringLiteral(" from an open editor") : QString(), save,
+                     title && chart ? QStringLiteral(" title+chart") : title ? QStringLiteral(" title") : QStringLiteral(" chart"),
+                     markerOf(before.title()), markerOf(before.chordproBody())));
+    }
+
+    void deleteSong(int device)
+    {
+        const auto song = pick<Song>(awaitTask(firstValue(repositoriesOf(device).songs().watchAll(kSimBand))), QStringLiteral("songs"));
+        if (!song)
+            return;
+        awaitTask(repositoriesOf(device).songs().softDelete(song->id(), uidOf(device)));
+        track(QStringLiteral("songs"), song->id()).deletedEver = true;
+        log(QStringLiteral("d%1 deletes song %2").arg(device).arg(song->id()));
+    }
+
+    void createSetlist(int device)
+    {
+        const QString save = nextSave();
+        const Setlist setlist = awaitTask(repositoriesOf(device).setlists().create(kSimBand, {}, QStringLiteral("Set ") + save, uidOf(device)));
+        recordSave(QStringLiteral("setlists"), setlist.id(), QStringLiteral("name"), save, QString(), device);
+        log(QStringLiteral("d%1 creates setlist %2 (%3)").arg(device).arg(setlist.id(), save));
+    }
+
+    void renameSetlist(int device)
+    {
+        const auto setlist = pick<Setlist>(awaitTask(firstValue(repositoriesOf(device).setlists().watchAll(kSimBand))), QStringLiteral("setlists"));
+        if (!setlist)
+            return;
+        const QString save = nextSave();
+        Setlist renamed = setlist->copyWith({.name = QStringLiteral("Set ") + save, .updatedBy = uidOf(device)});
+        awaitTask(repositoriesOf(device).setlists().update(std::move(renamed)));
+        recordSave(QStringLiteral("setlists"), setlist->id(), QStringLiteral("name"), save, markerOf(setlist->name()), device);
+        log(QStringLiteral("d%1 renames setlist %2: %3 over %4").arg(device).arg(setlist->id(), save, markerOf(setlist->name())));
+    }
+
+    void deleteSetlist(int device)
+    {
+        const auto setlist = pick<Setlist>(awaitTask(firstValue(repositoriesOf(device).setlists().watchAll(kSimBand))), QStringLiteral("setlists"));
+        if (!setlist)
+            return;
+        awaitTask(repositoriesOf(device).setlists().softDelete(setlist->id(), uidOf(device)));
+        track(QStringLiteral("setlists"), setlist->id()).deletedEver = true;
+        log(QStringLiteral("d%1 deletes setlist %2").arg(device).arg(setlist->id()));
+    }
+
+    std::optional<Note> ownNote(int device)
+    {
+        const QString uid = uidOf(device);
+        return pick<Note>(awaitTask(firstValue(repositoriesOf(device).notes().watchAll(kSimBand))), QStringLiteral("notes"),
+                          [&](const Note &note) { return note.memberId() == uid; });
+    }
+
+    void createNote(int device)
+    {
+        const QString save = nextSave();
+        NewNote fields{.bandId = kSimBand, .body = QStringLiteral("Note ") + save, .memberId = uidOf(device), .songId = QStringLiteral("song"),
+                       .updatedBy = uidOf(device), .visibility = chance(0.7) ? NoteVisibility::Band : NoteVisibility::Private};
+        const Note note = awaitTask(repositoriesOf(device).notes().create(std::move(fields)));
+        recordSave(QStringLiteral("notes"), note.id(), QStringLiteral("body"), save, QString(), device);
+        log(QStringLiteral("d%1 creates note %2 (%3)").arg(device).arg(note.id(), save));
+    }
+
+    void editNote(int device)
+    {
+        const std::optional<Note> note = ownNote(device);
+        if (!note)
+            return;
+        const QString save = nextSave();
+        Note edited = note->copyWith({.body = QStringLiteral("Note ") + save, .updatedBy = uidOf(device)});
+        awaitTask(repositoriesOf(device).notes().update(std::move(edited)));
+        recordSave(QStringLiteral("notes"), note->id(), QStringLiteral("body"), save, markerOf(note->body()), device);
+        log(QStringLiteral("d%1 edits note %2: %3 over %4").arg(device).arg(note->id(), save, markerOf(note->body())));
+    }
+
+    void deleteNote(int device)
+    {
+        const std::optional<Note> note = ownNote(device);
+        if (!note)
+            return;
+        awaitTask(repositoriesOf(device).notes().softDelete(note->id(), uidOf(device)));
+        track(QStringLiteral("notes"), note->id()).deletedEver = true;
+        log(QStringLiteral("d%1 deletes note %2").arg(device).arg(note->id()));
+    }
+
+    void fault(int device, SyncDevice &d)
+    {
+        auto &network = d.network();
+        switch (below(12)) {
+        case 0:
+            network.loseNextPushAnswers(1);
+            log(QStringLiteral("d%1: the next push lands but its answer is lost").arg(device));
+            break;
+        case 1:
+            network.refuseNextPushes(1);
+            log(QStringLiteral("d%1: the next push is refused").arg(device));
+            break;
+        case 2:
+            network.loseNextReadBacks(1);
+            log(QStringLiteral("d%1: the next read-back is lost").arg(device));
+            break;
+        case 3:
+            network.duplicateNextDeliveries(1);
+            log(QStringLiteral("d%1: the next batch is delivered twice").arg(device));
+            break;
+        case 4:
+            network.failDocumentListens(QStringLiteral("UNAVAILABLE: stream reset"));
+            log(QStringLiteral("d%1: listens fail").arg(device));
+            break;
+        case 5:
+            network.serveCacheSnapshot(chance(0.5));
+            log(QStringLiteral("d%1: a cache-only snapshot").arg(device));
+            break;
+        case 6:
+            network.setOnline(!network.isOnline());
+            log(QStringLiteral("d%1 goes %2").arg(device).arg(network.isOnline() ? QStringLiteral("online") : QStringLiteral("offline")));
+            break;
+        case 7: {
+            const int maxLatency = below(2000);
+            setLatency(device, maxLatency);
+            log(QStringLiteral("d%1: hops take up to %2 ms").arg(device).arg(maxLatency));
+            break;
+        }
+        case 8:
+            d.dropEngines();
+            settle(2);
+            d.startEngines();
+            log(QStringLiteral("d%1 restarts its engines").arg(device));
+            break;
+        case 9:
+            d.reopenLibrary();
+            log(QStringLiteral("d%1 reopens its library").arg(device));
+            break;
+        case 10:
+            deleteOnServer();
+            break;
+        default:
+            d.engines().syncNow();
+            log(QStringLiteral("d%1 syncs now").arg(device));
+            break;
+        }
+    }
+
+    void deleteOnServer()
+    {
+        const QString kind = kKinds[below(3)];
+        const std::map<QString, Json> docs = m_world.documents(kSimBand, kind);
+        if (docs.empty())
+            return;
+        auto it = docs.begin();
+        std::advance(it, below(int(docs.size())));
+        m_world.deleteDocument(kSimBand, kind, it->first);
+        if (tracked(kind, it->first))
+            tracked(kind, it->first)->removedOnServer = true;
+        else if (kind == QLatin1String("songs"))
+            m_discardedCharts.insert(markerOf(textField(it->second, "chordproBody"))); // a conflicted copy, and the chart it held
+
+        log(QStringLiteral("the server deletes %1/%2").arg(kind, it->first));
+    }
+
+    qint64 pendingRows(SyncDevice &d)
+    {
+        Repositories &r = d.repositories();
+        return qint64(awaitTask(r.songSync().dirtyRows(kSimBand)).size() + awaitTask(r.setlistSync().dirtyRows(kSimBand)).size() +
+                      awaitTask(r.noteSync().dirtyRows(kSimBand)).size());
+    }
+
+    bool quiet()
+    {
+        for (const auto &device : m_devices) {
+            const SyncPhase phase = device->status().phase();
+            if (pendingRows(*device) > 0 || phase == SyncPhase::syncing || phase == SyncPhase::error)
+                return false;
+        }
+        return true;
+    }
+
+    void quiesce()
+    {
+        log(QStringLiteral("faults stop"));
+        for (const auto &device : m_devices) {
+            device->network().clearFaults();
+            device->network().setOnline(true);
+            device->network().setLatency([] { return std::chrono::milliseconds(50); });
+            device->engines().syncNow();
+        }
+        int quietRounds = 0;
+        for (int round = 0; round < 40 && quietRounds < 2; ++round) {
+            passTime(35s);
+            quietRounds = quiet() ? quietRounds + 1 : 0;
+        }
+        if (quietRounds < 2) {
+            for (const auto &device : m_devices)
+                fail(QStringLiteral("%1 never settled: %2 pending rows, phase %3")
+                         .arg(device->network().name())
+                         .arg(pendingRows(*device))
+                         .arg(int(device->status().phase())));
+            return;
+        }
+        const auto before = snapshot();
+        for (const auto &device : m_devices)
+            device->engines().syncNow();
+        passTime(35s);
+        if (snapshot() != before)
+            fail(QStringLiteral("the last sync-now changed something"));
+    }
+
+    // Every device's rows of the band and the cloud's documents, as text.
+    QStringList snapshot()
+    {
+        QStringList lines;
+        for (const QString &kind : kKinds) {
+            for (const auto &[id, fields] : m_world.documents(kSimBand, kind))
+                lines << QStringLiteral("cloud %1/%2 %3").arg(kind, id, fromStdString(fields.dump()));
+            for (std::size_t i = 0; i < m_devices.size(); ++i) {
+                for (const auto &[id, fields] : localRows(*m_devices[i], kind))
+                    lines << QStringLiteral("d%1 %2/%3 %4").arg(i).arg(kind, id, fromStdString(fields.dump()));
+            }
+        }
+        return lines;
+    }
+
+    std::map<QString, Json> localRows(SyncDevice &d, const QString &kind)
+    {
+        const QString bandId = kSimBand;
+        auto readIds = [kind, bandId](DbSession &session) {
+            QStringList ids;
+            session.query(QStringLiteral("SELECT id FROM %1 WHERE band_id = ?").arg(kind), {bandId}, [&](const SqlRow &row) { ids << row.text(0); });
+            return ids;
+        };
+        const QStringList ids = awaitTask(d.library().database->run(std::move(readIds)));
+        std::map<QString, Json> rows;
+        auto collect = [&](const auto &states) {
+            for (const auto &state : states)
+                rows.emplace(state.id(), state.fields());
+        };
+        Repositories &r = d.repositories();
+        if (kind == QLatin1String("songs"))
+            collect(awaitTask(r.songSync().statesOf(ids)));
+        else if (kind == QLatin1String("setlists"))
+            collect(awaitTask(r.setlistSync().statesOf(ids)));
+        else
+            collect(awaitTask(r.noteSync().statesOf(ids)));
+        return rows;
+    }
+
+    QSet<QString> purgedOn(SyncDevice &d)
+    {
+        return awaitTask(readPurgeReceipts(d.repositories().settings(), kSimBand, QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)));
+    }
+
+    static bool visibleTo(const QString &uid, const QString &kind, const Json &fields)
+    {
+        return kind != QLatin1String("notes") || textField(fields, "ownerUid") == uid || textField(fields, "visibility") == QLatin1String("band");
+    }
+
+    void check()
+    {
+        if (!m_failures.isEmpty())
+            return;
+        checkConvergence();
+        for (const auto &[key, entity] : m_tracked)
+            checkSaves(entity);
+    }
+
+    void checkConvergence()
+    {
+        for (const QString &kind : kKinds) {
+            const std::map<QString, Json> cloud = m_world.documents(kSimBand, kind);
+            for (std::size_t i = 0; i < m_devices.size(); ++i) {
+                SyncDevice &d = *m_devices[i];
+                std::map<QString, Json> local = localRows(d, kind);
+                for (const auto &[id, fields] : cloud) {
+                    if (!visibleTo(d.uid(), kind, fields))
+                        continue;
+                    const auto row = local.find(id);
+                    // A tombstone of a row this device purged for good stays away from it.
+                    if (row == local.end() && fields.value("deleted", false) && purgedOn(d).contains(id))
+                        continue;
+                    if (row == local.end())
+                        fail(QStringLiteral("d%1 lacks %2/%3").arg(i).arg(kind, id));
+                    else if (!jsonDeepEqual(row->second, documentFields(fields)))
+                        fail(QStringLiteral("d%1 holds %2/%3 as %4, the cloud as %5")
+                                 .arg(i)
+                                 .arg(kind, id, fromStdString(row->second.dump()), fromStdString(fields.dump())));
+                    if (row != local.end())
+                        local.erase(row);
+                }
+                for (const auto &[id, fields] : local)
+                    fail(QStringLiteral("d%1 holds %2/%3 that the cloud has not: %4").arg(i).arg(kind, id, fromStdString(fields.dump())));
+            }
+        }
+    }
+
+    // The final value of the entity's field as the cloud holds it (every device holds the same).
+    std::optional<QString> finalMarker(const Tracked &entity, const QString &field)
+    {
+        const std::optional<Json> doc = m_world.document(kSimBand, entity.kind, entity.id);
+        if (!doc)
+            return std::nullopt;
+        return markerOf(textField(*doc, toStdString(field).c_str()));
+    }
+
+    static bool isAncestor(const std::map<QString, const Save *> &byId, const QString &ancestor, const Save &save)
+    {
+        QString parent = save.parent;
+        for (int hops = 0; !parent.isEmpty() && hops < 10'000; ++hops) {
+            if (parent == ancestor)
+                return true;
+            const auto it = byId.find(parent);
+            if (it == byId.end())
+                return false;
+            parent = it->second->parent;
+        }
+        return false;
+    }
+
+    void checkSaves(const Tracked &entity)
+    {
+        if (entity.removedOnServer)
+            return; // a deletion on the server discards what it deletes
+        for (const auto &[field, saves] : entity.saves) {
+            const std::optional<QString> final = finalMarker(entity, field);
+            if (!final) {
+                fail(QStringLiteral("%1/%2 is gone from the cloud").arg(entity.kind, entity.id));
+                return;
+            }
+            std::map<QString, const Save *> byId;
+            for (const Save &save : saves)
+                byId.emplace(save.id, &save);
+            if (!byId.contains(*final)) {
+                fail(QStringLiteral("%1/%2 %3 ends at %4, which no save wrote").arg(entity.kind, entity.id, field, *final));
+                continue;
+            }
+            const auto concurrent = [&](const Save &a, const Save &b) {
+                return a.id != b.id && !isAncestor(byId, a.id, b) && !isAncestor(byId, b.id, a);
+            };
+            // A value that a later save replaced never comes back.
+            for (const Save &save : saves) {
+                if (save.parent == *final && save.id != *final)
+                    fail(QStringLiteral("%1/%2 %3 is back at %4, which %5 replaced").arg(entity.kind, entity.id, field, *final, save.id));
+            }
+            // The last save that no other device's save competed with is the final value.
+            const Save &last = saves.back();
+            const bool competed = std::any_of(saves.begin(), saves.end(), [&](const Save &other) {
+                return other.device != last.device && concurrent(other, last);
+            });
+            if (!competed && *final != last.id)
+                fail(QStringLiteral("%1/%2 %3 ends at %4, not at its last save %5").arg(entity.kind, entity.id, field, *final, last.id));
+            if (field == QLatin1String("chordproBody") && !entity.deletedEver)
+                checkLostCharts(entity, saves, *final);
+        }
+    }
+
+    // Every chart that lost to a concurrent one is held by a conflicted copy on every device.
+    void checkLostCharts(const Tracked &entity, const std::vector<Save> &saves, const QString &final)
+    {
+        for (const Save &save : saves) {
+            const bool replaced = std::any_of(saves.begin(), saves.end(), [&](const Save &other) { return other.parent == save.id; });
+            if (replaced || save.id == final || m_discardedCharts.contains(save.id))
+                continue;
+            for (std::size_t i = 0; i < m_devices.size(); ++i) {
+                const std::map<QString, Json> songs = localRows(*m_devices[i], QStringLiteral("songs"));
+                const bool held = std::any_of(songs.begin(), songs.end(), [&](const auto &row) {
+                    return textField(row.second, "title").endsWith(QLatin1String("(conflicted copy)")) &&
+                           markerOf(textField(row.second, "chordproBody")) == save.id;
+                });
+                if (!held)
+                    fail(QStringLiteral("d%1 keeps no conflicted copy of chart %2 of %3, which lost to %4").arg(i).arg(save.id, entity.id, final));
+            }
+        }
+    }
+
+    std::mt19937_64 m_random;
+    int m_steps;
+    int m_step = 0;
+    int m_saveCount = 0;
+    QTemporaryDir m_dir;
+    VirtualClock m_clock{1'700'000'000'000};
+    MemoryRemoteWorld m_world{m_clock};
+    std::vector<std::unique_ptr<SyncDevice>> m_devices;
+    std::vector<std::unique_ptr<std::mt19937_64>> m_networkRandom;
+    std::map<QString, Tracked> m_tracked;
+    std::map<std::pair<int, QString>, Song> m_editors;
+    // Charts whose conflicted copy the server deleted.
+    QSet<QString> m_discardedCharts;
+    QStringList m_failures;
+    QStringList m_log;
+};
+
+} // namespace
+
+SyncSimulationOutcome runSyncSimulation(quint64 seed, int steps)
+{
+    Simulation simulation(seed, steps);
+    return simulation.run();
+}
