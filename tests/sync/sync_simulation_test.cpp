@@ -1,10 +1,10 @@
 #include "support/qt_printers.h"
 #include "sync_simulation.h"
 
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
-// Each seed replays one schedule. CI runs the seeds below; more run by hand with
+// Each seed replays one schedule of actions and faults (row ids stay random, so the order in which
+// a device hears documents can differ between runs). CI runs the seeds below; more run by hand with
 // STAGEQUIRE_SYNC_SEEDS=<first>-<last> (and STAGEQUIRE_SYNC_STEPS, default 300), see the README.
 
 namespace {
