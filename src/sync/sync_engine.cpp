@@ -277,7 +277,9 @@ void SyncEngine::scheduleSweep()
 Task<> SyncEngine::sweepDirty(GenerationPtr generation, quint64 ticket)
 {
     try {
-        // Rows being pushed are not read again: a long first push confirms many times.
+        // Rows being pushed are not read again (a long first push confirms many times); each of
+        // them looks for its row again when it ends.
+        ++m_sweeps;
         const std::vector<SyncRow> rows = co_await m_local.dirtyRows(m_bandId, m_inFlight);
         if (!generation->isCurrent(ticket))
             co_return;
@@ -361,6 +363,7 @@ Task<T> SyncEngine::awaitPushLeg(Task<T> leg, QString rowId, QString legName)
 Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket)
 {
     const QString id = row.id;
+    const quint64 sweepsAtStart = m_sweeps;
     try {
         // Read first: a version the cloud took since this row last agreed with it (another device's
         // change, or this device's own write whose answer was lost) is merged before anything is
@@ -372,18 +375,18 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
             co_return;
         if (current && !(row.base && carriesVersion(*current, *row.base))) {
             Json currentFields = documentFields(*current);
-            std::optional<TombstoneContext> noTombstones;
-            co_await applyRemoteDoc(id, std::move(currentFields), noTombstones, generation, ticket);
+            co_await applyReadDocument(row, std::move(currentFields), generation, ticket);
             if (!generation->isCurrent(ticket))
                 co_return;
-            m_inFlight.remove(id);
-            // Caught up with the cloud; a row the merge left pending wakes the next sweep.
+            // Caught up with the cloud.
             reportSettled(true);
+            finishPush(id, sweepsAtStart);
             co_return;
         }
-        // Gone from the cloud: its removal arrives through the listen.
+        // Gone from the cloud: its removal arrives through the listen, and nothing is pushed.
         if (!current && row.base) {
             m_inFlight.remove(id);
+            reportSettled(true);
             scheduleRetry();
             co_return;
         }
@@ -424,10 +427,23 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
         const std::exception_ptr error = std::current_exception();
         m_pushErrors.set(id, error);
         reportError(error);
+        // Pushed again with the retry, not before.
+        m_inFlight.remove(id);
+        m_pushing.remove(id);
         scheduleRetry();
+        co_return;
     }
+    finishPush(id, sweepsAtStart);
+}
+
+void SyncEngine::finishPush(const QString &id, quint64 sweepsAtStart)
+{
     m_inFlight.remove(id);
     m_pushing.remove(id);
+    // A sweep that ran meanwhile passed this row by; it may still be pending (edited during the
+    // push, or left so by a merge), and the pending count need not change again to say so.
+    if (m_sweeps != sweepsAtStart)
+        scheduleSweep();
 }
 
 // Whether the document still holds the version of the base: the write that made the base.
@@ -450,8 +466,7 @@ Task<> SyncEngine::confirmPushed(SyncRow row, Json readBack, GenerationPtr gener
     });
     // The document holds more than this push (another device's change): merge it in.
     if (holdsMore) {
-        std::optional<TombstoneContext> noTombstones;
-        co_await applyRemoteDoc(row.id, std::move(readBack), noTombstones, generation, ticket);
+        co_await applyReadDocument(row, std::move(readBack), generation, ticket);
     } else {
         PushedFields pushed{row.id, row.fields};
         co_await m_confirmations.confirm(std::move(pushed));

@@ -114,6 +114,7 @@ private:
     void scheduleSweep();
     Task<> sweepDirty(GenerationPtr generation, quint64 ticket);
     Task<> pushOne(SyncRow row, GenerationPtr generation, quint64 ticket);
+    void finishPush(const QString &id, quint64 sweepsAtStart);
     Json changedFields(const SyncRow &row) const;
     bool missesSyncFields(const Json &document) const;
     static bool carriesVersion(const Json &document, const Json &base);
@@ -130,7 +131,9 @@ private:
                                             GenerationPtr generation, quint64 ticket);
     Task<QSet<QString>> applyWritesIndividually(std::vector<MergedWrite> writes, RowErrors &batchQuarantine,
                                                 std::exception_ptr &firstError, GenerationPtr generation, quint64 ticket);
-    Task<> applyRemoteDoc(QString id, Json remote, std::optional<TombstoneContext> context, GenerationPtr generation, quint64 ticket);
+    Task<> applyRemoteDoc(QString id, Json remote, std::optional<TombstoneContext> context, GenerationPtr generation, quint64 ticket,
+                          std::optional<std::optional<Json>> expectedBase = std::nullopt);
+    Task<> applyReadDocument(SyncRow pushedRow, Json remote, GenerationPtr generation, quint64 ticket);
     Task<bool> skipTombstone(QString id, Json remote, TombstoneContext context, GenerationPtr generation, quint64 ticket);
     Task<> keepRemovedWork(SyncRow row);
     Task<> reportConflict(SyncConflict conflict);
@@ -150,6 +153,8 @@ private:
     bool m_running = false;
     bool m_sweeping = false;
     bool m_sweepAgain = false;
+    // Sweeps begun so far: a push that saw one begin was passed by it.
+    quint64 m_sweeps = 0;
     QSet<QString> m_inFlight;
     // The fields each push in flight sent.
     QHash<QString, Json> m_pushing;

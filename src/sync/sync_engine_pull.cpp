@@ -35,6 +35,11 @@ std::optional<SyncConflict> conflictOf(const QString &id, const Json &remote, co
     return SyncConflict{id, row.fields, std::move(merge.lost), remote, std::move(merge.replaced)};
 }
 
+bool sameBase(const std::optional<Json> &a, const std::optional<Json> &b)
+{
+    return a && b ? jsonDeepEqual(*a, *b) : !a && !b;
+}
+
 bool isDeleted(const Json &fields)
 {
     const Json &deleted = fieldValue(fields, "deleted");
@@ -257,13 +262,15 @@ Task<QSet<QString>> SyncEngine::applyWritesIndividually(std::vector<MergedWrite>
 }
 
 Task<> SyncEngine::applyRemoteDoc(QString id, Json remote, std::optional<TombstoneContext> context, GenerationPtr generation,
-                                  quint64 ticket)
+                                  quint64 ticket, std::optional<std::optional<Json>> expectedBase)
 {
     // A row edited between the read and the write is merged again; after three tries the row's
     // next push and read-back meet the document again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::optional<SyncRow> row = co_await m_local.stateOf(id);
         if (!generation->isCurrent(ticket))
+            co_return;
+        if (expectedBase && (!row || !sameBase(row->base, *expectedBase)))
             co_return;
         if (!row) {
             if (!context)
@@ -288,6 +295,16 @@ Task<> SyncEngine::applyRemoteDoc(QString id, Json remote, std::optional<Tombsto
             co_return;
         }
     }
+}
+
+// A document the push path read (before writing, or back after it) may be older than one the listen
+// delivered meanwhile: merged over the newer base it would bring back values a later save replaced.
+// It is merged only while the row still holds the base the push began from; else the listen's
+// version stands and the row, if still pending, is pushed again.
+Task<> SyncEngine::applyReadDocument(SyncRow pushedRow, Json remote, GenerationPtr generation, quint64 ticket)
+{
+    std::optional<TombstoneContext> noTombstones;
+    co_await applyRemoteDoc(pushedRow.id, std::move(remote), noTombstones, generation, ticket, std::move(pushedRow.base));
 }
 
 Task<bool> SyncEngine::skipTombstone(QString id, Json remote, TombstoneContext context, GenerationPtr generation, quint64 ticket)
