@@ -59,7 +59,8 @@ TEST_F(SyncEnginePushTest, AReadBackHoldingAnotherWriteKeepsTheRowPendingAndPush
 
     advance(28s);
     EXPECT_EQ(laptop.network().pushCount(), pushes);
-    advance(2s);
+    // Small steps: a database answer that comes after its step's timers is delivered at the step's end.
+    advance(2s, 10ms);
     EXPECT_EQ(laptop.network().pushCount(), pushes + 1);
     EXPECT_EQ(pendingSongs(laptop), 0);
     EXPECT_EQ(phase(), SyncPhase::idle);
@@ -155,4 +156,52 @@ TEST_F(SyncEnginePushTest, ARowEditedDuringItsPushIsPushedAgainWithoutAnotherEdi
     EXPECT_EQ(laptop.network().pushCount(), 2);
     EXPECT_EQ((*cloudSong(song.id()))["title"], "Intro (edited)");
     EXPECT_EQ(pendingSongs(laptop), 0);
+}
+
+TEST_F(SyncEnginePushTest, APushsOwnReadOlderThanWhatTheListenBroughtMeanwhileBringsNothingBack)
+{
+    laptop.startEngines();
+    settle();
+    const Song song = createSong(laptop, "Intro");
+    settle();
+    ASSERT_EQ(pendingSongs(laptop), 0);
+    const qint64 start = clock.nowUtcMillis();
+    // The answer to the push's first read (served at 10 ms) takes half a second; every other hop 10 ms.
+    laptop.network().setLatency([this, start] {
+        const qint64 elapsed = clock.nowUtcMillis() - start;
+        return elapsed >= 5 && elapsed < 50 ? 500ms : 10ms;
+    });
+    world.writeDocument(kBand, "songs", song.id(), Json{{"title", "Intro (band)"}, {"updatedAt", start + 1'000}, {"updatedBy", "u2"}});
+    updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[G]mine"), .updatedBy = QString("u1")});
+    advance(100ms, 1ms);
+    // A later title reaches the laptop through the listen before the read's answer does.
+    world.writeDocument(kBand, "songs", song.id(), Json{{"title", "Intro (final)"}, {"updatedAt", start + 2'000}, {"updatedBy", "u2"}});
+    advance(2s, 10ms);
+
+    EXPECT_EQ(laptop.library().song(song.id()).title(), "Intro (final)") << "the older read must not bring back the replaced title";
+    EXPECT_EQ((*cloudSong(song.id()))["title"], "Intro (final)");
+    EXPECT_EQ((*cloudSong(song.id()))["chordproBody"], "[G]mine") << "the row the merge left pending is pushed without another edit";
+    EXPECT_EQ(pendingSongs(laptop), 0);
+    EXPECT_EQ(phase(), SyncPhase::idle);
+}
+
+TEST_F(SyncEnginePushTest, APushFindingItsDocumentDeletedOnTheServerLeavesNoSyncingStatusBehind)
+{
+    laptop.startEngines();
+    settle();
+    const Song song = createSong(laptop, "Intro");
+    settle();
+    // The removal travels for a second; the push's read and its answer take 10 ms each.
+    int hops = 0;
+    laptop.network().setLatency([&hops] { return ++hops == 1 ? 1000ms : 10ms; });
+    world.deleteDocument(kBand, "songs", song.id());
+    updateSong(laptop, laptop.library().song(song.id()), {.title = QString("Intro (live)")});
+    const int pushes = laptop.network().pushCount();
+    advance(200ms, 10ms);
+    EXPECT_EQ(laptop.network().pushCount(), pushes) << "nothing is written over a deletion";
+    EXPECT_EQ(phase(), SyncPhase::idle) << "nothing is under way until the removal arrives";
+
+    advance(1s, 10ms);
+    EXPECT_FALSE(awaitTask(laptop.repositories().songs().getById(song.id())));
+    EXPECT_EQ(phase(), SyncPhase::idle);
 }

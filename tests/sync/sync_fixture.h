@@ -25,6 +25,12 @@ struct SyncFixture : ::testing::Test {
             fprintf(stderr, "%lld %s\n", clock.nowUtcMillis() - 1'700'000'000'000, qPrintable(line));
     }};
 
+    SyncFixture()
+    {
+        if (qEnvironmentVariableIsSet("SYNC_TEST_LOG"))
+            world.setTrace([this](const QString &line) { fprintf(stderr, "%lld %s\n", clock.nowUtcMillis() - 1'700'000'000'000, qPrintable(line)); });
+    }
+
     SyncDevice &addDevice(const QString &name, const QString &uid)
     {
         devices.push_back(std::make_unique<SyncDevice>(clock, world, name, uid, kBand));
