@@ -9,8 +9,9 @@ namespace {
 const QString inMemoryPath = QStringLiteral(":memory:");
 }
 
-AppDatabase::AppDatabase(std::function<Task<QString>()> locate, const Clock &clock)
-    : m_locate(std::move(locate)), m_core(std::make_shared<DatabaseCore>(clock)), m_pool(std::make_unique<QThreadPool>())
+AppDatabase::AppDatabase(std::function<Task<QString>()> locate, const Clock &clock, UnitRunner runner)
+    : m_locate(std::move(locate)), m_core(std::make_shared<DatabaseCore>(clock)), m_pool(std::make_unique<QThreadPool>()),
+      m_runner(std::move(runner))
 {
     // One worker thread that stays for the life of the database: every statement runs
     // there, in arrival order.
@@ -75,6 +76,14 @@ Task<> AppDatabase::close()
     if (!m_located)
         co_return;
     auto core = m_core;
-    auto closeConnection = [core] { core->close(); };
-    co_await runOnWorker(std::move(closeConnection), m_pool.get());
+    // Named, not temporary: g++ 12 destroys temporaries of a co_await expression twice.
+    std::function<void()> closeConnection = [core] { core->close(); };
+    co_await execute(std::move(closeConnection));
+}
+
+Task<> AppDatabase::execute(std::function<void()> unit)
+{
+    if (m_runner)
+        return m_runner(std::move(unit));
+    return runOnWorker(std::move(unit), m_pool.get());
 }

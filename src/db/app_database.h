@@ -36,8 +36,12 @@ class WatchedQuery;
 // its callers and watched queries.
 class AppDatabase {
 public:
+    // Runs one unit of work and finishes after it. The default runs each on the database's own
+    // worker thread; a test that replays a schedule runs them in an order of its own.
+    using UnitRunner = std::function<Task<>(std::function<void()> unit)>;
+
     // The file locate names (resolved once); ":memory:" gives a private in-memory library.
-    AppDatabase(std::function<Task<QString>()> locate, const Clock &clock);
+    AppDatabase(std::function<Task<QString>()> locate, const Clock &clock, UnitRunner runner = {});
     ~AppDatabase();
     AppDatabase(const AppDatabase &) = delete;
     AppDatabase &operator=(const AppDatabase &) = delete;
@@ -67,10 +71,10 @@ public:
         auto core = m_core;
         // Named, not temporary: g++ 12 destroys temporaries of a co_await expression twice.
         // The outcome crosses threads behind a pointer, so a large result is never copied.
-        auto unit = [core, fn = std::move(fn)]() mutable {
-            return std::make_shared<detail::UnitOutcome<R>>(detail::runUnit<R>(*core, fn));
-        };
-        std::shared_ptr<detail::UnitOutcome<R>> outcome = co_await runOnWorker(std::move(unit), m_pool.get());
+        auto outcome = std::make_shared<detail::UnitOutcome<R>>();
+        auto work = std::make_shared<F>(std::move(fn));
+        std::function<void()> unit = [core, outcome, work] { *outcome = detail::runUnit<R>(*core, *work); };
+        co_await execute(std::move(unit));
         if (!outcome->written.isEmpty())
             shared->committedWrites.publish(outcome->written);
         if (outcome->error)
@@ -111,11 +115,13 @@ private:
 
     Task<> ready();
     Task<> locateOnce();
+    Task<> execute(std::function<void()> unit);
 
     std::function<Task<QString>()> m_locate;
     std::shared_ptr<DatabaseCore> m_core;
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
     std::unique_ptr<QThreadPool> m_pool;
+    UnitRunner m_runner;
     SingleFlight<void> m_locating;
     bool m_located = false;
     bool m_closed = false;

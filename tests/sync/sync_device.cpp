@@ -1,8 +1,9 @@
 #include "sync_device.h"
 
 SyncDevice::SyncDevice(VirtualClock &clock, MemoryRemoteWorld &world, const QString &name, const QString &uid, const QString &bandId,
-                       std::optional<QString> libraryFile)
-    : m_clock(clock), m_uid(uid), m_bandId(bandId), m_libraryFile(std::move(libraryFile)), m_auth(FakeAuthService::user(uid)),
+                       std::optional<QString> libraryFile, SyncLibrary::Replay replay)
+    : m_clock(clock), m_uid(uid), m_bandId(bandId), m_libraryFile(std::move(libraryFile)), m_replay(std::move(replay)),
+      m_auth(FakeAuthService::user(uid)),
       m_network(world.addDevice(name)), m_status(clock)
 {
     m_identity.setUid(uid);
@@ -17,7 +18,7 @@ SyncDevice::~SyncDevice()
 
 void SyncDevice::openLibrary()
 {
-    m_library = m_libraryFile ? std::make_unique<SyncLibrary>(m_clock, m_identity, *m_libraryFile)
+    m_library = m_libraryFile ? std::make_unique<SyncLibrary>(m_clock, m_identity, *m_libraryFile, m_replay)
                               : std::make_unique<SyncLibrary>(m_clock, m_identity);
     m_failedBands = std::make_unique<SyncFailedBandsController>(m_library->repositories->settings(), QStringList());
     Repositories &repositories = *m_library->repositories;

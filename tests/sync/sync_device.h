@@ -16,9 +16,9 @@
 // and the band's sync engines bound to the account.
 class SyncDevice {
 public:
-    // A library in memory, or in the file (which a reopen keeps).
+    // A library in memory, or in the file (which a reopen keeps), which a replay may run.
     SyncDevice(VirtualClock &clock, MemoryRemoteWorld &world, const QString &name, const QString &uid, const QString &bandId,
-               std::optional<QString> libraryFile = std::nullopt);
+               std::optional<QString> libraryFile = std::nullopt, SyncLibrary::Replay replay = {});
     ~SyncDevice();
 
     // Builds the engines (signed in, so they start).
@@ -51,6 +51,7 @@ private:
     QString m_uid;
     QString m_bandId;
     std::optional<QString> m_libraryFile;
+    SyncLibrary::Replay m_replay;
     LocalIdentity m_identity;
     FakeAuthService m_auth;
     MemoryRemoteWorld::Device &m_network;

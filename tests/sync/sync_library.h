@@ -14,6 +14,13 @@
 // One device's library for sync tests: real repositories and sync stores over an SQLite library
 // (in memory, or a file that can be closed and opened again), on the test's virtual clock.
 struct SyncLibrary {
+    // How a run that replays a schedule has its database work done and names new rows; by
+    // default the worker thread and random ids.
+    struct Replay {
+        AppDatabase::UnitRunner runner;
+        RowIdSource newId;
+    };
+
     // In memory.
     SyncLibrary(VirtualClock &clock, LocalIdentity &identity)
         : clock(clock), identity(identity), database(AppDatabase::inMemory(clock)),
@@ -22,9 +29,9 @@ struct SyncLibrary {
     }
 
     // In a file of the folder, which outlives the library.
-    SyncLibrary(VirtualClock &clock, LocalIdentity &identity, const QString &file)
-        : clock(clock), identity(identity), database(std::make_unique<AppDatabase>(fileLocation(file), clock)),
-          repositories(std::make_unique<SqliteRepositories>(*database, clock, identity))
+    SyncLibrary(VirtualClock &clock, LocalIdentity &identity, const QString &file, const Replay &replay = {})
+        : clock(clock), identity(identity), database(std::make_unique<AppDatabase>(fileLocation(file), clock, replay.runner)),
+          repositories(std::make_unique<SqliteRepositories>(*database, clock, identity, replay.newId ? replay.newId : RowIdSource(newUuid)))
     {
     }
 

@@ -9,6 +9,7 @@
 #include "repository/note_sync_store.h"
 #include "repository/setlist_repository.h"
 #include "repository/song_repository.h"
+#include "ordered_database_work.h"
 #include "sync/document_map.h"
 #include "sync_device.h"
 
@@ -62,7 +63,7 @@ struct Tracked {
 
 class Simulation {
 public:
-    Simulation(quint64 seed, int steps) : m_random(seed), m_steps(steps), m_dir(temporaryRoot()) {}
+    Simulation(quint64 seed, int steps) : m_random(seed), m_idRandom(seed ^ 0x9e3779b97f4a7c15ULL), m_steps(steps), m_dir(temporaryRoot()) {}
 
     SyncSimulationOutcome run()
     {
@@ -73,7 +74,8 @@ public:
         const QStringList accounts = {QStringLiteral("u1"), chance(0.5) ? QStringLiteral("u1") : QStringLiteral("u2"), QStringLiteral("u3")};
         for (int i = 0; i < deviceCount; ++i) {
             m_devices.push_back(std::make_unique<SyncDevice>(m_clock, m_world, QStringLiteral("d%1").arg(i), accounts[i], kSimBand,
-                                                             m_dir.filePath(QStringLiteral("d%1.sqlite").arg(i))));
+                                                             m_dir.filePath(QStringLiteral("d%1.sqlite").arg(i)),
+                                                             SyncLibrary::Replay{m_work.runner(), [this] { return nextRowId(); }}));
             m_devices.back()->network().setEchoes(chance(0.5));
             // Each device draws its own hop times, so devices do not take turns on one sequence.
             m_networkRandom.push_back(std::make_unique<std::mt19937_64>(m_random()));
@@ -81,7 +83,7 @@ public:
             m_devices.back()->startEngines();
             log(QStringLiteral("device d%1 as %2").arg(i).arg(accounts[i]));
         }
-        settle(6);
+        settle();
         for (m_step = 1; m_step <= m_steps; ++m_step) {
             act();
             passTime(std::chrono::milliseconds(1000 + below(3000)));
@@ -99,6 +101,9 @@ private:
         return shm.exists() ? shm.filePath(QStringLiteral("stagequire-sync-XXXXXX")) : QDir::temp().filePath(QStringLiteral("stagequire-sync-XXXXXX"));
     }
 
+    // Row ids drawn from the seed, on a sequence of their own.
+    QString nextRowId() { return QStringLiteral("%1").arg(m_idRandom(), 16, 16, QLatin1Char('0')); }
+
     int below(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(m_random); }
 
     void setLatency(int device, int maxLatency)
@@ -113,22 +118,22 @@ private:
     void log(const QString &line) { m_log << QStringLiteral("%1: %2").arg(m_step).arg(line); }
     void fail(const QString &line) { m_failures << line; }
 
-    // Every device's database work of this moment done, and what it posted delivered.
-    void settle(int rounds)
+    // Every device's database work of this moment done, and the answers' own work after it.
+    void settle()
     {
-        for (int i = 0; i < rounds; ++i) {
+        do
             m_clock.advance(0ms);
-            for (const auto &device : m_devices)
-                device->drain();
-        }
+        while (m_work.drain());
     }
 
-    // Timers fire in their order over the whole span; the database work they started is waited for
-    // at its end, so that one seed replays one run.
+    // Time passes in slices; the database work the timers of a slice started is done before the
+    // next, as a database answers well within one network hop.
     void passTime(std::chrono::milliseconds total)
     {
-        m_clock.advance(total);
-        settle(4);
+        for (std::chrono::milliseconds passed{0}; passed < total; passed += kSlice) {
+            m_clock.advance(std::min(kSlice, total - passed));
+            settle();
+        }
     }
 
     Repositories &repositoriesOf(int device) { return m_devices[device]->repositories(); }
@@ -376,7 +381,7 @@ private:
         }
         case 8:
             d.dropEngines();
-            settle(2);
+            settle();
             d.startEngines();
             log(QStringLiteral("d%1 restarts its engines").arg(device));
             break;
@@ -624,11 +629,16 @@ private:
         }
     }
 
+    static constexpr std::chrono::milliseconds kSlice{100};
+
     std::mt19937_64 m_random;
+    std::mt19937_64 m_idRandom;
     int m_steps;
     int m_step = 0;
     int m_saveCount = 0;
     QTemporaryDir m_dir;
+    // Declared before the devices, whose libraries it serves to their end.
+    OrderedDatabaseWork m_work;
     VirtualClock m_clock{1'700'000'000'000};
     MemoryRemoteWorld m_world{m_clock};
     std::vector<std::unique_ptr<SyncDevice>> m_devices;

@@ -1,19 +1,36 @@
 #include "support/qt_printers.h"
 #include "sync_simulation.h"
 
+#include <QFile>
+#include <QTextStream>
 #include <gtest/gtest.h>
 
-// Each seed replays one schedule of actions and faults (row ids stay random, so the order in which
-// a device hears documents can differ between runs). CI runs the seeds below; more run by hand with
-// STAGEQUIRE_SYNC_SEEDS=<first>-<last> (and STAGEQUIRE_SYNC_STEPS, default 300), see the README.
+// Each seed replays one run exactly: its schedule of actions and faults, its row ids and the order
+// of every database answer. CI runs the seeds below; more run by hand with
+// STAGEQUIRE_SYNC_SEEDS=<first>-<last> (and STAGEQUIRE_SYNC_STEPS, default 300, and
+// STAGEQUIRE_SYNC_LOG), see the README.
 
 namespace {
 
 constexpr int kCiSteps = 300;
 
+// STAGEQUIRE_SYNC_LOG=<file> keeps every seed's step log there, to compare two runs of one seed.
+void keepStepLog(quint64 seed, const SyncSimulationOutcome &outcome)
+{
+    const QString path = qEnvironmentVariable("STAGEQUIRE_SYNC_LOG");
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::Append | QIODevice::Text))
+        return;
+    QTextStream out(&file);
+    out << "seed " << seed << '\n' << outcome.steps.join(QLatin1Char('\n')) << '\n';
+}
+
 void expectSettles(quint64 seed, int steps)
 {
     const SyncSimulationOutcome outcome = runSyncSimulation(seed, steps);
+    keepStepLog(seed, outcome);
     if (outcome.failures.isEmpty())
         return;
     ADD_FAILURE() << "seed " << seed << " (" << steps << " steps):\n  " << outcome.failures.join("\n  ").toStdString()

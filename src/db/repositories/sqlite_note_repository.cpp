@@ -58,7 +58,7 @@ Task<std::optional<QDateTime>> SqliteNoteRepository::latestUpdatedAt(QString ban
 Task<Note> SqliteNoteRepository::create(NewNote fields)
 {
     validateNoteFields(fields.body);
-    const Note note({.id = newUuid(), .bandId = fields.bandId, .songId = fields.songId, .memberId = fields.memberId,
+    const Note note({.id = m_newId(), .bandId = fields.bandId, .songId = fields.songId, .memberId = fields.memberId,
                      .visibility = fields.visibility, .lineAnchor = fields.lineAnchor, .anchorText = fields.anchorText,
                      .anchorOccurrence = fields.anchorOccurrence, .body = fields.body, .updatedAt = wholeSecondNow(m_clock),
                      .updatedBy = fields.updatedBy, .deleted = false});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/uuid.h"
 #include "repository/note_repository.h"
 
 class AppDatabase;
@@ -8,7 +9,10 @@ class DbSession;
 
 class SqliteNoteRepository final : public NoteRepository {
 public:
-    SqliteNoteRepository(AppDatabase &database, const Clock &clock) : m_database(database), m_clock(clock) {}
+    SqliteNoteRepository(AppDatabase &database, const Clock &clock, RowIdSource newId = newUuid)
+        : m_database(database), m_clock(clock), m_newId(std::move(newId))
+    {
+    }
 
     Task<std::vector<Note>> listForSong(QString viewerId, QString songId) override;
     WatchedPtr<std::vector<Note>> watchForSong(QString viewerId, QString songId) override;
@@ -27,4 +31,5 @@ public:
 private:
     AppDatabase &m_database;
     const Clock &m_clock;
+    RowIdSource m_newId;
 };

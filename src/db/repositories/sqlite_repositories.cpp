@@ -2,9 +2,9 @@
 
 #include "repository/local_identity.h"
 
-SqliteRepositories::SqliteRepositories(AppDatabase &database, const Clock &clock, const LocalIdentity &identity)
+SqliteRepositories::SqliteRepositories(AppDatabase &database, const Clock &clock, const LocalIdentity &identity, RowIdSource newId)
     : m_database(database), m_bands(database, clock), m_memberships(database, clock),
-      m_songs(database, clock, liveSyncOwnerUid(identity)), m_setlists(database, clock), m_notes(database, clock),
+      m_songs(database, clock, liveSyncOwnerUid(identity), newId), m_setlists(database, clock, newId), m_notes(database, clock, newId),
       m_localAudio(database, clock), m_pdfCharts(database, clock), m_songArt(database, clock),
       m_oEmbedCache(database, clock), m_settings(database), m_songSync(database, clock, liveSyncOwnerUid(identity)),
       m_setlistSync(database, clock), m_noteSync(database, clock, liveSyncOwnerUid(identity)),

@@ -24,7 +24,8 @@ class LocalIdentity;
 // signed in, for the notes a purge leaves behind and the notes sync pushes.
 class SqliteRepositories final : public Repositories {
 public:
-    SqliteRepositories(AppDatabase &database, const Clock &clock, const LocalIdentity &identity);
+    // New songs, setlists and notes take their ids from newId.
+    SqliteRepositories(AppDatabase &database, const Clock &clock, const LocalIdentity &identity, RowIdSource newId = newUuid);
     SqliteRepositories(const SqliteRepositories &) = delete;
     SqliteRepositories &operator=(const SqliteRepositories &) = delete;
 

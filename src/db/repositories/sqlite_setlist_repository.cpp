@@ -56,7 +56,7 @@ WatchedPtr<std::vector<Setlist>> SqliteSetlistRepository::watchDeleted(QString b
 
 Task<Setlist> SqliteSetlistRepository::create(QString bandId, std::vector<SetlistEntry> entries, QString name, QString updatedBy)
 {
-    const Setlist setlist({.id = newUuid(), .bandId = bandId, .name = name, .entries = entries,
+    const Setlist setlist({.id = m_newId(), .bandId = bandId, .name = name, .entries = entries,
                            .updatedAt = wholeSecondNow(m_clock), .updatedBy = updatedBy, .deleted = false});
     validateSetlistFields(setlist.entries(), setlist.name());
     auto unit = [setlist](DbSession &session) {

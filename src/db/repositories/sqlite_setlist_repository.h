@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/uuid.h"
 #include "repository/setlist_repository.h"
 
 class AppDatabase;
@@ -8,7 +9,10 @@ class DbSession;
 
 class SqliteSetlistRepository final : public SetlistRepository {
 public:
-    SqliteSetlistRepository(AppDatabase &database, const Clock &clock) : m_database(database), m_clock(clock) {}
+    SqliteSetlistRepository(AppDatabase &database, const Clock &clock, RowIdSource newId = newUuid)
+        : m_database(database), m_clock(clock), m_newId(std::move(newId))
+    {
+    }
 
     Task<std::optional<Setlist>> getById(QString id) override;
     Task<std::optional<QDateTime>> latestUpdatedAt(QString bandId) override;
@@ -29,4 +33,5 @@ private:
 
     AppDatabase &m_database;
     const Clock &m_clock;
+    RowIdSource m_newId;
 };

@@ -94,7 +94,7 @@ Task<Song> SqliteSongRepository::create(NewSong fields)
 {
     const QDateTime now = wholeSecondNow(m_clock);
     const Song song = preparedSong(Song({
-        .id = newUuid(),
+        .id = m_newId(),
         .bandId = fields.bandId,
         .title = fields.title,
         .artist = fields.artist,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/uuid.h"
 #include "db/sql_value.h"
 #include "repository/local_identity.h"
 #include "repository/song_repository.h"
@@ -10,8 +11,8 @@ class Clock;
 class SqliteSongRepository final : public SongRepository {
 public:
     // The owner-uid provider is asked only by the notes cascade of a purge.
-    SqliteSongRepository(AppDatabase &database, const Clock &clock, OwnerUidProvider ownerUid)
-        : m_database(database), m_clock(clock), m_ownerUid(std::move(ownerUid))
+    SqliteSongRepository(AppDatabase &database, const Clock &clock, OwnerUidProvider ownerUid, RowIdSource newId = newUuid)
+        : m_database(database), m_clock(clock), m_ownerUid(std::move(ownerUid)), m_newId(std::move(newId))
     {
     }
 
@@ -39,4 +40,5 @@ private:
     AppDatabase &m_database;
     const Clock &m_clock;
     OwnerUidProvider m_ownerUid;
+    RowIdSource m_newId;
 };

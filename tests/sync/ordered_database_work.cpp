@@ -1,0 +1,39 @@
+#include "ordered_database_work.h"
+
+#include "common/async/completion.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+Task<> postUnit(std::function<void()> unit, std::shared_ptr<int> waiting)
+{
+    Completion done;
+    ++*waiting;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [unit = std::move(unit), waiting, done]() mutable {
+            --*waiting;
+            unit();
+            done.complete();
+        },
+        Qt::QueuedConnection);
+    co_await done.wait();
+}
+
+} // namespace
+
+AppDatabase::UnitRunner OrderedDatabaseWork::runner()
+{
+    return [waiting = m_waiting](std::function<void()> unit) { return postUnit(std::move(unit), waiting); };
+}
+
+bool OrderedDatabaseWork::drain()
+{
+    bool ran = false;
+    while (*m_waiting > 0) {
+        ran = true;
+        QCoreApplication::sendPostedEvents();
+    }
+    return ran;
+}
