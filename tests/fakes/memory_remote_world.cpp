@@ -138,7 +138,7 @@ struct MemoryRemoteWorld::Device::State {
     int pendingWrites = 0;
     // Completes when the device's last write so far reached the server: writes of one device land
     // in the order they were sent, as over one connection or through one offline queue.
-    Completion lastWriteLanded = Completion::completed();
+    OneShotSignal lastWriteLanded = OneShotSignal::completed();
     int pushes = 0;
     int listensOpened = 0;
     // By band and collection, what the device's listens delivered as present, as the watch of the
@@ -338,8 +338,8 @@ Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, Q
         }
     }
     ++device->pendingWrites;
-    Completion earlier = device->lastWriteLanded;
-    Completion landed;
+    OneShotSignal earlier = device->lastWriteLanded;
+    OneShotSignal landed;
     device->lastWriteLanded = landed;
     co_await hop(device);
     co_await earlier.wait();

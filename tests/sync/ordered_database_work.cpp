@@ -1,6 +1,6 @@
 #include "ordered_database_work.h"
 
-#include "common/async/completion.h"
+#include "common/async/one_shot_signal.h"
 
 #include <QCoreApplication>
 
@@ -8,7 +8,7 @@ namespace {
 
 Task<> postUnit(std::function<void()> unit, std::shared_ptr<int> waiting)
 {
-    Completion done;
+    OneShotSignal done;
     ++*waiting;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
