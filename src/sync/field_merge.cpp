@@ -166,8 +166,10 @@ MergeResult mergeFields(const QStringList &attributionFields, const std::optiona
                 remoteWon = true;
                 continue;
             }
-            (localNewer ? result.replaced : result.lost) << field;
         }
+        // Changed on both sides, or differing without a base (a push whose answer was lost leaves
+        // the row without one): whichever side loses may hold work, so it is reported.
+        (localNewer ? result.replaced : result.lost) << field;
         result.merged[key] = localNewer ? l : r;
         if (localNewer) {
             localWon = true;

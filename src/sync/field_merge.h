@@ -21,7 +21,8 @@ struct MergeResult {
 };
 
 // Merges field by field: a field changed on one side since the base takes that side's value; a
-// field changed on both sides, or any differing field without a base, goes to the newer side.
+// field changed on both sides, or any differing field without a base, goes to the newer side and
+// the value it discards is reported (lost or replaced).
 // "updatedAt" comes from the newer side; "updatedBy" and "chartUpdatedAt" from the side credited
 // with the result (with attribution fields: the side that alone won work, else the remote; without:
 // the side that alone won fields, else the newer). Pure; throws DecodeError when an "updatedAt"

@@ -427,9 +427,9 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
         const std::exception_ptr error = std::current_exception();
         m_pushErrors.set(id, error);
         reportError(error);
-        // Pushed again with the retry, not before.
+        // Pushed again with the retry, not before. What it sent stays known: the write may have
+        // landed with its answer lost, and a document that carries it was made from this row.
         m_inFlight.remove(id);
-        m_pushing.remove(id);
         scheduleRetry();
         co_return;
     }

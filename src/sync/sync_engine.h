@@ -156,7 +156,8 @@ private:
     // Sweeps begun so far: a push that saw one begin was passed by it.
     quint64 m_sweeps = 0;
     QSet<QString> m_inFlight;
-    // The fields each push in flight sent.
+    // The fields the last push of each row sent, while it is in flight or after it failed
+    // without knowing whether the write landed.
     QHash<QString, Json> m_pushing;
     RowErrors m_pushErrors;
     RowErrors m_quarantine;

@@ -368,9 +368,10 @@ Json SyncEngine::withMissingFieldsKept(const Json &remote, const SyncRow &row) c
     return complete;
 }
 
-// A document that carries this device's push still in flight is merged against that push: it is
-// what both sides last shared, whether or not the push's answer has come back. Without this, an
-// edit made during the push could lose to the push's own echo.
+// A document that carries this device's push still in flight, or one whose answer was lost, is
+// merged against that push: it is what both sides last shared, whether or not the push's answer
+// came back. Without this, an edit made during the push could lose to the push's own echo, and a
+// row whose first push lost its answer would meet its own document without any base.
 std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote) const
 {
     const auto pushing = m_pushing.constFind(row.id);

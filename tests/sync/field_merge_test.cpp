@@ -86,15 +86,25 @@ TEST(MergeFields, SongFieldsFollowTheSideThatChangedThemAndTheCreditFollowsTheWo
     }
 }
 
-TEST(MergeFields, WithoutABaseEveryDifferenceGoesToTheNewerSideAndNothingIsLost)
+TEST(MergeFields, WithoutABaseEveryDifferenceGoesToTheNewerSideAndTheOtherSideIsReported)
 {
-    const Json local = songDoc({{"title", "Mine"}, {"chordproBody", "[G]mine"}, {"updatedAt", 3000}, {"updatedBy", "me"}});
-    const Json remote = songDoc({{"artist", "Them"}, {"chordproBody", "[D]theirs"}, {"updatedAt", 5000}, {"updatedBy", "them"}});
-    const MergeResult result = mergeSongs(std::nullopt, local, remote);
-    EXPECT_TRUE(jsonDeepEqual(result.merged, remote));
-    EXPECT_TRUE(result.lost.isEmpty());
-    EXPECT_TRUE(result.replaced.isEmpty());
-    EXPECT_FALSE(result.needsPush);
+    // A row meets a document without a base when its push landed but the answer was lost: either
+    // side may hold a chart the other never saw.
+    const Json older = songDoc({{"title", "Mine"}, {"chordproBody", "[G]mine"}, {"updatedAt", 3000}, {"updatedBy", "me"}});
+    const Json newer = songDoc({{"artist", "Them"}, {"chordproBody", "[D]theirs"}, {"updatedAt", 5000}, {"updatedBy", "them"}});
+    const QStringList differing = {"title", "artist", "chordproBody"};
+
+    const MergeResult remoteNewer = mergeSongs(std::nullopt, older, newer);
+    EXPECT_TRUE(jsonDeepEqual(remoteNewer.merged, newer));
+    EXPECT_EQ(remoteNewer.lost, differing);
+    EXPECT_TRUE(remoteNewer.replaced.isEmpty());
+    EXPECT_FALSE(remoteNewer.needsPush);
+
+    const MergeResult localNewer = mergeSongs(std::nullopt, newer, older);
+    EXPECT_TRUE(jsonDeepEqual(localNewer.merged, newer));
+    EXPECT_TRUE(localNewer.lost.isEmpty());
+    EXPECT_EQ(localNewer.replaced, differing);
+    EXPECT_TRUE(localNewer.needsPush);
 }
 
 TEST(MergeFields, ASetlistWhereEachSideWonOneFieldCreditsTheNewerSide)

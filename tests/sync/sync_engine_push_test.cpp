@@ -205,3 +205,68 @@ TEST_F(SyncEnginePushTest, APushFindingItsDocumentDeletedOnTheServerLeavesNoSync
     EXPECT_FALSE(awaitTask(laptop.repositories().songs().getById(song.id())));
     EXPECT_EQ(phase(), SyncPhase::idle);
 }
+
+// A push that lands with its answer lost leaves the row without a base until it meets its document.
+struct LostPushAnswerTest : SyncEnginePushTest {
+    SyncDevice &phone = addDevice("phone", "u2");
+
+    std::vector<QString> conflictedCopyCharts(SyncDevice &device)
+    {
+        std::vector<QString> charts;
+        for (const Song &song : liveSongs(device)) {
+            if (song.title() == "Intro (conflicted copy)")
+                charts.push_back(song.chordproBody());
+        }
+        return charts;
+    }
+
+    // The laptop's listens are down for 30 seconds, so it hears of the write only through its pushes.
+    Song createWithLostAnswer()
+    {
+        laptop.startEngines();
+        phone.startEngines();
+        settle();
+        laptop.network().failDocumentListens("UNAVAILABLE: stream reset");
+        laptop.network().loseNextPushAnswers(1);
+        const Song song = createSong(laptop, "Intro");
+        advance(1s, 100ms);
+        EXPECT_TRUE(cloudSong(song.id())) << "the write landed";
+        EXPECT_EQ(pendingSongs(laptop), 1) << "but the laptop does not know";
+        EXPECT_EQ(phone.library().song(song.id()).chordproBody(), "[C]la");
+        return song;
+    }
+};
+
+TEST_F(LostPushAnswerTest, AnEditMeetsTheLandedWriteAsItsBaseAndKeepsNoCopyOfIt)
+{
+    const Song song = createWithLostAnswer();
+    updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[G]mine"), .updatedBy = QString("u1")});
+    advance(40s);
+    EXPECT_EQ((*cloudSong(song.id()))["chordproBody"], "[G]mine");
+    EXPECT_EQ(phone.library().song(song.id()).chordproBody(), "[G]mine");
+    EXPECT_EQ(pendingSongs(laptop), 0);
+    for (SyncDevice *device : {&laptop, &phone})
+        EXPECT_TRUE(conflictedCopyCharts(*device).empty()) << "the chart it replaced was the laptop's own landed write";
+}
+
+TEST_F(LostPushAnswerTest, AChartSavedBeforeANewerChartArrivesSurvivesAsOneCopyOnEveryDevice)
+{
+    const Song song = createWithLostAnswer();
+    // Offline, the laptop's save waits; the phone's later chart reaches it before its push goes.
+    laptop.network().setOnline(false);
+    advance(1s, 100ms);
+    updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[G]mine"), .updatedBy = QString("u1")});
+    advance(1s, 100ms);
+    updateSong(phone, phone.library().song(song.id()), {.chordproBody = QString("[D]theirs"), .updatedBy = QString("u2")});
+    advance(1s, 100ms);
+    laptop.network().setOnline(true);
+    advance(70s);
+
+    EXPECT_EQ((*cloudSong(song.id()))["chordproBody"], "[D]theirs");
+    for (SyncDevice *device : {&laptop, &phone}) {
+        SCOPED_TRACE(device->network().name().toStdString());
+        EXPECT_EQ(device->library().song(song.id()).chordproBody(), "[D]theirs");
+        EXPECT_EQ(conflictedCopyCharts(*device), std::vector<QString>{"[G]mine"});
+        EXPECT_EQ(pendingSongs(*device), 0);
+    }
+}
