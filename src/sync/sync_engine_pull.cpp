@@ -230,6 +230,10 @@ Task<std::optional<SyncEngine::Plan>> SyncEngine::planRemoteDoc(QString id, Json
             co_return std::nullopt;
         co_return Plan{cloudRowWrite(id, remote), std::nullopt};
     }
+    // Every new listen delivers the whole set again: a row that already holds the document as its
+    // agreed version is left as it is.
+    if (!row->pending && row->base && jsonDeepEqual(row->fields, remote) && jsonDeepEqual(*row->base, remote))
+        co_return std::nullopt;
     const Json complete = withMissingFieldsKept(remote, *row);
     MergeResult merge = mergeFields(m_options.attributionFields, mergeBase(*row, complete), row->fields, complete, m_fieldList,
                                     m_options.workChanged);

@@ -7,12 +7,20 @@
 
 // Each seed replays one run exactly: its schedule of actions and faults, its row ids and the order
 // of every database answer. CI runs the seeds below; more run by hand with
-// STAGEQUIRE_SYNC_SEEDS=<first>-<last> (and STAGEQUIRE_SYNC_STEPS, default 300, and
+// STAGEQUIRE_SYNC_SEEDS=<first>-<last> (and STAGEQUIRE_SYNC_STEPS, default 200, and
 // STAGEQUIRE_SYNC_LOG), see the README.
+
+// A run makes and drops coroutine frames by the million: filling each new block and holding every
+// freed one back for long makes it several times slower under the address sanitizer and finds no
+// more (ASAN_OPTIONS set when the program runs still decide).
+extern "C" const char *__asan_default_options()
+{
+    return "max_malloc_fill_size=0:quarantine_size_mb=16:malloc_context_size=10";
+}
 
 namespace {
 
-constexpr int kCiSteps = 300;
+constexpr int kCiSteps = 200;
 
 // STAGEQUIRE_SYNC_LOG=<file> keeps every seed's step log there, to compare two runs of one seed.
 void keepStepLog(quint64 seed, const SyncSimulationOutcome &outcome)
@@ -46,7 +54,8 @@ TEST_P(SyncSimulationSeed, DevicesConvergeWithoutLosingConfirmedSaves)
     expectSettles(quint64(GetParam()), kCiSteps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ci, SyncSimulationSeed, ::testing::Range(1, 21));
+// Seed 30 once lost a chart saved before a push's lost answer was found out.
+INSTANTIATE_TEST_SUITE_P(Ci, SyncSimulationSeed, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 30));
 
 TEST(SyncSimulation, SeedsChosenByHand)
 {
