@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/email/model/marketing_consent_store.h"
+#include "auth/account/marketing_consent_store.h"
 #include "common/async/completion.h"
 #include "common/errors.h"
 

@@ -1,6 +1,6 @@
 #include "ui/email/model/email_preferences_model.h"
 
-#include "ui/email/model/marketing_consent_store.h"
+#include "auth/account/marketing_consent_store.h"
 #include "common/async/fire_and_forget.h"
 #include "common/async/serial_queue.h"
 #include "common/errors.h"
