@@ -47,10 +47,11 @@ public:
     template<typename T, typename... Args>
     const T *make(Args &&...args)
     {
-        T *object = new (m_block.allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
-        auto *destruction = new (m_block.allocate(sizeof(Destruction), alignof(Destruction)))
-            Destruction{m_lastDestruction, object, [](void *made) { static_cast<T *>(made)->~T(); }};
-        m_lastDestruction = destruction;
+        // Both places are taken first, so that no object is left without its destruction.
+        void *place = m_block.allocate(sizeof(T), alignof(T));
+        void *destructionPlace = m_block.allocate(sizeof(Destruction), alignof(Destruction));
+        T *object = new (place) T(std::forward<Args>(args)...);
+        m_lastDestruction = new (destructionPlace) Destruction{m_lastDestruction, object, [](void *made) { static_cast<T *>(made)->~T(); }};
         return object;
     }
 

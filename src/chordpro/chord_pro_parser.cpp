@@ -107,9 +107,12 @@ private:
         const QStringView trimmed = trimTextView(line);
         if (trimmed.startsWith(u'#'))
             return;
-        if (std::optional<DirectiveLine> directive = parseDirectiveLine(trimmed)) {
-            handleDirective(std::move(*directive), line, trimmed, span);
-            return;
+        // Only a line in braces can be a directive; most lines are lyrics.
+        if (trimmed.startsWith(u'{') && trimmed.endsWith(u'}')) {
+            if (std::optional<DirectiveLine> directive = parseDirectiveLine(trimmed)) {
+                handleDirective(std::move(*directive), line, trimmed, span);
+                return;
+            }
         }
         if (trimmed.isEmpty())
             appendLine(EmptyLine::instance(), span);
