@@ -94,7 +94,7 @@ LibraryEmptyState::LibraryEmptyState(Args args, QWidget *parent) : QWidget(paren
 void LibraryEmptyState::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_focusNode && (!m_args.routes || m_args.routes->isRouteCurrent(this)))
+    if (m_focusNode && m_args.takesFocusWhenShown && (!m_args.routes || m_args.routes->isRouteCurrent(this)))
         m_focusNode->setFocus(Qt::OtherFocusReason);
 }
 

@@ -33,6 +33,7 @@ public:
         QString actionTooltip;
         QString actionKeys;
         const RouteStack *routes = nullptr; // whose current route takes the focus; none = always
+        bool takesFocusWhenShown = true;     // a picker's search field keeps the focus
     };
 
     explicit LibraryEmptyState(Args args, QWidget *parent = nullptr);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/async/task.h"
+#include "db/records/setlist.h"
+#include "db/records/song_summary.h"
+#include "ui/art/song_artwork.h"
+#include "ui/library/search_list_picker_dialog.h"
+
+#include <QSet>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class Repositories;
+class SpotifyMetadataService;
+
+// What the library's pickers read and draw with.
+struct LibraryPickerServices {
+    PickerHost host;
+    Repositories &repositories;
+    SongArtworkServices art;
+    SpotifyMetadataService *metadata = nullptr;
+};
+
+// "Add songs": the band's songs without those already on the setlist (unless all are shown),
+// several chosen by click, Space, Enter or Ctrl+A; resolves to the chosen songs in library order,
+// hidden ones included, or none when closed without confirming.
+Task<std::optional<std::vector<SongSummary>>> showSongPickerDialog(LibraryPickerServices services, QString bandId,
+                                                                   QSet<QString> excludedSongIds);
+
+// "Add to setlist": the band's setlists, most recently changed first; resolves to the chosen one,
+// or none.
+Task<std::optional<Setlist>> showAddToSetlistDialog(LibraryPickerServices services, QString bandId);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "art/folder_art_disk_cache.h"
+#include "config/env.h"
+#include "db/app_database.h"
+#include "db/repositories/sqlite_repositories.h"
+#include "repository/band_repository.h"
+#include "repository/first_value.h"
+#include "repository/local_identity.h"
+#include "repository/setlist_repository.h"
+#include "repository/song_repository.h"
+#include "ui/art/model/artwork_downloads.h"
+#include "ui/art/model/artwork_images.h"
+#include "ui/art/model/generated_art_pixmaps.h"
+#include "ui/library/library_pickers.h"
+
+#include "support/event_loop.h"
+#include "support/shell_fixture.h"
+
+// The shell over an in-memory library of one band, with the artwork services the library pages draw with.
+class LibraryScreenFixture : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        bandId = awaitTask(repositories.bands().create(QStringLiteral("My Band"), QStringLiteral("LOCAL1"), QStringLiteral("u"))).id();
+    }
+
+    Song addSong(const QString &title, const QString &artist = {})
+    {
+        Song song = awaitTask(repositories.songs().create(NewSong{artist, bandId, title, QStringLiteral("u")}));
+        settleLibrary();
+        return song;
+    }
+
+    Setlist addSetlist(const QString &name, const QStringList &songIds)
+    {
+        Setlist setlist = awaitTask(repositories.setlists().create(bandId, newSetlistEntriesAfter(0, songIds), name, QStringLiteral("u")));
+        settleLibrary();
+        return setlist;
+    }
+
+    // Lets the watched queries that a write started deliver their values.
+    void settleLibrary()
+    {
+        for (int i = 0; i < 3; ++i) {
+            awaitTask(database->run([](DbSession &) {}));
+            settle();
+        }
+    }
+
+    LibraryPickerServices pickerServices()
+    {
+        return LibraryPickerServices{PickerHost{pages(), pages(), keys, clock}, repositories, SongArtworkServices{images, generated}, nullptr};
+    }
+
+    std::unique_ptr<AppDatabase> database = AppDatabase::inMemory(clock);
+    LocalIdentity identity;
+    SqliteRepositories repositories{*database, clock, identity};
+    FolderArtDiskCache disk{clock};
+    ArtworkDownloads downloads{clock, Env::dev};
+    ArtworkImages images{disk, downloads};
+    GeneratedArtPixmaps generated{ArtHues{210, 30}};
+    QString bandId;
+};
