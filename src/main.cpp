@@ -10,6 +10,7 @@
 #include "reference/exit/dock_exit_observer.h"
 #include "settings/qsettings_preference_store.h"
 #include "ui/app_session.h"
+#include "ui/library/library_screens.h"
 #include "ui/theme/bundled_fonts.h"
 #include "ui/window/qt_desktop_window.h"
 #include "ui/window/qt_display_info.h"
@@ -26,6 +27,8 @@ struct PlatformServices : QObject {
     QSettingsPreferenceStore preferences;
     QtDesktopWindow window;
     QtDisplayInfo displays;
+    // The library pages' artwork services and openers, made once for the run.
+    LibraryScreens library{clock};
     // No cloud back end and no docked players yet: the tear-down closes the library.
     std::unique_ptr<DockExitObserver> exitObserver;
 };
@@ -46,8 +49,18 @@ extern "C" __attribute__((visibility("default"))) int stagequire_app_start(AppHo
     registerBundledFonts();
     host->window->setWindowTitle(QStringLiteral("StageQuire"));
     auto *platform = new PlatformServices(*host->window);
-    auto *session = new AppSession(host->window, AppSession::Platform{platform->clock, platform->dataDirectory, platform->preferences,
-                                                                      platform->window, platform->displays});
+    AppScreens screens;
+    LibraryScreens *library = &platform->library;
+    screens.tabPage = [library](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {
+        if (tab.tabIndex == 0)
+            return library->songsTab(app, tab);
+        return nullptr; // the Setlists tab keeps its empty view for now
+    };
+    screens.openTrash = [library](const AppScreenContext &app, QWidget *, const QString &bandId) { library->openTrash(app, bandId); };
+    auto *session = new AppSession(host->window,
+                                   AppSession::Platform{platform->clock, platform->dataDirectory, platform->preferences, platform->window,
+                                                        platform->displays},
+                                   std::move(screens));
     // Deleted with the session's children, after everything the session holds.
     platform->setParent(session);
     platform->exitObserver = std::make_unique<DockExitObserver>(

@@ -5,6 +5,9 @@
 #include "support/event_loop.h"
 #include "ui/app_session.h"
 #include "ui/home/app_tab_shell.h"
+#include "ui/library/library_screens.h"
+#include "ui/library/song_list_screen.h"
+#include "ui/lists/keyboard_list_navigator.h"
 #include "ui/shell/app_root.h"
 
 #include <QApplication>
@@ -45,9 +48,24 @@ void writeLibrary(const QString &path, const Clock &clock)
     awaitTask(database->close());
 }
 
-// From the start of the start-up sequence to the first frame of the tab shell, in process and
-// offscreen, over a library of 10,000 songs.
-void BM_StartToFirstFrameOfTheTabShell(benchmark::State &state)
+// Whether the start-up is done: the tab shell shows, or the Songs tab shows its first tiles.
+enum class StartupEnd { tabShell, songTiles };
+
+bool startupReached(StartupEnd end, AppRoot *root)
+{
+    if (root == nullptr)
+        return false;
+    if (end == StartupEnd::tabShell) {
+        auto *shell = root->findChild<AppTabShell *>();
+        return shell != nullptr && shell->isVisible();
+    }
+    auto *songs = root->findChild<SongListScreen *>();
+    return songs != nullptr && songs->isVisible() && songs->grid().navigator()->builtItemCount() > 0;
+}
+
+// From the start of the start-up sequence to the first frame of the tab shell (or of the Songs
+// tab's first tiles), in process and offscreen, over a library of 10,000 songs.
+void startToFirstFrame(benchmark::State &state, StartupEnd end)
 {
     QTemporaryDir dir;
     SystemClock clock;
@@ -58,6 +76,7 @@ void BM_StartToFirstFrameOfTheTabShell(benchmark::State &state)
     std::vector<std::unique_ptr<QTemporaryDir>> copies;
     std::vector<std::unique_ptr<DataDirectory>> directories;
     std::vector<std::unique_ptr<MemoryPreferenceStore>> stores;
+    std::vector<std::unique_ptr<LibraryScreens>> screens;
     std::vector<std::unique_ptr<QMainWindow>> windows;
     for (auto _ : state) {
         const QString copy = copies.emplace_back(std::make_unique<QTemporaryDir>())->path();
@@ -69,14 +88,20 @@ void BM_StartToFirstFrameOfTheTabShell(benchmark::State &state)
         window->show();
         QElapsedTimer elapsed;
         elapsed.start();
-        auto *session = new AppSession(window.get(), AppSession::Platform{clock, data, preferences});
+        auto &library = screens.emplace_back(std::make_unique<LibraryScreens>(clock));
+        AppScreens pages;
+        if (end == StartupEnd::songTiles) {
+            LibraryScreens *songs = library.get();
+            pages.tabPage = [songs](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {
+                return tab.tabIndex == 0 ? songs->songsTab(app, tab) : nullptr;
+            };
+        }
+        auto *session = new AppSession(window.get(), AppSession::Platform{clock, data, preferences}, pages);
         Task<> run = session->run();
-        AppTabShell *shell = nullptr;
-        while (shell == nullptr || !shell->isVisible()) {
+        while (!startupReached(end, session->root())) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            shell = session->root() ? session->root()->findChild<AppTabShell *>() : nullptr;
             if (elapsed.elapsed() > 10'000) {
-                state.SkipWithError("the tab shell did not appear");
+                state.SkipWithError("the page did not appear");
                 return;
             }
         }
@@ -91,7 +116,18 @@ void BM_StartToFirstFrameOfTheTabShell(benchmark::State &state)
     windows.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+void BM_StartToFirstFrameOfTheTabShell(benchmark::State &state)
+{
+    startToFirstFrame(state, StartupEnd::tabShell);
+}
 BENCHMARK(BM_StartToFirstFrameOfTheTabShell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_StartToFirstSongTiles(benchmark::State &state)
+{
+    startToFirstFrame(state, StartupEnd::songTiles);
+}
+BENCHMARK(BM_StartToFirstSongTiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

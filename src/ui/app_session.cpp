@@ -5,6 +5,7 @@
 #include "db/app_database.h"
 #include "db/files/pdf_chart_store.h"
 #include "db/repositories/sqlite_repositories.h"
+#include "db/trash/trash_watch.h"
 #include "import/resource_asset_bundle.h"
 #include "import/sample_songs.h"
 #include "import/tour_library.h"
@@ -32,8 +33,8 @@
 
 #include <QMainWindow>
 
-AppSession::AppSession(QMainWindow *window, Platform platform)
-    : QObject(window), m_window(window), m_platform(platform), m_keys(this),
+AppSession::AppSession(QMainWindow *window, Platform platform, AppScreens screens)
+    : QObject(window), m_window(window), m_platform(platform), m_screens(std::move(screens)), m_keys(this),
       m_coachTour(std::make_unique<FirstRunCoachTour>(platform.clock, m_keys))
 {
     // The themed, empty window while the start-up runs.
@@ -112,10 +113,20 @@ void AppSession::showRoot()
     m_assets = std::make_unique<ResourceAssetBundle>();
     m_samples = std::make_unique<SampleSongs>(repositories, *m_assets, pdfChartDataDirectoryProvider(m_platform.dataDirectory));
     m_tourLibrary = std::make_unique<TourLibrary>(*m_samples);
+    UpdateNotices *updates = &updateNotices(*root);
+    m_screenContext.reset(new AppScreenContext{repositories, *p.identity, m_bandScope->scope(), *root, *m_keyboard, m_keys,
+                                               m_platform.clock, m_platform.dataDirectory, *p.libraryArtSize, *p.theme, *p.chartFont,
+                                               m_samples.get(), m_coachTour.get(), updates});
+    std::function<void(QWidget *, QString)> openTrash;
+    if (m_screens.openTrash)
+        openTrash = [this](QWidget *context, const QString &bandId) { m_screens.openTrash(*m_screenContext, context, bandId); };
+    const auto watchTrash = [&repositories](const QString &bandId) { return watchTrashHasItems(repositories, bandId); };
     AppHomePage::Services homeServices{
         HomeGate::Services{repositories.settings(), repositories.bands(), *p.activeBand, *p.identity, m_platform.clock,
                            m_tourLibrary.get(), {}, m_coachTour.get()},
-        m_keys, root->pages(), &m_keyboard->menu(), maintenance, {}, {}, &updateNotices(*root), &root->pages()};
+        m_keys, root->pages(), &m_keyboard->menu(), maintenance, openTrash, watchTrash, updates, &root->pages()};
+    if (m_screens.tabPage)
+        homeServices.buildTabPage = [this](const TabPageContext &tab) { return m_screens.tabPage(*m_screenContext, tab); };
     homeServices.syncNow = p.syncNow.get();
     homeServices.activeSync = p.activeSync.get();
     auto *home = new AppHomePage(std::move(homeServices));
@@ -134,6 +145,7 @@ AppRoot *AppSession::replaceRoot()
 {
     // The old screens go before the keyboard they are bound to.
     delete m_root.data();
+    m_screenContext.reset();
     m_keyboard.reset();
     m_updateNotices.reset();
     m_links.reset();

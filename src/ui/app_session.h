@@ -2,6 +2,7 @@
 
 #include "common/async/single_flight.h"
 #include "common/async/task.h"
+#include "ui/app_screens.h"
 #include "ui/shell/app_key_filter.h"
 #include "ui/startup/startup_failure.h"
 #include "ui/startup/startup_sequence.h"
@@ -41,7 +42,8 @@ public:
         DisplayInfo &displays;
     };
 
-    AppSession(QMainWindow *window, Platform platform);
+    // The screens above the shell come from the application.
+    AppSession(QMainWindow *window, Platform platform, AppScreens screens = {});
     // The window's content goes first: its pages reach into what the session holds.
     ~AppSession() override;
 
@@ -63,6 +65,8 @@ private:
 
     QMainWindow *m_window;
     Platform m_platform;
+    AppScreens m_screens;
+    std::unique_ptr<AppScreenContext> m_screenContext;
     AppKeyFilter m_keys;
     // The first-run tour lives for the run, across rebuilt roots; it takes keys from m_keys.
     std::unique_ptr<FirstRunCoachTour> m_coachTour;

@@ -128,6 +128,8 @@ void AppHomePage::showBand(const Band &band)
         shellServices.watchTrashHasItems = [watch, bandId] { return watch(bandId); };
     shellServices.updates = m_services.updates;
     shellServices.suppressUpdatePrompt = m_gate.tourSeededThisRun();
+    shellServices.buildTabPage = m_services.buildTabPage;
+    shellServices.serverBacked = isServerBacked(band);
     m_shell = new AppTabShell(bandId, band.name(), std::move(shellServices), m_library);
     m_library->layout()->addWidget(m_shell);
     if (m_services.menu)

@@ -48,6 +48,8 @@ public:
         ActiveSyncController *activeSync = nullptr;
         // None until a cloud back end is wired: then no band syncs either.
         BandSyncEnginesFactory engineFactory = {};
+        // The pages of a band's tabs; none: empty tabs.
+        std::function<QWidget *(const TabPageContext &)> buildTabPage;
     };
 
     explicit AppHomePage(Services services, QWidget *parent = nullptr);

@@ -51,8 +51,14 @@ AppTabShell::AppTabShell(QString bandId, QString bandName, Services services, QW
     : QWidget(parent), m_bandId(std::move(bandId)), m_services(std::move(services)), m_tabs(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("appTabShell"));
-    m_tabs->addWidget(emptyTab(QStringLiteral("songsTab"), QStringLiteral("Songs"), bandName, m_services.updates));
-    m_tabs->addWidget(emptyTab(QStringLiteral("setlistsTab"), QStringLiteral("Setlists"), bandName, m_services.updates));
+    const QString names[] = {QStringLiteral("Songs"), QStringLiteral("Setlists")};
+    for (int index = 0; index < 2; ++index) {
+        TabPageContext tab{m_bandId, bandName, m_services.serverBacked, index, [this](int i) { select(i); }};
+        QWidget *page = m_services.buildTabPage ? m_services.buildTabPage(tab) : nullptr;
+        if (page == nullptr)
+            page = emptyTab(names[index].toLower() + QStringLiteral("Tab"), names[index], bandName, m_services.updates);
+        m_tabs->addWidget(page);
+    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);

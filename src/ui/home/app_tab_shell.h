@@ -4,6 +4,7 @@
 #include "common/observable/subscription.h"
 #include "menu/trash_menu_state.h"
 #include "repository/watched.h"
+#include "ui/home/tab_page_context.h"
 
 #include <QString>
 #include <QWidget>
@@ -38,6 +39,9 @@ public:
         UpdateNotices *updates = nullptr;
         // The run seeded the first-run tour: no update dialog in it.
         bool suppressUpdatePrompt = false;
+        // Builds the page of a tab; none, or no page: the tab keeps its empty view.
+        std::function<QWidget *(const TabPageContext &)> buildTabPage;
+        bool serverBacked = false; // the band lives in the cloud
     };
 
     AppTabShell(QString bandId, QString bandName, Services services, QWidget *parent = nullptr);

@@ -84,6 +84,8 @@ LibraryBrowserScaffold::LibraryBrowserScaffold(Options options, Services service
     shortcuts.screenName = m_options.title;
     shortcuts.actions.set(IntentKind::Cancel, Action::run([this] { handleEscape(); }));
     shortcuts.actions.set(IntentKind::FocusSearch, Action::run([this] { m_search->focusField(); }));
+    for (const auto &[intent, action] : m_options.actions)
+        shortcuts.actions.set(intent, action);
     shortcuts.menuItems = [this] { return menuItems(); };
     shortcuts.restoreFocus = [this] { restoreDefaultFocus(); };
     new ScreenShortcuts(this, std::move(shortcuts), m_services.shortcuts);

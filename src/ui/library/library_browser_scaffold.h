@@ -45,6 +45,8 @@ public:
         std::function<void()> onPlayHighlighted;
         std::function<void()> onPlayHighlightedSecondary;
         std::optional<QString> backTitle;
+        // Intent actions of the page, set after the frame's own Esc and focus-search actions.
+        std::vector<std::pair<IntentKind, Action>> actions;
         // Builds the list area once; the host keeps the browser and refilters on its query changes.
         std::function<QWidget *(QWidget *parent, LibraryBrowser &browser)> bodyBuilder;
     };

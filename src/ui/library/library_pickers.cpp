@@ -85,6 +85,7 @@ public:
         };
         args.listBuilder = [this](const std::vector<SongSummary> &visible) { return listConfig(visible); };
         m_dialog = new SearchListPickerDialog<SongSummary>(*m_panel, std::move(args));
+        m_dialog->start();
         refreshConfirm();
     }
 
@@ -258,6 +259,7 @@ public:
         };
         args.listBuilder = [this](const std::vector<Setlist> &visible) { return listConfig(visible); };
         m_dialog = new SearchListPickerDialog<Setlist>(*m_panel, std::move(args));
+        m_dialog->start();
     }
 
     SearchListPickerPanel *panel() const { return m_panel; }

@@ -109,6 +109,11 @@ public:
     SearchListPickerDialog(SearchListPickerPanel &panel, Args args) : QObject(&panel), m_panel(panel), m_args(std::move(args))
     {
         connect(&panel, &SearchListPickerPanel::queryChanged, this, [this] { rebuild(); });
+    }
+
+    // Builds the body and follows the items; the builders may reach this dialog from here on.
+    void start()
+    {
         rebuild(); // no items before the stream's first value
         m_items = m_args.items->subscribe([this](const std::vector<T> &items) {
             m_all = items;

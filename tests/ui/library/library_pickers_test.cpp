@@ -53,12 +53,6 @@ protected:
         }
         return {};
     }
-
-    void type(const QString &text)
-    {
-        for (QChar c : text)
-            press(c == QLatin1Char(' ') ? Qt::Key_Space : c.toUpper().unicode());
-    }
 };
 
 QStringList titlesOfSongs(const std::vector<SongSummary> &songs)
@@ -135,7 +129,7 @@ TEST_F(LibraryPickersTest, KeysSelectFromTheSearchFieldAndTheListAndConfirmKeeps
 
     // Amber and Blue hidden by a query are still returned, in library order.
     search()->setFocus();
-    type(QStringLiteral("cr"));
+    typeKeys(QStringLiteral("cr"));
     EXPECT_EQ(rows(), (QStringList{"Crimson"}));
     press(Qt::Key_Return);
     press(Qt::Key_Return, Qt::ControlModifier);
@@ -173,12 +167,12 @@ TEST_F(LibraryPickersTest, TheSetlistPickerListsTheLatestFirstAndEnterChoosesOnl
         subtitles << label->text();
     EXPECT_TRUE(subtitles.contains(QStringLiteral("0 songs"))) << subtitles.join(", ").toStdString();
 
-    type(QStringLiteral("zz"));
+    typeKeys(QStringLiteral("zz"));
     EXPECT_EQ(emptyTitle(), "No matches");
     press(Qt::Key_Return);
     EXPECT_FALSE(picked.done()) << "Enter without a highlighted setlist does nothing";
     search()->clear();
-    type(QStringLiteral("alp"));
+    typeKeys(QStringLiteral("alp"));
     press(Qt::Key_Return);
     ASSERT_TRUE(picked.finish());
     ASSERT_TRUE(picked.value()->has_value());

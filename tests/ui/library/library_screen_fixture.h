@@ -12,10 +12,20 @@
 #include "ui/art/model/artwork_downloads.h"
 #include "ui/art/model/artwork_images.h"
 #include "ui/art/model/generated_art_pixmaps.h"
+#include "ui/library/library_page_services.h"
 #include "ui/library/library_pickers.h"
+#include "ui/library/reference_players.h"
+
+#include "fakes/fake_directory_dialog.h"
+#include "fakes/memory_preference_store.h"
+#include "fakes/recording_song_openers.h"
+#include "settings/library_art_size.h"
+#include "ui/home/band_scope.h"
 
 #include "support/event_loop.h"
 #include "support/shell_fixture.h"
+
+#include <QTemporaryDir>
 
 // The shell over an in-memory library of one band, with the artwork services the library pages draw with.
 class LibraryScreenFixture : public ShellFixture {
@@ -40,6 +50,13 @@ protected:
         return setlist;
     }
 
+    // Types lower-case letters and spaces as key presses at the window.
+    void typeKeys(const QString &text)
+    {
+        for (QChar c : text)
+            press(c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(c.toUpper().unicode()));
+    }
+
     // Lets the watched queries that a write started deliver their values.
     void settleLibrary()
     {
@@ -54,6 +71,15 @@ protected:
         return LibraryPickerServices{PickerHost{pages(), pages(), keys, clock}, repositories, SongArtworkServices{images, generated}, nullptr};
     }
 
+    // What a library page is built over; the rights follow `scope`.
+    LibraryPageServices pageServices()
+    {
+        return LibraryPageServices{repositories, identity, &scope, pages(), root.messages(), pendingUndo, keys, screenServices(), clock,
+                                   artSize, SongArtworkServices{images, generated}, nullptr, directories,
+                                   [root = data.path()]() -> Task<QString> { co_return root; }, nullptr, nullptr, nullptr, openers, players,
+                                   std::nullopt};
+    }
+
     std::unique_ptr<AppDatabase> database = AppDatabase::inMemory(clock);
     LocalIdentity identity;
     SqliteRepositories repositories{*database, clock, identity};
@@ -62,4 +88,11 @@ protected:
     ArtworkImages images{disk, downloads};
     GeneratedArtPixmaps generated{ArtHues{210, 30}};
     QString bandId;
+    QTemporaryDir data;
+    MemoryPreferenceStore preferences;
+    LibraryArtSizeController artSize{preferences, 5, true};
+    ValueHolder<BandScope> scope;
+    FakeDirectoryDialog directories;
+    RecordingSongOpeners openers;
+    RecordingReferencePlayers players;
 };

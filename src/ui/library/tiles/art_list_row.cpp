@@ -93,10 +93,6 @@ void ArtListRow::elideTitle()
 void ArtListRow::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
-        return;
-    if (m_longPress && m_longPress->fired())
-        return;
-    if (m_args.onTap)
+    if (isTapRelease(*this, *event, m_longPress) && m_args.onTap)
         m_args.onTap();
 }

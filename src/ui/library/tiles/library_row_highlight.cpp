@@ -69,24 +69,35 @@ void HighlightBorder::paintEvent(QPaintEvent *)
     painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
 }
 
-LibraryRowHighlight::LibraryRowHighlight(Clock &clock, bool highlighted, QWidget *child, QWidget *parent)
-    : QWidget(parent), m_highlighted(highlighted), m_fillFade(clock, kFillFade, highlighted, [this] { update(); }),
-      m_borderFade(clock, kBorderFade, highlighted, [this] {
+HighlightBorderFade::HighlightBorderFade(Clock &clock, bool highlighted, QWidget *item)
+    : m_highlighted(highlighted), m_fade(clock, LibraryRowHighlight::kBorderFade, highlighted, [this] {
           if (m_border)
               m_border->update();
       })
 {
+    m_border = new HighlightBorder([this] { return m_fade.opacity(); }, item);
+    ListFocusBuilder::watch(item, [this](bool listHasFocus) {
+        m_listHasFocus = listHasFocus;
+        if (std::exchange(m_focusKnown, true))
+            m_fade.setOn(showsBorder());
+        else
+            m_fade.jump(showsBorder());
+    });
+}
+
+void HighlightBorderFade::setHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted;
+    m_fade.setOn(showsBorder());
+}
+
+LibraryRowHighlight::LibraryRowHighlight(Clock &clock, bool highlighted, QWidget *child, QWidget *parent)
+    : QWidget(parent), m_highlighted(highlighted), m_fillFade(clock, kFillFade, highlighted, [this] { update(); }),
+      m_border(clock, highlighted, this)
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(child);
-    m_border = new HighlightBorder([this] { return m_borderFade.opacity(); }, this);
-    ListFocusBuilder::watch(this, [this](bool listHasFocus) {
-        m_listHasFocus = listHasFocus;
-        if (std::exchange(m_focusKnown, true))
-            m_borderFade.setOn(showsBorder());
-        else
-            m_borderFade.jump(showsBorder());
-    });
 }
 
 void LibraryRowHighlight::setHighlighted(bool highlighted)
@@ -95,7 +106,7 @@ void LibraryRowHighlight::setHighlighted(bool highlighted)
         return;
     m_highlighted = highlighted;
     m_fillFade.setOn(highlighted);
-    m_borderFade.setOn(showsBorder());
+    m_border.setHighlighted(highlighted);
 }
 
 void LibraryRowHighlight::paintEvent(QPaintEvent *)

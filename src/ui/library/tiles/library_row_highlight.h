@@ -23,6 +23,27 @@ private:
     ClockAnimation m_animation;
 };
 
+class HighlightBorder;
+
+// The border of a highlighted row or tile: it shows while the item is highlighted and its list has
+// the focus, fading over 120 ms, and starts where it is, without fading. It draws a HighlightBorder
+// over the item's children.
+class HighlightBorderFade {
+public:
+    HighlightBorderFade(Clock &clock, bool highlighted, QWidget *item);
+
+    void setHighlighted(bool highlighted);
+    bool showsBorder() const { return m_highlighted && m_listHasFocus; }
+    qreal opacity() const { return m_fade.opacity(); }
+
+private:
+    bool m_highlighted;
+    bool m_listHasFocus = true;
+    bool m_focusKnown = false;
+    HighlightBorder *m_border = nullptr;
+    HighlightFade m_fade;
+};
+
 // The keyboard highlight of a row: a fill of the primary colour at 12 % while highlighted (fading
 // over 200 ms), and a 2 px primary border over the child while highlighted and the row's list has
 // the focus (fading over 120 ms).
@@ -39,19 +60,16 @@ public:
 
     bool highlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
-    bool showsBorder() const { return m_highlighted && m_listHasFocus; }
-    qreal borderOpacity() const { return m_borderFade.opacity(); }
+    bool showsBorder() const { return m_border.showsBorder(); }
+    qreal borderOpacity() const { return m_border.opacity(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_highlighted;
-    bool m_listHasFocus = true;
-    bool m_focusKnown = false;
-    class HighlightBorder *m_border = nullptr;
     HighlightFade m_fillFade;
-    HighlightFade m_borderFade;
+    HighlightBorderFade m_border;
 };
 
 // The 2 px primary border drawn over a row's or tile's children: it covers its parent, lets the

@@ -3,7 +3,6 @@
 #include "ui/library/tiles/library_row_highlight.h"
 #include "ui/library/tiles/long_press.h"
 #include "ui/library/tiles/model/library_tile_layout.h"
-#include "ui/lists/list_focus.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/sized_font.h"
 
@@ -37,10 +36,7 @@ ElidedLabel *secondaryLine(const QString &text, double pixelSize, QWidget *paren
 } // namespace
 
 LibraryTile::LibraryTile(Clock &clock, Args args, QWidget *parent)
-    : QWidget(parent), m_args(std::move(args)), m_borderFade(clock, LibraryRowHighlight::kBorderFade, false, [this] {
-          if (m_border)
-              m_border->update();
-      })
+    : QWidget(parent), m_args(std::move(args)), m_border(clock, m_args.highlighted, this)
 {
     const int w = m_args.width;
     auto *column = new QVBoxLayout(this);
@@ -97,14 +93,6 @@ LibraryTile::LibraryTile(Clock &clock, Args args, QWidget *parent)
 
     if (m_args.onLongPressAt && w < kLibraryTileBottomRowMinPx)
         m_longPress = LongPress::attach(this, clock, m_args.onLongPressAt);
-    m_border = new HighlightBorder([this] { return m_borderFade.opacity(); }, this);
-    ListFocusBuilder::watch(this, [this](bool listHasFocus) {
-        m_listHasFocus = listHasFocus;
-        if (std::exchange(m_focusKnown, true))
-            m_borderFade.setOn(showsBorder());
-        else
-            m_borderFade.jump(showsBorder());
-    });
 }
 
 QSize LibraryTile::sizeHint() const
@@ -119,7 +107,7 @@ void LibraryTile::setHighlighted(bool highlighted)
     m_args.highlighted = highlighted;
     m_title->setFont(sizedFont(m_title->font(), kTileTitlePx * m_args.textScale, highlighted ? QFont::Bold : QFont::DemiBold));
     update();
-    m_borderFade.setOn(showsBorder());
+    m_border.setHighlighted(highlighted);
 }
 
 void LibraryTile::paintEvent(QPaintEvent *)
@@ -134,10 +122,6 @@ void LibraryTile::paintEvent(QPaintEvent *)
 void LibraryTile::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
-        return;
-    if (m_longPress && m_longPress->fired())
-        return;
-    if (m_args.onTap)
+    if (isTapRelease(*this, *event, m_longPress) && m_args.onTap)
         m_args.onTap();
 }

@@ -36,8 +36,8 @@ public:
 
     void setHighlighted(bool highlighted);
     bool highlighted() const { return m_args.highlighted; }
-    bool showsBorder() const { return m_args.highlighted && m_listHasFocus; }
-    qreal borderOpacity() const { return m_borderFade.opacity(); }
+    bool showsBorder() const { return m_border.showsBorder(); }
+    qreal borderOpacity() const { return m_border.opacity(); }
     bool showsSubtitle() const { return m_subtitle != nullptr; }
     bool showsBottomRow() const { return m_bottomRow != nullptr; }
     ElidedLabel *titleLabel() const { return m_title; }
@@ -53,9 +53,6 @@ private:
     ElidedLabel *m_title;
     ElidedLabel *m_subtitle = nullptr;
     QWidget *m_bottomRow = nullptr;
-    bool m_listHasFocus = true;
-    bool m_focusKnown = false;
-    HighlightFade m_borderFade;
+    HighlightBorderFade m_border;
     class LongPress *m_longPress = nullptr;
-    class HighlightBorder *m_border = nullptr;
 };

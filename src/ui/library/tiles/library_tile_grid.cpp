@@ -2,6 +2,8 @@
 
 #include "common/async/fire_and_forget.h"
 #include "settings/library_art_size.h"
+#include "ui/library/tiles/art_list_row.h"
+#include "ui/library/tiles/library_tile.h"
 #include "ui/library/tiles/pinch_to_zoom_area.h"
 #include "ui/lists/keyboard_list_navigator.h"
 
@@ -59,6 +61,16 @@ void LibraryTileGrid::configure(bool force)
     config.autofocusWhenCurrent = true;
     config.routes = m_args.routes;
     config.padding = QMargins(kLibraryGridMarginPx, kLibraryGridMarginPx, kLibraryGridMarginPx, kLibraryGridMarginPx);
+    if (m_args.itemIdentity) {
+        config.itemIdentity = m_args.itemIdentity;
+        config.updateItem = [](QWidget *item, int, bool selected) {
+            // The item may wrap its tile (a tour target around the first one).
+            if (auto *tile = qobject_cast<LibraryTile *>(item) ? qobject_cast<LibraryTile *>(item) : item->findChild<LibraryTile *>())
+                tile->setHighlighted(selected);
+            else if (auto *row = qobject_cast<ArtListRow *>(item))
+                row->setHighlighted(selected);
+        };
+    }
     if (layout.isList()) {
         config.columns = 1;
         config.itemBuilder = [rows = m_args.rowBuilder](QWidget *parent, int index, bool selected) {

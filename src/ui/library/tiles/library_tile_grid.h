@@ -27,6 +27,9 @@ public:
         std::function<void(int index)> onDelete; // none without the edit right
         TileBuilder tileBuilder;
         RowBuilder rowBuilder;
+        // An item's identity: a rebuild with the same count keeps the views of items that stay
+        // and refreshes their highlight through setHighlighted (a LibraryTile or ArtListRow).
+        std::function<QString(int index)> itemIdentity;
         const RouteStack *routes = nullptr;
         double textScale = 1.0;
     };

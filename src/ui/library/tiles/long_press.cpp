@@ -43,3 +43,9 @@ bool LongPress::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+bool isTapRelease(const QWidget &widget, const QMouseEvent &release, const LongPress *longPress)
+{
+    return release.button() == Qt::LeftButton && widget.rect().contains(release.position().toPoint())
+           && (longPress == nullptr || !longPress->fired());
+}

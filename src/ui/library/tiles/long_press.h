@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <functional>
 
+class QMouseEvent;
 class QWidget;
 
 // A press held for half a second without moving away calls back with the press's global position;
@@ -32,3 +33,6 @@ private:
     QPoint m_pressedAt;
     bool m_fired = false;
 };
+
+// A left-button release inside the widget that did not end a long press: a tap.
+bool isTapRelease(const QWidget &widget, const QMouseEvent &release, const LongPress *longPress);

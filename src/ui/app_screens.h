@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/home/tab_page_context.h"
+
+#include <QString>
+#include <functional>
+
+template<typename T>
+class ValueHolder;
+struct BandScope;
+struct MenuServices;
+struct UpdateNotices;
+class AppKeyFilter;
+class AppRoot;
+class ChartFontController;
+class Clock;
+class DataDirectory;
+class FirstRunCoachTour;
+class LibraryArtSizeController;
+class LocalIdentity;
+class QWidget;
+class Repositories;
+class SampleSongs;
+class ShellKeyboard;
+class ThemeModeController;
+
+// What the running session made that the screens above the shell are built over; valid while the
+// root it names lives.
+struct AppScreenContext {
+    Repositories &repositories;
+    LocalIdentity &identity;
+    ValueHolder<BandScope> &bandScope;
+    AppRoot &root;
+    ShellKeyboard &keyboard;
+    AppKeyFilter &keys;
+    Clock &clock;
+    DataDirectory &dataDirectory;
+    LibraryArtSizeController &artSize;
+    ThemeModeController &theme;
+    ChartFontController &chartFont;
+    SampleSongs *samples = nullptr;
+    FirstRunCoachTour *tour = nullptr;
+    UpdateNotices *updates = nullptr;
+};
+
+// The screens the shell opens without knowing them, filled by the application: the page of each
+// tab (none: the tab keeps its empty view) and a band's "Recently Deleted" page.
+struct AppScreens {
+    std::function<QWidget *(const AppScreenContext &app, const TabPageContext &tab)> tabPage;
+    std::function<void(const AppScreenContext &app, QWidget *context, const QString &bandId)> openTrash;
+};

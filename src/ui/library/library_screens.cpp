@@ -1,0 +1,98 @@
+#include "ui/library/library_screens.h"
+
+#include "art/folder_art_disk_cache.h"
+#include "common/async/fire_and_forget.h"
+#include "common/errors.h"
+#include "common/log.h"
+#include "config/env.h"
+#include "db/files/pdf_chart_store.h"
+#include "menu/menu_services.h"
+#include "reference/spotify/spotify_metadata_service.h"
+#include "repository/repositories.h"
+#include "settings/library_art_size.h"
+#include "ui/art/model/artwork_downloads.h"
+#include "ui/art/model/artwork_images.h"
+#include "ui/art/model/generated_art_pixmaps.h"
+#include "ui/desktop/file_dialog_platform.h"
+#include "ui/desktop/file_dialogs.h"
+#include "ui/home/song_art_scope.h"
+#include "ui/library/library_page_services.h"
+#include "ui/library/reference_players.h"
+#include "ui/library/song_list_screen.h"
+#include "ui/library/song_openers.h"
+#include "ui/library/trash_screen.h"
+#include "ui/shell/app_root.h"
+#include "ui/shell/page_stack.h"
+#include "ui/shell/push_library_screen.h"
+#include "ui/shell/shell_keyboard.h"
+#include "ui/shell/shell_message_bar.h"
+
+namespace {
+
+// The page inside the scope through which its artwork finds the songs' own art files.
+QWidget *withSongArt(const AppScreenContext &app, QWidget *page)
+{
+    auto *scope = new SongArtScope(app.repositories.songArt(), pdfChartDataDirectoryProvider(app.dataDirectory), page);
+    scope->setObjectName(page->objectName());
+    scope->setFocusProxy(page);
+    return scope;
+}
+
+} // namespace
+
+LibraryScreens::LibraryScreens(Clock &clock)
+    : m_disk(std::make_unique<FolderArtDiskCache>(clock)), m_downloads(std::make_unique<ArtworkDownloads>(clock, compiledEnv())),
+      m_images(std::make_unique<ArtworkImages>(*m_disk, *m_downloads)), m_generated(std::make_unique<GeneratedArtPixmaps>()),
+      m_metadata(std::make_unique<NoSpotifyMetadataService>()), m_openers(std::make_unique<LoggingSongOpeners>()),
+      m_players(std::make_unique<RecordingReferencePlayers>()), m_dialogPlatform(std::make_unique<QtFileDialogPlatform>())
+{
+}
+
+LibraryScreens::~LibraryScreens() = default;
+
+LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
+{
+    AppRoot &root = app.root;
+    if (m_fileDialogsRoot != &root) {
+        m_fileDialogs = std::make_unique<FileDialogs>(*m_dialogPlatform, root.messages(), [](const std::exception_ptr &error, const QString &) {
+            logDebug(QStringLiteral("File dialog failed: ") + describeException(error));
+        });
+        m_fileDialogsRoot = &root;
+    }
+    ShellKeyboard &keyboard = app.keyboard;
+    return LibraryPageServices{app.repositories,
+                               app.identity,
+                               &app.bandScope,
+                               root.pages(),
+                               root.messages(),
+                               keyboard.pendingUndo(),
+                               app.keys,
+                               ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
+                               app.clock,
+                               app.artSize,
+                               SongArtworkServices{*m_images, *m_generated},
+                               m_metadata.get(),
+                               *m_fileDialogs,
+                               pdfChartDataDirectoryProvider(app.dataDirectory),
+                               app.samples,
+                               app.tour,
+                               app.updates,
+                               *m_openers,
+                               *m_players,
+                               SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(), root.messages(),
+                                                      app.clock}};
+}
+
+QWidget *LibraryScreens::songsTab(const AppScreenContext &app, const TabPageContext &tab)
+{
+    SongListScreen::Band band{tab.bandId, tab.bandName, tab.serverBacked, BandChipData{tab.bandName, &app.keyboard.menu().band}};
+    return withSongArt(app, new SongListScreen(pageServices(app), std::move(band), SongListScreen::Tabs{tab.tabIndex, tab.selectTab}));
+}
+
+void LibraryScreens::openTrash(const AppScreenContext &app, const QString &bandId)
+{
+    LibraryPageServices services = pageServices(app);
+    PageContext context{services.pages, services.messages};
+    fireAndForget(pushLibraryScreen(context, [app, services, bandId] { return withSongArt(app, new TrashScreen(services, bandId)); }),
+                  QStringLiteral("Recently Deleted"));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/app_screens.h"
+
+#include <QPointer>
+#include <memory>
+
+class ArtworkDownloads;
+class ArtworkImages;
+class FileDialogPlatform;
+class FileDialogs;
+class FolderArtDiskCache;
+class GeneratedArtPixmaps;
+class ReferencePlayers;
+class SongOpeners;
+class SpotifyMetadataService;
+struct LibraryPageServices;
+
+// The library pages as the application builds them: the Songs tab and "Recently Deleted", over
+// one set of artwork services made for the whole run, the screens they open and the file dialogs.
+class LibraryScreens {
+public:
+    // The openers of the screens that are not yet built log one line; the players record their calls.
+    explicit LibraryScreens(Clock &clock);
+    ~LibraryScreens();
+    LibraryScreens(const LibraryScreens &) = delete;
+    LibraryScreens &operator=(const LibraryScreens &) = delete;
+
+    QWidget *songsTab(const AppScreenContext &app, const TabPageContext &tab);
+    // Pushes the band's "Recently Deleted" page.
+    void openTrash(const AppScreenContext &app, const QString &bandId);
+
+    SongOpeners &openers() { return *m_openers; }
+
+private:
+    LibraryPageServices pageServices(const AppScreenContext &app);
+
+    std::unique_ptr<FolderArtDiskCache> m_disk;
+    std::unique_ptr<ArtworkDownloads> m_downloads;
+    std::unique_ptr<ArtworkImages> m_images;
+    std::unique_ptr<GeneratedArtPixmaps> m_generated;
+    std::unique_ptr<SpotifyMetadataService> m_metadata;
+    std::unique_ptr<SongOpeners> m_openers;
+    std::unique_ptr<ReferencePlayers> m_players;
+    std::unique_ptr<FileDialogPlatform> m_dialogPlatform;
+    // Made for the root whose message bar it reports to.
+    std::unique_ptr<FileDialogs> m_fileDialogs;
+    QPointer<AppRoot> m_fileDialogsRoot;
+};

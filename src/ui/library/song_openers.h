@@ -1,0 +1,33 @@
+#pragma once
+
+#include "db/records/song.h"
+#include "ui/library/model/library_song_sequence.h"
+#include "ui/shell/push_library_screen.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The pages the Songs tab opens that other screens provide: the chart view, the song editor and
+// the folder import. The application fills it; until a screen lands its opener logs one line.
+class SongOpeners {
+public:
+    virtual ~SongOpeners() = default;
+
+    // The chart view of the song, stepping through the list it was opened from.
+    virtual void openChart(PageContext context, Song song, LibrarySongSequence sequence) = 0;
+    // The song editor for a new song of the band (its chart-file picker open at once when asked);
+    // onCreated hears the new song's id.
+    virtual void openNewSong(PageContext context, QString bandId, bool openFilePicker, std::function<void(QString songId)> onCreated) = 0;
+    // The folder import of charts into the band.
+    virtual void importFolder(QWidget *context, QString bandId, QString bandName) = 0;
+};
+
+// Openers whose screens have not landed: each logs one line and opens nothing.
+class LoggingSongOpeners final : public SongOpeners {
+public:
+    void openChart(PageContext context, Song song, LibrarySongSequence sequence) override;
+    void openNewSong(PageContext context, QString bandId, bool openFilePicker, std::function<void(QString)> onCreated) override;
+    void importFolder(QWidget *context, QString bandId, QString bandName) override;
+};
