@@ -17,7 +17,8 @@ struct AddToSetlistTest : LibraryFixture {
     QStringList storedSongIds(const QString &id)
     {
         QStringList ids;
-        for (const SetlistEntry &entry : awaitTask(repositories.setlists().getById(id))->entries())
+        const std::optional<Setlist> stored = awaitTask(repositories.setlists().getById(id));
+        for (const SetlistEntry &entry : stored->entries())
             ids << entry.songId();
         return ids;
     }
