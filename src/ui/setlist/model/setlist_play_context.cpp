@@ -1,11 +1,27 @@
 #include "ui/setlist/model/setlist_play_context.h"
 
+namespace {
+
+Task<> nothingToDo()
+{
+    co_return;
+}
+
+} // namespace
+
 SetlistPlayContext::SetlistPlayContext(std::vector<SetlistPlayEntry> entries, int index,
                                        std::vector<std::optional<QString>> breakLabels, EntryChanged onEntryChanged)
     : m_entries(std::make_shared<std::vector<SetlistPlayEntry>>(std::move(entries))), m_index(index),
-      m_breakLabels(std::make_shared<const std::vector<std::optional<QString>>>(std::move(breakLabels))),
-      m_onEntryChanged(std::move(onEntryChanged))
+      m_breakLabels(std::make_shared<const std::vector<std::optional<QString>>>(std::move(breakLabels)))
 {
+    // Weak: the list holds no callback, so the callback must not keep the list.
+    m_onEntryChanged = [list = std::weak_ptr(m_entries), builder = std::move(onEntryChanged)](int playIndex, SetlistEntry entry) {
+        if (const auto entries = list.lock(); entries && playIndex >= 0 && playIndex < static_cast<int>(entries->size())) {
+            SetlistPlayEntry &slot = (*entries)[static_cast<std::size_t>(playIndex)];
+            slot = SetlistPlayEntry{slot.song, entry};
+        }
+        return builder ? builder(playIndex, std::move(entry)) : nothingToDo();
+    };
 }
 
 SetlistPlayContext SetlistPlayContext::atIndex(int index) const
@@ -20,14 +36,6 @@ std::optional<QString> SetlistPlayContext::upcomingBreakLabel() const
     if (m_index + 1 >= static_cast<int>(m_entries->size()))
         return std::nullopt;
     return (*m_breakLabels)[static_cast<std::size_t>(m_index)];
-}
-
-void SetlistPlayContext::replaceEntry(int playIndex, SetlistEntry entry) const
-{
-    if (playIndex < 0 || playIndex >= static_cast<int>(m_entries->size()))
-        return;
-    SetlistPlayEntry &slot = (*m_entries)[static_cast<std::size_t>(playIndex)];
-    slot = SetlistPlayEntry{slot.song, std::move(entry)};
 }
 
 std::optional<SetlistPlayBuild> buildSetlistPlayContext(const std::vector<SetlistEntry> &entries,

@@ -23,7 +23,8 @@ public:
     // Called with (play index, new entry) when a page changes an entry's key or capo while playing.
     using EntryChanged = std::function<Task<>(int playIndex, SetlistEntry entry)>;
 
-    // `entries` is not empty, `index` lies inside it and `breakLabels` is as long as it.
+    // `entries` is not empty, `index` lies inside it and `breakLabels` is as long as it. The context's
+    // onEntryChanged first replaces the entry in the shared list, then calls the given callback.
     SetlistPlayContext(std::vector<SetlistPlayEntry> entries, int index, std::vector<std::optional<QString>> breakLabels,
                        EntryChanged onEntryChanged);
 
@@ -37,8 +38,6 @@ public:
     SetlistPlayContext atIndex(int index) const;
     // The label of the break after the current entry; none at the last entry.
     std::optional<QString> upcomingBreakLabel() const;
-    // Replaces the entry at that play index for every copy, keeping its song.
-    void replaceEntry(int playIndex, SetlistEntry entry) const;
 
 private:
     std::shared_ptr<std::vector<SetlistPlayEntry>> m_entries;

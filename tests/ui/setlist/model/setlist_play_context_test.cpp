@@ -1,5 +1,6 @@
 #include "ui/setlist/model/setlist_play_context.h"
 
+#include "support/event_loop.h"
 #include "support/qt_printers.h"
 #include "ui/setlist/setlist_test_records.h"
 
@@ -92,7 +93,7 @@ TEST(SetlistPlayContext, AReplacedEntryReachesEveryCopy)
     const SetlistPlayContext atB = built->context.atIndex(1);
     const SetlistEntry transposed = songEntry(QStringLiteral("A")).copyWith({.keyOverride = QStringLiteral("C")});
 
-    atB.replaceEntry(0, transposed);
+    awaitTask(atB.onEntryChanged()(0, transposed));
 
     EXPECT_EQ(built->context.current().entry.keyOverride(), QStringLiteral("C")) << "the copy the page holds sees it";
     EXPECT_EQ(built->context.current().song.id(), QStringLiteral("A")) << "the song stays";
