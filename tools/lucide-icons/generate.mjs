@@ -23,6 +23,9 @@ const glyphs = [
   ['libraryBig', 'library-big'], ['listMusic', 'list-music'], ['download', 'download'], ['printer', 'printer'],
   ['sparkles', 'sparkles'], ['copyPlus', 'copy-plus'],
   ['search', 'search'], ['x', 'x'], ['circleAlert', 'circle-exclamation-point'], ['arrowUpDown', 'arrow-up-down'], ['zoomIn', 'zoom-in'],
+  ['mic', 'mic'], ['gripVertical', 'grip-vertical'], ['separatorHorizontal', 'separator-horizontal'],
+  ['slidersHorizontal', 'sliders-horizontal'], ['listPlus', 'list-plus'], ['listMinus', 'list-minus'],
+  ['arrowUp', 'arrow-up'], ['arrowDown', 'arrow-down'],
 ];
 
 const num = (v) => Number(v);

@@ -31,6 +31,14 @@ enum class LucideGlyph {
     circleAlert,
     arrowUpDown,
     zoomIn,
+    mic,
+    gripVertical,
+    separatorHorizontal,
+    slidersHorizontal,
+    listPlus,
+    listMinus,
+    arrowUp,
+    arrowDown,
 };
 
 struct LucideGlyphData {

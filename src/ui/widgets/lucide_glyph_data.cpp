@@ -101,6 +101,40 @@ const std::vector<LucideGlyphData> &lucideGlyphData()
         "M21 21L16.65 16.65",
         "M11 8L11 14",
         "M8 11L14 11"}}, // zoom-in
+    {LucideGlyph::mic, {"M12 19v3",
+        "M19 10v2a7 7 0 0 1-14 0v-2",
+        "M12 2h0a3 3 0 0 1 3 3v7a3 3 0 0 1 -3 3h0a3 3 0 0 1 -3 -3v-7a3 3 0 0 1 3 -3z"}}, // mic
+    {LucideGlyph::gripVertical, {"M8 12a1 1 0 1 0 2 0a1 1 0 1 0 -2 0z",
+        "M8 5a1 1 0 1 0 2 0a1 1 0 1 0 -2 0z",
+        "M8 19a1 1 0 1 0 2 0a1 1 0 1 0 -2 0z",
+        "M14 12a1 1 0 1 0 2 0a1 1 0 1 0 -2 0z",
+        "M14 5a1 1 0 1 0 2 0a1 1 0 1 0 -2 0z",
+        "M14 19a1 1 0 1 0 2 0a1 1 0 1 0 -2 0z"}}, // grip-vertical
+    {LucideGlyph::separatorHorizontal, {"m16 16-4 4-4-4",
+        "M3 12h18",
+        "m8 8 4-4 4 4"}}, // separator-horizontal
+    {LucideGlyph::slidersHorizontal, {"M10 5H3",
+        "M12 19H3",
+        "M14 3v4",
+        "M16 17v4",
+        "M21 12h-9",
+        "M21 19h-5",
+        "M21 5h-7",
+        "M8 10v4",
+        "M8 12H3"}}, // sliders-horizontal
+    {LucideGlyph::listPlus, {"M16 5H3",
+        "M11 12H3",
+        "M16 19H3",
+        "M18 9v6",
+        "M21 12h-6"}}, // list-plus
+    {LucideGlyph::listMinus, {"M16 5H3",
+        "M11 12H3",
+        "M16 19H3",
+        "M21 12h-6"}}, // list-minus
+    {LucideGlyph::arrowUp, {"m5 12 7-7 7 7",
+        "M12 19V5"}}, // arrow-up
+    {LucideGlyph::arrowDown, {"M12 5v14",
+        "m19 12-7 7-7-7"}}, // arrow-down
     };
     return data;
 }
