@@ -43,6 +43,8 @@ ArtListRow::ArtListRow(Clock &clock, Args args, QWidget *parent) : QWidget(paren
     m_title->setWordWrap(titleLineLimit() > 1);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The layout sizes the label after the row's own resize: cut the title again at its new width.
+    m_title->installEventFilter(this);
     titleRow->addWidget(m_title, 1);
     if (m_args.titleBadge)
         titleRow->addWidget(m_args.titleBadge, 0, Qt::AlignVCenter);
@@ -78,6 +80,13 @@ void ArtListRow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     elideTitle();
+}
+
+bool ArtListRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_title && event->type() == QEvent::Resize)
+        elideTitle();
+    return QWidget::eventFilter(watched, event);
 }
 
 // Cut with an ellipsis at the end of the last allowed line.
