@@ -11,6 +11,7 @@
 #include "settings/qsettings_preference_store.h"
 #include "ui/app_session.h"
 #include "ui/library/library_screens.h"
+#include "ui/setlist/setlist_screens.h"
 #include "ui/theme/bundled_fonts.h"
 #include "ui/window/qt_desktop_window.h"
 #include "ui/window/qt_display_info.h"
@@ -29,6 +30,7 @@ struct PlatformServices : QObject {
     QtDisplayInfo displays;
     // The library pages' artwork services and openers, made once for the run.
     LibraryScreens library{clock};
+    SetlistScreens setlists;
     // No cloud back end and no docked players yet: the tear-down closes the library.
     std::unique_ptr<DockExitObserver> exitObserver;
 };
@@ -51,10 +53,11 @@ extern "C" __attribute__((visibility("default"))) int stagequire_app_start(AppHo
     auto *platform = new PlatformServices(*host->window);
     AppScreens screens;
     LibraryScreens *library = &platform->library;
-    screens.tabPage = [library](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {
+    SetlistScreens *setlists = &platform->setlists;
+    screens.tabPage = [library, setlists](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {
         if (tab.tabIndex == 0)
             return library->songsTab(app, tab);
-        return nullptr; // the Setlists tab keeps its empty view for now
+        return withSongArt(app, setlists->setlistsTab(app, tab, library->artwork()));
     };
     screens.openTrash = [library](const AppScreenContext &app, QWidget *, const QString &bandId) { library->openTrash(app, bandId); };
     auto *session = new AppSession(host->window,

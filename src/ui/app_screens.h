@@ -21,6 +21,7 @@ class LocalIdentity;
 class QWidget;
 class Repositories;
 class SampleSongs;
+class SetlistReadRecorder;
 class ShellKeyboard;
 class ThemeModeController;
 
@@ -38,6 +39,7 @@ struct AppScreenContext {
     LibraryArtSizeController &artSize;
     ThemeModeController &theme;
     ChartFontController &chartFont;
+    SetlistReadRecorder &setlistReads;
     SampleSongs *samples = nullptr;
     FirstRunCoachTour *tour = nullptr;
     UpdateNotices *updates = nullptr;

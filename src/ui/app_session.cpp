@@ -11,6 +11,7 @@
 #include "import/tour_library.h"
 #include "repository/local_identity.h"
 #include "settings/band_state.h"
+#include "settings/setlist_read_state.h"
 #include "settings/theme_mode_controller.h"
 #include "ui/desktop/external_links.h"
 #include "ui/desktop/url_launcher.h"
@@ -114,8 +115,10 @@ void AppSession::showRoot()
     m_samples = std::make_unique<SampleSongs>(repositories, *m_assets, pdfChartDataDirectoryProvider(m_platform.dataDirectory));
     m_tourLibrary = std::make_unique<TourLibrary>(*m_samples);
     UpdateNotices *updates = &updateNotices(*root);
+    if (!m_setlistReads)
+        m_setlistReads = std::make_unique<SetlistReadRecorder>(repositories.settings());
     m_screenContext.reset(new AppScreenContext{repositories, *p.identity, m_bandScope->scope(), *root, *m_keyboard, m_keys,
-                                               m_platform.clock, m_platform.dataDirectory, *p.libraryArtSize, *p.theme, *p.chartFont,
+                                               m_platform.clock, m_platform.dataDirectory, *p.libraryArtSize, *p.theme, *p.chartFont, *m_setlistReads,
                                                m_samples.get(), m_coachTour.get(), updates});
     std::function<void(QWidget *, QString)> openTrash;
     if (m_screens.openTrash)

@@ -76,6 +76,8 @@ private:
     std::unique_ptr<AssetBundle> m_assets;
     std::unique_ptr<SampleSongs> m_samples;
     std::unique_ptr<TourLibrary> m_tourLibrary;
+    // Views of setlists are recorded one after another across every page of the run.
+    std::unique_ptr<SetlistReadRecorder> m_setlistReads;
     // One manifest request per run, however often the root is rebuilt.
     std::unique_ptr<HttpUpdateManifestSource> m_updateSource;
     std::unique_ptr<UpdateChecks> m_updateChecks;

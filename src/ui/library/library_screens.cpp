@@ -27,9 +27,6 @@
 #include "ui/shell/shell_keyboard.h"
 #include "ui/shell/shell_message_bar.h"
 
-namespace {
-
-// The page inside the scope through which its artwork finds the songs' own art files.
 QWidget *withSongArt(const AppScreenContext &app, QWidget *page)
 {
     auto *scope = new SongArtScope(app.repositories.songArt(), pdfChartDataDirectoryProvider(app.dataDirectory), page);
@@ -37,8 +34,6 @@ QWidget *withSongArt(const AppScreenContext &app, QWidget *page)
     scope->setFocusProxy(page);
     return scope;
 }
-
-} // namespace
 
 LibraryScreens::LibraryScreens(Clock &clock)
     : m_disk(std::make_unique<FolderArtDiskCache>(clock)), m_downloads(std::make_unique<ArtworkDownloads>(clock, compiledEnv())),
@@ -49,6 +44,11 @@ LibraryScreens::LibraryScreens(Clock &clock)
 }
 
 LibraryScreens::~LibraryScreens() = default;
+
+SongArtworkServices LibraryScreens::artwork() const
+{
+    return SongArtworkServices{*m_images, *m_generated};
+}
 
 LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
 {

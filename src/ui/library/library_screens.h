@@ -15,6 +15,10 @@ class ReferencePlayers;
 class SongOpeners;
 class SpotifyMetadataService;
 struct LibraryPageServices;
+struct SongArtworkServices;
+
+// The page inside the scope through which its artwork finds the songs' own art files.
+QWidget *withSongArt(const AppScreenContext &app, QWidget *page);
 
 // The library pages as the application builds them: the Songs tab and "Recently Deleted", over
 // one set of artwork services made for the whole run, the screens they open and the file dialogs.
@@ -31,6 +35,8 @@ public:
     void openTrash(const AppScreenContext &app, const QString &bandId);
 
     SongOpeners &openers() { return *m_openers; }
+    // The run's one set of artwork services.
+    SongArtworkServices artwork() const;
 
 private:
     LibraryPageServices pageServices(const AppScreenContext &app);

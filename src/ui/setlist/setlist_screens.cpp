@@ -1,0 +1,63 @@
+#include "ui/setlist/setlist_screens.h"
+
+#include "common/log.h"
+#include "db/records/song.h"
+#include "print/preview/system_print_service.h"
+#include "repository/repositories.h"
+#include "settings/library_art_size.h"
+#include "ui/setlist/setlist_list_screen.h"
+#include "ui/setlist/setlist_song_openers.h"
+#include "ui/shell/app_root.h"
+#include "ui/shell/page_stack.h"
+#include "ui/shell/shell_keyboard.h"
+#include "ui/shell/shell_message_bar.h"
+
+namespace {
+
+class LoggingSetlistSongOpeners final : public SetlistSongOpeners {
+public:
+    void openChartView(QWidget *, const Song &song, const SetlistPlayContext &) override
+    {
+        logDebug(QStringLiteral("Chart view: not in this build yet; not opening ") + song.id());
+    }
+    void openStage(QWidget *, const Song &song, const SetlistPlayContext &) override
+    {
+        logDebug(QStringLiteral("Stage: not in this build yet; not performing from ") + song.id());
+    }
+};
+
+} // namespace
+
+SetlistScreens::SetlistScreens() : m_openers(std::make_unique<LoggingSetlistSongOpeners>()) {}
+
+SetlistScreens::~SetlistScreens() = default;
+
+QWidget *SetlistScreens::setlistsTab(const AppScreenContext &app, const TabPageContext &tab, const SongArtworkServices &art)
+{
+    AppRoot &root = app.root;
+    if (m_printRoot != &root) {
+        m_print = std::make_unique<SystemPrintService>(&root);
+        m_printRoot = &root;
+    }
+    ShellKeyboard &keyboard = app.keyboard;
+    SetlistScreenServices services{app.repositories,
+                                   app.identity,
+                                   app.setlistReads,
+                                   &app.bandScope,
+                                   app.keys,
+                                   ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
+                                   root.pages(),
+                                   root.messages(),
+                                   keyboard.pendingUndo(),
+                                   app.clock,
+                                   app.artSize,
+                                   app.updates,
+                                   art,
+                                   nullptr,
+                                   SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(), root.messages(),
+                                                          app.clock},
+                                   *m_print,
+                                   *m_openers,
+                                   {}};
+    return new SetlistListScreen(std::move(services), tab.bandId, SetlistListScreen::Tab{tab.tabIndex, tab.selectTab});
+}

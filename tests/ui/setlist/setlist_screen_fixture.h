@@ -1,0 +1,138 @@
+#pragma once
+
+#include "art/folder_art_disk_cache.h"
+#include "config/env.h"
+#include "db/app_database.h"
+#include "db/repositories/sqlite_repositories.h"
+#include "fakes/fake_print_service.h"
+#include "fakes/memory_preference_store.h"
+#include "repository/band_repository.h"
+#include "repository/local_identity.h"
+#include "repository/setlist_repository.h"
+#include "repository/song_repository.h"
+#include "settings/library_art_size.h"
+#include "settings/setlist_read_state.h"
+#include "support/event_loop.h"
+#include "support/shell_fixture.h"
+#include "ui/art/model/artwork_downloads.h"
+#include "ui/art/model/artwork_images.h"
+#include "ui/art/model/generated_art_pixmaps.h"
+#include "ui/setlist/model/setlist_play_context.h"
+#include "ui/setlist/setlist_screen_services.h"
+#include "ui/setlist/setlist_song_openers.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+// Records which songs of which set were handed to the chart view and the stage.
+struct RecordingSongOpeners final : SetlistSongOpeners {
+    struct Opened {
+        QString page;
+        QString songId;
+        std::optional<SetlistPlayContext> context;
+    };
+    std::vector<Opened> opened;
+
+    void openChartView(QWidget *, const Song &song, const SetlistPlayContext &playContext) override
+    {
+        opened.push_back({QStringLiteral("chart"), song.id(), playContext});
+    }
+    void openStage(QWidget *, const Song &song, const SetlistPlayContext &playContext) override
+    {
+        opened.push_back({QStringLiteral("stage"), song.id(), playContext});
+    }
+};
+
+// The shell over an in-memory library of one band, with everything the setlist pages are built with.
+class SetlistScreenFixture : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        bandId = awaitTask(repositories.bands().create(QStringLiteral("My Band"), QStringLiteral("LOCAL1"), QStringLiteral("u"))).id();
+    }
+
+    // Closing a page starts its pending save: let it land before the library goes.
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        settleLibrary();
+    }
+
+    Song addSong(const QString &title, std::optional<QString> key = std::nullopt, std::optional<qint64> tempo = std::nullopt)
+    {
+        NewSong song{QStringLiteral("Artist"), bandId, title, QStringLiteral("u")};
+        song.songKey = std::move(key);
+        song.tempo = tempo;
+        Song created = awaitTask(repositories.songs().create(song));
+        settleLibrary();
+        return created;
+    }
+    Setlist addSetlist(const QString &name, std::vector<SetlistEntry> entries)
+    {
+        Setlist setlist = awaitTask(repositories.setlists().create(bandId, std::move(entries), name, QStringLiteral("u")));
+        settleLibrary();
+        return setlist;
+    }
+    Setlist stored(const QString &id) { return *awaitTask(repositories.setlists().getById(id)); }
+
+    // Lets the watched queries that a write started deliver their values.
+    void settleLibrary()
+    {
+        for (int i = 0; i < 3; ++i) {
+            awaitTask(database->run([](DbSession &) {}));
+            settle();
+        }
+    }
+    // Moves virtual time on, then lets the writes it started land.
+    void advance(std::chrono::milliseconds by)
+    {
+        clock.advance(by);
+        settleLibrary();
+    }
+
+    SetlistScreenServices services()
+    {
+        return SetlistScreenServices{repositories, identity, reads, &scope, keys, screenServices(), pages(), root.messages(),
+                                     pendingUndo, clock, artSize, nullptr, SongArtworkServices{images, generated}, nullptr,
+                                     std::nullopt, printService, openers, pickSongs};
+    }
+
+    // The open text prompt's field, answered with the text and confirmed.
+    void answerPrompt(const QString &text)
+    {
+        auto *field = root.findChild<QLineEdit *>(QStringLiteral("promptField"));
+        ASSERT_NE(field, nullptr) << "no prompt open";
+        field->setText(text);
+        QTest::keyClick(field, Qt::Key_Return);
+        settleLibrary();
+    }
+    QString promptText() const
+    {
+        auto *field = root.findChild<QLineEdit *>(QStringLiteral("promptField"));
+        return field != nullptr ? field->text() : QStringLiteral("<no prompt>");
+    }
+    void confirmDialog()
+    {
+        auto *confirm = root.findChild<QPushButton *>(QStringLiteral("confirmButton"));
+        ASSERT_NE(confirm, nullptr);
+        confirm->click();
+        settleLibrary();
+    }
+
+    std::unique_ptr<AppDatabase> database = AppDatabase::inMemory(clock);
+    LocalIdentity identity;
+    SqliteRepositories repositories{*database, clock, identity};
+    SetlistReadRecorder reads{repositories.settings()};
+    ValueHolder<BandScope> scope;
+    MemoryPreferenceStore preferences;
+    LibraryArtSizeController artSize{preferences, 0, true};
+    FolderArtDiskCache disk{clock};
+    ArtworkDownloads downloads{clock, Env::dev};
+    ArtworkImages images{disk, downloads};
+    GeneratedArtPixmaps generated{ArtHues{210, 30}};
+    FakePrintService printService;
+    RecordingSongOpeners openers;
+    SetlistSongPicker pickSongs;
+    QString bandId;
+};
