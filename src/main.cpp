@@ -10,6 +10,7 @@
 #include "reference/exit/dock_exit_observer.h"
 #include "settings/qsettings_preference_store.h"
 #include "ui/app_session.h"
+#include "ui/art/song_artwork.h"
 #include "ui/library/library_screens.h"
 #include "ui/setlist/setlist_screens.h"
 #include "ui/theme/bundled_fonts.h"
