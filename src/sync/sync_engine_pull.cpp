@@ -372,23 +372,21 @@ Json SyncEngine::withMissingFieldsKept(const Json &remote, const SyncRow &row) c
     return complete;
 }
 
-// A document that carries this device's push still in flight, or one whose answer was lost, is
-// merged against that push: it is what both sides last shared, whether or not the push's answer
-// came back. Without this, an edit made during the push could lose to the push's own echo, and a
-// row whose first push lost its answer would meet its own document without any base.
+// A field in which the document carries this device's push still in flight, or one whose answer
+// was lost, is merged against that push: it is what both sides last shared there, whether or not
+// the push's answer came back. Without this, an edit made during the push could lose to the push's
+// own echo, and a row whose push lost its answer would meet its own values without any base.
 std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote) const
 {
     const auto pushing = m_pushing.constFind(row.id);
     if (pushing == m_pushing.constEnd())
         return row.base;
+    Json base = row.base ? *row.base : Json::object();
     const Json &pushed = *pushing;
     for (auto it = pushed.begin(); it != pushed.end(); ++it) {
-        if (!jsonDeepEqual(fieldValue(remote, it.key()), it.value()))
-            return row.base;
+        if (jsonDeepEqual(fieldValue(remote, it.key()), it.value()))
+            base[it.key()] = it.value();
     }
-    Json base = row.base ? *row.base : Json::object();
-    for (auto it = pushed.begin(); it != pushed.end(); ++it)
-        base[it.key()] = it.value();
     return base;
 }
 

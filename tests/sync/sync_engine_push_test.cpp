@@ -270,3 +270,24 @@ TEST_F(LostPushAnswerTest, AChartSavedBeforeANewerChartArrivesSurvivesAsOneCopyO
         EXPECT_EQ(pendingSongs(*device), 0);
     }
 }
+
+TEST_F(LostPushAnswerTest, ANewerTitleOverTheLandedWriteKeepsTheChartSavedMeanwhileWithoutACopy)
+{
+    const Song song = createWithLostAnswer();
+    laptop.network().setOnline(false);
+    advance(1s, 100ms);
+    updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[G]mine"), .updatedBy = QString("u1")});
+    advance(1s, 100ms);
+    updateSong(phone, phone.library().song(song.id()), {.title = QString("Intro (live)")});
+    advance(1s, 100ms);
+    laptop.network().setOnline(true);
+    advance(70s);
+
+    for (SyncDevice *device : {&laptop, &phone}) {
+        SCOPED_TRACE(device->network().name().toStdString());
+        const Song stored = device->library().song(song.id());
+        EXPECT_EQ(stored.title(), "Intro (live)");
+        EXPECT_EQ(stored.chordproBody(), "[G]mine") << "the chart the phone left as the laptop wrote it";
+        EXPECT_TRUE(conflictedCopyCharts(*device).empty());
+    }
+}
