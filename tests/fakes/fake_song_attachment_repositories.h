@@ -1,0 +1,83 @@
+#pragma once
+
+#include "common/errors.h"
+#include "fakes/fake_watched.h"
+#include "repository/local_audio_repository.h"
+#include "repository/pdf_chart_repository.h"
+#include "repository/song_art_repository.h"
+#include "support/gate.h"
+
+#include <QHash>
+#include <memory>
+
+// In-memory attachment rows of songs; a read of a song id in failingReads throws, and reads wait
+// for heldReads while it is set.
+template<typename Ref, typename Base>
+class FakeSongFileRepository final : public Base {
+public:
+    QHash<QString, Ref> rows;
+    QSet<QString> failingReads;
+    std::optional<Gate> heldReads;
+
+    Task<std::optional<Ref>> getForSong(QString songId) override
+    {
+        if (heldReads) {
+            Gate gate = *heldReads;
+            co_await gate;
+        }
+        if (failingReads.contains(songId))
+            throw StateError(QStringLiteral("disk I/O error"));
+        const auto it = rows.constFind(songId);
+        co_return it == rows.cend() ? std::nullopt : std::optional<Ref>(*it);
+    }
+    Task<> upsert(qint64 byteSize, QString fileName, QString songId) override
+    {
+        rows.insert(songId, Ref(fileName, byteSize, QDateTime()));
+        co_return;
+    }
+    Task<> clear(QString songId) override
+    {
+        rows.remove(songId);
+        co_return;
+    }
+    Task<qint64> countForBand(QString) override { co_return rows.size(); }
+    WatchedPtr<QSet<QString>> watchAllSongIds() override { return std::make_shared<FakeWatched<QSet<QString>>>(); }
+};
+
+class FakeSongArtRepositoryBase : public SongArtRepository {
+public:
+    WatchedPtr<SongArtRefs> watchAll() override { return std::make_shared<FakeWatched<SongArtRefs>>(); }
+};
+
+using FakePdfChartRepository = FakeSongFileRepository<PdfChartRef, PdfChartRepository>;
+using FakeSongArtRepository = FakeSongFileRepository<SongArtRef, FakeSongArtRepositoryBase>;
+
+class FakeLocalAudioRepository final : public LocalAudioRepository {
+public:
+    QHash<QString, LocalAudioRef> rows;
+    QSet<QString> failingReads;
+    std::optional<Gate> heldReads;
+
+    Task<std::optional<LocalAudioRef>> getForSong(QString songId) override
+    {
+        if (heldReads) {
+            Gate gate = *heldReads;
+            co_await gate;
+        }
+        if (failingReads.contains(songId))
+            throw StateError(QStringLiteral("disk I/O error"));
+        const auto it = rows.constFind(songId);
+        co_return it == rows.cend() ? std::nullopt : std::optional<LocalAudioRef>(*it);
+    }
+    WatchedPtr<QSet<QString>> watchAllSongIds() override { return std::make_shared<FakeWatched<QSet<QString>>>(); }
+    Task<> setPath(QString fileName, QString filePath, QString songId) override
+    {
+        rows.insert(songId, LocalAudioRef(filePath, fileName));
+        co_return;
+    }
+    Task<> clear(QString songId) override
+    {
+        rows.remove(songId);
+        co_return;
+    }
+};
