@@ -26,6 +26,8 @@ const glyphs = [
   ['mic', 'mic'], ['gripVertical', 'grip-vertical'], ['separatorHorizontal', 'separator-horizontal'],
   ['slidersHorizontal', 'sliders-horizontal'], ['listPlus', 'list-plus'], ['listMinus', 'list-minus'],
   ['arrowUp', 'arrow-up'], ['arrowDown', 'arrow-down'],
+  ['check', 'check'], ['eye', 'eye'], ['pencil', 'pencil'], ['video', 'video'], ['fileText', 'file-text'],
+  ['circleHelp', 'circle-question-mark'], ['fileMusic', 'file-music'],
 ];
 
 const num = (v) => Number(v);

@@ -39,6 +39,13 @@ enum class LucideGlyph {
     listMinus,
     arrowUp,
     arrowDown,
+    check,
+    eye,
+    pencil,
+    video,
+    fileText,
+    circleHelp,
+    fileMusic,
 };
 
 struct LucideGlyphData {

@@ -135,6 +135,25 @@ const std::vector<LucideGlyphData> &lucideGlyphData()
         "M12 19V5"}}, // arrow-up
     {LucideGlyph::arrowDown, {"M12 5v14",
         "m19 12-7 7-7-7"}}, // arrow-down
+    {LucideGlyph::check, {"M20 6 9 17l-5-5"}}, // check
+    {LucideGlyph::eye, {"M2.062 12.348a1 1 0 0 1 0-.696 10.75 10.75 0 0 1 19.876 0 1 1 0 0 1 0 .696 10.75 10.75 0 0 1-19.876 0",
+        "M9 12a3 3 0 1 0 6 0a3 3 0 1 0 -6 0z"}}, // eye
+    {LucideGlyph::pencil, {"M21.174 6.812a1 1 0 0 0-3.986-3.987L3.842 16.174a2 2 0 0 0-.5 .83l-1.321 4.352a.5 .5 0 0 0 .623 .622l4.353-1.32a2 2 0 0 0 .83-.497z",
+        "m15 5 4 4"}}, // pencil
+    {LucideGlyph::video, {"m16 13 5.223 3.482a.5 .5 0 0 0 .777-.416V7.87a.5 .5 0 0 0-.752-.432L16 10.5",
+        "M4 6h10a2 2 0 0 1 2 2v8a2 2 0 0 1 -2 2h-10a2 2 0 0 1 -2 -2v-8a2 2 0 0 1 2 -2z"}}, // video
+    {LucideGlyph::fileText, {"M6 22a2 2 0 0 1-2-2V4a2 2 0 0 1 2-2h8a2.4 2.4 0 0 1 1.704 .706l3.588 3.588A2.4 2.4 0 0 1 20 8v12a2 2 0 0 1-2 2z",
+        "M14 2v5a1 1 0 0 0 1 1h5",
+        "M10 9H8",
+        "M16 13H8",
+        "M16 17H8"}}, // file-text
+    {LucideGlyph::circleHelp, {"M2 12a10 10 0 1 0 20 0a10 10 0 1 0 -20 0z",
+        "M9 9.5a3 2.5 0 0 1 6 0c0 2-2 2-3 3.5",
+        "M12 17h.01"}}, // circle-question-mark
+    {LucideGlyph::fileMusic, {"M11.65 22H18a2 2 0 0 0 2-2V8a2.4 2.4 0 0 0-.706-1.706l-3.588-3.588A2.4 2.4 0 0 0 14 2H6a2 2 0 0 0-2 2v10.35",
+        "M14 2v5a1 1 0 0 0 1 1h5",
+        "M8 20v-7l3 1.474",
+        "M4 20a2 2 0 1 0 4 0a2 2 0 1 0 -4 0z"}}, // file-music
     };
     return data;
 }
