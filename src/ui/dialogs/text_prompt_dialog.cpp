@@ -4,6 +4,7 @@
 #include "ui/dialogs/form_dialog.h"
 #include "keyboard/modal_layer_host.h"
 #include "keyboard/text_entry_shortcut_guard.h"
+#include "ui/widgets/sized_font.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,9 @@ Task<std::optional<QString>> showTextPromptDialog(ModalLayerHost &host, TextProm
     auto *label = new QLabel(request.label, body);
     auto *field = new QLineEdit(request.initial, body);
     field->setObjectName(QStringLiteral("promptField"));
+    field->setPlaceholderText(request.hint);
+    if (request.textPx)
+        field->setFont(sizedFont(field->font(), *request.textPx));
     label->setBuddy(field);
     auto *error = new QLabel(body);
     error->setObjectName(QStringLiteral("promptError"));

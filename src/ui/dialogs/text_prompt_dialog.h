@@ -13,6 +13,10 @@ struct TextPromptRequest {
     QString label;
     QString initial;
     QString confirmLabel;
+    // Shown in the empty field.
+    QString hint;
+    // The field's text size; none: the dialog's.
+    std::optional<qreal> textPx;
     bool selectAll = false;
     // Answers the error text for a rejected entry, or none.
     std::function<std::optional<QString>(const QString &)> validator;

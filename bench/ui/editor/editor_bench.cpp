@@ -1,0 +1,119 @@
+#include "fakes/virtual_clock.h"
+#include "ui/editor/chart_field.h"
+#include "ui/editor/model/chart_completion.h"
+#include "ui/editor/model/chord_pro_editing_controller.h"
+#include "ui/editor/model/song_edit_pills.h"
+#include "ui/editor/model/song_edit_state.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr qsizetype kChartChars = 10'000;
+
+// A realistic chart of 10,000 characters: directives, sections with chords over most lines,
+// comments, a section label and a tab block, repeated.
+QString tenThousandCharChart()
+{
+    const QString header = QStringLiteral("{title: Long Road}\n{artist: The Loose Cables}\n{key: G}\n{tempo: 96}\n\n");
+    const QString block = QStringLiteral(
+        "{start_of_verse: Verse}\n"
+        "[G]Heading down south to the [D]land of the pines\n"
+        "I'm [Em]thumbing my way into [C]North Caroline\n"
+        "[G]Staring up the road and [D]pray to God I see [C]headlights\n"
+        "{end_of_verse}\n"
+        "{c: Drums in}\n"
+        "[Chorus]\n"
+        "{soc}\n"
+        "So [G]rock me mama like a [D]wagon wheel [Am7/G]\n"
+        "[Em]Rock me mama any[C]way you feel\n"
+        "{eoc}\n"
+        "{sot: Riff}\n"
+        "e|--3--2--0--|\n"
+        "B|--0--3--1--|\n"
+        "{eot}\n\n");
+    QString chart = header;
+    while (chart.size() < kChartChars)
+        chart += block;
+    return chart.left(kChartChars);
+}
+
+void BM_HighlightChartInFull(benchmark::State &state)
+{
+    QTextDocument document;
+    document.documentLayout();
+    ChartHighlightFormats formats;
+    formats.section.setFontWeight(QFont::Bold);
+    formats.chord.setFontWeight(QFont::Bold);
+    formats.comment.setForeground(Qt::darkGreen);
+    formats.otherDirective.setForeground(Qt::gray);
+    ChordProEditingController controller(formats, &document);
+    document.setPlainText(tenThousandCharChart());
+    for (auto _ : state)
+        controller.rehighlight();
+}
+BENCHMARK(BM_HighlightChartInFull)->Unit(benchmark::kMillisecond);
+
+// An open chord list over the chart's chords; each iteration is one typed character.
+void BM_RefilterOpenChordList(benchmark::State &state)
+{
+    VirtualClock clock;
+    ChartCompletion completion(clock);
+    const QString chart = tenThousandCharChart() + u'\n';
+    completion.reset({chart, chart.size(), chart.size()}, true);
+    const QString opened = chart + u'[';
+    completion.valueChanged({opened, opened.size(), opened.size()});
+    const QString typed[] = {opened + u'A', opened + QStringLiteral("Am")};
+    int i = 0;
+    for (auto _ : state) {
+        const QString &text = typed[i++ % 2];
+        completion.valueChanged({text, text.size(), text.size()});
+        if (!completion.isListOpen())
+            state.SkipWithError("the list closed");
+    }
+}
+BENCHMARK(BM_RefilterOpenChordList)->Unit(benchmark::kMicrosecond);
+
+// One key typed in the chart field: the edit, its re-highlighting, then what the page works out
+// on every change (derived key, tempo and time, the pill texts, the dirty test).
+void BM_KeystrokeInChart(benchmark::State &state)
+{
+    QWidget window;
+    window.resize(1100, 760);
+    auto *field = new ChartField(&window);
+    field->resize(1000, 700);
+    new ChordProEditingController(ChartHighlightFormats{}, field->document());
+    const QString chart = tenThousandCharChart();
+    field->setInitialText(chart);
+    window.show();
+    QApplication::processEvents();
+    field->setFocus();
+    QTextCursor cursor = field->textCursor();
+    cursor.setPosition(int(chart.size() / 2));
+    field->setTextCursor(cursor);
+    SongEditState editor{std::nullopt};
+    editor.texts.chart = chart;
+    int i = 0;
+    for (auto _ : state) {
+        // Typing and deleting in turn keeps the chart at its size.
+        QTest::keyClick(field, (i++ % 2) == 0 ? Qt::Key_A : Qt::Key_Backspace);
+        editor.texts.chart = field->chartText();
+        benchmark::DoNotOptimize(editorPills(editor, editor.derived()));
+        benchmark::DoNotOptimize(editor.isDirty());
+    }
+}
+BENCHMARK(BM_KeystrokeInChart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "common/async/task.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+class SongEditScreen;
+
+// What the tempo dialog answers: the beats per minute and the chosen time signature.
+struct TempoDialogResult {
+    int bpm = 0;
+    QString timeSignature;
+};
+
+// The song editor's operations that the import, autofill and attachment machinery provides; the
+// page binds its keys, pills and buttons to them.
+enum class SongEditOperation {
+    chartChanged,
+    autofillFromClipboard,
+    importFileUri,
+    pickChartFile,
+    findLyrics,
+    findOnYoutube,
+    openChordProGuide,
+    editSpotifyLink,
+    editYoutubeLink,
+    editAudioUrl,
+    attachAudioFile,
+    clearLocalAudio,
+    pickPdfChart,
+    clearPdfChart,
+    pickSongArt,
+    clearSongArt,
+};
+
+// The dialogs and operations other parts of the application fill in; a missing one answers
+// none or does nothing.
+struct SongEditSeams {
+    // The key dialog, given the current key text; the chosen key or none.
+    std::function<Task<std::optional<QString>>(QWidget *context, std::optional<QString> key)> showKeyDialog;
+    // The tempo dialog, given the tempo and the time signature; the result or none.
+    std::function<Task<std::optional<TempoDialogResult>>(QWidget *context, std::optional<qint64> bpm, QString time)>
+        showTempoDialog;
+    std::function<void(SongEditOperation, SongEditScreen &)> run;
+};

@@ -1,0 +1,285 @@
+#include "ui/editor/song_edit_screen.h"
+
+#include "db/app_database.h"
+#include "db/repositories/sqlite_repositories.h"
+#include "fakes/recording_song_local_edit.h"
+#include "import/resource_asset_bundle.h"
+#include "import/sample_songs.h"
+#include "import/tour_library.h"
+#include "repository/first_value.h"
+#include "repository/local_identity.h"
+#include "support/event_loop.h"
+#include "support/shell_fixture.h"
+#include "support/wait_until.h"
+#include "support/widget_grab.h"
+#include "ui/chart/chord_pro_view.h"
+#include "ui/editor/chart_field.h"
+#include "ui/editor/chord_pro_intellisense.h"
+#include "ui/editor/completion_popup.h"
+#include "ui/widgets/metadata_pill.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kEditorBand = QStringLiteral("band-1");
+
+class SongEditScreenTest : public ShellFixture {
+protected:
+    std::unique_ptr<AppDatabase> database = AppDatabase::inMemory(clock);
+    LocalIdentity identity;
+    SqliteRepositories repositories{*database, clock, identity};
+    RecordingSongLocalEdit localEdit{repositories.songs()};
+    QTemporaryDir dataDir;
+    std::vector<SongEditOperation> operations;
+    QStringList created;
+    // What the fake key dialog answers.
+    std::optional<QString> chosenKey;
+    QPointer<SongEditScreen> screen;
+
+    SongEditScreen::Services services()
+    {
+        SongEditSeams seams;
+        seams.run = [this](SongEditOperation operation, SongEditScreen &) { operations.push_back(operation); };
+        seams.showKeyDialog = [this](QWidget *, std::optional<QString>) -> Task<std::optional<QString>> { co_return chosenKey; };
+        return {screenServices(), pages(), root.messages(), keys, clock, repositories, localEdit, identity,
+                [path = dataDir.path()]() -> Task<QString> { co_return path; }, nullptr, nullptr,
+                buildAppTheme(AppThemeChoice::backstage), ChordProReferenceLinks::standard(), seams};
+    }
+
+    SongEditScreen *open(std::optional<Song> song = std::nullopt)
+    {
+        SongEditArguments arguments{kEditorBand, std::move(song)};
+        arguments.onCreated = [this](const QString &id) { created << id; };
+        screen = new SongEditScreen(std::move(arguments), services());
+        pushPage(screen);
+        settle();
+        processEventsUntil([this] { return screen && screen->focusWidget() != nullptr; }, 2000);
+        return screen;
+    }
+
+    Song storedSong(const QString &chart)
+    {
+        NewSong song{QStringLiteral("Old Crow"), kEditorBand, QStringLiteral("Wagon Wheel"), kLocalUser};
+        song.chordproBody = chart;
+        song.songKey = QStringLiteral("A");
+        return awaitTask(repositories.songs().create(std::move(song)));
+    }
+
+    std::vector<Song> songs() { return awaitTask(firstValue(repositories.songs().watchAll(kEditorBand))); }
+
+    void typeInto(QWidget *field, const QString &text)
+    {
+        field->setFocus();
+        QTest::keyClicks(field, text);
+        settle();
+    }
+    // A key event sent to the window, as the platform sends it (auto-repeat included).
+    void sendKey(QEvent::Type type, int key, bool autoRepeat = false)
+    {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(root.windowHandle(), &event);
+        settle();
+    }
+    bool pageOpen() { return screen && topRoute() == screen.data(); }
+};
+
+TEST_F(SongEditScreenTest, CtrlSEditsTheSpotifyLinkAndNeverSaves)
+{
+    open();
+    typeInto(screen->titleField(), QStringLiteral("Title"));
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(operations.back(), SongEditOperation::editSpotifyLink);
+    EXPECT_TRUE(songs().empty());
+    EXPECT_TRUE(pageOpen());
+}
+
+TEST_F(SongEditScreenTest, ABlankTitleIsRequiredAndTakesTheFocus)
+{
+    open();
+    typeInto(screen->chartField(), QStringLiteral("[G]la"));
+    press(Qt::Key_Return, Qt::ControlModifier);
+    auto *error = screen->findChild<QLabel *>(QStringLiteral("titleError"));
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->text(), QStringLiteral("Title is required"));
+    EXPECT_EQ(QApplication::focusWidget(), screen->titleField());
+    typeInto(screen->titleField(), QStringLiteral("x"));
+    EXPECT_FALSE(error->isVisible());
+    EXPECT_TRUE(songs().empty());
+}
+
+TEST_F(SongEditScreenTest, SavingTwiceQuicklyWritesOnceAndCloses)
+{
+    open();
+    typeInto(screen->titleField(), QStringLiteral("Once"));
+    typeInto(screen->chartField(), QStringLiteral("[C]one"));
+    press(Qt::Key_Return, Qt::ControlModifier);
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([this] { return !pageOpen(); }));
+    EXPECT_EQ(songs().size(), 1u);
+    EXPECT_EQ(created.size(), 1);
+}
+
+TEST_F(SongEditScreenTest, ATooLongTitleShowsTheLimitAndThePageStays)
+{
+    open();
+    screen->titleField()->setText(QString(121, u't'));
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([this] { return !root.messages().currentText().isEmpty(); }));
+    EXPECT_EQ(root.messages().currentText(), QStringLiteral("Title is too long. Limit is 120 characters."));
+    EXPECT_TRUE(pageOpen());
+    EXPECT_TRUE(screen->findChild<QWidget *>(QStringLiteral("saveButton"))->isEnabled());
+}
+
+TEST_F(SongEditScreenTest, TheKeyDialogsAnswerIsWrittenIntoTheChart)
+{
+    open(storedSong(QStringLiteral("[G]Heading down south")));
+    EXPECT_EQ(screen->pill(QStringLiteral("keyPill"))->label()->text(), QStringLiteral("Key A"));
+    chosenKey = QStringLiteral("A");
+    press(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(screen->chartField()->chartText(), QStringLiteral("{key:A}\n[G]Heading down south"));
+    EXPECT_EQ(QApplication::focusWidget(), screen->pill(QStringLiteral("keyPill")));
+
+    typeInto(screen->chartField(), QString());
+    screen->chartField()->replaceChartText(QStringLiteral("{tempo: fast}"));
+    settle();
+    MetadataPill *tempo = screen->pill(QStringLiteral("tempoPill"));
+    EXPECT_EQ(tempo->label()->text(), QStringLiteral("fast"));
+    EXPECT_NE(tempo->warningIcon(), nullptr);
+}
+
+TEST_F(SongEditScreenTest, LeavingAsksOnlyAboutRealChanges)
+{
+    const Song song = storedSong(QStringLiteral("[G]x"));
+    open(song);
+    typeInto(screen->titleField(), QStringLiteral("!"));
+    screen->titleField()->setText(song.title());
+    // Retyped to the initial text; an attached local audio file is no unsaved change.
+    screen->state().localAudio = LocalAudioRef(QStringLiteral("/m/a.mp3"), QStringLiteral("a.mp3"));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(pageOpen());
+
+    open(song);
+    typeInto(screen->artistField(), QStringLiteral(" and friends"));
+    press(Qt::Key_Escape);
+    QWidget *dialog = topRoute();
+    ASSERT_NE(dialog, screen.data());
+    const QStringList texts = [dialog] {
+        QStringList all;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            all << label->text();
+        return all;
+    }();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Discard changes?")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("This song has unsaved changes that will be lost.")));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(pageOpen());
+    press(Qt::Key_Escape);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(screen);
+}
+
+TEST_F(SongEditScreenTest, HoldingF8PreviewsTheChartUntilReleased)
+{
+    open(storedSong(QStringLiteral("{title: Wagon Wheel}\n[G]Heading down south")));
+    auto *body = screen->preview()->parentWidget();
+    sendKey(QEvent::KeyPress, Qt::Key_F8);
+    EXPECT_TRUE(screen->state().previewing);
+    EXPECT_TRUE(screen->preview()->isVisible());
+    // Auto-repeat arrives as press and release pairs.
+    for (int i = 0; i < 3; ++i) {
+        sendKey(QEvent::KeyRelease, Qt::Key_F8, true);
+        sendKey(QEvent::KeyPress, Qt::Key_F8, true);
+    }
+    EXPECT_TRUE(screen->state().previewing);
+    sendKey(QEvent::KeyRelease, Qt::Key_F8);
+    EXPECT_FALSE(screen->state().previewing);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), screen->chartField());
+    static_cast<void>(body);
+
+    // With the global menu open F8 does nothing.
+    press(Qt::Key_F2);
+    ASSERT_TRUE(menu.isOpen());
+    sendKey(QEvent::KeyPress, Qt::Key_F8);
+    EXPECT_FALSE(screen->state().previewing);
+}
+
+TEST_F(SongEditScreenTest, CompletionTakesItsKeysBeforeThePage)
+{
+    open(storedSong(QStringLiteral("[G]a [G]b [Am]c\n")));
+    ChartField *chart = screen->chartField();
+    chart->setFocus();
+    chart->moveCursor(QTextCursor::End);
+    QTest::keyClicks(chart, QStringLiteral("{te"));
+    settle();
+    ChartCompletion &completion = screen->intellisense()->completion();
+    ASSERT_TRUE(completion.isListOpen());
+    ASSERT_NE(screen->intellisense()->popup(), nullptr);
+    // Shift+Tab passes to the field; Esc closes only the list.
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(completion.isListOpen());
+    EXPECT_TRUE(pageOpen());
+
+    QTest::keyClick(chart, Qt::Key_Return);
+    QTest::keyClicks(chart, QStringLiteral("["));
+    settle();
+    ASSERT_TRUE(completion.isListOpen());
+    press(Qt::Key_Down);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(chart->chartText().endsWith(QStringLiteral("{te\n[Am]")));
+    EXPECT_EQ(QApplication::focusWidget(), chart);
+
+    // Enter inserts a line and closes the list.
+    QTest::keyClicks(chart, QStringLiteral("["));
+    settle();
+    press(Qt::Key_Return);
+    EXPECT_FALSE(completion.isListOpen());
+    EXPECT_TRUE(chart->chartText().endsWith(QStringLiteral("[\n")));
+}
+
+TEST_F(SongEditScreenTest, GrabsOfTheEditorWithItsCompletionAndItsPreview)
+{
+    ResourceAssetBundle assets;
+    QTemporaryDir artRoot;
+    SampleSongs samples{repositories, assets, [r = artRoot.path()]() -> Task<QString> { co_return r; }};
+    TourLibrary tour{samples};
+    const FirstRunBands bands = awaitTask(tour.seedFirstRunBands(kLocalUser));
+    const std::vector<Song> tourSongs = awaitTask(firstValue(repositories.songs().watchAll(bands.tourBand.id())));
+    ASSERT_FALSE(tourSongs.empty());
+    // The tour song with the most chords.
+    const auto chorded = std::max_element(tourSongs.begin(), tourSongs.end(), [](const Song &a, const Song &b) {
+        return a.chordproBody().count(u'[') < b.chordproBody().count(u'[');
+    });
+
+    root.resize(1100, 760);
+    open(*chorded);
+    ChartField *chart = screen->chartField();
+    chart->setFocus();
+    QTextCursor cursor = chart->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 6);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    chart->setTextCursor(cursor);
+    QTest::keyClicks(chart, QStringLiteral(" [A"));
+    settle();
+    ASSERT_TRUE(screen->intellisense()->completion().isListOpen());
+    QWidget *popup = screen->intellisense()->popup();
+    ASSERT_NE(popup, nullptr);
+    // The popup lies inside the window, beside the caret.
+    EXPECT_TRUE(root.rect().contains(popup->geometry()));
+    EXPECT_TRUE(screen->intellisense()->helpBox()->isVisible());
+    saveWidgetGrab(root, QStringLiteral("song_editor_completion"));
+
+    press(Qt::Key_Escape);
+    screen->setPreviewing(true);
+    settle();
+    saveWidgetGrab(root, QStringLiteral("song_editor_preview"));
+    screen->setPreviewing(false);
+    // The editing body keeps to its width inside its margins.
+    EXPECT_LE(screen->findChild<QWidget *>(QStringLiteral("editorBody"))->width(), SongEditScreen::kBodyMaxWidthPx);
+}
+
+} // namespace
