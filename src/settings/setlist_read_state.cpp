@@ -5,6 +5,7 @@
 #include "repository/settings_repository.h"
 
 #include <qcoro/qcorosignal.h>
+#include <QPointer>
 
 namespace {
 const QString kLastViewedKey = QStringLiteral("setlist_last_viewed");
@@ -58,11 +59,13 @@ Task<SetlistReadState> SetlistReadRecorder::markViewed(QString setlistId, QDateT
         auto turn = qCoro(this, &SetlistReadRecorder::turnFinished);
         co_await turn;
     }
-    // Hands the turn on however this step ends.
+    // Hands the turn on however this step ends, unless the recorder went while the write ran.
     struct NextTurn {
-        SetlistReadRecorder *recorder;
+        QPointer<SetlistReadRecorder> recorder;
         ~NextTurn()
         {
+            if (recorder.isNull())
+                return;
             ++recorder->m_serving;
             QMetaObject::invokeMethod(recorder, &SetlistReadRecorder::turnFinished, Qt::QueuedConnection);
         }
