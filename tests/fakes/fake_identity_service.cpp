@@ -91,6 +91,8 @@ FakeHttpResponse FakeIdentityService::refresh(const FakeHttpRequest &request)
 
 FakeHttpResponse FakeIdentityService::signInWithIdp(const FakeHttpRequest &request)
 {
+    if (!nextIdpAnswers.isEmpty())
+        return nextIdpAnswers.takeFirst();
     const Json body = bodyOf(request);
     const QUrlQuery credential(textOf(body, "postBody"));
     const Json claims = unsignedTokenClaims(credential.queryItemValue(QStringLiteral("id_token"), QUrl::FullyDecoded));

@@ -33,6 +33,8 @@ public:
 
     // When set, every refresh is answered with this.
     std::optional<FakeHttpResponse> refreshAnswer;
+    // Answers the next Google sign-ins take, in order, before the accounts are consulted.
+    QList<FakeHttpResponse> nextIdpAnswers;
     int refreshCount() const { return server.requestsTo(QStringLiteral("/v1/token")).size(); }
 
     FakeHttpServer server;
