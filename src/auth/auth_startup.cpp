@@ -95,9 +95,14 @@ AuthServices startAuthService(const EnvConfig &config, const CloudEndpoints &end
 
 Task<> purgeFreshContainerSessionIfPending(AuthService &service, bool offline, SettingsRepository &settings, Clock &clock)
 {
-    if (offline || co_await settings.get(kPurgeKey) != std::optional<QString>(QStringLiteral("1")))
+    if (offline)
         co_return;
-    if (co_await firstAuthState(service, clock)) {
+    // Named, and out of the condition: g++ 12 mishandles a co_await inside || or a comparison.
+    const std::optional<QString> pending = co_await settings.get(kPurgeKey);
+    if (pending != QStringLiteral("1"))
+        co_return;
+    const std::optional<AuthUser> restored = co_await firstAuthState(service, clock);
+    if (restored) {
         logDebug(QStringLiteral("Fresh container: purging a session the OS restored behind our back."));
         co_await service.signOut();
     }

@@ -7,17 +7,22 @@
 #include "sync/sync_status_controller.h"
 
 #include <QScopeGuard>
+#include <vector>
 
 namespace {
 const QString kPendingKey = QStringLiteral("cloud_guard.pending");
 const QString kStrikesKey = QStringLiteral("cloud_guard.strikes");
 const QString kTrippedBuildKey = QStringLiteral("cloud_guard.tripped_build");
 
-// One key after another, in order; the settings table outlives the guard.
+// The keys in order (the library runs its writes one after another), all asked for before the
+// first wait, so the settings table is not touched again once the writes are under way.
 Task<> writeGuardKeys(SettingsRepository &settings, QList<std::pair<QString, QString>> values)
 {
+    std::vector<Task<>> writes;
     for (const auto &[key, value] : values)
-        co_await settings.set(key, value);
+        writes.push_back(settings.set(key, value));
+    for (Task<> &write : writes)
+        co_await write;
 }
 } // namespace
 
@@ -60,6 +65,8 @@ Task<bool> CloudLaunchGuard::decide(Alive alive)
     SettingsRepository &settings = m_settings;
     if (const std::shared_ptr<OneShotSignal> clear = m_pendingClear)
         co_await clear->wait();
+    if (!*alive)
+        co_return false;
     std::optional<QString> running;
     try {
         const QString build = co_await m_buildNumber();
@@ -75,9 +82,15 @@ Task<bool> CloudLaunchGuard::decide(Alive alive)
     if (running && m_trippedBuild && *running != *m_trippedBuild) {
         // Another build runs now: it gets a fresh start.
         co_await clearKeys(alive);
+        if (!*alive)
+            co_return false;
     }
-    const bool pending = co_await settings.get(kPendingKey) == std::optional<QString>(QStringLiteral("true"));
-    const int strikes = (co_await settings.get(kStrikesKey)).value_or(QStringLiteral("0")).toInt();
+    const std::optional<QString> pendingValue = co_await settings.get(kPendingKey);
+    if (!*alive)
+        co_return false;
+    const std::optional<QString> strikesValue = co_await settings.get(kStrikesKey);
+    const bool pending = pendingValue == QStringLiteral("true");
+    const int strikes = strikesValue.value_or(QStringLiteral("0")).toInt();
     if (!*alive)
         co_return false;
     if (pending) {

@@ -36,7 +36,8 @@
 
 AppSession::AppSession(QMainWindow *window, Platform platform, AppScreens screens)
     : QObject(window), m_window(window), m_platform(platform), m_screens(std::move(screens)), m_keys(this),
-      m_coachTour(std::make_unique<FirstRunCoachTour>(platform.clock, m_keys))
+      m_coachTour(std::make_unique<FirstRunCoachTour>(platform.clock, m_keys)),
+      m_urlLauncher(std::make_unique<DesktopUrlLauncher>())
 {
     // The themed, empty window while the start-up runs.
     replaceRoot();
@@ -53,7 +54,6 @@ UpdateNotices &AppSession::updateNotices(AppRoot &root)
     if (!m_updateChecks) {
         m_updateSource = std::make_unique<HttpUpdateManifestSource>(endpoints.manifestUrl, m_platform.clock);
         m_updateChecks = std::make_unique<UpdateChecks>(*m_updateSource);
-        m_urlLauncher = std::make_unique<DesktopUrlLauncher>();
     }
     m_links = std::make_unique<ExternalLinks>(*m_urlLauncher, root.messages());
     m_updateNotices.reset(new UpdateNotices{*m_updateChecks, BuildInfo::load().version, endpoints.downloadPageUrl, *m_links,
@@ -85,8 +85,11 @@ Task<> AppSession::startUp()
 {
     const QString databasePath = co_await resolveDatabasePathSafely(m_platform.dataDirectory);
     try {
+        // The sign-in's browser visit goes through the desktop's launcher.
+        const BrowserOpener openBrowser = [launcher = m_urlLauncher.get()](const QUrl &url) { return launcher->openUrl(url); };
         m_products = co_await buildStageQuire(StartupInputs{m_platform.dataDirectory, m_platform.preferences, m_platform.clock,
-                                                            m_platform.window, m_platform.displays});
+                                                            m_platform.window, m_platform.displays, openBrowser,
+                                                            m_platform.startAuth});
         showRoot();
     } catch (const StartupFailure &failure) {
         showFailure(failure.withDatabasePath(databasePath));

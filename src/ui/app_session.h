@@ -40,6 +40,8 @@ public:
         PreferenceStore &preferences;
         DesktopWindow &window;
         DisplayInfo &displays;
+        // Makes the account service; none: from the build's cloud configuration.
+        std::function<AuthServices(const QString &dataDirectory)> startAuth = {};
     };
 
     // The screens above the shell come from the application.

@@ -1,6 +1,11 @@
 #include "ui/startup/startup_sequence.h"
 
 #include "analytics/pilot_analytics.h"
+#include "auth/account/auth_service.h"
+#include "auth/cloud_launch_guard.h"
+#include "auth/cloud_launch_wiring.h"
+#include "auth/identity_mirror.h"
+#include "config/build_info.h"
 #include "common/async/fire_and_forget.h"
 #include "common/errors.h"
 #include "common/log.h"
@@ -16,6 +21,7 @@
 #include "settings/video_size.h"
 #include "sync/sync_now_controller.h"
 #include "sync/sync_status_controller.h"
+#include "ui/startup/cloud_guard_lifecycle.h"
 #include "ui/startup/startup_step.h"
 #include "ui/window/desktop_window.h"
 #include "ui/window/desktop_window_placement_controller.h"
@@ -35,11 +41,10 @@ Task<> openLibrary(AppDatabase &database)
     co_await database.run(std::move(touch));
 }
 
-// A session restored into a fresh data directory can only come from a signed-in service; the
-// offline service, the only one yet, has none. The purge joins with the authentication service.
-Task<> purgeFreshContainerSession()
+// The running build's number, for the cloud launch guard.
+Task<QString> runningBuildNumber()
 {
-    co_return;
+    co_return BuildInfo::load().buildNumber;
 }
 
 Task<StartupProducts> runSteps(StartupInputs inputs)
@@ -50,8 +55,10 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
     // The preference store opens on first use by its readers.
     co_await startupStep<void>(QStringLiteral("Device settings storage initialization"), []() -> Task<> { co_return; });
 
-    // Joins when the subsystems land, in this order: the artwork disk cache; the authentication
-    // service (offline here); analytics and crash reporting only when the cloud SDK started.
+    // Joins here: the artwork disk cache.
+    products.auth = inputs.startAuth ? inputs.startAuth(products.dataDirectory)
+                                     : startAuthService(products.dataDirectory, inputs.openBrowser, inputs.clock);
+    AuthService &auth = *products.auth.service;
     products.identity = std::make_unique<LocalIdentity>();
     fireAndForget(initDesktopTelemetry(), QStringLiteral("desktop telemetry"));
     products.windowPlacement = std::make_unique<DesktopWindowPlacementController>(inputs.window, inputs.displays, inputs.preferences);
@@ -68,13 +75,15 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
     products.repositories = std::make_unique<SqliteRepositories>(database, inputs.clock, *products.identity);
     // Joins here: the library snapshot service over the same database.
     co_await startupStep<void>(QStringLiteral("Database open/migration"), [&] { return openLibrary(database); });
-    co_await startupStep<void>(QStringLiteral("Fresh-container session purge"), [] { return purgeFreshContainerSession(); });
-    // Joins here: the identity mirror of the auth state.
+    SettingsRepository &settings = products.repositories->settings();
+    const bool offline = products.auth.rest == nullptr;
+    co_await startupStep<void>(QStringLiteral("Fresh-container session purge"),
+                               [&] { return purgeFreshContainerSessionIfPending(auth, offline, settings, inputs.clock); });
+    products.identityMirror = syncIdentityToAuth(auth, *products.identity, *products.repositories);
     products.syncStatus = std::make_unique<SyncStatusController>(inputs.clock);
     products.syncNow = std::make_unique<SyncNowController>();
     products.activeSync = std::make_unique<ActiveSyncController>();
 
-    SettingsRepository &settings = products.repositories->settings();
     products.theme = co_await startupStep<std::unique_ptr<ThemeModeController>>(
         QStringLiteral("Theme initialization"), [&] { return ThemeModeController::load(inputs.preferences); });
     products.chartFont = co_await startupStep<std::unique_ptr<ChartFontController>>(
@@ -92,11 +101,17 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
         QStringLiteral("Unsynced-bands state initialization"), [&] { return UnsyncedBandsController::load(settings); });
     products.syncFailedBands = co_await startupStep<std::unique_ptr<SyncFailedBandsController>>(
         QStringLiteral("Sync-failed-bands state initialization"), [&] { return SyncFailedBandsController::load(settings); });
-    // Joins here: the join client and band manager, the cloud launch guard, the players and exit
-    // observer.
+    // Joins here: the join client and band manager.
+    products.cloudGuard = std::make_unique<CloudLaunchGuard>(runningBuildNumber, settings, *products.syncStatus, inputs.clock);
+    products.cloudGuardLifecycle = std::make_unique<CloudGuardLifecycle>(*products.cloudGuard);
+    // Joins here: the players and exit observer.
     placement.listen();
-    // Joins here: the backup service, the auth-state listener, the marketing-consent store, the
-    // art cache sweep, the band menu opener, the join-link listener and the engine factory.
+    // Joins here: the backup service. The band bootstrap and the automatic backup join the auth
+    // listener and the attended pass with the band and backup services; until then they settle at once.
+    products.cloudLaunch = std::make_unique<CloudLaunchWiring>(
+        CloudLaunchWork{auth, *products.cloudGuard, *products.activeBand, *products.activeSync, {}, {}});
+    // Joins here: the marketing-consent store, the art cache sweep, the band menu opener, the
+    // join-link listener and the engine factory.
     co_return products;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "auth/auth_startup.h"
 #include "common/async/task.h"
+#include "common/observable/stream.h"
 #include "common/observable/value_holder.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class ActiveBandController;
@@ -11,6 +14,9 @@ class ActiveSyncController;
 class AppDatabase;
 class ChartFontController;
 class Clock;
+class CloudGuardLifecycle;
+class CloudLaunchGuard;
+class CloudLaunchWiring;
 class DataDirectory;
 class DesktopWindow;
 class DesktopWindowPlacementController;
@@ -34,15 +40,22 @@ struct StartupInputs {
     Clock &clock;
     DesktopWindow &window;
     DisplayInfo &displays;
+    // Opens a sign-in's address in the browser; none: the browser cannot be opened.
+    BrowserOpener openBrowser = {};
+    // Makes the account service over the data directory; none: from the build's cloud
+    // configuration (tests pass their fakes' endpoints).
+    std::function<AuthServices(const QString &dataDirectory)> startAuth = {};
 };
 
 // The long-lived services the start-up creates, once, for the root view.
 struct StartupProducts {
     QString dataDirectory;
+    AuthServices auth;
     std::unique_ptr<LocalIdentity> identity;
     std::unique_ptr<DesktopWindowPlacementController> windowPlacement;
     std::unique_ptr<AppDatabase> database;
     std::unique_ptr<SqliteRepositories> repositories;
+    StreamSubscription identityMirror;
     std::unique_ptr<SyncStatusController> syncStatus;
     std::unique_ptr<SyncNowController> syncNow;
     std::unique_ptr<ActiveSyncController> activeSync;
@@ -55,6 +68,9 @@ struct StartupProducts {
     std::unique_ptr<ActiveBandController> activeBand;
     std::unique_ptr<UnsyncedBandsController> unsyncedBands;
     std::unique_ptr<SyncFailedBandsController> syncFailedBands;
+    std::unique_ptr<CloudLaunchGuard> cloudGuard;
+    std::unique_ptr<CloudGuardLifecycle> cloudGuardLifecycle;
+    std::unique_ptr<CloudLaunchWiring> cloudLaunch;
 
     StartupProducts();
     StartupProducts(StartupProducts &&) noexcept;

@@ -1,12 +1,20 @@
+#include "auth/auth_startup.h"
+#include "auth/cloud_launch_guard.h"
+#include "auth/rest_auth_service.h"
 #include "common/errors.h"
+#include "common/log.h"
+#include "config/cloud_endpoints.h"
+#include "config/env_config.h"
 #include "db/app_database.h"
 #include "db/data_directory.h"
 #include "db/repositories/sqlite_repositories.h"
 #include "db/repositories/sqlite_settings_repository.h"
 #include "fakes/fake_desktop_window.h"
 #include "fakes/fake_display_info.h"
+#include "fakes/fake_identity_service.h"
 #include "fakes/memory_preference_store.h"
 #include "fakes/virtual_clock.h"
+#include "repository/local_identity.h"
 #include "settings/band_state.h"
 #include "settings/chart_font_controller.h"
 #include "settings/library_art_size.h"
@@ -15,6 +23,7 @@
 #include "settings/video_size.h"
 #include "support/event_loop.h"
 #include "support/qt_printers.h"
+#include "support/wait_until.h"
 #include "ui/shell/page_stack.h"
 #include "ui/shell/shell_message_bar.h"
 #include "ui/startup/startup_failure_screen.h"
@@ -48,7 +57,92 @@ StartupFailure failureOf(Task<StartupProducts> task)
     return StartupFailure(QString(), QString(), QString(), QString());
 }
 
+// The account service of a build whose cloud configuration names the fake identity service;
+// without an API key the configuration is incomplete.
+std::function<AuthServices(const QString &)> authOver(FakeIdentityService &identity, Clock &clock, QString apiKey)
+{
+    return [&identity, &clock, apiKey](const QString &dataDirectory) {
+        EnvConfig config = EnvConfig::forEnv(Env::dev);
+        config.apiKey = apiKey;
+        CloudEndpoints endpoints = CloudEndpoints::development(config.apiBaseUrl);
+        endpoints.identityToolkit = identity.identityToolkit();
+        endpoints.tokenRefresh = identity.tokenRefresh();
+        return startAuthService(config, endpoints, dataDirectory, {}, clock);
+    };
+}
+
+QString purgeKeyOf(const StartupProducts &products)
+{
+    return awaitTask(products.repositories->settings().get(QStringLiteral("auth.fresh_container_session_purge_pending"))).value_or(QString());
+}
+
 } // namespace
+
+TEST(StartupSequence, WithoutACloudConfigurationTheRunIsSignedOut)
+{
+    QTemporaryDir dir;
+    DataDirectory data = dataDirectoryAt(dir.path());
+    VirtualClock clock;
+    MemoryPreferenceStore preferences;
+    FakeDesktopWindow window;
+    FakeDisplayInfo displays;
+    FakeIdentityService identity;
+    QStringList logged;
+    ScopedLogSink sink([&logged](LogChannel, const QString &line) { logged << line; });
+    const StartupProducts products = awaitTask(
+        buildStageQuire(StartupInputs{data, preferences, clock, window, displays, {}, authOver(identity, clock, QString())}));
+    EXPECT_EQ(products.auth.rest, nullptr);
+    ASSERT_TRUE(processEventsUntil([&products] { return products.identity->isAuthResolved(); }));
+    EXPECT_EQ(products.identity->uid(), std::nullopt);
+    EXPECT_EQ(logged.filter(QStringLiteral("continuing signed out")).size(), 1);
+    EXPECT_EQ(products.cloudGuard->state(), CloudGuardState::undecided);
+    EXPECT_NE(products.theme, nullptr) << "the local services are all there";
+    EXPECT_NE(products.syncFailedBands, nullptr);
+    awaitTask(products.database->close());
+}
+
+TEST(StartupSequence, AStoredSessionIsTheFirstAuthStateUnlessTheLibraryIsNew)
+{
+    QTemporaryDir dir;
+    DataDirectory data = dataDirectoryAt(dir.path());
+    VirtualClock clock;
+    MemoryPreferenceStore preferences;
+    FakeDesktopWindow window;
+    FakeDisplayInfo displays;
+    FakeIdentityService identity(&clock);
+    const RestSessionStore stored(QDir(dir.path()).filePath(QStringLiteral("auth/session.json")));
+    const QString refreshToken =
+        identity.addAccount({QStringLiteral("uid-bo"), false, QStringLiteral("g-bo"), QStringLiteral("bo@example.test")});
+    const auto start = [&] {
+        return awaitTask(buildStageQuire(
+            StartupInputs{data, preferences, clock, window, displays, {}, authOver(identity, clock, FakeIdentityService::kApiKey)}));
+    };
+    {
+        // A new library found a session it did not make: the operating system restored it.
+        ASSERT_TRUE(stored.write(refreshToken, QStringLiteral("uid-bo")));
+        const StartupProducts products = start();
+        ASSERT_NE(products.auth.rest, nullptr);
+        EXPECT_EQ(products.auth.service->currentUser(), std::nullopt);
+        EXPECT_EQ(purgeKeyOf(products), "0");
+        awaitTask(products.auth.rest->flushSessionFile());
+        processEventsUntil([&identity] { return identity.refreshCount() > 0; });
+        processPendingEvents();
+        awaitTask(products.auth.rest->flushSessionFile());
+        EXPECT_EQ(stored.read(), std::nullopt) << "a late answer of the resume never writes the file back";
+        awaitTask(products.database->close());
+    }
+    ASSERT_TRUE(stored.write(refreshToken, QStringLiteral("uid-bo")));
+    const StartupProducts products = start();
+    ASSERT_TRUE(processEventsUntil([&products] { return products.identity->isAuthResolved(); }));
+    EXPECT_EQ(products.identity->uid(), "uid-bo") << "the first auth state is the stored account";
+    EXPECT_FALSE(products.identity->isAnonymous());
+    EXPECT_TRUE(processEventsUntil([&products] { return products.cloudGuard->state() == CloudGuardState::armed; }));
+    // Bootstrap and backup settle at once until the band and backup services join.
+    EXPECT_TRUE(processEventsUntil([&products] {
+        return awaitTask(products.repositories->settings().get(QStringLiteral("cloud_guard.pending"))) == QStringLiteral("false");
+    }));
+    awaitTask(products.database->close());
+}
 
 TEST(StartupSequence, CreatesTheDeviceControllersFromTheirStoredValues)
 {
