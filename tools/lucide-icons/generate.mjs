@@ -28,6 +28,7 @@ const glyphs = [
   ['arrowUp', 'arrow-up'], ['arrowDown', 'arrow-down'],
   ['check', 'check'], ['eye', 'eye'], ['pencil', 'pencil'], ['video', 'video'], ['fileText', 'file-text'],
   ['circleHelp', 'circle-question-mark'], ['fileMusic', 'file-music'],
+  ['mailOpen', 'mail-open'],
 ];
 
 const num = (v) => Number(v);

@@ -5,6 +5,7 @@
 #include "keyboard/modal_layer_host.h"
 #include "keyboard/shortcut_tooltip.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +24,23 @@ QLabel *titleLabel(const QString &title, QWidget *parent)
     label->setFont(font);
     return label;
 }
+
+// The scroll area of a form's body, whose size hint follows the body as it grows (an error under
+// a field): a plain scroll area keeps the body's first hint.
+class FormBodyArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        const QWidget *body = widget();
+        if (body == nullptr)
+            return QScrollArea::sizeHint();
+        const int width = std::max(minimumWidth(), body->sizeHint().width());
+        const int height = body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height();
+        return QSize(width, height);
+    }
+};
 
 } // namespace
 
@@ -48,14 +66,20 @@ void FormDialog::buildFloating()
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(16);
     column->addWidget(titleLabel(m_options.title, this));
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new FormBodyArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The dialog's own background shows behind its body.
+    scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = scroll;
     if (m_options.body) {
+        m_options.body->installEventFilter(this);
         if (m_options.width)
             m_options.body->setFixedWidth(*m_options.width);
         scroll->setWidget(m_options.body);
-        scroll->setMinimumWidth(m_options.body->sizeHint().width());
+        m_options.body->setAutoFillBackground(false);
+        // A body of a given width gets all of it: a wrapped text's hint is narrower.
+        scroll->setMinimumWidth(m_options.width.value_or(m_options.body->sizeHint().width()));
     }
     column->addWidget(scroll, 1);
     DialogActionsOptions actions;
@@ -115,9 +139,19 @@ void FormDialog::buildFullScreen()
     column->addWidget(scroll, 1);
 }
 
+bool FormDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_options.body && event->type() == QEvent::LayoutRequest && m_scroll)
+        m_scroll->updateGeometry();
+    return QFrame::eventFilter(watched, event);
+}
+
 void FormDialog::open(ModalLayerHost &host)
 {
-    host.openModal(this, ModalLayerHost::Options{m_fullScreen, [this] { cancel(); }});
+    std::function<void()> dismiss;
+    if (m_options.barrierDismisses)
+        dismiss = [this] { cancel(); };
+    host.openModal(this, ModalLayerHost::Options{m_fullScreen, std::move(dismiss)});
 }
 
 void FormDialog::setCanCancel(bool canCancel)

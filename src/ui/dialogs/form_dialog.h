@@ -9,6 +9,7 @@
 
 class ModalLayerHost;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 
 // The frame of form dialogs: floating with Cancel and confirm buttons on windows at least
@@ -26,6 +27,8 @@ public:
         QString confirmTooltip;
         DialogConfirmKey confirmKey = DialogConfirmKey::Enter;
         bool canCancel = true;
+        // A click beside the dialog cancels it (while it can be cancelled); off: it does nothing.
+        bool barrierDismisses = true;
         std::optional<int> width; // the body's width when floating
     };
 
@@ -40,6 +43,10 @@ public:
     // While busy a form cannot be cancelled by any means.
     void setCanCancel(bool canCancel);
 
+protected:
+    // A body that grows (an error appears under a field) lets the dialog grow with it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildFloating();
     void buildFullScreen();
@@ -49,4 +56,5 @@ private:
     bool m_fullScreen;
     QPushButton *m_cancelButton = nullptr;
     QToolButton *m_closeButton = nullptr;
+    QScrollArea *m_scroll = nullptr;
 };

@@ -46,6 +46,7 @@ enum class LucideGlyph {
     fileText,
     circleHelp,
     fileMusic,
+    mailOpen,
 };
 
 struct LucideGlyphData {

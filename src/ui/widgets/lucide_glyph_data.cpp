@@ -154,6 +154,8 @@ const std::vector<LucideGlyphData> &lucideGlyphData()
         "M14 2v5a1 1 0 0 0 1 1h5",
         "M8 20v-7l3 1.474",
         "M4 20a2 2 0 1 0 4 0a2 2 0 1 0 -4 0z"}}, // file-music
+    {LucideGlyph::mailOpen, {"M21.2 8.4c.5 .38 .8 .97 .8 1.6v10a2 2 0 0 1-2 2H4a2 2 0 0 1-2-2V10a2 2 0 0 1 .8-1.6l8-6a2 2 0 0 1 2.4 0z",
+        "m22 10-8.97 5.7a1.94 1.94 0 0 1-2.06 0L2 10"}}, // mail-open
     };
     return data;
 }
