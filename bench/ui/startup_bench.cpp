@@ -1,7 +1,13 @@
+#include "auth/auth_startup.h"
+#include "auth/rest_session_store.h"
 #include "common/clock.h"
+#include "config/cloud_endpoints.h"
+#include "config/env_config.h"
 #include "db/app_database.h"
 #include "db/data_directory.h"
+#include "fakes/fake_identity_service.h"
 #include "fakes/memory_preference_store.h"
+#include "fakes/unsigned_token.h"
 #include "support/event_loop.h"
 #include "ui/app_session.h"
 #include "ui/home/app_tab_shell.h"
@@ -9,6 +15,8 @@
 #include "ui/library/song_list_screen.h"
 #include "ui/lists/keyboard_list_navigator.h"
 #include "ui/shell/app_root.h"
+#include "ui/window/qt_desktop_window.h"
+#include "ui/window/qt_display_info.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +43,8 @@ void writeLibrary(const QString &path, const Clock &clock)
         session.write({"bands"}, "INSERT INTO bands (id, name, band_code, created_at, updated_at, updated_by) VALUES (?, ?, ?, ?, ?, ?)",
                       {"band", "Wedding Set", "LOCAL1", qint64(1'700'000'000), qint64(1'700'000'000), "local-user"});
         session.write({"settings"}, "INSERT INTO settings (key, value) VALUES ('activeBandId', 'band')", {});
+        // Not a new library: a stored session is this library's own.
+        session.write({"settings"}, "UPDATE settings SET value = '0' WHERE key = 'auth.fresh_container_session_purge_pending'", {});
         const QString body = QStringLiteral("{title: Song}\n{key: G}\n[G]Some [C]words of a [D]verse\n").repeated(20);
         for (int i = 0; i < 10'000; ++i) {
             session.write({"songs"},
@@ -46,6 +56,19 @@ void writeLibrary(const QString &path, const Clock &clock)
     };
     awaitTask(database->transaction(std::move(fill)));
     awaitTask(database->close());
+}
+
+// The account service of a build with a cloud configuration, over the fake identity service.
+std::function<AuthServices(const QString &)> authOver(FakeIdentityService &identity, Clock &clock)
+{
+    return [&identity, &clock](const QString &dataDirectory) {
+        EnvConfig config = EnvConfig::forEnv(Env::dev);
+        config.apiKey = FakeIdentityService::kApiKey;
+        CloudEndpoints endpoints = CloudEndpoints::development(config.apiBaseUrl);
+        endpoints.identityToolkit = identity.identityToolkit();
+        endpoints.tokenRefresh = identity.tokenRefresh();
+        return startAuthService(config, endpoints, dataDirectory, {}, clock);
+    };
 }
 
 // Whether the start-up is done: the tab shell shows, or the Songs tab shows its first tiles.
@@ -64,11 +87,25 @@ bool startupReached(StartupEnd end, AppRoot *root)
 }
 
 // From the start of the start-up sequence to the first frame of the tab shell (or of the Songs
-// tab's first tiles), in process and offscreen, over a library of 10,000 songs.
+// tab's first tiles), in process and offscreen, over a library of 10,000 songs, with the cloud
+// account service. With the argument 1 a stored session is resumed, and the identity service
+// answers its refresh only after 5 seconds: the start-up must not wait for it.
 void startToFirstFrame(benchmark::State &state, StartupEnd end)
 {
+    const bool storedSession = state.range(0) == 1;
     QTemporaryDir dir;
     SystemClock clock;
+    FakeIdentityService identity(&clock);
+    const QString refreshToken =
+        identity.addAccount({QStringLiteral("uid-bo"), false, QStringLiteral("g-bo"), QStringLiteral("bo@example.test")});
+    if (storedSession) {
+        const Json renewed{{"user_id", "uid-bo"},
+                           {"id_token", unsignedToken({{"sub", "uid-bo"}, {"firebase", {{"sign_in_provider", "google.com"}}}}).toStdString()},
+                           {"refresh_token", refreshToken.toStdString()},
+                           {"expires_in", "3600"}};
+        identity.refreshAnswer = FakeHttpResponse{.status = 200, .body = QByteArray::fromStdString(renewed.dump()),
+                                                  .delay = std::chrono::seconds(5)};
+    }
     writeLibrary(dir.path(), clock);
     const QString library = QDir(dir.path()).filePath(QStringLiteral("stagequire.sqlite"));
     // Every run starts on its own copy of the library and keeps its window and services until the
@@ -78,14 +115,19 @@ void startToFirstFrame(benchmark::State &state, StartupEnd end)
     std::vector<std::unique_ptr<MemoryPreferenceStore>> stores;
     std::vector<std::unique_ptr<LibraryScreens>> screens;
     std::vector<std::unique_ptr<QMainWindow>> windows;
+    std::vector<std::unique_ptr<QtDesktopWindow>> desktopWindows;
+    QtDisplayInfo displays;
     for (auto _ : state) {
         const QString copy = copies.emplace_back(std::make_unique<QTemporaryDir>())->path();
         QFile::copy(library, QDir(copy).filePath(QStringLiteral("stagequire.sqlite")));
+        if (storedSession)
+            RestSessionStore(QDir(copy).filePath(QStringLiteral("auth/session.json"))).write(refreshToken, QStringLiteral("uid-bo"));
         DataDirectory &data = *directories.emplace_back(std::make_unique<DataDirectory>(dataDirectoryAt(copy)));
         MemoryPreferenceStore &preferences = *stores.emplace_back(std::make_unique<MemoryPreferenceStore>());
         auto &window = windows.emplace_back(std::make_unique<QMainWindow>());
         window->resize(1200, 800);
         window->show();
+        QtDesktopWindow &desktopWindow = *desktopWindows.emplace_back(std::make_unique<QtDesktopWindow>(*window, clock));
         QElapsedTimer elapsed;
         elapsed.start();
         auto &library = screens.emplace_back(std::make_unique<LibraryScreens>(clock));
@@ -96,7 +138,8 @@ void startToFirstFrame(benchmark::State &state, StartupEnd end)
                 return tab.tabIndex == 0 ? songs->songsTab(app, tab) : nullptr;
             };
         }
-        auto *session = new AppSession(window.get(), AppSession::Platform{clock, data, preferences}, pages);
+        auto *session = new AppSession(
+            window.get(), AppSession::Platform{clock, data, preferences, desktopWindow, displays, authOver(identity, clock)}, pages);
         Task<> run = session->run();
         while (!startupReached(end, session->root())) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -114,6 +157,7 @@ void startToFirstFrame(benchmark::State &state, StartupEnd end)
     while (settle.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     windows.clear();
+    desktopWindows.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -121,13 +165,13 @@ void BM_StartToFirstFrameOfTheTabShell(benchmark::State &state)
 {
     startToFirstFrame(state, StartupEnd::tabShell);
 }
-BENCHMARK(BM_StartToFirstFrameOfTheTabShell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToFirstFrameOfTheTabShell)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_StartToFirstSongTiles(benchmark::State &state)
 {
     startToFirstFrame(state, StartupEnd::songTiles);
 }
-BENCHMARK(BM_StartToFirstSongTiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToFirstSongTiles)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

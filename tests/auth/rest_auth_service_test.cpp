@@ -226,8 +226,12 @@ TEST_F(RestAuthServiceTest, EmailCodesSignInAndOnlyAGuestUpgradeSendsItsToken)
 
 TEST_F(RestAuthServiceTest, NoTokenCodeOrVerifierReachesTheLog)
 {
+    const QString storedToken = identity.addAccount({QStringLiteral("uid-cy"), false, QStringLiteral("g-cy"), QStringLiteral("cy@example.test")});
+    ASSERT_TRUE(RestSessionStore(sessionPath).write(storedToken, QStringLiteral("uid-cy")));
     auto service = makeService();
-    finish(service->signInWithGoogle(nullptr));
+    ASSERT_TRUE(processEventsUntil([&service] { return service->currentUser() && service->currentUser()->email(); }));
+    finish(service->signInAnonymously());
+    finish(service->linkGoogleAccount(nullptr));
     finish(service->sendEmailSignInCode(QStringLiteral("bo@example.test")));
     finish(service->verifyEmailSignInCode(FakeEmailCodeService::kCode, QStringLiteral("bo@example.test"), false));
     clock.advance(3600s);

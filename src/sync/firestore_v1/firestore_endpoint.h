@@ -12,7 +12,8 @@ struct FirestoreEndpoint {
     bool plainText = false;
     QString projectId;
 
-    // The local emulator at 127.0.0.1:8080 in plain text when the environment uses emulators,
-    // else the Firestore service over TLS with the system's roots.
+    // Firestore as the build's cloud endpoints place it: the local emulator at 127.0.0.1:8080 in
+    // plain text when the environment uses emulators, else the service over TLS with the
+    // system's roots.
     static FirestoreEndpoint forEnv(const EnvConfig &config);
 };
