@@ -6,8 +6,7 @@
 // The pdf_charts rows.
 class SqlitePdfChartRepository final : public SqliteSongScopedFileRepository<PdfChartRepository, PdfChartRef> {
 public:
-    SqlitePdfChartRepository(AppDatabase &database, const Clock &clock)
-        : SqliteSongScopedFileRepository(database, clock, tables::pdfCharts())
-    {
-    }
+    SqlitePdfChartRepository(AppDatabase &database, const Clock &clock);
+    // Out of line, so that the row code is compiled here alone, not in every holder.
+    ~SqlitePdfChartRepository() override;
 };

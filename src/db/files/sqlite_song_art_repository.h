@@ -6,18 +6,9 @@
 // The song_art rows.
 class SqliteSongArtRepository final : public SqliteSongScopedFileRepository<SongArtRepository, SongArtRef> {
 public:
-    SqliteSongArtRepository(AppDatabase &database, const Clock &clock)
-        : SqliteSongScopedFileRepository(database, clock, tables::songArt())
-    {
-    }
+    SqliteSongArtRepository(AppDatabase &database, const Clock &clock);
+    // Out of line, so that the row code is compiled here alone, not in every holder.
+    ~SqliteSongArtRepository() override;
 
-    WatchedPtr<SongArtRefs> watchAll() override
-    {
-        return watchQuery(m_database, {m_table->name}, [table = m_table](DbSession &session) {
-            SongArtRefs refs;
-            for (const SongFileRow &row : songFileRows::all(session, *table))
-                refs.emplace(row.songId, toRef(row));
-            return refs;
-        });
-    }
+    WatchedPtr<SongArtRefs> watchAll() override;
 };

@@ -12,6 +12,8 @@ SqliteRepositories::SqliteRepositories(AppDatabase &database, const Clock &clock
 {
 }
 
+SqliteRepositories::~SqliteRepositories() = default;
+
 Task<> SqliteRepositories::migrateAttribution(QString fromUid, QString toUid)
 {
     return m_bandOperations.migrateAttribution(std::move(fromUid), std::move(toUid));

@@ -26,6 +26,8 @@ class SqliteRepositories final : public Repositories {
 public:
     // New songs, setlists and notes take their ids from newId.
     SqliteRepositories(AppDatabase &database, const Clock &clock, const LocalIdentity &identity, RowIdSource newId = newUuid);
+    // Out of line, so that the stores' template code is compiled here alone, not in every user.
+    ~SqliteRepositories() override;
     SqliteRepositories(const SqliteRepositories &) = delete;
     SqliteRepositories &operator=(const SqliteRepositories &) = delete;
 

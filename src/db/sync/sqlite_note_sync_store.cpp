@@ -5,6 +5,8 @@ SqliteNoteSyncStore::SqliteNoteSyncStore(AppDatabase &database, const Clock &clo
 {
 }
 
+SqliteNoteSyncStore::~SqliteNoteSyncStore() = default;
+
 Task<> SqliteNoteSyncStore::purge(QString id)
 {
     return m_database.run([id](DbSession &session) {

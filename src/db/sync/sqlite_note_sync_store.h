@@ -11,6 +11,7 @@
 class SqliteNoteSyncStore final : public SqliteSyncStore<NoteSyncTable, NoteSyncStore> {
 public:
     SqliteNoteSyncStore(AppDatabase &database, const Clock &clock, OwnerUidProvider ownerUid);
+    ~SqliteNoteSyncStore() override;
 
     // Removes the note row alone.
     Task<> purge(QString id) override;

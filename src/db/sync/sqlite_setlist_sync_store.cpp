@@ -5,6 +5,8 @@ SqliteSetlistSyncStore::SqliteSetlistSyncStore(AppDatabase &database, const Cloc
 {
 }
 
+SqliteSetlistSyncStore::~SqliteSetlistSyncStore() = default;
+
 Task<> SqliteSetlistSyncStore::purge(QString id)
 {
     return m_setlists.purge(std::move(id));

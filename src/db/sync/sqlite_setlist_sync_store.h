@@ -9,6 +9,7 @@
 class SqliteSetlistSyncStore final : public SqliteSyncStore<SetlistSyncTable, SetlistSyncStore> {
 public:
     SqliteSetlistSyncStore(AppDatabase &database, const Clock &clock);
+    ~SqliteSetlistSyncStore() override;
 
     Task<> purge(QString id) override;
 

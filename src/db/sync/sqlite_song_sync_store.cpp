@@ -5,6 +5,8 @@ SqliteSongSyncStore::SqliteSongSyncStore(AppDatabase &database, const Clock &clo
 {
 }
 
+SqliteSongSyncStore::~SqliteSongSyncStore() = default;
+
 Task<> SqliteSongSyncStore::purge(QString id)
 {
     return m_songs.purgeMany({id});

@@ -9,6 +9,7 @@
 class SqliteSongSyncStore final : public SqliteSyncStore<SongSyncTable, SongSyncStore> {
 public:
     SqliteSongSyncStore(AppDatabase &database, const Clock &clock, OwnerUidProvider ownerUid);
+    ~SqliteSongSyncStore() override;
 
     Task<> purge(QString id) override;
 
