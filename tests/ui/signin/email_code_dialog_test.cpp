@@ -121,3 +121,26 @@ TEST_F(EmailCodeDialogTest, AFailedSendStaysOpenWithItsMessageAndDetails)
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, std::nullopt);
 }
+
+TEST_F(EmailCodeDialogTest, ANarrowWindowShowsTheWholeDialogWithItsError)
+{
+    press(Qt::Key_Escape);
+    ASSERT_EQ(dialog(), nullptr);
+    root.resize(420, 640);
+    settle();
+    std::optional<std::optional<QString>> narrowResult;
+    Task<> narrow = showEmailDialogAndNote(pages(), clock, [](QString) -> Task<> { co_return; }, &narrowResult);
+    settle();
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_TRUE(root.findChild<FormDialog *>()->isFullScreen());
+    type(QStringLiteral("abc"));
+    press(Qt::Key_Return);
+    saveWidgetGrab(root, QStringLiteral("email_code_dialog_narrow"));
+    for (QWidget *shown : std::initializer_list<QWidget *>{field(), errorText()}) {
+        const QRect inRoot(shown->mapTo(&root, QPoint(0, 0)), shown->size());
+        EXPECT_TRUE(root.rect().contains(inRoot)) << shown->objectName().toStdString();
+    }
+    EXPECT_GE(errorText()->height(), errorText()->heightForWidth(errorText()->width())) << "the error is not cut";
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(narrowResult);
+}
