@@ -13,7 +13,7 @@ public:
     // The stored "marketingOptIn"; none when the document or the field is missing. A failed read
     // reaches the caller.
     virtual Task<std::optional<bool>> readOptIn(QString uid) = 0;
-    // Merge-writes the choice with the time it was made (UTC milliseconds). Never fails: a failed
-    // write is logged as "recordOptIn failed (<uid>): <error>" and otherwise ignored.
+    // Merge-writes the choice with the time it was made (UTC milliseconds). A failed write is
+    // logged as "recordOptIn failed (<uid>): <error>" and reaches the caller, whose switch goes back.
     virtual Task<> recordOptIn(bool optIn, QString uid) = 0;
 };
