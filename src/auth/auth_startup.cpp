@@ -90,6 +90,7 @@ AuthServices startAuthService(const EnvConfig &config, const CloudEndpoints &end
         STAGEQUIRE_DEVELOPMENT_BUILD && config.useEmulators);
     services.rest = rest.get();
     services.service = std::move(rest);
+    services.firestore = FirestoreEndpoint::at(endpoints, config.projectId);
     return services;
 }
 

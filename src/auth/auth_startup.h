@@ -2,6 +2,7 @@
 
 #include "auth/loopback_redirect.h"
 #include "common/async/task.h"
+#include "sync/firestore_v1/firestore_endpoint.h"
 
 #include <QString>
 #include <memory>
@@ -24,6 +25,8 @@ struct AuthServices {
     std::unique_ptr<AuthService> service;
     // The service when it is the cloud back end's; none offline.
     RestAuthService *rest = nullptr;
+    // Where the cloud stores of the REST service's user are.
+    FirestoreEndpoint firestore;
 
     AuthServices();
     AuthServices(AuthServices &&) noexcept;

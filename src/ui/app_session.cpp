@@ -135,6 +135,7 @@ void AppSession::showRoot()
         homeServices.buildTabPage = [this](const TabPageContext &tab) { return m_screens.tabPage(*m_screenContext, tab); };
     homeServices.syncNow = p.syncNow.get();
     homeServices.activeSync = p.activeSync.get();
+    homeServices.engineFactory = p.engineFactory;
     auto *home = new AppHomePage(std::move(homeServices));
     root->pages().push(Route{QStringLiteral("home"), RouteKind::page, home});
     new EnvBadge(compiledEnv(), BuildInfo::load(), root->layer(RootLayer::environmentBadge));

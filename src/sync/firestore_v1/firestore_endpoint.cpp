@@ -5,6 +5,10 @@
 FirestoreEndpoint FirestoreEndpoint::forEnv(const EnvConfig &config)
 {
     // One place knows where the cloud services are: the build's cloud endpoints.
-    const CloudEndpoints endpoints = CloudEndpoints::forConfig(config);
-    return {endpoints.firestoreHost, endpoints.firestorePort, !endpoints.firestoreTls, config.projectId};
+    return at(CloudEndpoints::forConfig(config), config.projectId);
+}
+
+FirestoreEndpoint FirestoreEndpoint::at(const CloudEndpoints &endpoints, const QString &projectId)
+{
+    return {endpoints.firestoreHost, endpoints.firestorePort, !endpoints.firestoreTls, projectId};
 }

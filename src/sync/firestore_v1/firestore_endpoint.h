@@ -2,6 +2,8 @@
 
 #include "config/env_config.h"
 
+struct CloudEndpoints;
+
 #include <QString>
 
 // Where the Firestore client connects, and as which project.
@@ -16,4 +18,6 @@ struct FirestoreEndpoint {
     // plain text when the environment uses emulators, else the service over TLS with the
     // system's roots.
     static FirestoreEndpoint forEnv(const EnvConfig &config);
+    // Firestore where the given endpoints place it, for the project.
+    static FirestoreEndpoint at(const CloudEndpoints &endpoints, const QString &projectId);
 };

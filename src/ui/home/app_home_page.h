@@ -46,7 +46,7 @@ public:
         // Where the active cloud band's sync-now and sync hooks go; without them no band syncs.
         SyncNowController *syncNow = nullptr;
         ActiveSyncController *activeSync = nullptr;
-        // None until a cloud back end is wired: then no band syncs either.
+        // None offline: then no band syncs either.
         BandSyncEnginesFactory engineFactory = {};
         // The pages of a band's tabs; none: empty tabs.
         std::function<QWidget *(const TabPageContext &)> buildTabPage;

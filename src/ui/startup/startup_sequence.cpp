@@ -5,6 +5,7 @@
 #include "auth/cloud_launch_guard.h"
 #include "auth/cloud_launch_wiring.h"
 #include "auth/identity_mirror.h"
+#include "auth/rest_auth_service.h"
 #include "config/build_info.h"
 #include "common/async/fire_and_forget.h"
 #include "common/errors.h"
@@ -19,6 +20,10 @@
 #include "settings/theme_mode_controller.h"
 #include "settings/video_position_controller.h"
 #include "settings/video_size.h"
+#include "band/core/remote_member_store.h"
+#include "sync/band_sync_engines.h"
+#include "sync/remote_entity_store.h"
+#include "sync/grpc/grpc_cloud_stores.h"
 #include "sync/sync_now_controller.h"
 #include "sync/sync_status_controller.h"
 #include "ui/startup/cloud_guard_lifecycle.h"
@@ -45,6 +50,30 @@ Task<> openLibrary(AppDatabase &database)
 Task<QString> runningBuildNumber()
 {
     co_return BuildInfo::load().buildNumber;
+}
+
+// With the REST service, the gRPC stores carry every cloud band's sync and the consent; the
+// engines start on a sign-in unless the launch guard holds them (neither armed nor in an
+// attended pass). Offline nothing syncs.
+void wireCloudStores(StartupProducts &products, Clock &clock)
+{
+    if (products.auth.rest == nullptr)
+        return;
+    products.cloudStores = std::make_unique<GrpcCloudStores>(
+        products.auth.firestore,
+        GrpcCloudStores::Services{*products.auth.rest, clock, *products.identity, products.repositories->noteSync()},
+        QRandomGenerator(QRandomGenerator::system()->generate()));
+    products.consentStore = &products.cloudStores->consent();
+    // The products move to their owner: the factory holds what they point at, never the products.
+    GrpcCloudStores &stores = *products.cloudStores;
+    const BandSyncEngines::Services services{*products.repositories, *products.syncStatus, *products.syncFailedBands, *products.identity, clock};
+    AuthService &auth = *products.auth.service;
+    CloudLaunchGuard &guard = *products.cloudGuard;
+    products.engineFactory = [&stores, services, &auth, &guard](const QString &bandId) {
+        auto engines = std::make_unique<BandSyncEngines>(bandId, stores.forBand(), services);
+        engines->bindAuth(auth, [&guard] { return guard.state() != CloudGuardState::armed && !guard.attendedPassRunning(); });
+        return engines;
+    };
 }
 
 Task<StartupProducts> runSteps(StartupInputs inputs)
@@ -110,8 +139,8 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
     // listener and the attended pass with the band and backup services; until then they settle at once.
     products.cloudLaunch = std::make_unique<CloudLaunchWiring>(
         CloudLaunchWork{auth, *products.cloudGuard, *products.activeBand, *products.activeSync, {}, {}});
-    // Joins here: the marketing-consent store, the art cache sweep, the band menu opener, the
-    // join-link listener and the engine factory.
+    wireCloudStores(products, inputs.clock);
+    // Joins here: the art cache sweep, the band menu opener and the join-link listener.
     co_return products;
 }
 

@@ -4,6 +4,7 @@
 #include "common/async/task.h"
 #include "common/observable/stream.h"
 #include "common/observable/value_holder.h"
+#include "sync/active_band_engines.h"
 
 #include <QString>
 #include <functional>
@@ -21,8 +22,10 @@ class DataDirectory;
 class DesktopWindow;
 class DesktopWindowPlacementController;
 class DisplayInfo;
+class GrpcCloudStores;
 class LibraryArtSizeController;
 class LocalIdentity;
+class MarketingConsentStore;
 class PreferenceStore;
 class SqliteRepositories;
 class SyncFailedBandsController;
@@ -71,6 +74,12 @@ struct StartupProducts {
     std::unique_ptr<CloudLaunchGuard> cloudGuard;
     std::unique_ptr<CloudGuardLifecycle> cloudGuardLifecycle;
     std::unique_ptr<CloudLaunchWiring> cloudLaunch;
+    // The cloud stores of the REST service; none offline, and then no band syncs.
+    std::unique_ptr<GrpcCloudStores> cloudStores;
+    // Builds the engines of a cloud band bound to the account; none without cloud stores.
+    BandSyncEnginesFactory engineFactory;
+    // Where the user's marketing-email choice is kept; none without cloud stores.
+    MarketingConsentStore *consentStore = nullptr;
 
     StartupProducts();
     StartupProducts(StartupProducts &&) noexcept;

@@ -11,6 +11,7 @@
 #include "db/repositories/sqlite_settings_repository.h"
 #include "fakes/fake_desktop_window.h"
 #include "fakes/fake_display_info.h"
+#include "fakes/fake_firestore_server.h"
 #include "fakes/fake_identity_service.h"
 #include "fakes/memory_preference_store.h"
 #include "fakes/virtual_clock.h"
@@ -21,6 +22,9 @@
 #include "settings/theme_mode_controller.h"
 #include "settings/video_position_controller.h"
 #include "settings/video_size.h"
+#include "auth/account/marketing_consent_store.h"
+#include "repository/song_repository.h"
+#include "sync/band_sync_engines.h"
 #include "support/event_loop.h"
 #include "support/qt_printers.h"
 #include "support/wait_until.h"
@@ -57,16 +61,23 @@ StartupFailure failureOf(Task<StartupProducts> task)
     return StartupFailure(QString(), QString(), QString(), QString());
 }
 
-// The account service of a build whose cloud configuration names the fake identity service;
-// without an API key the configuration is incomplete.
-std::function<AuthServices(const QString &)> authOver(FakeIdentityService &identity, Clock &clock, QString apiKey)
+// The account service of a build whose cloud configuration names the fake identity service (and
+// the fake Firestore server, when given); without an API key the configuration is incomplete.
+std::function<AuthServices(const QString &)> authOver(FakeIdentityService &identity, Clock &clock, QString apiKey,
+                                                      const FakeFirestoreServer *firestore = nullptr)
 {
-    return [&identity, &clock, apiKey](const QString &dataDirectory) {
+    return [&identity, &clock, apiKey, firestore](const QString &dataDirectory) {
         EnvConfig config = EnvConfig::forEnv(Env::dev);
         config.apiKey = apiKey;
         CloudEndpoints endpoints = CloudEndpoints::development(config.apiBaseUrl);
         endpoints.identityToolkit = identity.identityToolkit();
         endpoints.tokenRefresh = identity.tokenRefresh();
+        if (firestore) {
+            const FirestoreEndpoint fake = firestore->endpoint();
+            endpoints.firestoreHost = fake.host;
+            endpoints.firestorePort = fake.port;
+            endpoints.firestoreTls = false;
+        }
         return startAuthService(config, endpoints, dataDirectory, {}, clock);
     };
 }
@@ -98,6 +109,8 @@ TEST(StartupSequence, WithoutACloudConfigurationTheRunIsSignedOut)
     EXPECT_EQ(products.cloudGuard->state(), CloudGuardState::undecided);
     EXPECT_NE(products.theme, nullptr) << "the local services are all there";
     EXPECT_NE(products.syncFailedBands, nullptr);
+    EXPECT_FALSE(products.engineFactory) << "no band syncs offline";
+    EXPECT_EQ(products.consentStore, nullptr);
     awaitTask(products.database->close());
 }
 
@@ -294,4 +307,49 @@ TEST(StartupFailureScreen, ShowsTheFailureAndCopiesItsDetailsWithAFourSecondMess
     EXPECT_EQ(messages.currentText(), "Copied startup details");
     clock.advance(std::chrono::milliseconds(1));
     EXPECT_EQ(messages.currentText(), "");
+}
+
+TEST(StartupSequence, TheRestServiceSyncsACloudBandThroughTheFirestoreServer)
+{
+    QTemporaryDir dir;
+    DataDirectory data = dataDirectoryAt(dir.path());
+    VirtualClock clock;
+    MemoryPreferenceStore preferences;
+    FakeDesktopWindow window;
+    FakeDisplayInfo displays;
+    FakeIdentityService identity(&clock);
+    FakeFirestoreServer firestore(EnvConfig::forEnv(Env::dev).projectId);
+    const QString refreshToken =
+        identity.addAccount({QStringLiteral("uid-bo"), false, QStringLiteral("g-bo"), QStringLiteral("bo@example.test")});
+    ASSERT_TRUE(RestSessionStore(QDir(dir.path()).filePath(QStringLiteral("auth/session.json"))).write(refreshToken, QStringLiteral("uid-bo")));
+    {
+        // Not a new library: the stored session is its own.
+        std::unique_ptr<AppDatabase> database = AppDatabase::connect(data, clock);
+        SqliteSettingsRepository settings(*database);
+        awaitTask(settings.set(QStringLiteral("auth.fresh_container_session_purge_pending"), QStringLiteral("0")));
+        awaitTask(database->close());
+    }
+    firestore.putDocument(QStringLiteral("bands/b1/songs/s1"), FieldMap{{"title", "Lantern"}, {"artist", "The Wires"}});
+    StartupProducts products = awaitTask(buildStageQuire(
+        StartupInputs{data, preferences, clock, window, displays, {}, authOver(identity, clock, FakeIdentityService::kApiKey, &firestore)}));
+    ASSERT_TRUE(products.engineFactory);
+    ASSERT_NE(products.consentStore, nullptr);
+    ASSERT_TRUE(processEventsUntil([&products] { return products.identity->uid() == QStringLiteral("uid-bo"); }));
+    const std::optional<QString> token = awaitTask(products.auth.rest->getIdToken());
+    ASSERT_TRUE(token);
+    firestore.addToken(*token, QStringLiteral("uid-bo"));
+
+    // The guard decides before the engines may start: armed, they run.
+    ASSERT_TRUE(processEventsUntil([&products] { return products.cloudGuard->state() == CloudGuardState::armed; }));
+    std::unique_ptr<BandSyncEngines> engines = products.engineFactory(QStringLiteral("b1"));
+    engines->start();
+    EXPECT_TRUE(processEventsUntil([&] { return awaitTask(products.repositories->songs().getById(QStringLiteral("s1"))).has_value(); }))
+        << "the band's song arrives from the server";
+    EXPECT_EQ(firestore.openListens(), 4) << "songs, setlists, notes and the roster";
+    awaitTask(engines->stopAndAwaitCancels());
+    engines.reset();
+
+    awaitTask(products.consentStore->recordOptIn(true, QStringLiteral("uid-bo")));
+    EXPECT_EQ(awaitTask(products.consentStore->readOptIn(QStringLiteral("uid-bo"))), true);
+    awaitTask(products.database->close());
 }
