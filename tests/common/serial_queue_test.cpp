@@ -39,9 +39,18 @@ TEST(SerialQueue, EachPieceStartsWhenThePreviousOneHasEndedInCallOrder)
     HeldWork first;
     HeldWork second;
     bool secondAnswered = false;
+    QString firstFailure;
+    // Outlives the queue's block: the coroutine reads its captures after the block has ended.
+    const auto noteFailure = [&firstFailure](Task<> task) -> Task<> {
+        try {
+            co_await task;
+        } catch (const std::runtime_error &error) {
+            firstFailure = QString::fromUtf8(error.what());
+        }
+    };
     {
         SerialQueue queue;
-        fireAndForget(queue.run(first.work(log, QStringLiteral("true"), true)));
+        fireAndForget(noteFailure(queue.run(first.work(log, QStringLiteral("true"), true))));
         const auto waitForSecond = [&secondAnswered](Task<> task) -> Task<> {
             co_await task;
             secondAnswered = true;
@@ -58,6 +67,7 @@ TEST(SerialQueue, EachPieceStartsWhenThePreviousOneHasEndedInCallOrder)
     processPendingEvents();
     EXPECT_EQ(log, (QStringList{"true starts", "true ends", "false starts", "false ends"})) << "a failed piece does not stop the next";
     EXPECT_TRUE(secondAnswered);
+    EXPECT_EQ(firstFailure, "write failed") << "a piece's failure reaches its caller";
 }
 
 } // namespace

@@ -15,6 +15,7 @@ class FakeMarketingConsentStore final : public MarketingConsentStore {
 public:
     std::optional<bool> stored;
     std::optional<QString> readError; // the read fails with this text
+    std::optional<QString> writeError; // each write fails with this text once released
     bool holdReads = false;
     QList<bool> writesStarted;
     QList<bool> writesEnded;
@@ -37,6 +38,8 @@ public:
         Completion<bool> done;
         m_heldWrites.push_back(done);
         co_await done;
+        if (writeError)
+            throw StateError(*writeError);
         stored = optIn;
         writesEnded << optIn;
     }

@@ -3,6 +3,7 @@
 #include "common/async/fire_and_forget.h"
 
 #include <coroutine>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 struct QueuedWork {
     std::function<Task<>()> work;
     bool ended = false;
+    std::exception_ptr error;
     std::vector<std::coroutine_handle<>> waiters;
 };
 
@@ -18,7 +20,11 @@ struct QueuedWorkAwaiter {
     std::shared_ptr<QueuedWork> piece;
     bool await_ready() const noexcept { return piece->ended; }
     void await_suspend(std::coroutine_handle<> handle) { piece->waiters.push_back(handle); }
-    void await_resume() const {}
+    void await_resume() const
+    {
+        if (piece->error)
+            std::rethrow_exception(piece->error);
+    }
 };
 
 } // namespace
@@ -53,7 +59,7 @@ Task<> SerialQueue::drain(std::shared_ptr<State> state)
             Task<> running = piece->work();
             co_await running;
         } catch (...) {
-            reportUnhandledError(QStringLiteral("serial queue"), std::current_exception());
+            piece->error = std::current_exception();
         }
         piece->ended = true;
         for (auto handle : std::exchange(piece->waiters, {}))

@@ -8,7 +8,7 @@
 
 // Runs work one piece after another, in the order it was added: each piece starts when the one
 // before it has ended, however it ended. Work still queued runs even after the queue is gone; an
-// error of a piece goes to the unhandled-error hook and the next piece runs all the same.
+// error of a piece fails that piece's answer and the next piece runs all the same.
 class SerialQueue {
 public:
     SerialQueue();
@@ -16,7 +16,7 @@ public:
     SerialQueue(const SerialQueue &) = delete;
     SerialQueue &operator=(const SerialQueue &) = delete;
 
-    // Adds the work; the answer completes when this piece has ended.
+    // Adds the work; the answer completes when this piece has ended, with the piece's error.
     Task<> run(std::function<Task<>()> work);
 
 private:

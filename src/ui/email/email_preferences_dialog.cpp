@@ -19,6 +19,17 @@ constexpr int kEmailSpinnerPx = 24;
 constexpr qreal kEmailSpinnerStroke = 2;
 constexpr int kEmailOptionTextPx = 14;
 
+// The error's text may come from the server: shown as written, in the theme's error colour.
+QLabel *errorLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setForegroundRole(QPalette::BrightText);
+    return label;
+}
+
 } // namespace
 
 EmailPreferencesDialog::EmailPreferencesDialog(MarketingConsentStore *store, QString uid, SerialQueue &consentWrites,
@@ -36,12 +47,7 @@ EmailPreferencesDialog::EmailPreferencesDialog(MarketingConsentStore *store, QSt
     centre->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_pages->addWidget(loading);
 
-    m_error = new QLabel(this);
-    m_error->setObjectName(QStringLiteral("emailPreferencesError"));
-    // The error's text may come from the server: shown as written.
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->setForegroundRole(QPalette::BrightText); // the theme's error colour
+    m_error = errorLabel(QStringLiteral("emailPreferencesError"), this);
     m_pages->addWidget(m_error);
 
     auto *text = new QLabel(QStringLiteral("Occasional product news - no spam, unsubscribe anytime"));
@@ -52,7 +58,13 @@ EmailPreferencesDialog::EmailPreferencesDialog(MarketingConsentStore *store, QSt
                                                           m_model.hasStore(), {}},
                                  clock, this);
     m_row->setObjectName(QStringLiteral("marketingOptInRow"));
-    m_pages->addWidget(m_row);
+    auto *choice = new QWidget(this);
+    auto *choiceLines = new QVBoxLayout(choice);
+    choiceLines->setContentsMargins(0, 0, 0, 0);
+    choiceLines->addWidget(m_row);
+    m_saveError = errorLabel(QStringLiteral("emailPreferencesSaveError"), choice);
+    choiceLines->addWidget(m_saveError);
+    m_pages->addWidget(choice);
 
     m_model.state().subscribe(this, [this](const EmailPreferencesModel::State &state) { follow(state); });
     follow(m_model.state().value());
@@ -67,6 +79,8 @@ void EmailPreferencesDialog::follow(const EmailPreferencesModel::State &state)
         m_error->setText(*state.errorText);
         m_pages->setCurrentIndex(1);
     } else {
+        m_saveError->setText(state.saveErrorText.value_or(QString()));
+        m_saveError->setVisible(state.saveErrorText.has_value());
         m_pages->setCurrentIndex(2);
     }
 }

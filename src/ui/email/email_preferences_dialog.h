@@ -35,6 +35,7 @@ private:
     QStackedLayout *m_pages;
     ProgressSpinner *m_spinner;
     QLabel *m_error;
+    QLabel *m_saveError;
     DenseCheckboxRow *m_row;
 };
 

@@ -97,6 +97,26 @@ TEST_F(EmailPreferencesDialogTest, LoadsTheChoiceThenEachClickShowsAndWritesIt)
     EXPECT_EQ(store.writesEnded, (QList<bool>{true, false}));
 }
 
+TEST_F(EmailPreferencesDialogTest, AFailedWriteShowsItsErrorUnderTheSwitchPutBack)
+{
+    open(&store);
+    DenseCheckboxRow *row = dialog()->checkboxRow();
+    auto *saveError = dialog()->findChild<QLabel *>(QStringLiteral("emailPreferencesSaveError"));
+    EXPECT_FALSE(saveError->isVisible());
+    store.writeError = QStringLiteral("PERMISSION_DENIED: not yours");
+    QTest::mouseClick(row->checkBox(), Qt::LeftButton);
+    store.completeNextWrite();
+    settle();
+    EXPECT_FALSE(row->value()) << "the switch shows what the server still holds";
+    ASSERT_TRUE(saveError->isVisible());
+    EXPECT_EQ(saveError->text(), "Could not save email preferences: PERMISSION_DENIED: not yours");
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_GE(saveError->height(), saveError->heightForWidth(saveError->width())) << "the message is not cut";
+    saveWidgetGrab(root, QStringLiteral("email_preferences_save_failed"));
+    clickClose();
+    EXPECT_TRUE(closed);
+}
+
 TEST_F(EmailPreferencesDialogTest, AFailedReadShowsItsErrorAndClosingWhileLoadingLeavesNothing)
 {
     store.readError = QStringLiteral("PERMISSION_DENIED");

@@ -23,6 +23,21 @@ Task<> readConsent(MarketingConsentStore &store, QString uid, std::shared_ptr<bo
         answer(std::move(next));
 }
 
+// Writes the choice after every earlier write; the model hears of a failure only while it lives.
+Task<> writeConsent(SerialQueue &queue, MarketingConsentStore &store, bool optIn, QString uid, std::shared_ptr<bool> alive,
+                    std::function<void(QString)> failed)
+{
+    std::optional<QString> failure;
+    try {
+        Task<> written = queue.run([&store, optIn, uid] { return store.recordOptIn(optIn, uid); });
+        co_await written;
+    } catch (...) {
+        failure = describeException(std::current_exception());
+    }
+    if (failure && *alive)
+        failed(*failure);
+}
+
 } // namespace
 
 EmailPreferencesModel::EmailPreferencesModel(MarketingConsentStore *store, QString uid, SerialQueue &consentWrites)
@@ -52,7 +67,21 @@ void EmailPreferencesModel::toggle(bool optIn)
         return;
     State next = m_state.value();
     next.optIn = optIn;
+    next.saveErrorText.reset();
     m_state.set(std::move(next));
-    fireAndForget(m_consentWrites.run([store = m_store, optIn, uid = m_uid] { return store->recordOptIn(optIn, uid); }),
+    const quint64 click = ++m_clicks;
+    fireAndForget(writeConsent(m_consentWrites, *m_store, optIn, m_uid, m_alive,
+                               [this, click](const QString &error) { writeFailed(click, error); }),
                   QStringLiteral("marketing consent write"));
+}
+
+void EmailPreferencesModel::writeFailed(quint64 click, const QString &error)
+{
+    // A later click already shows the user's newer choice, written after this one.
+    if (click != m_clicks)
+        return;
+    State next = m_state.value();
+    next.optIn = !next.optIn;
+    next.saveErrorText = QStringLiteral("Could not save email preferences: ") + error;
+    m_state.set(std::move(next));
 }

@@ -100,4 +100,29 @@ TEST_F(EmailPreferencesModelTest, QuickChangesShowAtOnceAndAreWrittenOneAfterAno
     EXPECT_EQ(store.stored, false) << "the stored choice is the last one clicked";
 }
 
+TEST_F(EmailPreferencesModelTest, AFailedWritePutsTheSwitchBackUnlessALaterClickChangedIt)
+{
+    EmailPreferencesModel model(&store, QStringLiteral("uid-1"), consentWrites);
+    runPosted();
+    store.writeError = QStringLiteral("UNAVAILABLE: offline");
+    model.toggle(true);
+    ASSERT_TRUE(store.completeNextWrite());
+    runPosted();
+    EXPECT_EQ(model.state().value(),
+              (State{false, false, std::nullopt, QStringLiteral("Could not save email preferences: UNAVAILABLE: offline")}));
+
+    // The next click clears the message; a failure of an older write leaves the newer choice.
+    model.toggle(true);
+    EXPECT_EQ(model.state().value(), (State{false, true, std::nullopt, std::nullopt}));
+    model.toggle(false);
+    ASSERT_TRUE(store.completeNextWrite());
+    runPosted();
+    EXPECT_EQ(model.state().value(), (State{false, false, std::nullopt, std::nullopt}));
+    store.writeError.reset();
+    ASSERT_TRUE(store.completeNextWrite());
+    runPosted();
+    EXPECT_EQ(store.stored, false);
+    EXPECT_EQ(model.state().value(), (State{false, false, std::nullopt, std::nullopt}));
+}
+
 } // namespace
