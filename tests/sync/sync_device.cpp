@@ -28,8 +28,9 @@ void SyncDevice::openLibrary()
 
 void SyncDevice::startEngines()
 {
-    BandRemoteStores stores{m_network.entityStore("songs"), m_network.entityStore("setlists"), m_network.entityStore("notes"),
-                            m_network.memberStore()};
+    BandRemoteStores stores = m_makeStores ? m_makeStores()
+                                           : BandRemoteStores{m_network.entityStore("songs"), m_network.entityStore("setlists"),
+                                                              m_network.entityStore("notes"), m_network.memberStore()};
     m_engines = std::make_unique<BandSyncEngines>(
         m_bandId, std::move(stores), BandSyncEngines::Services{*m_library->repositories, m_status, *m_failedBands, m_identity, m_clock});
     m_engines->bindAuth(m_auth, [] { return false; });

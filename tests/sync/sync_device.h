@@ -23,6 +23,8 @@ public:
 
     // Builds the engines (signed in, so they start).
     void startEngines();
+    // The band's cloud stores come from here instead of the in-memory cloud from now on.
+    void useRemoteStores(std::function<BandRemoteStores()> makeStores) { m_makeStores = std::move(makeStores); }
     // Stops and drops the engines, as a band switch or quit does.
     void dropEngines();
     // Closes the library and opens it again from its file; the engines are rebuilt.
@@ -52,6 +54,7 @@ private:
     QString m_bandId;
     std::optional<QString> m_libraryFile;
     SyncLibrary::Replay m_replay;
+    std::function<BandRemoteStores()> m_makeStores;
     LocalIdentity m_identity;
     FakeAuthService m_auth;
     MemoryRemoteWorld::Device &m_network;
