@@ -2,6 +2,7 @@
 #include "golden_files.h"
 
 #include "chordpro/chord_pro_parser.h"
+#include "chordpro/chord_edits.h"
 #include "chordpro/comment_edits.h"
 #include "chordpro/metadata_edits.h"
 #include "chordpro/section_edits.h"
@@ -72,6 +73,23 @@ TEST(ChartGolden, TransposedTextMatchesAndLeavesTheSourceUntouched)
     EXPECT_GE(checked, 3);
 }
 
+TEST(ChartGolden, InPlaceTranspositionMovesTheSameChordsAsTheModel)
+{
+    // The chart model also moves the key directive; the in-place edit leaves every directive alone.
+    static const QRegularExpression kKeyLine(QStringLiteral("^\\{key:[^\\n]*\\n"), QRegularExpression::MultilineOption);
+    const auto withoutKey = [](QString written) { return written.remove(kKeyLine); };
+    for (const QString &name : chartNames()) {
+        const QString text = readGolden(chartFile(name, QStringLiteral(".cho")));
+        for (const int steps : {-2, 5, 12}) {
+            const std::optional<QString> moved = transposeChordsInPlace(text, steps);
+            ASSERT_TRUE(moved.has_value()) << name.toStdString();
+            EXPECT_EQ(withoutKey(parseChordPro(*moved).toChordPro()), withoutKey(parseChordPro(text).transpose(steps).toChordPro()))
+                << name.toStdString() << " " << steps;
+        }
+        EXPECT_EQ(transposeChordsInPlace(text, 0), text);
+    }
+}
+
 namespace {
 
 using Edit = std::function<QString(const QString &text, const ChordProParse &parse)>;
@@ -115,6 +133,7 @@ const EditCase kEditCases[] = {
      [](auto &t, auto &) { return setMetadataDirective(t, u"title"_qs, u"Evil\n{key: C}\r\n[C]x\n"_qs); }},
     {"apply_tempo_result", [](auto &t, auto &) { return applyTempoResult(t, 120, u"4/4"_qs, u"3/4"_qs); }},
     {"chart_authored_content", [](auto &t, auto &) { return chartAuthoredContent(t); }},
+    {"transpose_chords_in_place", [](auto &t, auto &) { return transposeChordsInPlace(t, -2).value_or(u"refused"_qs); }},
 };
 
 } // namespace
