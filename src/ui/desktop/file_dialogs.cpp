@@ -92,19 +92,19 @@ Task<std::optional<QString>> FileDialogs::getDirectoryPath(QObject *context)
     return guard<QString>(guarded, [this, guarded] { return m_platform.directory(widgetOf(guarded)); });
 }
 
-Task<bool> FileDialogs::exportBytes(QObject *context, QStringList allowedExtensions, QByteArray bytes, QString dialogTitle,
-                                    QString fileName)
+Task<std::optional<QString>> FileDialogs::exportBytes(QObject *context, QStringList allowedExtensions, QByteArray bytes,
+                                                     QString dialogTitle, QString fileName)
 {
     QPointer<QObject> guarded(context);
     const std::optional<QString> path = co_await saveFile(context, allowedExtensions, dialogTitle, fileName);
     if (!path)
-        co_return false;
+        co_return std::nullopt;
     QSaveFile file(*path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     if (written)
-        co_return true;
+        co_return path;
     if (m_reportNonFatal)
         m_reportNonFatal(std::make_exception_ptr(std::runtime_error(file.errorString().toStdString())), QString());
     reportFailure(guarded, QStringLiteral("Couldn't save the file."));
-    co_return false;
+    co_return std::nullopt;
 }

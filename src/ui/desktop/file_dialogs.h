@@ -36,10 +36,11 @@ public:
     Task<std::optional<QString>> saveFile(QObject *context, QStringList allowedExtensions, QString dialogTitle, QString fileName);
     Task<std::optional<QString>> getDirectoryPath(QObject *context) override;
     // Asks where to save and writes the bytes there through a temporary file renamed over the
-    // target, so a failed write leaves an existing file whole. False when cancelled (silently) or
-    // when the write failed ("Couldn't save the file.").
-    Task<bool> exportBytes(QObject *context, QStringList allowedExtensions, QByteArray bytes, QString dialogTitle,
-                           QString fileName);
+    // target, so a failed write leaves an existing file whole. Answers the path written (which the
+    // user may have renamed); none when cancelled (silently) or when the write failed ("Couldn't
+    // save the file.").
+    Task<std::optional<QString>> exportBytes(QObject *context, QStringList allowedExtensions, QByteArray bytes,
+                                             QString dialogTitle, QString fileName);
 
     bool isDialogOpen() const { return m_open; }
 

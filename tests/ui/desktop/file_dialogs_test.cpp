@@ -90,14 +90,15 @@ TEST_F(FileDialogsTest, ExportWritesWholeOrLeavesTheOldFileAlone)
     const QString path = dir.filePath(QStringLiteral("Intro.cho"));
     writeFile(path, "old chart that is longer than the new one");
     platform.answer = path;
-    EXPECT_TRUE(awaitTask(dialogs.exportBytes(&view, {QStringLiteral("cho")}, "new", QStringLiteral("Export chart"),
-                                              QStringLiteral("Intro.cho"))));
+    EXPECT_EQ(awaitTask(dialogs.exportBytes(&view, {QStringLiteral("cho")}, "new", QStringLiteral("Export chart"),
+                                            QStringLiteral("Intro.cho"))),
+              path);
     EXPECT_EQ(contentsOf(path), "new");
     EXPECT_EQ(platform.lastTitle, "Export chart");
     EXPECT_EQ(platform.lastFileName, "Intro.cho");
 
     platform.answer.reset();
-    EXPECT_FALSE(awaitTask(dialogs.exportBytes(&view, {QStringLiteral("cho")}, "x", QStringLiteral("Export chart"), QString())));
+    EXPECT_EQ(awaitTask(dialogs.exportBytes(&view, {QStringLiteral("cho")}, "x", QStringLiteral("Export chart"), QString())), std::nullopt);
     EXPECT_TRUE(messages.shown.isEmpty()) << "a cancelled dialog says nothing";
 
     // A target that cannot be written (a folder stands in its place) keeps what it held.
@@ -105,7 +106,7 @@ TEST_F(FileDialogsTest, ExportWritesWholeOrLeavesTheOldFileAlone)
     ASSERT_TRUE(QDir().mkpath(folder));
     writeFile(QDir(folder).filePath(QStringLiteral("kept")), "kept");
     platform.answer = folder;
-    EXPECT_FALSE(awaitTask(dialogs.exportBytes(&view, {QStringLiteral("cho")}, "x", QStringLiteral("Export chart"), QString())));
+    EXPECT_EQ(awaitTask(dialogs.exportBytes(&view, {QStringLiteral("cho")}, "x", QStringLiteral("Export chart"), QString())), std::nullopt);
     EXPECT_EQ(messages.shown, QStringList{"Couldn't save the file."});
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(contentsOf(QDir(folder).filePath(QStringLiteral("kept"))), "kept");

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ui/widgets/lucide_glyph.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QPushButton;
+class StepperControl;
+
+// The row under the chart page's top bar: the song's pills on the left (scrolling sideways), and on
+// the right the set or library position with its step buttons, the transpose and capo steppers and
+// the save button. It keeps nothing: the page passes a new configuration whenever its state changes.
+class ChartControlRow final : public QWidget {
+    Q_OBJECT
+public:
+    struct Pill {
+        QString name; // object name: "keyPill", "tempoPill", "capoPill", "durationPill", "tagPill"
+        QString label;
+        std::optional<LucideGlyph> icon;
+        std::function<void()> onTap;
+        QString tooltip;
+        QString keys;
+        QString warning;
+    };
+    struct Sequence {
+        QString positionLabel;
+        bool stepButtons = true;
+        bool hasPrevious = false;
+        bool hasNext = false;
+        std::optional<QString> upcomingBreak;
+        std::function<void()> onPrevious;
+        std::function<void()> onNext;
+    };
+    struct Steppers {
+        QString transposeText;
+        QString capoText;
+        std::function<void(int delta)> onTranspose;
+        std::function<void(int delta)> onCapo;
+        // The warning beside the transpose stepper; none when the song's key is known.
+        std::optional<QString> keyWarning;
+        std::function<void()> onKeyWarning;
+    };
+    struct Save {
+        bool dirty = false;
+        std::function<void()> onSave;
+    };
+    struct Config {
+        std::vector<Pill> pills;
+        std::optional<Sequence> sequence;
+        std::optional<Steppers> steppers;
+        std::optional<Save> save; // none in a set
+    };
+
+    // The room the pills keep beside the controls; with less, the controls take a line of their own.
+    static constexpr int kRightMinRoomPx = 160;
+    static constexpr int kStepperValueWidthPx = 24;
+
+    explicit ChartControlRow(QWidget *parent = nullptr);
+    void setConfig(Config config);
+
+    QWidget *pillStrip() const { return m_pills; }
+    QPushButton *saveButton() const { return m_saveButton; }
+    StepperControl *transposeStepper() const { return m_transpose; }
+    StepperControl *capoStepper() const { return m_capo; }
+    QWidget *keyWarning() const { return m_keyWarning; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void clear();
+    void fitRight();
+
+    QBoxLayout *m_rowLayout;
+    QWidget *m_pills;
+    QWidget *m_right;
+    QHBoxLayout *m_pillLayout;
+    QHBoxLayout *m_rightLayout;
+    QPushButton *m_saveButton = nullptr;
+    StepperControl *m_transpose = nullptr;
+    StepperControl *m_capo = nullptr;
+    QWidget *m_keyWarning = nullptr;
+};

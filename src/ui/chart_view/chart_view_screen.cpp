@@ -1,0 +1,932 @@
+#include "ui/chart_view/chart_view_screen.h"
+
+#include "chordpro/chord_pro_parser.h"
+#include "chordpro/metadata_edits.h"
+#include "common/async/fire_and_forget.h"
+#include "common/errors.h"
+#include "common/log.h"
+#include "common/text.h"
+#include "export/clipboard_export.h"
+#include "export/export_filename.h"
+#include "export/export_metadata.h"
+#include "keyboard/app_shortcut_registry.h"
+#include "keyboard/chart_scroll_keys.h"
+#include "keyboard/message_bar_host.h"
+#include "keyboard/route_stack.h"
+#include "keyboard/shortcut_tooltip.h"
+#include "menu/menu_services.h"
+#include "repository/input_limits.h"
+#include "repository/local_identity.h"
+#include "repository/repositories.h"
+#include "repository/settings_repository.h"
+#include "repository/song_repository.h"
+#include "sync/song_local_edit.h"
+#include "ui/desktop/file_dialogs.h"
+#include "ui/chart/chord_pro_view.h"
+#include "ui/chart_view/chart_control_row.h"
+#include "ui/chart_view/model/transpose_capo_save.h"
+#include "ui/chart_view/top_bar_title.h"
+#include "ui/chords/chord_diagram_icon.h"
+#include "ui/chords/chord_help_panel.h"
+#include "ui/library/tiles/library_empty_state.h"
+#include "ui/menu/global_menu_button.h"
+#include "ui/setlist/model/setlist_override_resolvers.h"
+#include "ui/settings/settings_command.h"
+#include "ui/shell/app_top_bar.h"
+#include "ui/widgets/nav_toggle_button.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+namespace {
+
+constexpr auto kSaveFailedMessage = "Couldn't save your change.";
+constexpr auto kNoKeyInSet = "No key set on this song - this set's transpose won't be remembered. Tap to set the key.";
+constexpr auto kNoKeyOutsideSet = "No key set on this song - Transpose still saves into the chart, but no Key will be recorded. Tap to set the key.";
+// Room below the chart for the metronome and the transport pill.
+const QMarginsF kChartInsets{16, 8, 16, 88};
+
+enum ChartPage { chartPage, emptyPage };
+constexpr int kChordHelpGlyphPx = 24;
+
+
+KeyCombination keyCombinationOf(const ChartKey &key)
+{
+    return KeyCombination{key.key, key.control, key.shift};
+}
+
+std::vector<KeyCombination> keyCombinationsOf(const std::vector<ChartKey> &keys)
+{
+    std::vector<KeyCombination> combinations;
+    for (const ChartKey &key : keys)
+        combinations.push_back(keyCombinationOf(key));
+    return combinations;
+}
+
+MenuSection menuSectionOf(ChartMenuSection section)
+{
+    switch (section) {
+    case ChartMenuSection::playback: return MenuSection::playback;
+    case ChartMenuSection::view: return MenuSection::view;
+    case ChartMenuSection::annotate: return MenuSection::annotate;
+    case ChartMenuSection::share: return MenuSection::share;
+    case ChartMenuSection::app: return MenuSection::app;
+    }
+    return MenuSection::view;
+}
+
+LucideGlyph menuGlyphOf(const ChartMenuRow &row)
+{
+    if (row.stepper) {
+        switch (row.stepper->kind) {
+        case ChartStepper::transpose: return LucideGlyph::arrowUpDown;
+        case ChartStepper::capo: return LucideGlyph::slidersHorizontal;
+        case ChartStepper::textSize: return LucideGlyph::zoomIn;
+        }
+    }
+    switch (row.action.value_or(ChartAction::perform)) {
+    case ChartAction::perform: return LucideGlyph::mic;
+    case ChartAction::toggleMetronome: return LucideGlyph::rotateCcw;
+    case ChartAction::playSpotify: return LucideGlyph::listMusic;
+    case ChartAction::playYoutube: return LucideGlyph::video;
+    case ChartAction::toggleLocalAudio: return LucideGlyph::fileMusic;
+    case ChartAction::toggleAutoscroll: return LucideGlyph::arrowDown;
+    case ChartAction::toggleChords: return LucideGlyph::listMusic;
+    case ChartAction::toggleComments: return LucideGlyph::fileText;
+    case ChartAction::toggleNotes: return LucideGlyph::pencil;
+    case ChartAction::toggleChordHelp: return LucideGlyph::gripVertical;
+    case ChartAction::edit: return LucideGlyph::pencil;
+    case ChartAction::saveTransposeCapo: return LucideGlyph::check;
+    case ChartAction::addGeneralComment: return LucideGlyph::fileText;
+    case ChartAction::addSongNote: return LucideGlyph::pencil;
+    case ChartAction::exportFile: return LucideGlyph::download;
+    case ChartAction::copyToClipboard: return LucideGlyph::copy;
+    case ChartAction::print: return LucideGlyph::printer;
+    default: return LucideGlyph::settings;
+    }
+}
+
+} // namespace
+
+ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services, QWidget *parent)
+    : QWidget(parent), m_services(std::move(services)), m_model(arguments.song),
+      m_textSize(m_services.clock,
+                 [settings = &m_services.repositories.settings()](int size) {
+                     fireAndForget(settings->setInt(QString::fromLatin1(ChartTextSize::kSettingKey), size), QStringLiteral("chart text size"));
+                 }),
+      m_rowWatcher(*this, m_services.repositories.songs()), m_playthrough(*this)
+{
+    setObjectName(QStringLiteral("chartViewScreen"));
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTopBar());
+    m_controlRow = new ChartControlRow(this);
+    column->addWidget(m_controlRow);
+
+    m_chartArea = new QWidget(this);
+    m_chartArea->setObjectName(QStringLiteral("chartArea"));
+    m_chartLayout = new QBoxLayout(QBoxLayout::LeftToRight, m_chartArea);
+    m_chartLayout->setContentsMargins(0, 0, 0, 0);
+    m_chartLayout->setSpacing(0);
+    m_chartStack = new QStackedWidget(m_chartArea);
+    m_chart = new ChordProView(m_services.clock, m_services.theme, m_chartStack);
+    m_chart->setObjectName(QStringLiteral("chart"));
+    m_chart->setFocusProxy(this);
+    m_chartStack->insertWidget(chartPage, m_chart);
+    m_chartLayout->addWidget(m_chartStack, 1);
+    column->addWidget(m_chartArea, 1);
+
+    ScreenShortcuts::Options options;
+    options.screenName = QString::fromLatin1(kScreenName);
+    options.menuKeysLabel = QStringLiteral("F2");
+    options.menuItems = [this] { return menuItems(); };
+    options.pinnedControls = [this](QWidget *parent) { return pinnedControls(parent); };
+    options.actions.set(IntentKind::EditItem, Action::run([this] { edit(); }));
+    options.restoreFocus = [this] { setFocus(); };
+    m_shortcuts = new ScreenShortcuts(this, std::move(options), m_services.shortcuts);
+    connect(&m_services.shortcuts.routes, &RouteStack::topRouteChanged, this, [this] {
+        if (m_services.shortcuts.routes.isRouteCurrent(this))
+            setFocus();
+    });
+    if (m_services.bandScope != nullptr)
+        m_bandScopeSubscription = m_services.bandScope->subscribe([this](const BandScope &) { refresh(); });
+
+    m_playthrough.initPlaythrough(std::move(arguments.playContext), arguments.song);
+    m_playthrough.initLibrarySequence(std::move(arguments.librarySequence),
+                                      [songs = &m_services.repositories.songs()](QString id) { return songs->getById(std::move(id)); });
+    fireAndForget(loadSettings(this), QStringLiteral("chart view settings"));
+    refresh();
+}
+
+ChartViewScreen::~ChartViewScreen()
+{
+    m_rowWatcher.disposeSongRowWatch();
+    m_services.shortcuts.registry.unregisterScreen(QString::fromLatin1(kScreenName), this);
+    m_textSize.flush();
+}
+
+bool ChartViewScreen::canEdit() const
+{
+    return m_services.bandScope == nullptr || m_services.bandScope->value().canEdit;
+}
+
+int ChartViewScreen::windowWidth() const
+{
+    return window()->width();
+}
+
+// Playing a song ---------------------------------------------------------------------------------
+
+void ChartViewScreen::enterSong(const Song &song, const std::optional<SetlistEntry> &entry)
+{
+    m_model.enterSong(song, entry);
+    m_purgeHandled = false;
+    m_rowWatcher.watchSongRow(song.id());
+    if (m_chart != nullptr)
+        refresh();
+}
+
+void ChartViewScreen::didChangePlayEntry(const SetlistPlayEntry &)
+{
+}
+
+void ChartViewScreen::applySongRowUpdate(const Song &row)
+{
+    m_model.applySongUpdate(row);
+    refresh();
+}
+
+void ChartViewScreen::handleSongRowPurged()
+{
+    if (m_purgeHandled)
+        return;
+    m_purgeHandled = true;
+    const QString title = m_model.song().title();
+    RouteStack &routes = m_services.shortcuts.routes;
+    MessageBarHost &messages = m_services.messages;
+    // The page goes first, so the message shows on the page below it.
+    if (routes.isInRoute(this))
+        routes.popRouteOf(this);
+    else if (routes.canPop())
+        routes.maybePop();
+    messages.hideCurrent();
+    messages.showMessage(QStringLiteral("\"") + title + QStringLiteral("\" was removed while you were viewing it."));
+}
+
+std::optional<qint64> ChartViewScreen::effectiveTempo() const
+{
+    const SetlistPlayContext *context = m_playthrough.context() ? &*m_playthrough.context() : nullptr;
+    return resolveEffectiveTempo(context, m_model.song(), m_model.storedChart());
+}
+
+void ChartViewScreen::transpose(int delta)
+{
+    m_model.transpose(delta);
+    refresh();
+    persistOverrideIfInSetlist();
+}
+
+void ChartViewScreen::changeCapo(int delta)
+{
+    m_model.changeCapo(delta);
+    refresh();
+    persistOverrideIfInSetlist();
+}
+
+void ChartViewScreen::persistOverrideIfInSetlist()
+{
+    const std::optional<SetlistPlayContext> &context = m_playthrough.context();
+    if (!context)
+        return;
+    const SetlistEntry entry = m_model.overrideEntry(context->current().entry);
+    Task<> write = context->onEntryChanged()(context->index(), entry);
+    fireAndForget(std::move(write), QStringLiteral("set entry override"));
+}
+
+// Guarded writes ---------------------------------------------------------------------------------
+
+Task<> ChartViewScreen::guardedInteraction(QPointer<ChartViewScreen> page, QString what, std::function<Task<>()> action)
+{
+    if (!page)
+        co_return;
+    std::exception_ptr failure;
+    try {
+        Task<> guarded = page->m_rowWatcher.guardLocalEdit(std::move(action));
+        co_await guarded;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    logDebug(QStringLiteral("Chart view: ") + what + QStringLiteral(" failed: ") + describeException(failure));
+    if (page)
+        page->m_services.messages.showMessage(QString::fromLatin1(kSaveFailedMessage));
+}
+
+Task<std::optional<Song>> ChartViewScreen::tryUpdateSong(QPointer<ChartViewScreen> page, Song edited)
+{
+    if (!page)
+        co_return std::nullopt;
+    SongLocalEdit &localEdit = page->m_services.localEdit;
+    MessageBarHost &messages = page->m_services.messages;
+    try {
+        Task<Song> update = localEdit.updateLocalEdit(page->m_model.song(), std::move(edited));
+        Song stored = co_await update;
+        co_return stored;
+    } catch (const InputLimitException &limit) {
+        if (page)
+            showValidationMessage(messages, limit.userMessage());
+    }
+    co_return std::nullopt;
+}
+
+void ChartViewScreen::saveTransposeCapo()
+{
+    fireAndForget(guardedInteraction(this, QStringLiteral("saving transpose and capo"), [page = QPointer<ChartViewScreen>(this)] {
+                      return saveTransposeCapoToSong(page);
+                  }),
+                  QStringLiteral("save transpose/capo"));
+}
+
+Task<> ChartViewScreen::saveTransposeCapoToSong(QPointer<ChartViewScreen> page)
+{
+    if (!page || !page->canEdit() || page->m_playthrough.context() || !page->m_model.transposeCapoDirty())
+        co_return;
+    std::optional<Song> edited = transposeCapoSaveEdit(page->m_model, page->m_services.identity.updatedBy());
+    if (!edited) {
+        page->m_services.messages.showMessage(QString::fromLatin1(kTransposeCapoRefusedMessage));
+        co_return;
+    }
+    Task<std::optional<Song>> update = tryUpdateSong(page, std::move(*edited));
+    const std::optional<Song> saved = co_await update;
+    if (!saved || !page)
+        co_return;
+    page->m_model.applySavedSong(*saved);
+    page->refresh();
+}
+
+void ChartViewScreen::edit()
+{
+    if (!canEdit())
+        return;
+    fireAndForget(guardedInteraction(this, QStringLiteral("editing"), [page = QPointer<ChartViewScreen>(this)] { return runEditor(page); }),
+                  QStringLiteral("chart view editor"));
+}
+
+Task<> ChartViewScreen::runEditor(QPointer<ChartViewScreen> page)
+{
+    if (!page || !page->m_services.seams.openEditor)
+        co_return;
+    SongRepository &songs = page->m_services.repositories.songs();
+    const QString songId = page->m_model.song().id();
+    Task<> editor = page->m_services.seams.openEditor(page->m_model.song());
+    co_await editor;
+    if (!page)
+        co_return;
+    Task<std::optional<Song>> read = songs.getById(songId);
+    const std::optional<Song> row = co_await read;
+    if (row && page && page->m_model.song().id() == songId) {
+        page->m_model.applySongUpdate(*row);
+        page->refresh();
+    }
+}
+
+void ChartViewScreen::openKeyDialog()
+{
+    fireAndForget(guardedInteraction(this, QStringLiteral("setting the key"), [page = QPointer<ChartViewScreen>(this)] { return runKeyDialog(page); }),
+                  QStringLiteral("chart view key"));
+}
+
+Task<> ChartViewScreen::runKeyDialog(QPointer<ChartViewScreen> page)
+{
+    if (!page || !page->canEdit() || !page->m_services.seams.showKeyDialog)
+        co_return;
+    Task<std::optional<QString>> dialog = page->m_services.seams.showKeyDialog(page, page->m_model.effectiveKey());
+    const std::optional<QString> key = co_await dialog;
+    if (!key || !page)
+        co_return;
+    SongChanges changes;
+    changes.songKey = *key;
+    changes.chordproBody = setMetadataDirective(page->m_model.song().chordproBody(), QStringLiteral("key"), *key);
+    changes.updatedBy = page->m_services.identity.updatedBy();
+    Task<std::optional<Song>> update = tryUpdateSong(page, page->m_model.song().copyWith(changes));
+    const std::optional<Song> saved = co_await update;
+    if (saved && page) {
+        page->m_model.applySongUpdate(*saved);
+        page->refresh();
+    }
+}
+
+void ChartViewScreen::openTempoDialog()
+{
+    fireAndForget(guardedInteraction(this, QStringLiteral("setting the tempo"), [page = QPointer<ChartViewScreen>(this)] { return runTempoDialog(page); }),
+                  QStringLiteral("chart view tempo"));
+}
+
+// The dialog opens on the song's own tempo: a set entry's tempo is the set's, and saving it here
+// would make it the song's.
+Task<> ChartViewScreen::runTempoDialog(QPointer<ChartViewScreen> page)
+{
+    if (!page || !page->canEdit() || !page->m_services.seams.showTempoDialog)
+        co_return;
+    const QString time = resolveTimeSignature(page->m_model.storedChart());
+    const std::optional<qint64> ownTempo = resolveEffectiveTempo(nullptr, page->m_model.song(), page->m_model.storedChart());
+    Task<std::optional<TempoDialogResult>> dialog = page->m_services.seams.showTempoDialog(page, ownTempo, time);
+    const std::optional<TempoDialogResult> result = co_await dialog;
+    if (!result || !page)
+        co_return;
+    SongChanges changes;
+    changes.tempo = static_cast<qint64>(result->bpm);
+    changes.chordproBody = applyTempoResult(page->m_model.song().chordproBody(), result->bpm, time, result->timeSignature);
+    changes.updatedBy = page->m_services.identity.updatedBy();
+    Task<std::optional<Song>> update = tryUpdateSong(page, page->m_model.song().copyWith(changes));
+    const std::optional<Song> saved = co_await update;
+    if (saved && page) {
+        page->m_model.applySongUpdate(*saved);
+        page->refresh();
+    }
+}
+
+// Display ----------------------------------------------------------------------------------------
+
+Task<> ChartViewScreen::loadSettings(QPointer<ChartViewScreen> page)
+{
+    if (!page)
+        co_return;
+    SettingsRepository &settings = page->m_services.repositories.settings();
+    QStringList keys = ChartDisplaySwitches::storedKeys();
+    keys << QString::fromLatin1(ChordHelpInstrumentState::kInstrumentKey) << QString::fromLatin1(ChordHelpInstrumentState::kEnabledKey);
+    Task<QHash<QString, QString>> read = settings.getMany(keys);
+    const QHash<QString, QString> values = co_await read;
+    if (!page)
+        co_return;
+    const auto stored = [&values](const char *key) -> std::optional<QString> {
+        const auto at = values.constFind(QString::fromLatin1(key));
+        return at == values.constEnd() ? std::nullopt : std::optional<QString>(*at);
+    };
+    page->m_textSize.loadStored(stored(ChartTextSize::kSettingKey));
+    page->m_switches.applyStored(values);
+    page->m_instruments.applyStored(stored(ChordHelpInstrumentState::kInstrumentKey), stored(ChordHelpInstrumentState::kEnabledKey));
+    page->refresh();
+}
+
+Task<> ChartViewScreen::reloadChordHelpInstruments(QPointer<ChartViewScreen> page)
+{
+    if (!page)
+        co_return;
+    Task<std::optional<QString>> read = page->m_services.repositories.settings().get(QString::fromLatin1(ChordHelpInstrumentState::kEnabledKey));
+    const std::optional<QString> enabled = co_await read;
+    if (!page)
+        co_return;
+    page->m_instruments.reloadEnabled(enabled);
+    page->refresh();
+}
+
+void ChartViewScreen::storeBool(const char *key, bool value)
+{
+    fireAndForget(m_services.repositories.settings().setBool(QString::fromLatin1(key), value), QStringLiteral("chart view setting"));
+}
+
+void ChartViewScreen::toggleChords()
+{
+    m_switches.chords = !m_switches.chords;
+    storeBool(ChartDisplaySwitches::kShowChordsKey, m_switches.chords);
+    refresh();
+}
+
+void ChartViewScreen::toggleComments()
+{
+    m_switches.comments = !m_switches.comments;
+    storeBool(ChartDisplaySwitches::kShowCommentsKey, m_switches.comments);
+    refresh();
+}
+
+void ChartViewScreen::toggleNotes()
+{
+    m_switches.notes = !m_switches.notes;
+    storeBool(ChartDisplaySwitches::kShowNotesKey, m_switches.notes);
+    refresh();
+}
+
+void ChartViewScreen::toggleChordHelp()
+{
+    m_switches.chordHelp = !m_switches.chordHelp;
+    storeBool(ChartDisplaySwitches::kChordHelpVisibleKey, m_switches.chordHelp);
+    refresh();
+}
+
+void ChartViewScreen::cycleChordHelpInstrument()
+{
+    if (!m_switches.chordHelp) {
+        toggleChordHelp();
+        return;
+    }
+    if (const std::optional<ChordDiagramInstrument> next = m_instruments.next())
+        setChordHelpInstrument(*next);
+}
+
+void ChartViewScreen::setChordHelpInstrument(ChordDiagramInstrument instrument)
+{
+    const QString stored = m_instruments.choose(instrument);
+    fireAndForget(m_services.repositories.settings().set(QString::fromLatin1(ChordHelpInstrumentState::kInstrumentKey), stored),
+                  QStringLiteral("chord help instrument"));
+    refresh();
+}
+
+void ChartViewScreen::scrollChordHelp(int direction)
+{
+    if (!m_switches.chordHelp || m_chordHelp == nullptr)
+        return;
+    QScrollBar *bar = m_chordHelp->scrollArea()->verticalScrollBar();
+    if (m_chordHelp->inputs().side)
+        bar->setValue(std::clamp(bar->value() + kChordHelpScrollStepPx * direction, 0, bar->maximum()));
+    else {
+        QScrollBar *across = m_chordHelp->scrollArea()->horizontalScrollBar();
+        across->setValue(std::clamp(across->value() + kChordHelpScrollStepPx * direction, 0, across->maximum()));
+    }
+}
+
+void ChartViewScreen::enlargeChart(int step)
+{
+    if (m_textSize.change(ChartTextSize::kStep * step, windowWidth()))
+        refresh();
+}
+
+void ChartViewScreen::setTextSize(double size)
+{
+    if (m_textSize.set(size))
+        refresh();
+}
+
+void ChartViewScreen::jumpChart(bool toEnd)
+{
+    QScrollBar *bar = m_chart->verticalScrollBar();
+    bar->setValue(toEnd ? bar->maximum() : 0);
+}
+
+void ChartViewScreen::copyToClipboard()
+{
+    QApplication::clipboard()->setText(mergeMetadataForClipboardExport(m_model.song()));
+    m_services.messages.showMessage(QStringLiteral("Chart copied to clipboard"));
+}
+
+void ChartViewScreen::exportAsFile()
+{
+    fireAndForget(runExport(this), QStringLiteral("chart export"));
+}
+
+// The message names the file as written: the user may have renamed it in the dialog.
+Task<> ChartViewScreen::runExport(QPointer<ChartViewScreen> page)
+{
+    if (!page || page->m_services.fileDialogs == nullptr)
+        co_return;
+    const QString fileName = uniqueFilename(page->m_model.song().title(), {}, QStringLiteral(".cho"));
+    MessageBarHost &messages = page->m_services.messages;
+    Task<std::optional<QString>> written = page->m_services.fileDialogs->exportBytes(
+        page, {QStringLiteral("cho")}, mergeMetadataForExport(page->m_model.song()).toUtf8(), QStringLiteral("Export chart"), fileName);
+    const std::optional<QString> path = co_await written;
+    if (path && page)
+        messages.showMessage(QStringLiteral("Exported \"") + QFileInfo(*path).fileName() + QStringLiteral("\""));
+}
+
+// Commands ---------------------------------------------------------------------------------------
+
+ChartPageFacts ChartViewScreen::facts() const
+{
+    ChartPageFacts facts;
+    facts.inSet = m_playthrough.context().has_value();
+    facts.hasLibrarySequence = m_playthrough.librarySequence().has_value();
+    facts.canEdit = canEdit();
+    facts.hasChords = m_model.displayedChart().hasChords();
+    facts.transposeCapoDirty = m_model.transposeCapoDirty();
+    facts.printEnabled = !isWhiteSpaceOnly(m_model.song().chordproBody());
+    facts.chordsShown = m_switches.chords;
+    facts.commentsShown = m_switches.comments;
+    facts.notesShown = m_switches.notes;
+    facts.chordHelpShown = m_switches.chordHelp;
+    const SongSummary summary = m_model.song().toSummary();
+    facts.hasSpotifyLink = hasReferenceLink(summary.spotifyUrl());
+    facts.hasYoutubeLink = hasReferenceLink(summary.youtubeUrl());
+    facts.currentTarget = resolveReferenceTarget({}, false, summary);
+    facts.nextTarget = nextReferenceTarget(availableReferenceTargets(false, summary), facts.currentTarget);
+    return facts;
+}
+
+void ChartViewScreen::run(ChartAction action)
+{
+    switch (action) {
+    case ChartAction::edit: edit(); break;
+    case ChartAction::openKeyDialog: openKeyDialog(); break;
+    case ChartAction::transposeUp: transpose(+1); break;
+    case ChartAction::transposeDown: transpose(-1); break;
+    case ChartAction::capoUp: changeCapo(+1); break;
+    case ChartAction::capoDown: changeCapo(-1); break;
+    case ChartAction::saveTransposeCapo: saveTransposeCapo(); break;
+    case ChartAction::copyToClipboard: copyToClipboard(); break;
+    case ChartAction::exportFile: exportAsFile(); break;
+    case ChartAction::perform:
+        if (m_services.seams.perform)
+            m_services.seams.perform(m_model.song(), m_playthrough.context(), m_model.transposeSteps(), m_model.capo());
+        break;
+    case ChartAction::toggleChords: toggleChords(); break;
+    case ChartAction::toggleComments: toggleComments(); break;
+    case ChartAction::toggleNotes: toggleNotes(); break;
+    case ChartAction::enlarge: enlargeChart(+1); break;
+    case ChartAction::shrink: enlargeChart(-1); break;
+    case ChartAction::toggleChordHelp: toggleChordHelp(); break;
+    case ChartAction::cycleChordHelpInstrument: cycleChordHelpInstrument(); break;
+    case ChartAction::scrollChordHelpUp: scrollChordHelp(-1); break;
+    case ChartAction::scrollChordHelpDown: scrollChordHelp(+1); break;
+    case ChartAction::openTempoDialog: openTempoDialog(); break;
+    case ChartAction::jumpToTop: jumpChart(false); break;
+    case ChartAction::jumpToBottom: jumpChart(true); break;
+    case ChartAction::previousSong: m_playthrough.goPrevious(); break;
+    case ChartAction::nextSong: m_playthrough.goNext(); break;
+    case ChartAction::openBandMenu:
+        if (m_services.shortcuts.menu != nullptr)
+            m_services.shortcuts.menu->band.open(this);
+        break;
+    // The players, the metronome, autoscroll, notes, print and export join through their own pages.
+    default: break;
+    }
+}
+
+void ChartViewScreen::registerShortcuts()
+{
+    const ChartPageFacts now = facts();
+    m_registeredPdfMode = now.pdfMode;
+    std::vector<ShortcutEntry> entries;
+    for (const ChartShortcutRow &row : buildShortcutEntries(now)) {
+        if (row.action == ChartAction::settings) {
+            if (m_services.settings)
+                entries.push_back(standardSettingsShortcutEntry(*m_services.settings, [page = QPointer<ChartViewScreen>(this)] {
+                    fireAndForget(reloadChordHelpInstruments(page), QStringLiteral("chord help instruments"));
+                }));
+            continue;
+        }
+        ShortcutEntry entry;
+        entry.activators = keyCombinationsOf(row.activators);
+        entry.keysLabel = row.keysLabel;
+        entry.description = row.description;
+        entry.group = row.group;
+        entry.hiddenInHelp = row.hiddenInHelp;
+        if (row.action) {
+            const ChartAction action = *row.action;
+            entry.intent = Intent::callback([page = QPointer<ChartViewScreen>(this), action] {
+                if (page)
+                    page->run(action);
+            });
+        }
+        if (row.listedWhen == ChartHelpWhen::canEdit)
+            entry.enabledWhen = [page = QPointer<ChartViewScreen>(this)] { return page && page->canEdit(); };
+        else if (row.listedWhen == ChartHelpWhen::printEnabled)
+            entry.enabledWhen = [page = QPointer<ChartViewScreen>(this)] { return page && page->facts().printEnabled; };
+        entries.push_back(std::move(entry));
+    }
+    m_services.shortcuts.registry.registerScreen(QString::fromLatin1(kScreenName), std::move(entries), this);
+}
+
+std::vector<GlobalMenuItem> ChartViewScreen::menuItems()
+{
+    std::vector<GlobalMenuItem> items;
+    const QPointer<ChartViewScreen> page(this);
+    for (const ChartMenuRow &row : chartMenuItems(facts())) {
+        if (row.action == ChartAction::settings) {
+            if (m_services.settings)
+                items.push_back(standardSettingsMenuItem(*m_services.settings, [page] {
+                    fireAndForget(reloadChordHelpInstruments(page), QStringLiteral("chord help instruments"));
+                }));
+            continue;
+        }
+        GlobalMenuItem item;
+        item.label = row.label;
+        item.activators = keyCombinationsOf(row.activators);
+        item.keysLabel = row.keysLabel;
+        item.icon = menuGlyphOf(row);
+        item.badgeCount = row.badge;
+        item.section = menuSectionOf(row.section);
+        if (row.action) {
+            const ChartAction action = *row.action;
+            item.onInvoke = [page, action] {
+                if (page)
+                    page->run(action);
+            };
+        }
+        if (row.stepper) {
+            const ChartMenuStepperRow &stepper = *row.stepper;
+            MenuStepperConfig config;
+            const ChartStepper kind = stepper.kind;
+            config.valueText = [page, kind]() -> QString {
+                if (!page)
+                    return {};
+                switch (kind) {
+                case ChartStepper::transpose: return signedStepsText(page->m_model.transposeSteps());
+                case ChartStepper::capo: return QString::number(page->m_model.capo());
+                case ChartStepper::textSize: return QString::number(qRound(page->m_textSize.effective(page->windowWidth())));
+                }
+                return {};
+            };
+            config.valueWidth = ChartMenuStepperRow::kValueWidthPx;
+            config.onDecrement = [page, action = stepper.decrement] {
+                if (page)
+                    page->run(action);
+            };
+            config.onIncrement = [page, action = stepper.increment] {
+                if (page)
+                    page->run(action);
+            };
+            config.decrementLabel = stepper.decrementLabel;
+            config.incrementLabel = stepper.incrementLabel;
+            config.decrementKeysLabel = stepper.decrementKeysLabel;
+            config.incrementKeysLabel = stepper.incrementKeysLabel;
+            config.decrementActivators = keyCombinationsOf(stepper.decrementActivators);
+            config.incrementActivators = keyCombinationsOf(stepper.incrementActivators);
+            item.stepper = std::move(config);
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+QWidget *ChartViewScreen::pinnedControls(QWidget *parent)
+{
+    const std::optional<QString> position = m_playthrough.sequencePositionLabel();
+    if (windowWidth() >= kArtistWidthPx || !position)
+        return nullptr;
+    auto *row = new ChartControlRow(parent);
+    ChartControlRow::Sequence sequence{*position, true, m_playthrough.hasPrevious(), m_playthrough.hasNext(),
+                                       m_playthrough.context() ? m_playthrough.context()->upcomingBreakLabel() : std::nullopt,
+                                       [page = QPointer<ChartViewScreen>(this)] { if (page) page->m_playthrough.goPrevious(); },
+                                       [page = QPointer<ChartViewScreen>(this)] { if (page) page->m_playthrough.goNext(); }};
+    row->setConfig({{}, std::move(sequence), std::nullopt, std::nullopt});
+    return row;
+}
+
+// Layout -----------------------------------------------------------------------------------------
+
+QWidget *ChartViewScreen::buildTopBar()
+{
+    AppTopBar::Options options;
+    options.routes = &m_services.shortcuts.routes;
+    options.messages = &m_services.messages;
+    m_topBar = new AppTopBar(QString(), options, this);
+    m_topBar->setObjectName(QStringLiteral("chartTopBar"));
+    m_title = new TopBarTitle(*m_topBar);
+    return m_topBar;
+}
+
+void ChartViewScreen::refreshTopBar()
+{
+    const int width = windowWidth();
+    QHBoxLayout *trailing = m_topBar->trailing();
+    while (QLayoutItem *item = trailing->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QPointer<ChartViewScreen> page(this);
+    const auto toggle = [&](const char *name, LucideGlyph glyph, bool active, const QString &tooltip, const char *keys, ChartAction action,
+                            QWidget *iconView = nullptr) {
+        NavToggleButton::Config config;
+        config.icon = glyph;
+        config.iconView = iconView;
+        config.active = active;
+        config.tooltip = tooltip;
+        config.keys = QString::fromLatin1(keys);
+        auto *button = new NavToggleButton(config, m_topBar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QAbstractButton::clicked, this, [page, action] {
+            if (page)
+                page->run(action);
+        });
+        trailing->addWidget(button);
+    };
+    if (m_model.displayedChart().hasChords() && width >= kArtistWidthPx)
+        toggle("chordsToggle", LucideGlyph::listMusic, m_switches.chords, QStringLiteral("Show/Hide chords"), "H", ChartAction::toggleChords);
+    if (width >= kDisplayTogglesWidthPx) {
+        toggle("commentsToggle", LucideGlyph::fileText, m_switches.comments, QStringLiteral("Show/Hide comments"), "C", ChartAction::toggleComments);
+        toggle("notesToggle", LucideGlyph::pencil, m_switches.notes, QStringLiteral("Show/Hide my notes"), "N", ChartAction::toggleNotes);
+    }
+    if (width >= kChordHelpToggleWidthPx)
+        toggle("chordHelpToggle", LucideGlyph::gripVertical, m_switches.chordHelp, QStringLiteral("Show/Hide chord help"), "D",
+               ChartAction::toggleChordHelp, new ChordDiagramIcon(kChordHelpGlyphPx));
+    auto *perform = new QPushButton(QStringLiteral("Perform"), m_topBar);
+    perform->setObjectName(QStringLiteral("performButton"));
+    perform->setFocusPolicy(Qt::NoFocus);
+    ShortcutTooltip::attach(perform, QStringLiteral("Perform"), QStringLiteral("F5"));
+    connect(perform, &QPushButton::clicked, this, [page] {
+        if (page)
+            page->run(ChartAction::perform);
+    });
+    trailing->addWidget(perform);
+    if (canEdit() && width >= kArtistWidthPx) {
+        auto *editButton = new QPushButton(QStringLiteral("Edit"), m_topBar);
+        editButton->setObjectName(QStringLiteral("editButton"));
+        editButton->setFocusPolicy(Qt::NoFocus);
+        ShortcutTooltip::attach(editButton, QStringLiteral("Edit"), QStringLiteral("E"));
+        connect(editButton, &QPushButton::clicked, this, [page] {
+            if (page)
+                page->edit();
+        });
+        trailing->addWidget(editButton);
+    }
+    if (m_services.shortcuts.menu != nullptr)
+        trailing->addWidget(new GlobalMenuButton(m_services.shortcuts.menu->controller, m_topBar));
+    const QString artist = normalizeSingleLineText(m_model.song().artist());
+    m_title->setTexts(normalizeSingleLineText(m_model.song().title()), width >= kArtistWidthPx ? artist : QString());
+}
+
+void ChartViewScreen::refresh()
+{
+    const ChartPageFacts now = facts();
+    if (m_registeredPdfMode != now.pdfMode)
+        registerShortcuts();
+    refreshTopBar();
+
+    const QPointer<ChartViewScreen> page(this);
+    ChartControlRow::Config row;
+    const std::optional<QString> key = m_model.keyDisplay();
+    ChartControlRow::Pill keyPill{QStringLiteral("keyPill"), key.value_or(QStringLiteral("Key")), LucideGlyph::listMusic,
+                                  [page] { if (page) page->openKeyDialog(); }, QStringLiteral("Edit key"), QStringLiteral("K"), QString()};
+    if (!m_model.effectiveKey() && now.hasChords)
+        keyPill.warning = QStringLiteral("No key set - tap to set the key");
+    row.pills.push_back(std::move(keyPill));
+    const std::optional<qint64> tempo = effectiveTempo();
+    ChartControlRow::Pill tempoPill{QStringLiteral("tempoPill"), tempo ? QString::number(*tempo) + QStringLiteral(" bpm") : QStringLiteral("Tempo"),
+                                    LucideGlyph::rotateCcw, [page] { if (page) page->openTempoDialog(); },
+                                    QStringLiteral("Tap tempo trainer"), QStringLiteral("T"), QString()};
+    if (!tempo)
+        tempoPill.warning = QStringLiteral("No tempo set - tap to open the tempo trainer");
+    row.pills.push_back(std::move(tempoPill));
+    if (m_model.capo() != 0)
+        row.pills.push_back({QStringLiteral("capoPill"), QStringLiteral("Capo ") + QString::number(m_model.capo()), std::nullopt, {}, {}, {}, {}});
+    if (const std::optional<QString> duration = m_model.effectiveDuration())
+        row.pills.push_back({QStringLiteral("durationPill"), *duration, std::nullopt, {}, {}, {}, {}});
+    for (const QString &tag : m_model.song().tags())
+        row.pills.push_back({QStringLiteral("tagPill"), tag, std::nullopt, {}, {}, {}, {}});
+    const int width = windowWidth();
+    if (const std::optional<QString> position = m_playthrough.sequencePositionLabel()) {
+        row.sequence = ChartControlRow::Sequence{*position, width >= kArtistWidthPx, m_playthrough.hasPrevious(), m_playthrough.hasNext(),
+                                                 m_playthrough.context() ? m_playthrough.context()->upcomingBreakLabel() : std::nullopt,
+                                                 [page] { if (page) page->m_playthrough.goPrevious(); },
+                                                 [page] { if (page) page->m_playthrough.goNext(); }};
+    }
+    if (width >= kArtistWidthPx && !now.pdfMode) {
+        ChartControlRow::Steppers steppers{signedStepsText(m_model.transposeSteps()), QString::number(m_model.capo()),
+                                           [page](int delta) { if (page) page->transpose(delta); },
+                                           [page](int delta) { if (page) page->changeCapo(delta); }, std::nullopt,
+                                           [page] { if (page) page->openKeyDialog(); }};
+        if (!m_model.effectiveKey() && now.hasChords)
+            steppers.keyWarning = QString::fromLatin1(now.inSet ? kNoKeyInSet : kNoKeyOutsideSet);
+        row.steppers = std::move(steppers);
+    }
+    if (!now.inSet)
+        row.save = ChartControlRow::Save{now.transposeCapoDirty, [page] { if (page) page->saveTransposeCapo(); }};
+    m_controlRow->setConfig(std::move(row));
+    refreshChartArea();
+    if (m_shortcuts != nullptr)
+        m_shortcuts->refreshPinnedControls();
+}
+
+void ChartViewScreen::refreshChartArea()
+{
+    const Song &song = m_model.song();
+    if (isWhiteSpaceOnly(song.chordproBody())) {
+        if (m_emptyState == nullptr) {
+            LibraryEmptyState::Args args;
+            args.routes = &m_services.shortcuts.routes;
+            if (song.chartIsPdf()) {
+                args.icon = LucideGlyph::fileText;
+                args.title = QStringLiteral("This song's chart is a PDF on another band member's device");
+                args.message = QStringLiteral("Ask them to convert it to ChordPro to share it with the band");
+            } else {
+                args.icon = LucideGlyph::fileText;
+                args.title = QStringLiteral("No chart yet");
+            }
+            if (canEdit()) {
+                args.shortcuts = {{QStringLiteral("E"), song.chartIsPdf() ? QStringLiteral("to add a chart yourself") : QStringLiteral("to add one")}};
+                args.onAction = [page = QPointer<ChartViewScreen>(this)] { if (page) page->edit(); };
+                args.actionTooltip = QStringLiteral("Edit this song");
+                args.actionKeys = QStringLiteral("E");
+            }
+            m_emptyState = new LibraryEmptyState(std::move(args), m_chartStack);
+            m_emptyState->setObjectName(QStringLiteral("chartEmptyState"));
+            m_chartStack->insertWidget(emptyPage, m_emptyState);
+        }
+        m_chartStack->setCurrentIndex(emptyPage);
+    } else {
+        if (m_emptyState != nullptr) {
+            delete m_emptyState;
+            m_emptyState = nullptr;
+        }
+        ChordProViewArguments arguments;
+        arguments.song = m_model.displayedChart();
+        arguments.capo = m_model.capo();
+        arguments.declaredCapo = m_model.declaredCapo();
+        arguments.showChords = m_switches.chords;
+        arguments.showComments = m_switches.comments;
+        arguments.fontSize = m_textSize.chosen();
+        arguments.padding = kChartInsets;
+        arguments.title = song.title();
+        arguments.artist = song.artist();
+        arguments.songKey = song.songKey();
+        if (song.tempo())
+            arguments.tempo = static_cast<int>(*song.tempo());
+        m_chart->setArguments(std::move(arguments));
+        m_chartStack->setCurrentIndex(chartPage);
+    }
+
+    const bool showHelp = m_switches.chordHelp && !isWhiteSpaceOnly(song.chordproBody());
+    const bool side = m_chartArea->width() >= kChordHelpBesideWidthPx;
+    if (!showHelp) {
+        delete m_chordHelp;
+        m_chordHelp = nullptr;
+        return;
+    }
+    ChordHelpPanelInputs inputs{m_model.chordHelpChords(), side, m_instruments.instrument(), m_instruments.enabled()};
+    if (m_chordHelp == nullptr) {
+        m_chordHelp = new ChordHelpPanel(m_services.theme, inputs, m_chartArea);
+        m_chordHelp->setObjectName(QStringLiteral("chordHelp"));
+        connect(m_chordHelp, &ChordHelpPanel::instrumentChanged, this, &ChartViewScreen::setChordHelpInstrument);
+        m_chartLayout->addWidget(m_chordHelp);
+    } else {
+        m_chordHelp->setInputs(inputs);
+    }
+    m_chartLayout->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+void ChartViewScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+void ChartViewScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void ChartViewScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (!chartScrollKeyHandler(m_chart, *event))
+        QWidget::keyPressEvent(event);
+}
+
+Task<> openChartView(PageContext context, ChartViewScreen::Services services, ChartViewArguments arguments)
+{
+    Task<> pushed = pushLibraryScreen(context, [services = std::move(services), arguments = std::move(arguments)]() mutable -> QWidget * {
+        return new ChartViewScreen(std::move(arguments), std::move(services));
+    });
+    co_await pushed;
+}

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "common/async/task.h"
+#include "common/observable/subscription.h"
+#include "common/observable/value_holder.h"
+#include "keyboard/screen_shortcuts.h"
+#include "ui/chart_view/chart_view_seams.h"
+#include "ui/chart_view/model/chart_text_size.h"
+#include "ui/chart_view/model/chart_view_commands.h"
+#include "ui/chart_view/model/chart_view_model.h"
+#include "ui/chart_view/model/chart_view_settings.h"
+#include "ui/home/band_scope.h"
+#include "ui/library/model/library_song_sequence.h"
+#include "ui/setlist/model/setlist_playthrough.h"
+#include "ui/setlist/model/song_row_watcher.h"
+#include "ui/settings/settings_dialog.h"
+#include "ui/shell/push_library_screen.h"
+#include "ui/theme/app_theme.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppTopBar;
+class ChartControlRow;
+class ChordHelpPanel;
+class ChordProView;
+class Clock;
+class FileDialogs;
+class LocalIdentity;
+class MessageBarHost;
+class QBoxLayout;
+class QStackedWidget;
+class Repositories;
+class SongLocalEdit;
+class TopBarTitle;
+
+// What the chart page is opened with: the song to show first, and the set being played or the
+// library list it was opened from.
+struct ChartViewArguments {
+    Song song;
+    std::optional<SetlistPlayContext> playContext;
+    std::optional<LibrarySongSequence> librarySequence;
+};
+
+// The page on which a song is read and played: its chart transposed and with a capo, the key,
+// tempo, capo, duration and tags as pills, the chord diagrams beside or below the chart, and steps
+// through the set or the library list. It writes a set entry's key and capo back to the set, and
+// outside a set saves the steps and capo into the chart on request, moving only the chords.
+class ChartViewScreen final : public QWidget, private SetlistPlaythroughHost, private SongRowWatcherHost {
+    Q_OBJECT
+public:
+    static constexpr auto kScreenName = "Chart View";
+    // Window widths at which the top bar and the control row show more.
+    static constexpr int kArtistWidthPx = 480;
+    static constexpr int kReferenceWidthPx = 560;
+    static constexpr int kDisplayTogglesWidthPx = 700;
+    static constexpr int kChordHelpToggleWidthPx = 900;
+    // The chart area's width from which the chord help stands beside the chart.
+    static constexpr int kChordHelpBesideWidthPx = 900;
+    static constexpr int kChordHelpScrollStepPx = 96;
+
+    struct Services {
+        ScreenShortcuts::Services shortcuts;
+        MessageBarHost &messages;
+        Clock &clock;
+        Repositories &repositories;
+        SongLocalEdit &localEdit;
+        const LocalIdentity &identity;
+        ValueHolder<BandScope> *bandScope = nullptr; // none: everyone edits
+        AppTheme theme;
+        FileDialogs *fileDialogs = nullptr;          // none: export offers nothing
+        std::optional<SettingsDialogServices> settings; // F9; none: not offered
+        ChartViewSeams seams;
+    };
+
+    ChartViewScreen(ChartViewArguments arguments, Services services, QWidget *parent = nullptr);
+    ~ChartViewScreen() override;
+
+    const ChartViewModel &model() const { return m_model; }
+    const ChartDisplaySwitches &switches() const { return m_switches; }
+    const ChartTextSize &textSize() const { return m_textSize; }
+    const ChordHelpInstrumentState &chordHelpInstrument() const { return m_instruments; }
+    SetlistPlaythrough &playthrough() { return m_playthrough; }
+    ChordProView *chartView() const { return m_chart; }
+    ChordHelpPanel *chordHelpPanel() const { return m_chordHelp; }
+    ChartControlRow *controlRow() const { return m_controlRow; }
+    AppTopBar *topBar() const { return m_topBar; }
+    bool canEdit() const;
+
+    // The page's facts as its keys and menu read them now.
+    ChartPageFacts facts() const;
+    void run(ChartAction action);
+
+    void transpose(int delta);
+    void changeCapo(int delta);
+    void saveTransposeCapo();
+    void enlargeChart(int step);
+    void setTextSize(double size);
+    void toggleChords();
+    void toggleComments();
+    void toggleNotes();
+    void toggleChordHelp();
+    void cycleChordHelpInstrument();
+    void setChordHelpInstrument(ChordDiagramInstrument instrument);
+    void copyToClipboard();
+    void exportAsFile();
+    void edit();
+    void openKeyDialog();
+    void openTempoDialog();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // SetlistPlaythroughHost
+    void enterSong(const Song &song, const std::optional<SetlistEntry> &entry) override;
+    void didChangePlayEntry(const SetlistPlayEntry &entry) override;
+    // SongRowWatcherHost
+    const Song &displayedSong() const override { return m_model.song(); }
+    void applySongRowUpdate(const Song &row) override;
+    void handleSongRowPurged() override;
+
+    QWidget *buildTopBar();
+    void refreshTopBar();
+    void refresh();
+    void refreshChartArea();
+    void registerShortcuts();
+    std::vector<GlobalMenuItem> menuItems();
+    QWidget *pinnedControls(QWidget *parent);
+    int windowWidth() const;
+    std::optional<qint64> effectiveTempo() const;
+    void persistOverrideIfInSetlist();
+    void storeBool(const char *key, bool value);
+    void jumpChart(bool toEnd);
+    void scrollChordHelp(int direction);
+    void showFailure(const std::exception_ptr &error);
+
+    // Runs the interaction with rows held; a failure is logged and shown, never passed on.
+    static Task<> guardedInteraction(QPointer<ChartViewScreen> page, QString what, std::function<Task<>()> action);
+    static Task<> loadSettings(QPointer<ChartViewScreen> page);
+    static Task<> reloadChordHelpInstruments(QPointer<ChartViewScreen> page);
+    static Task<std::optional<Song>> tryUpdateSong(QPointer<ChartViewScreen> page, Song edited);
+    static Task<> saveTransposeCapoToSong(QPointer<ChartViewScreen> page);
+    static Task<> runEditor(QPointer<ChartViewScreen> page);
+    static Task<> runKeyDialog(QPointer<ChartViewScreen> page);
+    static Task<> runTempoDialog(QPointer<ChartViewScreen> page);
+    static Task<> runExport(QPointer<ChartViewScreen> page);
+
+    Services m_services;
+    ChartViewModel m_model;
+    ChartDisplaySwitches m_switches;
+    ChartTextSize m_textSize;
+    ChordHelpInstrumentState m_instruments;
+    SongRowWatcher m_rowWatcher;
+    SetlistPlaythrough m_playthrough;
+    bool m_purgeHandled = false;
+    std::optional<bool> m_registeredPdfMode;
+    std::optional<bool> m_lastCanEdit;
+    int m_lastTopBarWidthBand = -1;
+
+    AppTopBar *m_topBar = nullptr;
+    TopBarTitle *m_title = nullptr;
+    ChartControlRow *m_controlRow = nullptr;
+    QWidget *m_chartArea = nullptr;
+    QBoxLayout *m_chartLayout = nullptr;
+    QStackedWidget *m_chartStack = nullptr;
+    ChordProView *m_chart = nullptr;
+    QWidget *m_emptyState = nullptr;
+    ChordHelpPanel *m_chordHelp = nullptr;
+    ScreenShortcuts *m_shortcuts = nullptr;
+    Subscription m_bandScopeSubscription;
+};
+
+// Pushes the chart page full-screen and completes once it has closed.
+Task<> openChartView(PageContext context, ChartViewScreen::Services services, ChartViewArguments arguments);

@@ -1,0 +1,183 @@
+#include "chart_view_fixture.h"
+
+#include "support/widget_grab.h"
+#include "ui/chart/chord_pro_view.h"
+#include "ui/chords/chord_help_panel.h"
+#include "ui/shell/app_top_bar.h"
+#include "ui/widgets/metadata_pill.h"
+#include "ui/widgets/stepper_control.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kGChart = QStringLiteral("# arranged for the band\n{title: Road}\n{key: G}\n{c}\n[Chorus]\n[G]Down the [C]road [D]we go\n");
+
+QString pillText(ChartViewScreen *screen, const char *name)
+{
+    auto *pill = screen->controlRow()->pillStrip()->findChild<MetadataPill *>(QString::fromLatin1(name));
+    return pill != nullptr ? pill->label()->text() : QStringLiteral("<none>");
+}
+
+SetlistPlayContext setWith(const Song &song, std::optional<QString> keyOverride, std::vector<SetlistEntry> *written = nullptr,
+                           std::optional<qint64> tempoOverride = std::nullopt)
+{
+    SetlistEntry entry({.songId = song.id(), .order = 0, .keyOverride = std::move(keyOverride), .tempoOverride = tempoOverride});
+    return SetlistPlayContext({{song, entry}}, 0, {std::nullopt}, [written](int, SetlistEntry changed) -> Task<> {
+        if (written)
+            written->push_back(changed);
+        co_return;
+    });
+}
+
+} // namespace
+
+TEST_F(ChartViewFixture, ASetEntryOpensInItsKeyAndWritesItsOverridesBack)
+{
+    const Song song = addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G"));
+    std::vector<SetlistEntry> written;
+    ChartViewScreen *screen = open({song, setWith(song, QStringLiteral("A"), &written), std::nullopt});
+    EXPECT_EQ(screen->model().transposeSteps(), 2);
+    EXPECT_EQ(pillText(screen, "keyPill"), QStringLiteral("Key G → A (+2)"));
+    EXPECT_EQ(row(screen)->saveButton(), nullptr);
+
+    press(Qt::Key_Plus, Qt::ShiftModifier);
+    EXPECT_EQ(screen->model().transposeSteps(), 3);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written.back().keyOverride(), QStringLiteral("A#"));
+    EXPECT_EQ(row(screen)->transposeStepper()->valueText(), QStringLiteral("+3"));
+
+    // In a set Ctrl+S saves nothing into the song.
+    press(Qt::Key_S, Qt::ControlModifier);
+    settleLibrary();
+    EXPECT_TRUE(localEdit.calls.empty());
+    EXPECT_EQ(stored(song.id()).chordproBody(), kGChart);
+}
+
+TEST_F(ChartViewFixture, SavingACapoMovesOnlyTheChordsOfTheStoredChart)
+{
+    const Song song = addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G"));
+    ChartViewScreen *screen = open({song, std::nullopt, std::nullopt});
+    ASSERT_NE(row(screen)->saveButton(), nullptr);
+    EXPECT_EQ(row(screen)->saveButton()->text(), QStringLiteral("Transpose/capo saved"));
+    press(Qt::Key_Equal, Qt::ControlModifier);
+    press(Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(screen->model().capo(), 2);
+    EXPECT_EQ(row(screen)->saveButton()->text(), QStringLiteral("Save transpose/capo"));
+    EXPECT_EQ(pillText(screen, "capoPill"), QStringLiteral("Capo 2"));
+
+    press(Qt::Key_S, Qt::ControlModifier);
+    settleLibrary();
+    EXPECT_EQ(stored(song.id()).chordproBody(),
+              QStringLiteral("{capo:2}\n# arranged for the band\n{title: Road}\n{key:G}\n{c}\n[Chorus]\n[F]Down the [A#]road [C]we go\n"));
+    EXPECT_EQ(stored(song.id()).songKey(), QStringLiteral("G"));
+    EXPECT_EQ(screen->model().transposeSteps(), 0);
+    EXPECT_EQ(screen->model().capo(), 2);
+    EXPECT_EQ(row(screen)->saveButton()->text(), QStringLiteral("Transpose/capo saved"));
+    EXPECT_FALSE(row(screen)->saveButton()->isEnabled());
+}
+
+TEST_F(ChartViewFixture, WithoutTheEditRightCtrlSSavesNothing)
+{
+    const Song song = addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G"));
+    scope.set(BandScope{false, false});
+    ChartViewScreen *screen = open({song, std::nullopt, std::nullopt});
+    press(Qt::Key_Plus, Qt::ShiftModifier);
+    press(Qt::Key_S, Qt::ControlModifier);
+    settleLibrary();
+    EXPECT_TRUE(localEdit.calls.empty());
+    EXPECT_EQ(screen->topBar()->findChild<QPushButton *>(QStringLiteral("editButton")), nullptr);
+}
+
+TEST_F(ChartViewFixture, AFailedSaveIsShownAndChangesNothing)
+{
+    const Song song = addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G"));
+    FailingSongLocalEdit failing;
+    ChartViewScreen *screen = open({song, std::nullopt, std::nullopt}, &failing);
+    press(Qt::Key_Plus, Qt::ShiftModifier);
+    press(Qt::Key_S, Qt::ControlModifier);
+    settleLibrary();
+    EXPECT_EQ(root.messages().currentText(), QStringLiteral("Couldn't save your change."));
+    EXPECT_EQ(screen->model().transposeSteps(), 1);
+    EXPECT_EQ(stored(song.id()).chordproBody(), kGChart);
+}
+
+TEST_F(ChartViewFixture, TheTextSizeIsStoredAfterAQuietPeriodAndWhenThePageCloses)
+{
+    const Song song = addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G"));
+    ChartViewScreen *screen = open({song, std::nullopt, std::nullopt});
+    EXPECT_EQ(screen->textSize().effective(1000), 22);
+    press(Qt::Key_Equal);
+    EXPECT_EQ(screen->textSize().chosen(), 24);
+    EXPECT_EQ(screen->chartView()->arguments().fontSize, 24);
+    advance(200ms);
+    EXPECT_EQ(setting("chart_text_size"), QStringLiteral("24"));
+
+    press(Qt::Key_Equal);
+    advance(50ms);
+    root.pages().remove(screen);
+    settle();
+    settleLibrary();
+    EXPECT_EQ(setting("chart_text_size"), QStringLiteral("26"));
+}
+
+TEST_F(ChartViewFixture, StoredDisplaySettingsAreAppliedWhenThePageOpens)
+{
+    awaitTask(repositories.settings().set(QStringLiteral("chart_text_size"), QStringLiteral("50")));
+    awaitTask(repositories.settings().set(QStringLiteral("chord_help_visible"), QStringLiteral("true")));
+    awaitTask(repositories.settings().set(QStringLiteral("chord_help_instrument"), QStringLiteral("bass")));
+    awaitTask(repositories.settings().set(QStringLiteral("chord_help_instruments_enabled"), QStringLiteral("piano,ukulele")));
+    const Song song = addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G"));
+    ChartViewScreen *screen = open({song, std::nullopt, std::nullopt});
+    EXPECT_EQ(screen->textSize().chosen(), 40);
+    ASSERT_NE(screen->chordHelpPanel(), nullptr);
+    EXPECT_EQ(screen->chordHelpPanel()->inputs().instrument, ChordDiagramInstrument::piano);
+    EXPECT_TRUE(screen->chordHelpPanel()->inputs().side);
+}
+
+TEST_F(ChartViewFixture, APurgedSongClosesThePageOnceWithItsMessage)
+{
+    const Song song = addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G"));
+    ChartViewScreen *screen = open({song, std::nullopt, std::nullopt});
+    EXPECT_EQ(topRoute(), screen);
+    awaitTask(repositories.songs().purge(song.id()));
+    settleLibrary();
+    EXPECT_EQ(topRoute(), firstPage);
+    EXPECT_EQ(root.messages().currentText(), QStringLiteral("\"Road\" was removed while you were viewing it."));
+}
+
+TEST_F(ChartViewFixture, TheTempoDialogOpensOnTheSongsOwnTempoInASet)
+{
+    const Song song = addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G"), 100);
+    std::optional<qint64> offered;
+    seams.showTempoDialog = [&offered](QWidget *, std::optional<qint64> bpm, QString) -> Task<std::optional<TempoDialogResult>> {
+        offered = bpm;
+        co_return TempoDialogResult{104, QStringLiteral("4/4")};
+    };
+    ChartViewScreen *screen = open({song, setWith(song, std::nullopt, nullptr, 140), std::nullopt});
+    EXPECT_EQ(pillText(screen, "tempoPill"), QStringLiteral("140 bpm"));
+    press(Qt::Key_T);
+    settleLibrary();
+    EXPECT_EQ(offered, 100);
+    EXPECT_EQ(stored(song.id()).tempo(), 104);
+}
+
+TEST_F(ChartViewFixture, NarrowWindowsShowLessAndAnEmptyChartSaysSo)
+{
+    root.resize(470, 700);
+    settle();
+    const Song song = addSong(QStringLiteral("Empty"), QString());
+    ChartViewScreen *screen = open({song, std::nullopt, std::nullopt});
+    EXPECT_EQ(row(screen)->transposeStepper(), nullptr);
+    EXPECT_EQ(screen->topBar()->findChild<QPushButton *>(QStringLiteral("editButton")), nullptr);
+    auto *empty = screen->findChild<QWidget *>(QStringLiteral("chartEmptyState"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    bool saysNoChart = false;
+    for (QLabel *label : empty->findChildren<QLabel *>())
+        saysNoChart = saysNoChart || label->text() == QStringLiteral("No chart yet");
+    EXPECT_TRUE(saysNoChart);
+}

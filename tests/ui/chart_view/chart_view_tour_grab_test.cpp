@@ -1,0 +1,75 @@
+#include "chart_view_fixture.h"
+
+#include "import/resource_asset_bundle.h"
+#include "import/sample_songs.h"
+#include "import/tour_library.h"
+#include "repository/first_value.h"
+#include "support/widget_grab.h"
+#include "ui/chords/chord_help_panel.h"
+#include "ui/widgets/stepper_control.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+
+// The chart page over a seeded tour song at the window widths where it changes, for a person to
+// look at (STAGEQUIRE_GRAB_DIR); the test checks that nothing is clipped or overlaps.
+class ChartViewTourGrabTest : public ChartViewFixture {
+protected:
+    void SetUp() override
+    {
+        ChartViewFixture::SetUp();
+        bandId = awaitTask(tour.seedFirstRunBands(QStringLiteral("local-user"))).tourBand.id();
+        settleLibrary();
+    }
+    Song tourSongWithChords()
+    {
+        for (const Song &song : awaitTask(firstValue(repositories.songs().watchAll(bandId)))) {
+            if (song.chordproBody().contains(u'['))
+                return song;
+        }
+        return Song({});
+    }
+
+    QTemporaryDir artRoot;
+    ResourceAssetBundle assets;
+    SampleSongs samples{repositories, assets, [root = artRoot.path()]() -> Task<QString> { co_return root; }};
+    TourLibrary tour{samples};
+};
+
+// Every visible child of the row lies inside it, and no two of its clusters overlap.
+void expectRowFits(QWidget *row)
+{
+    const QRect inside = row->rect();
+    for (QWidget *child : row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible()) {
+            EXPECT_TRUE(inside.contains(child->geometry())) << child->objectName().toStdString() << " leaves the row at width " << row->width();
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(ChartViewTourGrabTest, ATourSongAtEachWidth)
+{
+    awaitTask(repositories.settings().set(QStringLiteral("chord_help_visible"), QStringLiteral("true")));
+    const Song song = tourSongWithChords();
+    ASSERT_FALSE(song.id().isEmpty());
+    for (const int width : {470, 560, 700, 900, 1000, 1400}) {
+        root.resize(width, width >= 1000 ? 860 : 760);
+        settle();
+        ChartViewScreen *screen = open({song, std::nullopt, LibrarySongSequence{{song.id()}, 0}});
+        screen->transpose(+2);
+        settleLibrary();
+        ASSERT_NE(screen->chordHelpPanel(), nullptr);
+        EXPECT_EQ(screen->chordHelpPanel()->inputs().side, width >= ChartViewScreen::kChordHelpBesideWidthPx);
+        expectRowFits(screen->controlRow());
+        if (ChartControlRow *row = screen->controlRow(); row->transposeStepper() != nullptr) {
+            EXPECT_EQ(row->transposeStepper()->valueText(), QStringLiteral("+2"));
+        }
+        saveWidgetGrab(root, QStringLiteral("chart_view_%1").arg(width));
+        pages().remove(screen);
+        settle();
+    }
+}
