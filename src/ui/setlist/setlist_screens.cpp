@@ -1,10 +1,10 @@
 #include "ui/setlist/setlist_screens.h"
 
-#include "common/log.h"
 #include "db/records/song.h"
 #include "print/preview/system_print_service.h"
 #include "repository/repositories.h"
 #include "settings/library_art_size.h"
+#include "ui/chart_view/chart_view_openers.h"
 #include "ui/setlist/setlist_list_screen.h"
 #include "ui/setlist/setlist_song_openers.h"
 #include "ui/shell/app_root.h"
@@ -12,23 +12,7 @@
 #include "ui/shell/shell_keyboard.h"
 #include "ui/shell/shell_message_bar.h"
 
-namespace {
-
-class LoggingSetlistSongOpeners final : public SetlistSongOpeners {
-public:
-    void openChartView(QWidget *, const Song &song, const SetlistPlayContext &) override
-    {
-        logDebug(QStringLiteral("Chart view: not in this build yet; not opening ") + song.id());
-    }
-    void openStage(QWidget *, const Song &song, const SetlistPlayContext &) override
-    {
-        logDebug(QStringLiteral("Stage: not in this build yet; not performing from ") + song.id());
-    }
-};
-
-} // namespace
-
-SetlistScreens::SetlistScreens() : m_openers(std::make_unique<LoggingSetlistSongOpeners>()) {}
+SetlistScreens::SetlistScreens() = default;
 
 SetlistScreens::~SetlistScreens() = default;
 
@@ -37,6 +21,7 @@ QWidget *SetlistScreens::setlistsTab(const AppScreenContext &app, const TabPageC
     AppRoot &root = app.root;
     if (m_printRoot != &root) {
         m_print = std::make_unique<SystemPrintService>(&root);
+        m_openers = std::make_unique<ChartSetlistSongOpeners>(app);
         m_printRoot = &root;
     }
     ShellKeyboard &keyboard = app.keyboard;

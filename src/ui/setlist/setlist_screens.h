@@ -9,8 +9,8 @@ class SetlistSongOpeners;
 class SystemPrintService;
 struct SongArtworkServices;
 
-// The Setlists tab as the application builds it, over the run's artwork services; the chart view and
-// the stage it opens are not built yet, so its openers log one line.
+// The Setlists tab as the application builds it, over the run's artwork services; its songs open in
+// the chart page (the stage is not built yet).
 class SetlistScreens {
 public:
     SetlistScreens();
@@ -21,8 +21,8 @@ public:
     QWidget *setlistsTab(const AppScreenContext &app, const TabPageContext &tab, const SongArtworkServices &art);
 
 private:
+    // Made for the root whose dialogs they parent and whose pages they push.
     std::unique_ptr<SetlistSongOpeners> m_openers;
-    // Made for the root whose dialogs it parents.
     std::unique_ptr<SystemPrintService> m_print;
     QPointer<AppRoot> m_printRoot;
 };

@@ -1,0 +1,81 @@
+#include "ui/chart_view/chart_view_openers.h"
+
+#include "common/async/fire_and_forget.h"
+#include "common/errors.h"
+#include "common/log.h"
+#include "db/files/pdf_chart_store.h"
+#include "repository/repositories.h"
+#include "settings/theme_mode_controller.h"
+#include "sync/song_conflict_copies.h"
+#include "sync/synced_song_local_edit.h"
+#include "ui/desktop/file_dialog_platform.h"
+#include "ui/desktop/file_dialogs.h"
+#include "ui/editor/song_edit_screen.h"
+#include "ui/shell/app_root.h"
+#include "ui/shell/page_stack.h"
+#include "ui/shell/shell_keyboard.h"
+#include "ui/shell/shell_message_bar.h"
+
+namespace {
+
+ScreenShortcuts::Services shortcutServices(const AppScreenContext &app)
+{
+    ShellKeyboard &keyboard = app.keyboard;
+    AppRoot &root = app.root;
+    return ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()};
+}
+
+} // namespace
+
+void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, FileDialogs *fileDialogs, PageContext context,
+                   ChartViewArguments arguments)
+{
+    AppRoot &root = app.root;
+    const AppTheme theme = buildAppTheme(app.theme.value());
+    ChartViewSeams seams;
+    seams.openEditor = [app, &localEdit, theme](Song song) -> Task<> {
+        AppRoot &root = app.root;
+        SongEditScreen::Services services{shortcutServices(app), root.pages(), root.messages(), app.keys, app.clock, app.repositories,
+                                          localEdit, app.identity, pdfChartDataDirectoryProvider(app.dataDirectory), nullptr,
+                                          app.tour, theme};
+        SongEditArguments editing{song.bandId(), song};
+        Task<> editor = openSongEditor(PageContext{root.pages(), root.messages()}, std::move(services), std::move(editing));
+        co_await editor;
+    };
+    ChartViewScreen::Services services{shortcutServices(app),
+                                       root.messages(),
+                                       app.clock,
+                                       app.repositories,
+                                       localEdit,
+                                       app.identity,
+                                       &app.bandScope,
+                                       theme,
+                                       fileDialogs,
+                                       SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(),
+                                                              root.messages(), app.clock},
+                                       std::move(seams)};
+    fireAndForget(openChartView(context, std::move(services), std::move(arguments)), QStringLiteral("chart view"));
+}
+
+ChartSetlistSongOpeners::ChartSetlistSongOpeners(const AppScreenContext &app)
+    : m_app(app), m_conflicts(std::make_unique<SongConflictCopies>(app.repositories.songs(), app.repositories.memberships(), app.identity)),
+      m_localEdit(std::make_unique<SyncedSongLocalEdit>(app.repositories.songs(), *m_conflicts, app.clock)),
+      m_dialogPlatform(std::make_unique<QtFileDialogPlatform>()),
+      m_fileDialogs(std::make_unique<FileDialogs>(*m_dialogPlatform, app.root.messages(), [](const std::exception_ptr &error, const QString &) {
+          logDebug(QStringLiteral("File dialog failed: ") + describeException(error));
+      }))
+{
+}
+
+ChartSetlistSongOpeners::~ChartSetlistSongOpeners() = default;
+
+void ChartSetlistSongOpeners::openChartView(QWidget *, const Song &song, const SetlistPlayContext &playContext)
+{
+    AppRoot &root = m_app.root;
+    openChartPage(m_app, *m_localEdit, m_fileDialogs.get(), PageContext{root.pages(), root.messages()}, ChartViewArguments{song, playContext, std::nullopt});
+}
+
+void ChartSetlistSongOpeners::openStage(QWidget *, const Song &song, const SetlistPlayContext &)
+{
+    logDebug(QStringLiteral("Stage: not in this build yet; not performing from ") + song.id());
+}

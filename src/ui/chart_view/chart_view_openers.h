@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/app_screens.h"
+#include "ui/chart_view/chart_view_screen.h"
+#include "ui/setlist/setlist_song_openers.h"
+
+#include <memory>
+
+class FileDialogPlatform;
+class FileDialogs;
+class SongConflictCopies;
+class SyncedSongLocalEdit;
+
+// Pushes the chart page over the running session's services; its saves and the song editor it
+// opens go through the given local-edit merge, its export through the file dialogs (none: no export).
+void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, FileDialogs *fileDialogs, PageContext context,
+                   ChartViewArguments arguments);
+
+// The songs of a set open in the chart page, inside the set; the stage is not built yet, so
+// performing logs one line.
+class ChartSetlistSongOpeners final : public SetlistSongOpeners {
+public:
+    // Valid while the root that `app` names lives.
+    explicit ChartSetlistSongOpeners(const AppScreenContext &app);
+    ~ChartSetlistSongOpeners() override;
+    ChartSetlistSongOpeners(const ChartSetlistSongOpeners &) = delete;
+    ChartSetlistSongOpeners &operator=(const ChartSetlistSongOpeners &) = delete;
+
+    void openChartView(QWidget *context, const Song &song, const SetlistPlayContext &playContext) override;
+    void openStage(QWidget *context, const Song &song, const SetlistPlayContext &playContext) override;
+
+private:
+    AppScreenContext m_app;
+    std::unique_ptr<SongConflictCopies> m_conflicts;
+    std::unique_ptr<SyncedSongLocalEdit> m_localEdit;
+    std::unique_ptr<FileDialogPlatform> m_dialogPlatform;
+    std::unique_ptr<FileDialogs> m_fileDialogs;
+};
