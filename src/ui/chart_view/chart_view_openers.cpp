@@ -44,6 +44,7 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, FileDi
     };
     ChartViewScreen::Services services{shortcutServices(app),
                                        root.messages(),
+                                       root.pages(),
                                        app.clock,
                                        app.repositories,
                                        localEdit,

@@ -42,6 +42,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 
@@ -54,6 +55,13 @@ constexpr auto kNoKeyOutsideSet = "No key set on this song - Transpose still sav
 const QMarginsF kChartInsets{16, 8, 16, 88};
 
 enum ChartPage { chartPage, emptyPage };
+
+// The facts the registered keys and their help texts were built for: text or PDF, in a set, from
+// the library list.
+int registrationKey(const ChartPageFacts &facts)
+{
+    return (facts.pdfMode ? 1 : 0) | (facts.inSet ? 2 : 0) | (facts.hasLibrarySequence ? 4 : 0);
+}
 constexpr int kChordHelpGlyphPx = 24;
 
 
@@ -121,7 +129,9 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
                  [settings = &m_services.repositories.settings()](int size) {
                      fireAndForget(settings->setInt(QString::fromLatin1(ChartTextSize::kSettingKey), size), QStringLiteral("chart text size"));
                  }),
-      m_rowWatcher(*this, m_services.repositories.songs()), m_playthrough(*this)
+      m_rowWatcher(*this, m_services.repositories.songs()),
+      m_notes(new ChartViewNotes(*this, m_services.repositories.notes(), m_services.identity, m_services.dialogs, m_services.messages)),
+      m_playthrough(*this)
 {
     setObjectName(QStringLiteral("chartViewScreen"));
     setFocusPolicy(Qt::StrongFocus);
@@ -152,6 +162,8 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
     options.menuItems = [this] { return menuItems(); };
     options.pinnedControls = [this](QWidget *parent) { return pinnedControls(parent); };
     options.actions.set(IntentKind::EditItem, Action::run([this] { edit(); }));
+    // Esc ends a pick of a note's new line and goes back to the note.
+    options.actions.set(IntentKind::Cancel, Action::run([this] { m_notes->cancelReanchorPick(); }, [this] { return m_notes->pickActive(); }));
     options.restoreFocus = [this] { setFocus(); };
     m_shortcuts = new ScreenShortcuts(this, std::move(options), m_services.shortcuts);
     connect(&m_services.shortcuts.routes, &RouteStack::topRouteChanged, this, [this] {
@@ -192,6 +204,7 @@ void ChartViewScreen::enterSong(const Song &song, const std::optional<SetlistEnt
     m_model.enterSong(song, entry);
     m_purgeHandled = false;
     m_rowWatcher.watchSongRow(song.id());
+    m_notes->enterSong(song.id());
     if (m_chart != nullptr)
         refresh();
 }
@@ -202,8 +215,21 @@ void ChartViewScreen::didChangePlayEntry(const SetlistPlayEntry &)
 
 void ChartViewScreen::applySongRowUpdate(const Song &row)
 {
+    const int orphansBefore = m_notes->orphanCount();
     m_model.applySongUpdate(row);
     refresh();
+    m_notes->reportOrphansSince(orphansBefore);
+}
+
+bool ChartViewScreen::holdsSongRowUpdates() const
+{
+    return m_notes->pickActive();
+}
+
+void ChartViewScreen::showNotes()
+{
+    if (!m_switches.notes)
+        toggleNotes();
 }
 
 void ChartViewScreen::handleSongRowPurged()
@@ -266,11 +292,38 @@ Task<> ChartViewScreen::guardedInteraction(QPointer<ChartViewScreen> page, QStri
     } catch (...) {
         failure = std::current_exception();
     }
+    if (page && page->m_rowWatcher.localEditDepth() == 0) {
+        Task<> reload = page->m_notes->afterRelease();
+        co_await reload;
+    }
     if (!failure)
         co_return;
     logDebug(QStringLiteral("Chart view: ") + what + QStringLiteral(" failed: ") + describeException(failure));
     if (page)
         page->m_services.messages.showMessage(QString::fromLatin1(kSaveFailedMessage));
+}
+
+Task<> ChartViewScreen::guarded(QString what, std::function<Task<>()> action)
+{
+    return guardedInteraction(this, std::move(what), std::move(action));
+}
+
+Task<> ChartViewScreen::persistSource(QString chart)
+{
+    return runPersistSource(this, std::move(chart));
+}
+
+Task<> ChartViewScreen::runPersistSource(QPointer<ChartViewScreen> page, QString chart)
+{
+    if (!page)
+        co_return;
+    SongChanges changes;
+    changes.chordproBody = std::move(chart);
+    changes.updatedBy = page->m_services.identity.updatedBy();
+    Task<std::optional<Song>> update = tryUpdateSong(page, page->m_model.song().copyWith(changes));
+    const std::optional<Song> saved = co_await update;
+    if (saved && page)
+        page->applySongRowUpdate(*saved);
 }
 
 Task<std::optional<Song>> ChartViewScreen::tryUpdateSong(QPointer<ChartViewScreen> page, Song edited)
@@ -554,6 +607,7 @@ ChartPageFacts ChartViewScreen::facts() const
     facts.commentsShown = m_switches.comments;
     facts.notesShown = m_switches.notes;
     facts.chordHelpShown = m_switches.chordHelp;
+    facts.unanchoredNotes = m_notes->orphanCount();
     const SongSummary summary = m_model.song().toSummary();
     facts.hasSpotifyLink = hasReferenceLink(summary.spotifyUrl());
     facts.hasYoutubeLink = hasReferenceLink(summary.youtubeUrl());
@@ -574,6 +628,8 @@ void ChartViewScreen::run(ChartAction action)
     case ChartAction::saveTransposeCapo: saveTransposeCapo(); break;
     case ChartAction::copyToClipboard: copyToClipboard(); break;
     case ChartAction::exportFile: exportAsFile(); break;
+    case ChartAction::addGeneralComment: m_notes->authorComment(std::nullopt); break;
+    case ChartAction::addSongNote: m_notes->addSongNote(); break;
     case ChartAction::perform:
         if (m_services.seams.perform)
             m_services.seams.perform(m_model.song(), m_playthrough.context(), m_model.transposeSteps(), m_model.capo());
@@ -604,7 +660,7 @@ void ChartViewScreen::run(ChartAction action)
 void ChartViewScreen::registerShortcuts()
 {
     const ChartPageFacts now = facts();
-    m_registeredPdfMode = now.pdfMode;
+    m_registeredFor = registrationKey(now);
     std::vector<ShortcutEntry> entries;
     for (const ChartShortcutRow &row : buildShortcutEntries(now)) {
         if (row.action == ChartAction::settings) {
@@ -735,10 +791,11 @@ void ChartViewScreen::refreshTopBar()
     }
     const QPointer<ChartViewScreen> page(this);
     const auto toggle = [&](const char *name, LucideGlyph glyph, bool active, const QString &tooltip, const char *keys, ChartAction action,
-                            QWidget *iconView = nullptr) {
+                            QWidget *iconView = nullptr, int badge = 0) {
         NavToggleButton::Config config;
         config.icon = glyph;
         config.iconView = iconView;
+        config.badgeCount = badge;
         config.active = active;
         config.tooltip = tooltip;
         config.keys = QString::fromLatin1(keys);
@@ -755,7 +812,8 @@ void ChartViewScreen::refreshTopBar()
         toggle("chordsToggle", LucideGlyph::listMusic, m_switches.chords, QStringLiteral("Show/Hide chords"), "H", ChartAction::toggleChords);
     if (width >= kDisplayTogglesWidthPx) {
         toggle("commentsToggle", LucideGlyph::fileText, m_switches.comments, QStringLiteral("Show/Hide comments"), "C", ChartAction::toggleComments);
-        toggle("notesToggle", LucideGlyph::pencil, m_switches.notes, QStringLiteral("Show/Hide my notes"), "N", ChartAction::toggleNotes);
+        toggle("notesToggle", LucideGlyph::pencil, m_switches.notes, notesToggleTooltip(m_notes->orphanCount()), "N", ChartAction::toggleNotes,
+               nullptr, m_notes->orphanCount());
     }
     if (width >= kChordHelpToggleWidthPx)
         toggle("chordHelpToggle", LucideGlyph::gripVertical, m_switches.chordHelp, QStringLiteral("Show/Hide chord help"), "D",
@@ -788,8 +846,9 @@ void ChartViewScreen::refreshTopBar()
 
 void ChartViewScreen::refresh()
 {
+    m_notes->recompute();
     const ChartPageFacts now = facts();
-    if (m_registeredPdfMode != now.pdfMode)
+    if (m_registeredFor != registrationKey(now))
         registerShortcuts();
     refreshTopBar();
 
@@ -882,6 +941,26 @@ void ChartViewScreen::refreshChartArea()
         arguments.songKey = song.songKey();
         if (song.tempo())
             arguments.tempo = static_cast<int>(*song.tempo());
+        const QPointer<ChartViewScreen> page(this);
+        arguments.onLineInteract = [page](const LinePtr &line, int lineIndex, QPointF position) {
+            if (page)
+                page->m_notes->onLineInteract(line, lineIndex, position);
+        };
+        if (!m_notes->pickActive()) {
+            arguments.onSectionInteract = [page](int sectionIndex, QPointF position) {
+                if (page)
+                    page->m_notes->onSectionInteract(sectionIndex, position);
+            };
+        }
+        arguments.highlightLines = m_notes->highlight();
+        if (m_switches.notes)
+            arguments.notes = m_notes->resolved();
+        arguments.onEditNote = [page](const ResolvedNote &note) {
+            if (page)
+                page->m_notes->editNote(note);
+        };
+        arguments.authorLabelOf = [](const ResolvedNote &) { return std::optional<QString>(); };
+        arguments.revealNote = m_notes->reveal();
         m_chart->setArguments(std::move(arguments));
         m_chartStack->setCurrentIndex(chartPage);
     }

@@ -4,6 +4,7 @@
 #include "common/observable/subscription.h"
 #include "common/observable/value_holder.h"
 #include "keyboard/screen_shortcuts.h"
+#include "ui/chart_view/chart_view_notes.h"
 #include "ui/chart_view/chart_view_seams.h"
 #include "ui/chart_view/model/chart_text_size.h"
 #include "ui/chart_view/model/chart_view_commands.h"
@@ -31,6 +32,7 @@ class Clock;
 class FileDialogs;
 class LocalIdentity;
 class MessageBarHost;
+class ModalLayerHost;
 class QBoxLayout;
 class QStackedWidget;
 class Repositories;
@@ -49,7 +51,10 @@ struct ChartViewArguments {
 // tempo, capo, duration and tags as pills, the chord diagrams beside or below the chart, and steps
 // through the set or the library list. It writes a set entry's key and capo back to the set, and
 // outside a set saves the steps and capo into the chart on request, moving only the chords.
-class ChartViewScreen final : public QWidget, private SetlistPlaythroughHost, private SongRowWatcherHost {
+class ChartViewScreen final : public QWidget,
+                              private SetlistPlaythroughHost,
+                              private SongRowWatcherHost,
+                              private ChartViewNotesHost {
     Q_OBJECT
 public:
     static constexpr auto kScreenName = "Chart View";
@@ -65,6 +70,7 @@ public:
     struct Services {
         ScreenShortcuts::Services shortcuts;
         MessageBarHost &messages;
+        ModalLayerHost &dialogs;
         Clock &clock;
         Repositories &repositories;
         SongLocalEdit &localEdit;
@@ -86,9 +92,10 @@ public:
     SetlistPlaythrough &playthrough() { return m_playthrough; }
     ChordProView *chartView() const { return m_chart; }
     ChordHelpPanel *chordHelpPanel() const { return m_chordHelp; }
+    ChartViewNotes &notes() { return *m_notes; }
     ChartControlRow *controlRow() const { return m_controlRow; }
     AppTopBar *topBar() const { return m_topBar; }
-    bool canEdit() const;
+    bool canEdit() const override;
 
     // The page's facts as its keys and menu read them now.
     ChartPageFacts facts() const;
@@ -120,10 +127,22 @@ private:
     // SetlistPlaythroughHost
     void enterSong(const Song &song, const std::optional<SetlistEntry> &entry) override;
     void didChangePlayEntry(const SetlistPlayEntry &entry) override;
-    // SongRowWatcherHost
+    // SongRowWatcherHost and ChartViewNotesHost
     const Song &displayedSong() const override { return m_model.song(); }
     void applySongRowUpdate(const Song &row) override;
     void handleSongRowPurged() override;
+    bool holdsSongRowUpdates() const override;
+    // ChartViewNotesHost
+    const ChordProSong &displayedChart() const override { return m_model.displayedChart(); }
+    bool notesShown() const override { return m_switches.notes; }
+    void showNotes() override;
+    void jumpToChartBottom() override { jumpChart(true); }
+    void notesChanged() override { refresh(); }
+    Task<> guarded(QString what, std::function<Task<>()> action) override;
+    Task<> persistSource(QString chart) override;
+    bool rowUpdatesHeld() const override { return m_rowWatcher.localEditDepth() > 0; }
+    Task<> releaseHeldRow() override { return m_rowWatcher.releaseHeldSongRow(); }
+    QWidget *page() override { return this; }
 
     QWidget *buildTopBar();
     void refreshTopBar();
@@ -150,6 +169,7 @@ private:
     static Task<> runKeyDialog(QPointer<ChartViewScreen> page);
     static Task<> runTempoDialog(QPointer<ChartViewScreen> page);
     static Task<> runExport(QPointer<ChartViewScreen> page);
+    static Task<> runPersistSource(QPointer<ChartViewScreen> page, QString chart);
 
     Services m_services;
     ChartViewModel m_model;
@@ -157,11 +177,10 @@ private:
     ChartTextSize m_textSize;
     ChordHelpInstrumentState m_instruments;
     SongRowWatcher m_rowWatcher;
+    std::unique_ptr<ChartViewNotes> m_notes;
     SetlistPlaythrough m_playthrough;
     bool m_purgeHandled = false;
-    std::optional<bool> m_registeredPdfMode;
-    std::optional<bool> m_lastCanEdit;
-    int m_lastTopBarWidthBand = -1;
+    std::optional<int> m_registeredFor;
 
     AppTopBar *m_topBar = nullptr;
     TopBarTitle *m_title = nullptr;

@@ -64,7 +64,7 @@ protected:
 
     ChartViewScreen::Services services(SongLocalEdit *edit = nullptr)
     {
-        return ChartViewScreen::Services{screenServices(), root.messages(), clock, repositories, edit ? *edit : localEdit, identity, &scope,
+        return ChartViewScreen::Services{screenServices(), root.messages(), root.pages(), clock, repositories, edit ? *edit : localEdit, identity, &scope,
                                          buildAppTheme(AppThemeChoice::backstage), nullptr, std::nullopt, seams};
     }
     ChartViewScreen *open(ChartViewArguments arguments, SongLocalEdit *edit = nullptr)

@@ -1,6 +1,9 @@
 #include "chart_view_fixture.h"
 
+#include "chordpro/chord_pro_parser.h"
+#include "chordpro/note_anchor.h"
 #include "import/resource_asset_bundle.h"
+#include "repository/note_repository.h"
 #include "import/sample_songs.h"
 #include "import/tour_library.h"
 #include "repository/first_value.h"
@@ -56,6 +59,12 @@ TEST_F(ChartViewTourGrabTest, ATourSongAtEachWidth)
     awaitTask(repositories.settings().set(QStringLiteral("chord_help_visible"), QStringLiteral("true")));
     const Song song = tourSongWithChords();
     ASSERT_FALSE(song.id().isEmpty());
+    const QStringList lines = songLineFingerprints(parseChordPro(song.chordproBody()));
+    const int noted = std::min<int>(2, lines.size() - 1);
+    NewNote note{song.bandId(), QStringLiteral("Let it ring here"), QStringLiteral("local-user"), song.id(), QStringLiteral("local-user")};
+    note.lineAnchor = noted;
+    note.anchorText = lines[noted];
+    awaitTask(repositories.notes().create(note));
     for (const int width : {470, 560, 700, 900, 1000, 1400}) {
         root.resize(width, width >= 1000 ? 860 : 760);
         settle();
@@ -63,6 +72,7 @@ TEST_F(ChartViewTourGrabTest, ATourSongAtEachWidth)
         screen->transpose(+2);
         settleLibrary();
         ASSERT_NE(screen->chordHelpPanel(), nullptr);
+        EXPECT_EQ(screen->notes().resolved().size(), 1u);
         EXPECT_EQ(screen->chordHelpPanel()->inputs().side, width >= ChartViewScreen::kChordHelpBesideWidthPx);
         expectRowFits(screen->controlRow());
         if (ChartControlRow *row = screen->controlRow(); row->transposeStepper() != nullptr) {

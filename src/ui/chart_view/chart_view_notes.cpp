@@ -1,0 +1,545 @@
+#include "ui/chart_view/chart_view_notes.h"
+
+#include "chordpro/chord_pro_parser.h"
+#include "chordpro/comment_edits.h"
+#include "chordpro/comment_line.h"
+#include "chordpro/note_anchor.h"
+#include "chordpro/section_edits.h"
+#include "common/async/fire_and_forget.h"
+#include "keyboard/message_bar_host.h"
+#include "repository/local_identity.h"
+#include "repository/note_repository.h"
+#include "ui/notes/annotate_dialog.h"
+#include "ui/notes/note_editor_dialog.h"
+
+#include <QMenu>
+
+namespace {
+
+constexpr auto kMyNote = "My note";
+constexpr auto kSongNote = "Song note";
+constexpr auto kBandNote = "Band note";
+
+} // namespace
+
+ChartViewNotes::ChartViewNotes(ChartViewNotesHost &host, NoteRepository &notes, const LocalIdentity &identity, ModalLayerHost &dialogs,
+                       MessageBarHost &messages)
+    : m_host(host), m_notes(notes), m_identity(identity), m_dialogs(dialogs), m_messages(messages),
+      m_alive(std::make_shared<ChartViewNotes *>(this))
+{
+}
+
+ChartViewNotes::~ChartViewNotes() = default;
+
+QString ChartViewNotes::memberId() const
+{
+    return m_identity.updatedBy();
+}
+
+void ChartViewNotes::enterSong(const QString &songId)
+{
+    m_reanchor.reset();
+    m_highlight.reset();
+    m_list.clear();
+    recompute();
+    watch(songId);
+    fireAndForget(loadNotes(m_alive), QStringLiteral("chart notes"));
+}
+
+void ChartViewNotes::watch(const QString &songId)
+{
+    m_subscription = {};
+    m_reloadPending = false;
+    m_watched = m_notes.watchForSong(memberId(), songId);
+    m_subscription = m_watched->subscribe([this, songId](const std::vector<Note> &notes) { onNotesChanged(songId, notes); });
+}
+
+void ChartViewNotes::onNotesChanged(const QString &songId, const std::vector<Note> &notes)
+{
+    if (songId != m_host.displayedSong().id() || notesEqual(notes, m_list))
+        return;
+    if (m_host.rowUpdatesHeld() || pickActive()) {
+        m_reloadPending = true;
+        return;
+    }
+    m_list = notes;
+    recompute();
+    m_host.notesChanged();
+}
+
+Task<> ChartViewNotes::loadNotes(std::weak_ptr<ChartViewNotes *> self)
+{
+    const auto alive = self.lock();
+    if (!alive)
+        co_return;
+    ChartViewNotes *notes = *alive;
+    const QString songId = notes->m_host.displayedSong().id();
+    Task<std::vector<Note>> read = notes->m_notes.listForSong(notes->memberId(), songId);
+    std::vector<Note> list = co_await read;
+    const auto still = self.lock();
+    if (!still || (*still)->m_host.displayedSong().id() != songId)
+        co_return;
+    notes = *still;
+    notes->m_reloadPending = false;
+    notes->m_list = std::move(list);
+    notes->recompute();
+    notes->m_host.notesChanged();
+}
+
+Task<> ChartViewNotes::afterRelease()
+{
+    if (!m_reloadPending || pickActive() || m_host.rowUpdatesHeld())
+        co_return;
+    Task<> load = loadNotes(m_alive);
+    co_await load;
+}
+
+void ChartViewNotes::recompute()
+{
+    m_resolved = resolveNotesForSong(m_list, m_host.displayedChart(), memberId());
+}
+
+void ChartViewNotes::reportOrphansSince(int before)
+{
+    const std::optional<QString> message = orphanDeltaMessage(before, orphanCount());
+    if (!message)
+        return;
+    m_messages.hideCurrent();
+    const std::weak_ptr<ChartViewNotes *> self = m_alive;
+    m_messages.showWithAction(*message, MessageBarAction{QStringLiteral("Show"), [self] {
+                                  if (const auto alive = self.lock())
+                                      (*alive)->revealOrphanNotes();
+                              }},
+                              {});
+}
+
+void ChartViewNotes::revealOrphanNotes()
+{
+    if (!m_host.notesShown())
+        m_host.showNotes();
+    m_host.jumpToChartBottom();
+}
+
+void ChartViewNotes::revealNotesLayer()
+{
+    if (!m_host.notesShown())
+        m_host.showNotes();
+}
+
+// Taps --------------------------------------------------------------------------------------------
+
+void ChartViewNotes::runChoices(QPointF position, std::vector<ChartTapChoice> choices, std::function<void(ChartTapChoice)> run)
+{
+    if (choices.size() == 1) {
+        run(choices.front());
+        return;
+    }
+    QMenu menu(m_host.page());
+    menu.setObjectName(QStringLiteral("chartTapMenu"));
+    for (const ChartTapChoice choice : choices)
+        menu.addAction(chartTapChoiceLabel(choice))->setData(static_cast<int>(choice));
+    const QPointer<QAction> chosen = menu.exec(position.toPoint());
+    if (chosen)
+        run(static_cast<ChartTapChoice>(chosen->data().toInt()));
+}
+
+void ChartViewNotes::onLineInteract(const LinePtr &line, int lineIndex, QPointF globalPosition)
+{
+    if (pickActive()) {
+        fireAndForget(m_host.guarded(QStringLiteral("moving a note"), [self = std::weak_ptr(m_alive), lineIndex] {
+                          return runPickLine(self, lineIndex);
+                      }),
+                      QStringLiteral("note pick"));
+        return;
+    }
+    const auto *comment = dynamic_cast<const CommentLine *>(line.get());
+    const ChordProParse parse = parseChordProWithOffsets(m_host.displayedSong().chordproBody());
+    const qsizetype section = sectionIndexForLine(parse.sectionSpans, lineIndex);
+    const auto sections = parse.song.sections();
+    const bool realSection = section < sections.size() && sections[section]->kind() != SectionKind::none;
+    const qsizetype last = tabBlockLastLineIndex(parse, lineIndex);
+    const std::optional<ResolvedNote> own = ownNoteAtLine(m_resolved, lineIndex, last);
+    const std::weak_ptr<ChartViewNotes *> self = m_alive;
+    const QString text = comment ? comment->text() : QString();
+    const int style = comment ? static_cast<int>(comment->style()) : 0;
+    runChoices(globalPosition, lineTapChoices(comment != nullptr, m_host.canEdit(), realSection, own.has_value()),
+               [this, self, lineIndex, own, section, text, style](ChartTapChoice choice) {
+                   std::function<Task<>()> action;
+                   switch (choice) {
+                   case ChartTapChoice::editComment: action = [self, text, style, lineIndex] { return runEditComment(self, text, style, lineIndex); }; break;
+                   case ChartTapChoice::addComment: action = [self, lineIndex] { return runAuthorComment(self, lineIndex); }; break;
+                   case ChartTapChoice::editSection: action = [self, section] { return runEditSection(self, int(section)); }; break;
+                   case ChartTapChoice::createSection: action = [self, lineIndex] { return runCreateSection(self, lineIndex); }; break;
+                   case ChartTapChoice::editNote: action = [self, own] { return runEditNote(self, *own); }; break;
+                   case ChartTapChoice::addNote: action = [self, lineIndex] { return runAddNoteForLine(self, lineIndex); }; break;
+                   }
+                   fireAndForget(m_host.guarded(chartTapChoiceLabel(choice), std::move(action)), QStringLiteral("chart tap"));
+               });
+}
+
+void ChartViewNotes::onSectionInteract(int sectionIndex, QPointF globalPosition)
+{
+    if (pickActive())
+        return;
+    const ChordProParse parse = parseChordProWithOffsets(m_host.displayedSong().chordproBody());
+    if (sectionIndex < 0 || sectionIndex >= parse.sectionSpans.size())
+        return;
+    const ChordProSectionSpan &span = parse.sectionSpans[sectionIndex];
+    const bool hasLines = span.lineCount > 0;
+    const std::optional<ResolvedNote> own = hasLines ? ownNoteAtLine(m_resolved, span.firstLine, span.firstLine) : std::nullopt;
+    const std::weak_ptr<ChartViewNotes *> self = m_alive;
+    const int firstLine = int(span.firstLine);
+    runChoices(globalPosition, sectionTapChoices(m_host.canEdit(), own.has_value()),
+               [this, self, sectionIndex, own, hasLines, firstLine](ChartTapChoice choice) {
+                   std::function<Task<>()> action;
+                   if (choice == ChartTapChoice::editSection)
+                       action = [self, sectionIndex] { return runEditSection(self, sectionIndex); };
+                   else if (choice == ChartTapChoice::editNote)
+                       action = [self, own] { return runEditNote(self, *own); };
+                   else if (hasLines)
+                       action = [self, firstLine] { return runAddNoteForLine(self, firstLine); };
+                   else
+                       action = [self] { return runAddSongNote(self); };
+                   fireAndForget(m_host.guarded(chartTapChoiceLabel(choice), std::move(action)), QStringLiteral("section tap"));
+               });
+}
+
+// Notes -------------------------------------------------------------------------------------------
+
+void ChartViewNotes::addSongNote()
+{
+    fireAndForget(m_host.guarded(QStringLiteral("adding a song note"), [self = std::weak_ptr(m_alive)] { return runAddSongNote(self); }),
+                  QStringLiteral("song note"));
+}
+
+void ChartViewNotes::editNote(const ResolvedNote &note)
+{
+    fireAndForget(m_host.guarded(QStringLiteral("editing a note"), [self = std::weak_ptr(m_alive), note] { return runEditNote(self, note); }),
+                  QStringLiteral("edit note"));
+}
+
+Task<> ChartViewNotes::runAddSongNote(std::weak_ptr<ChartViewNotes *> self)
+{
+    const auto alive = self.lock();
+    if (!alive)
+        co_return;
+    ChartViewNotes *notes = *alive;
+    NoteEditorRequest request;
+    request.offerBandVisibility = !notes->m_identity.isAnonymous();
+    request.title = QString::fromLatin1(kSongNote);
+    Task<std::optional<NoteEditorResult>> dialog = showNoteEditorDialog(notes->m_dialogs, request);
+    const std::optional<NoteEditorResult> result = co_await dialog;
+    const auto still = self.lock();
+    if (!still || !result || result->action != NoteEditorAction::save)
+        co_return;
+    notes = *still;
+    const Song &song = notes->m_host.displayedSong();
+    NewNote created{song.bandId(), result->body, notes->memberId(), song.id(), notes->memberId(), result->visibility};
+    Task<Note> create = notes->m_notes.create(std::move(created));
+    co_await create;
+    const auto after = self.lock();
+    if (!after)
+        co_return;
+    (*after)->revealNotesLayer();
+    Task<> load = loadNotes(self);
+    co_await load;
+}
+
+Task<> ChartViewNotes::runAddNoteForLine(std::weak_ptr<ChartViewNotes *> self, int lineIndex)
+{
+    const auto alive = self.lock();
+    if (!alive)
+        co_return;
+    ChartViewNotes *notes = *alive;
+    const QStringList fingerprints = songLineFingerprints(notes->m_host.displayedChart());
+    if (lineIndex < 0 || lineIndex >= fingerprints.size()) {
+        Task<> songNote = runAddSongNote(self);
+        co_await songNote;
+        co_return;
+    }
+    const NoteAnchor anchor = anchorForLine(fingerprints, lineIndex);
+    NoteEditorRequest request;
+    request.offerBandVisibility = !notes->m_identity.isAnonymous();
+    request.title = QString::fromLatin1(kMyNote);
+    request.bandTitle = QString::fromLatin1(kBandNote);
+    Task<std::optional<NoteEditorResult>> dialog = showNoteEditorDialog(notes->m_dialogs, request);
+    const std::optional<NoteEditorResult> result = co_await dialog;
+    const auto still = self.lock();
+    if (!still || !result || result->action != NoteEditorAction::save)
+        co_return;
+    notes = *still;
+    const Song &song = notes->m_host.displayedSong();
+    NewNote created{song.bandId(), result->body, notes->memberId(), song.id(), notes->memberId(), result->visibility,
+                    anchor.occurrence, anchor.fingerprint, lineIndex};
+    Task<Note> create = notes->m_notes.create(std::move(created));
+    const Note note = co_await create;
+    const auto after = self.lock();
+    if (!after)
+        co_return;
+    (*after)->revealNotesLayer();
+    Task<> load = loadNotes(self);
+    co_await load;
+    if (const auto shown = self.lock()) {
+        (*shown)->m_reveal = RevealNoteRequest{note.id(), ++(*shown)->m_revealCount};
+        (*shown)->m_host.notesChanged();
+    }
+}
+
+Task<> ChartViewNotes::runEditNote(std::weak_ptr<ChartViewNotes *> self, ResolvedNote resolved)
+{
+    const auto alive = self.lock();
+    if (!alive)
+        co_return;
+    ChartViewNotes *notes = *alive;
+    const bool lineNote = resolved.isLineNote();
+    NoteEditorRequest request;
+    request.offerBandVisibility = !notes->m_identity.isAnonymous();
+    request.title = QString::fromLatin1(lineNote ? kMyNote : kSongNote);
+    if (lineNote)
+        request.bandTitle = QString::fromLatin1(kBandNote);
+    request.initial = resolved.note.body();
+    request.initialVisibility = resolved.note.visibility();
+    request.allowDelete = true;
+    request.allowReanchor = lineNote;
+    Task<std::optional<NoteEditorResult>> dialog = showNoteEditorDialog(notes->m_dialogs, request);
+    const std::optional<NoteEditorResult> result = co_await dialog;
+    const auto still = self.lock();
+    if (!still || !result)
+        co_return;
+    notes = *still;
+    switch (result->action) {
+    case NoteEditorAction::deleteNote: {
+        Task<> remove = notes->m_notes.softDelete(resolved.note.id(), notes->memberId());
+        co_await remove;
+        Task<> load = loadNotes(self);
+        co_await load;
+        break;
+    }
+    case NoteEditorAction::reanchor:
+        notes->startReanchorPick(resolved);
+        break;
+    case NoteEditorAction::save: {
+        NoteChanges changes;
+        changes.body = result->body;
+        changes.visibility = result->visibility;
+        changes.updatedBy = notes->memberId();
+        Task<Note> update = notes->m_notes.update(resolved.note.copyWith(changes));
+        co_await update;
+        Task<> load = loadNotes(self);
+        co_await load;
+        if (const auto shown = self.lock()) {
+            (*shown)->m_reveal = RevealNoteRequest{resolved.note.id(), ++(*shown)->m_revealCount};
+            (*shown)->m_host.notesChanged();
+        }
+        break;
+    }
+    }
+}
+
+Task<> ChartViewNotes::runPickLine(std::weak_ptr<ChartViewNotes *> self, int lineIndex)
+{
+    const auto alive = self.lock();
+    if (!alive || !(*alive)->m_reanchor)
+        co_return;
+    ChartViewNotes *notes = *alive;
+    const QStringList fingerprints = songLineFingerprints(notes->m_host.displayedChart());
+    if (lineIndex < 0 || lineIndex >= fingerprints.size())
+        co_return;
+    const NoteAnchor anchor = anchorForLine(fingerprints, lineIndex);
+    const Note moving = notes->m_reanchor->note;
+    notes->m_reanchor.reset();
+    notes->m_highlight.reset();
+    notes->m_host.notesChanged();
+    Task<> release = notes->m_host.releaseHeldRow();
+    co_await release;
+    const auto still = self.lock();
+    if (!still)
+        co_return;
+    notes = *still;
+    NoteChanges changes;
+    changes.lineAnchor = qint64(lineIndex);
+    changes.anchorText = anchor.fingerprint;
+    changes.anchorOccurrence = anchor.occurrence;
+    changes.updatedBy = notes->memberId();
+    Task<Note> update = notes->m_notes.update(moving.copyWith(changes));
+    co_await update;
+    Task<> load = loadNotes(self);
+    co_await load;
+}
+
+void ChartViewNotes::startReanchorPick(const ResolvedNote &note)
+{
+    m_reanchor = note;
+    const std::optional<qint64> line = note.note.lineAnchor();
+    m_highlight = line ? std::optional<HighlightLines>(HighlightLines{int(*line), int(*line)}) : std::nullopt;
+    m_host.notesChanged();
+}
+
+void ChartViewNotes::cancelReanchorPick()
+{
+    if (!m_reanchor)
+        return;
+    const ResolvedNote note = *m_reanchor;
+    m_reanchor.reset();
+    m_highlight.reset();
+    m_host.notesChanged();
+    editNote(note);
+}
+
+// Chart text edits ------------------------------------------------------------------------------
+
+void ChartViewNotes::authorComment(std::optional<int> beforeLineIndex)
+{
+    fireAndForget(m_host.guarded(QStringLiteral("adding a comment"),
+                                 [self = std::weak_ptr(m_alive), beforeLineIndex] { return runAuthorComment(self, beforeLineIndex); }),
+                  QStringLiteral("chart comment"));
+}
+
+Task<> ChartViewNotes::runAuthorComment(std::weak_ptr<ChartViewNotes *> self, std::optional<int> beforeLineIndex)
+{
+    const auto alive = self.lock();
+    if (!alive || !(*alive)->m_host.canEdit())
+        co_return;
+    Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog((*alive)->m_dialogs, AnnotateRequest{});
+    const std::optional<AnnotateResult> result = co_await dialog;
+    const auto still = self.lock();
+    if (!still || !result)
+        co_return;
+    ChartViewNotes *notes = *still;
+    const QString text = notes->m_host.displayedSong().chordproBody();
+    const ChordProParse parse = parseChordProWithOffsets(text);
+    const qsizetype offset = beforeLineIndex && *beforeLineIndex < parse.lineSpans.size() ? parse.lineSpans[*beforeLineIndex].start : 0;
+    Task<> persist = notes->m_host.persistSource(insertComment(text, offset, CommentLine(result->commentText, result->commentStyle)));
+    co_await persist;
+}
+
+Task<> ChartViewNotes::runEditComment(std::weak_ptr<ChartViewNotes *> self, QString commentText, int style, int lineIndex)
+{
+    const auto alive = self.lock();
+    if (!alive || !(*alive)->m_host.canEdit())
+        co_return;
+    AnnotateRequest request;
+    request.initialCommentText = commentText;
+    request.allowDeleteComment = true;
+    request.initialCommentStyle = static_cast<CommentStyle>(style);
+    Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog((*alive)->m_dialogs, request);
+    const std::optional<AnnotateResult> result = co_await dialog;
+    const auto still = self.lock();
+    if (!still || !result)
+        co_return;
+    ChartViewNotes *notes = *still;
+    const QString text = notes->m_host.displayedSong().chordproBody();
+    const ChordProParse parse = parseChordProWithOffsets(text);
+    if (lineIndex >= parse.lineSpans.size())
+        co_return;
+    const ChordProLineSpan &span = parse.lineSpans[lineIndex];
+    const QString edited = result->toDelete ? deleteCommentLine(text, span)
+                                            : replaceCommentLine(text, span, CommentLine(result->commentText, result->commentStyle));
+    Task<> persist = notes->m_host.persistSource(edited);
+    co_await persist;
+}
+
+Task<> ChartViewNotes::runEditSection(std::weak_ptr<ChartViewNotes *> self, int sectionIndex)
+{
+    const auto alive = self.lock();
+    if (!alive || !(*alive)->m_host.canEdit())
+        co_return;
+    ChartViewNotes *notes = *alive;
+    const QString text = notes->m_host.displayedSong().chordproBody();
+    const ChordProParse parse = parseChordProWithOffsets(text);
+    const auto sections = parse.song.sections();
+    if (sectionIndex < 0 || sectionIndex >= sections.size())
+        co_return;
+    const Section &section = *sections[sectionIndex];
+    const ChordProSectionSpan span = parse.sectionSpans[sectionIndex];
+    const int lineCount = int(span.lineCount);
+    const int following = int(followingNoneRunLength(parse, sectionIndex));
+    SectionEditorConfig config;
+    config.kind = section.kind();
+    config.label = section.label();
+    config.lineCount = lineCount;
+    config.minLineCount = lineCount == 0 ? 0 : 1;
+    config.maxLineCount = lineCount + following;
+    config.isEditing = true;
+    const QList<ChordProLineSpan> lineSpans = parse.lineSpans;
+    const qsizetype first = span.firstLine;
+    config.previewText = [text, lineSpans, first](int count) {
+        return count == 0 ? QStringLiteral("(empty section)") : sectionPreview(text, lineSpans, first, count);
+    };
+    AnnotateRequest request;
+    request.section = std::move(config);
+    request.onSectionExtentPreview = [self, first](int count) {
+        if (const auto shown = self.lock()) {
+            (*shown)->m_highlight = count > 0 ? std::optional<HighlightLines>(HighlightLines{int(first), int(first) + count - 1}) : std::nullopt;
+            (*shown)->m_host.notesChanged();
+        }
+    };
+    Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog(notes->m_dialogs, request);
+    const std::optional<AnnotateResult> result = co_await dialog;
+    const auto still = self.lock();
+    if (!still)
+        co_return;
+    notes = *still;
+    notes->m_highlight.reset();
+    notes->m_host.notesChanged();
+    if (!result)
+        co_return;
+    QString edited = text;
+    if (result->toDelete) {
+        edited = removeSection(text, span);
+    } else {
+        if (result->sectionKind == section.kind() && result->sectionLabel != section.label())
+            edited = setSectionLabel(edited, parseChordProWithOffsets(edited).sectionSpans[sectionIndex], result->sectionKind, result->sectionLabel);
+        else if (result->sectionKind != section.kind())
+            edited = retagSection(edited, parseChordProWithOffsets(edited).sectionSpans[sectionIndex], result->sectionKind, result->sectionLabel);
+        if (result->sectionLineCount != lineCount) {
+            const ChordProParse again = parseChordProWithOffsets(edited);
+            edited = resizeSection(edited, *again.song.sections()[sectionIndex], again.sectionSpans[sectionIndex], again.lineSpans,
+                                   result->sectionLineCount);
+        }
+    }
+    Task<> persist = notes->m_host.persistSource(edited);
+    co_await persist;
+}
+
+Task<> ChartViewNotes::runCreateSection(std::weak_ptr<ChartViewNotes *> self, int lineIndex)
+{
+    const auto alive = self.lock();
+    if (!alive || !(*alive)->m_host.canEdit())
+        co_return;
+    ChartViewNotes *notes = *alive;
+    const QString text = notes->m_host.displayedSong().chordproBody();
+    const ChordProParse parse = parseChordProWithOffsets(text);
+    const qsizetype sectionIndex = sectionIndexForLine(parse.sectionSpans, lineIndex);
+    if (sectionIndex >= parse.sectionSpans.size())
+        co_return;
+    const ChordProSectionSpan &span = parse.sectionSpans[sectionIndex];
+    SectionEditorConfig config;
+    config.kind = SectionKind::verse;
+    config.lineCount = 1;
+    config.minLineCount = 1;
+    config.maxLineCount = int(span.firstLine + span.lineCount - lineIndex);
+    const QList<ChordProLineSpan> lineSpans = parse.lineSpans;
+    config.previewText = [text, lineSpans, lineIndex](int count) { return sectionPreview(text, lineSpans, lineIndex, count); };
+    AnnotateRequest request;
+    request.section = std::move(config);
+    request.onSectionExtentPreview = [self, lineIndex](int count) {
+        if (const auto shown = self.lock()) {
+            (*shown)->m_highlight = count > 0 ? std::optional<HighlightLines>(HighlightLines{lineIndex, lineIndex + count - 1}) : std::nullopt;
+            (*shown)->m_host.notesChanged();
+        }
+    };
+    Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog(notes->m_dialogs, request);
+    const std::optional<AnnotateResult> result = co_await dialog;
+    const auto still = self.lock();
+    if (!still)
+        co_return;
+    notes = *still;
+    notes->m_highlight.reset();
+    notes->m_host.notesChanged();
+    if (!result || result->sectionLineCount < 1)
+        co_return;
+    Task<> persist = notes->m_host.persistSource(
+        wrapLinesInSection(text, parse.lineSpans, lineIndex, result->sectionLineCount, result->sectionKind, result->sectionLabel));
+    co_await persist;
+}

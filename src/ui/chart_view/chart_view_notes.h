@@ -1,0 +1,122 @@
+#pragma once
+
+#include "chordpro/line.h"
+#include "common/async/task.h"
+#include "common/observable/subscription.h"
+#include "db/records/note.h"
+#include "db/records/song.h"
+#include "repository/watched.h"
+#include "ui/chart/model/highlight_lines.h"
+#include "ui/chart_view/model/chart_note_rules.h"
+#include "ui/notes/model/note_reveal.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ChordProSong;
+class LocalIdentity;
+class MessageBarHost;
+class ModalLayerHost;
+class NoteRepository;
+class QWidget;
+
+// What the chart page gives its notes and in-place edits.
+class ChartViewNotesHost {
+public:
+    virtual ~ChartViewNotesHost() = default;
+    virtual const Song &displayedSong() const = 0;
+    virtual const ChordProSong &displayedChart() const = 0;
+    virtual bool canEdit() const = 0;
+    virtual bool notesShown() const = 0;
+    // Switches notes on (storing the switch).
+    virtual void showNotes() = 0;
+    virtual void jumpToChartBottom() = 0;
+    // The notes, the highlight or the pick changed: show them.
+    virtual void notesChanged() = 0;
+    // Runs the interaction as a guarded local edit; a failure is logged and shown, never passed on.
+    virtual Task<> guarded(QString what, std::function<Task<>()> action) = 0;
+    // Saves the song with this chart text through the local-edit merge and shows it.
+    virtual Task<> persistSource(QString chart) = 0;
+    // Whether the page holds song rows now (a guarded edit is in flight).
+    virtual bool rowUpdatesHeld() const = 0;
+    // Applies what was held while a pick or an edit was active.
+    virtual Task<> releaseHeldRow() = 0;
+    // Where anchored menus open and dialogs are parented.
+    virtual QWidget *page() = 0;
+};
+
+// The notes on the chart page and its edits of the chart text in place: the notes watch (a reload
+// waits while rows are held), the resolved notes, song and line notes with their editor, moving a
+// note to another line by picking it, the menus a tap on a line or a section header opens, and
+// comments and sections written into the stored chart text.
+class ChartViewNotes {
+public:
+    ChartViewNotes(ChartViewNotesHost &host, NoteRepository &notes, const LocalIdentity &identity, ModalLayerHost &dialogs,
+               MessageBarHost &messages);
+    ~ChartViewNotes();
+
+    // A new song: its notes are watched and loaded; a line pick under way is cancelled, so a line of
+    // the new song never anchors a note of the old one.
+    void enterSong(const QString &songId);
+    // After the chart changed: the notes are placed again.
+    void recompute();
+    // After a changed row: the count before it, to say when notes lost their lines.
+    void reportOrphansSince(int before);
+    // A guarded edit ended and nothing is held any more: a reload that waited runs.
+    Task<> afterRelease();
+
+    const std::vector<ResolvedNote> &resolved() const { return m_resolved; }
+    int orphanCount() const { return orphanNoteCount(m_resolved); }
+    const std::optional<HighlightLines> &highlight() const { return m_highlight; }
+    const std::optional<RevealNoteRequest> &reveal() const { return m_reveal; }
+    bool pickActive() const { return m_reanchor.has_value(); }
+
+    void onLineInteract(const LinePtr &line, int lineIndex, QPointF globalPosition);
+    void onSectionInteract(int sectionIndex, QPointF globalPosition);
+    void editNote(const ResolvedNote &note);
+    void addSongNote();
+    // A comment before the line, or at the very start of the chart without one.
+    void authorComment(std::optional<int> beforeLineIndex);
+    // The note's line is picked anew on the chart: its line is highlighted, rows and note reloads
+    // wait, and a tap on a line moves the note there.
+    void startReanchorPick(const ResolvedNote &note);
+    void cancelReanchorPick();
+    void revealOrphanNotes();
+
+private:
+    QString memberId() const;
+    void watch(const QString &songId);
+    void onNotesChanged(const QString &songId, const std::vector<Note> &notes);
+    void runChoices(QPointF position, std::vector<ChartTapChoice> choices, std::function<void(ChartTapChoice)> run);
+    void revealNotesLayer();
+
+    static Task<> loadNotes(std::weak_ptr<ChartViewNotes *> self);
+    static Task<> runAddSongNote(std::weak_ptr<ChartViewNotes *> self);
+    static Task<> runAddNoteForLine(std::weak_ptr<ChartViewNotes *> self, int lineIndex);
+    static Task<> runEditNote(std::weak_ptr<ChartViewNotes *> self, ResolvedNote note);
+    static Task<> runPickLine(std::weak_ptr<ChartViewNotes *> self, int lineIndex);
+    static Task<> runAuthorComment(std::weak_ptr<ChartViewNotes *> self, std::optional<int> beforeLineIndex);
+    static Task<> runEditComment(std::weak_ptr<ChartViewNotes *> self, QString text, int style, int lineIndex);
+    static Task<> runEditSection(std::weak_ptr<ChartViewNotes *> self, int sectionIndex);
+    static Task<> runCreateSection(std::weak_ptr<ChartViewNotes *> self, int lineIndex);
+
+    ChartViewNotesHost &m_host;
+    NoteRepository &m_notes;
+    const LocalIdentity &m_identity;
+    ModalLayerHost &m_dialogs;
+    MessageBarHost &m_messages;
+    std::vector<Note> m_list;
+    std::vector<ResolvedNote> m_resolved;
+    WatchedPtr<std::vector<Note>> m_watched;
+    Subscription m_subscription;
+    bool m_reloadPending = false;
+    std::optional<HighlightLines> m_highlight;
+    std::optional<ResolvedNote> m_reanchor;
+    std::optional<RevealNoteRequest> m_reveal;
+    int m_revealCount = 0;
+    std::shared_ptr<ChartViewNotes *> m_alive;
+};
