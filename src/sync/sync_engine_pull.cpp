@@ -383,16 +383,8 @@ std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote
         return row.base;
     Json base = row.base ? *row.base : Json::object();
     const Json &pushed = *pushing;
-    // A document written after this push that changed a pushed field again replaced the pushed
-    // value there, whatever this row did since to other fields.
-    const bool remoteWrittenSince = fieldsUpdatedAt(remote) > fieldsUpdatedAt(pushed);
     for (auto it = pushed.begin(); it != pushed.end(); ++it) {
-        const Json &remoteValue = fieldValue(remote, it.key());
-        const bool remoteHoldsPush = jsonDeepEqual(remoteValue, it.value());
-        const bool remoteChangedSince = remoteWrittenSince && !remoteHoldsPush && !isBookkeepingField(fromStdString(it.key()))
-                                        && jsonDeepEqual(fieldValue(row.fields, it.key()), it.value())
-                                        && !jsonDeepEqual(remoteValue, fieldValue(base, it.key()));
-        if (remoteHoldsPush || remoteChangedSince)
+        if (jsonDeepEqual(fieldValue(remote, it.key()), it.value()))
             base[it.key()] = it.value();
     }
     return base;

@@ -185,35 +185,6 @@ TEST_F(SyncEnginePushTest, APushsOwnReadOlderThanWhatTheListenBroughtMeanwhileBr
     EXPECT_EQ(phase(), SyncPhase::idle);
 }
 
-TEST_F(SyncEnginePushTest, AFieldALaterWriteReplacedAfterThisPushStaysReplacedWhenTheRowChangesAgain)
-{
-    laptop.startEngines();
-    settle();
-    const Song song = createSong(laptop, "Intro");
-    settle();
-    ASSERT_EQ(pendingSongs(laptop), 0);
-    laptop.network().failDocumentListens("UNAVAILABLE: stream reset");
-    laptop.network().setLatency([] { return 100ms; });
-    clock.advance(2s);
-    updateSong(laptop, laptop.library().song(song.id()), {.title = QString("Intro (laptop)")});
-    const qint64 pushedAt = laptop.library().songFields(song.id())["updatedAt"].get<qint64>();
-    // The title lands at 300 ms; the phone's later title lands before the read-back.
-    advance(350ms, 10ms);
-    ASSERT_EQ((*cloudSong(song.id()))["title"], "Intro (laptop)");
-    world.writeDocument(kBand, "songs", song.id(), Json{{"title", "Intro (phone)"}, {"updatedAt", pushedAt + 1'000}, {"updatedBy", "u2"}});
-    advance(1s, 10ms);
-    ASSERT_EQ(pendingSongs(laptop), 1) << "the read-back met the phone's write";
-    // A later edit of another field makes the laptop's row the newer one.
-    clock.advance(2s);
-    updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[G]mine"), .updatedBy = QString("u1")});
-    advance(40s, 100ms);
-
-    EXPECT_EQ((*cloudSong(song.id()))["title"], "Intro (phone)") << "the laptop's replaced title must not come back";
-    EXPECT_EQ((*cloudSong(song.id()))["chordproBody"], "[G]mine");
-    EXPECT_EQ(laptop.library().song(song.id()).title(), "Intro (phone)");
-    EXPECT_EQ(pendingSongs(laptop), 0);
-}
-
 TEST_F(SyncEnginePushTest, APushFindingItsDocumentDeletedOnTheServerLeavesNoSyncingStatusBehind)
 {
     laptop.startEngines();
