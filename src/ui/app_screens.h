@@ -15,6 +15,7 @@ class AppRoot;
 class ChartFontController;
 class Clock;
 class DataDirectory;
+class ExternalLinks;
 class FirstRunCoachTour;
 class LibraryArtSizeController;
 class LocalIdentity;
@@ -43,6 +44,8 @@ struct AppScreenContext {
     SampleSongs *samples = nullptr;
     FirstRunCoachTour *tour = nullptr;
     UpdateNotices *updates = nullptr;
+    // Opens links in the browser; none: links do not open.
+    ExternalLinks *links = nullptr;
 };
 
 // The screens the shell opens without knowing them, filled by the application: the page of each

@@ -122,7 +122,7 @@ void AppSession::showRoot()
         m_setlistReads = std::make_unique<SetlistReadRecorder>(repositories.settings());
     m_screenContext.reset(new AppScreenContext{repositories, *p.identity, m_bandScope->scope(), *root, *m_keyboard, m_keys,
                                                m_platform.clock, m_platform.dataDirectory, *p.libraryArtSize, *p.theme, *p.chartFont, *m_setlistReads,
-                                               m_samples.get(), m_coachTour.get(), updates});
+                                               m_samples.get(), m_coachTour.get(), updates, m_links.get()});
     std::function<void(QWidget *, QString)> openTrash;
     if (m_screens.openTrash)
         openTrash = [this](QWidget *context, const QString &bandId) { m_screens.openTrash(*m_screenContext, context, bandId); };

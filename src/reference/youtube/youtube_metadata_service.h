@@ -15,3 +15,9 @@ public:
     // calls for one video share a fetch; a failed fetch is forgotten.
     virtual Task<std::optional<YoutubeOEmbedMetadata>> resolve(QString link) = 0;
 };
+
+// In place of the service until reference media lands: resolves nothing.
+class NoYoutubeMetadataService final : public YoutubeMetadataService {
+public:
+    Task<std::optional<YoutubeOEmbedMetadata>> resolve(QString) override { co_return std::nullopt; }
+};

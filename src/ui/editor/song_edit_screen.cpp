@@ -24,7 +24,9 @@
 #include "ui/editor/chord_pro_intellisense.h"
 #include "ui/editor/model/attachment_reads.h"
 #include "ui/editor/model/chord_pro_editing_controller.h"
+#include "ui/editor/model/song_edit_import.h"
 #include "ui/editor/model/song_save.h"
+#include "ui/editor/status_chip.h"
 #include "ui/menu/global_menu_button.h"
 #include "ui/shell/app_key_filter.h"
 #include "ui/shell/app_top_bar.h"
@@ -39,6 +41,7 @@
 #include "ui/widgets/sized_font.h"
 #include "ui/widgets/top_nav_back_button.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -121,6 +124,11 @@ GlobalMenuItem menuItem(const QString &label, LucideGlyph icon, const QString &k
 SongEditScreen::SongEditScreen(SongEditArguments arguments, Services services, QWidget *parent)
     : QWidget(parent), m_arguments(std::move(arguments)), m_services(std::move(services)),
       m_state(std::make_shared<SongEditState>(m_arguments.song)),
+      m_import(std::make_shared<SongEditImport>(m_state, SongEditImport::Services{m_services.spotify, m_services.youtube,
+                                                                                  [page = QPointer<SongEditScreen>(this)] {
+                                                                                      if (page)
+                                                                                          page->stateChanged();
+                                                                                  }})),
       m_pdfCharts(std::make_shared<PdfChartStore>(m_services.repositories.pdfCharts(), m_services.dataDirectory)),
       m_songArt(std::make_shared<SongArtStore>(m_services.repositories.songArt(), m_services.dataDirectory))
 {
@@ -137,6 +145,11 @@ SongEditScreen::SongEditScreen(SongEditArguments arguments, Services services, Q
     column->addWidget(m_body, 1);
 
     m_f8Handler = m_services.keys.addHandler([this](const QKeyEvent &event) { return handleF8(event); });
+    // Coming back to the application may bring a link or a chart on the clipboard.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            autofillFromClipboard();
+    });
     registerHelpEntries();
     ScreenShortcuts::Options options;
     options.screenName = QString::fromLatin1(kScreenName);
@@ -228,10 +241,9 @@ QWidget *SongEditScreen::buildForm()
     m_youtubeHint->hide();
     column->addWidget(m_youtubeHint);
 
-    m_status = new QLabel(body);
-    m_status->setObjectName(QStringLiteral("statusChip"));
+    m_status = new StatusChip(body);
     m_status->hide();
-    column->addWidget(m_status);
+    column->addWidget(m_status, 0, Qt::AlignLeft);
 
     auto *names = new QHBoxLayout;
     names->setSpacing(kFieldGapPx);
@@ -347,15 +359,17 @@ void SongEditScreen::stateChanged()
         m_title->setText(m_state->texts.title);
     if (m_artist->text() != m_state->texts.artist)
         m_artist->setText(m_state->texts.artist);
-    if (m_chart->chartText() != m_state->texts.chart)
+    if (m_chart->chartText() != m_state->texts.chart) {
         m_chart->replaceChartText(m_state->texts.chart);
+        QTextCursor caret = m_chart->textCursor();
+        caret.movePosition(QTextCursor::End);
+        m_chart->setTextCursor(caret);
+    }
     m_showingState = false;
     m_youtubeHint->setVisible(m_state->showYoutubeSearchHint && isWhiteSpaceOnly(m_state->youtubeUrl.value_or(QString())));
+    if (m_state->status)
+        m_status->setStatus(*m_state->status);
     m_status->setVisible(m_state->status.has_value());
-    if (m_state->status) {
-        m_status->setText(m_state->status->message);
-        m_status->setToolTip(m_state->status->detail.value_or(QString()));
-    }
     refreshTitleError();
     refreshTopBar();
     rebuildPills();
@@ -376,10 +390,7 @@ void SongEditScreen::chartEdited()
     const QString chart = m_chart->chartText();
     if (chart == m_state->texts.chart)
         return;
-    m_state->chartWasEmpty = isWhiteSpaceOnly(m_state->texts.chart);
-    m_state->texts.chart = chart;
-    run(SongEditOperation::chartChanged);
-    rebuildPills();
+    m_import->handleChartChanged(chart, m_chart->textCursor().position());
 }
 
 void SongEditScreen::refreshTitleError()
@@ -542,12 +553,6 @@ bool SongEditScreen::handleF8(const QKeyEvent &event)
         runAfterFrame(this, [this] { m_chart->setFocus(Qt::OtherFocusReason); });
     }
     return true;
-}
-
-void SongEditScreen::run(SongEditOperation operation)
-{
-    if (m_services.seams.run)
-        m_services.seams.run(operation, *this);
 }
 
 void SongEditScreen::editKey()

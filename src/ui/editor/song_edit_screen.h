@@ -2,9 +2,13 @@
 
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
+#include "config/web_lookup_endpoints.h"
 #include "db/files/song_scoped_file_store.h"
 #include "keyboard/screen_shortcuts.h"
+#include "ui/art/song_artwork.h"
 #include "ui/editor/model/chord_pro_reference_links.h"
+#include "ui/editor/model/link_edit_model.h"
+#include "ui/editor/model/song_file_import.h"
 #include "ui/editor/model/song_edit_pills.h"
 #include "ui/editor/model/song_edit_state.h"
 #include "ui/editor/song_edit_seams.h"
@@ -25,6 +29,9 @@ class ChordProIntellisense;
 class ChordProView;
 class Clock;
 class ExternalLinks;
+class FileDialogs;
+class SongEditImport;
+class StatusChip;
 class FirstRunCoachTour;
 class IconButton;
 class LocalIdentity;
@@ -83,6 +90,16 @@ public:
         AppTheme theme;
         ChordProReferenceLinks referenceLinks = ChordProReferenceLinks::standard();
         SongEditSeams seams;
+        // The details of pasted and edited links.
+        SpotifyMetadataService &spotify;
+        YoutubeMetadataService &youtube;
+        SongArtworkServices art;
+        // The chart, PDF, artwork and audio pickers; none: picking does nothing.
+        FileDialogs *files = nullptr;
+        // A PDF's chart text; none: every PDF is kept as a PDF chart.
+        std::function<Task<QString>(QByteArray bytes)> extractPdfChartText;
+        WebLookupEndpoints lookups = WebLookupEndpoints::compiled();
+        std::function<Task<QByteArray>(QByteArray bytes)> reencodeArt = songArtReencoderOnWorker();
     };
 
     SongEditScreen(SongEditArguments arguments, Services services, QWidget *parent = nullptr);
@@ -125,6 +142,12 @@ private:
     void showPreviewContent();
     bool handleF8(const QKeyEvent &event);
     void run(SongEditOperation operation);
+    void autofillFromClipboard();
+    void openLookup(const std::optional<QUrl> &url);
+    SongFileImportServices fileImportServices();
+    ArtStagingServices artStagingServices();
+    void clearPdfChart();
+    void clearSongArt();
     void editKey();
     void editTempo();
     void editTags();
@@ -136,10 +159,22 @@ private:
     static Task<> runKeyDialog(QPointer<SongEditScreen> page);
     static Task<> runTempoDialog(QPointer<SongEditScreen> page);
     static Task<> runTagsDialog(QPointer<SongEditScreen> page);
+    // An empty path: the file comes from the picker.
+    static Task<> runFileImport(QPointer<SongEditScreen> page, QString path);
+    static Task<> runLinkDialog(QPointer<SongEditScreen> page, LinkPreviewKind kind);
+    static Task<> runAudioUrlDialog(QPointer<SongEditScreen> page);
+    static Task<> runPickLocalAudio(QPointer<SongEditScreen> page);
+    static Task<> runClearLocalAudio(QPointer<SongEditScreen> page);
+    static Task<> runPickPdfChart(QPointer<SongEditScreen> page);
+    static Task<> runPickSongArt(QPointer<SongEditScreen> page);
+    // The picked file's bytes under the limit; none when nothing was picked or it could not be
+    // read (a file over the limit says so).
+    static Task<std::optional<StagedFile>> pickFileWithin(QPointer<SongEditScreen> page, QStringList extensions, qint64 limit);
 
     SongEditArguments m_arguments;
     Services m_services;
     std::shared_ptr<SongEditState> m_state;
+    std::shared_ptr<SongEditImport> m_import;
     std::shared_ptr<PdfChartStore> m_pdfCharts;
     std::shared_ptr<SongArtStore> m_songArt;
     // While the page writes the state into its fields, their change signals are not edits.
@@ -154,7 +189,7 @@ private:
     QStackedWidget *m_body = nullptr;
     QWidget *m_pillRow = nullptr;
     QLabel *m_youtubeHint = nullptr;
-    QLabel *m_status = nullptr;
+    StatusChip *m_status = nullptr;
     QLineEdit *m_title = nullptr;
     QLabel *m_titleError = nullptr;
     QLineEdit *m_artist = nullptr;

@@ -7,7 +7,6 @@
 #include <optional>
 
 class QWidget;
-class SongEditScreen;
 
 // What the tempo dialog answers: the beats per minute and the chosen time signature.
 struct TempoDialogResult {
@@ -15,10 +14,9 @@ struct TempoDialogResult {
     QString timeSignature;
 };
 
-// The song editor's operations that the import, autofill and attachment machinery provides; the
-// page binds its keys, pills and buttons to them.
+// The song editor's import, autofill, attachment and look-up operations; the page binds its keys,
+// pills and buttons to them.
 enum class SongEditOperation {
-    chartChanged,
     autofillFromClipboard,
     importFileUri,
     pickChartFile,
@@ -36,13 +34,11 @@ enum class SongEditOperation {
     clearSongArt,
 };
 
-// The dialogs and operations other parts of the application fill in; a missing one answers
-// none or does nothing.
+// The dialogs other parts of the application fill in; a missing one answers none.
 struct SongEditSeams {
     // The key dialog, given the current key text; the chosen key or none.
     std::function<Task<std::optional<QString>>(QWidget *context, std::optional<QString> key)> showKeyDialog;
     // The tempo dialog, given the tempo and the time signature; the result or none.
     std::function<Task<std::optional<TempoDialogResult>>(QWidget *context, std::optional<qint64> bpm, QString time)>
         showTempoDialog;
-    std::function<void(SongEditOperation, SongEditScreen &)> run;
 };

@@ -8,6 +8,7 @@
 #include "db/files/pdf_chart_store.h"
 #include "menu/menu_services.h"
 #include "reference/spotify/spotify_metadata_service.h"
+#include "reference/youtube/youtube_metadata_service.h"
 #include "repository/repositories.h"
 #include "settings/library_art_size.h"
 #include "ui/art/model/artwork_downloads.h"
@@ -19,7 +20,7 @@
 #include "ui/library/library_page_services.h"
 #include "ui/library/reference_players.h"
 #include "ui/library/song_list_screen.h"
-#include "ui/library/song_openers.h"
+#include "ui/library/app_song_openers.h"
 #include "ui/library/trash_screen.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/page_stack.h"
@@ -38,7 +39,8 @@ QWidget *withSongArt(const AppScreenContext &app, QWidget *page)
 LibraryScreens::LibraryScreens(Clock &clock)
     : m_disk(std::make_unique<FolderArtDiskCache>(clock)), m_downloads(std::make_unique<ArtworkDownloads>(clock, compiledEnv())),
       m_images(std::make_unique<ArtworkImages>(*m_disk, *m_downloads)), m_generated(std::make_unique<GeneratedArtPixmaps>()),
-      m_metadata(std::make_unique<NoSpotifyMetadataService>()), m_openers(std::make_unique<LoggingSongOpeners>()),
+      m_metadata(std::make_unique<NoSpotifyMetadataService>()),
+      m_videoMetadata(std::make_unique<NoYoutubeMetadataService>()),
       m_players(std::make_unique<RecordingReferencePlayers>()), m_dialogPlatform(std::make_unique<QtFileDialogPlatform>())
 {
 }
@@ -57,6 +59,8 @@ LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
         m_fileDialogs = std::make_unique<FileDialogs>(*m_dialogPlatform, root.messages(), [](const std::exception_ptr &error, const QString &) {
             logDebug(QStringLiteral("File dialog failed: ") + describeException(error));
         });
+        m_openers = std::make_unique<AppSongOpeners>(
+            app, AppSongOpeners::Media{*m_metadata, *m_videoMetadata, SongArtworkServices{*m_images, *m_generated}, *m_fileDialogs});
         m_fileDialogsRoot = &root;
     }
     ShellKeyboard &keyboard = app.keyboard;

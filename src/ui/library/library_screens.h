@@ -12,8 +12,9 @@ class FileDialogs;
 class FolderArtDiskCache;
 class GeneratedArtPixmaps;
 class ReferencePlayers;
-class SongOpeners;
+class AppSongOpeners;
 class SpotifyMetadataService;
+class YoutubeMetadataService;
 struct LibraryPageServices;
 struct SongArtworkServices;
 
@@ -24,7 +25,7 @@ QWidget *withSongArt(const AppScreenContext &app, QWidget *page);
 // one set of artwork services made for the whole run, the screens they open and the file dialogs.
 class LibraryScreens {
 public:
-    // The openers of the screens that are not yet built log one line; the players record their calls.
+    // The players record their calls.
     explicit LibraryScreens(Clock &clock);
     ~LibraryScreens();
     LibraryScreens(const LibraryScreens &) = delete;
@@ -34,7 +35,6 @@ public:
     // Pushes the band's "Recently Deleted" page.
     void openTrash(const AppScreenContext &app, const QString &bandId);
 
-    SongOpeners &openers() { return *m_openers; }
     // The run's one set of artwork services.
     SongArtworkServices artwork() const;
 
@@ -46,10 +46,11 @@ private:
     std::unique_ptr<ArtworkImages> m_images;
     std::unique_ptr<GeneratedArtPixmaps> m_generated;
     std::unique_ptr<SpotifyMetadataService> m_metadata;
-    std::unique_ptr<SongOpeners> m_openers;
+    std::unique_ptr<YoutubeMetadataService> m_videoMetadata;
     std::unique_ptr<ReferencePlayers> m_players;
     std::unique_ptr<FileDialogPlatform> m_dialogPlatform;
-    // Made for the root whose message bar it reports to.
+    // Made for the root whose message bar they report to and whose pages they push.
     std::unique_ptr<FileDialogs> m_fileDialogs;
+    std::unique_ptr<AppSongOpeners> m_openers;
     QPointer<AppRoot> m_fileDialogsRoot;
 };

@@ -11,6 +11,9 @@ class ReferencePlayers {
 public:
     virtual ~ReferencePlayers() = default;
 
+    // A song's audio URL is stored as typed and reaches band members' devices: a player plays it
+    // only when it is an http or https address, and refuses every other scheme (file:, custom
+    // handlers) without opening anything.
     virtual void toggleReference(const SongSummary &song) = 0;
     virtual void toggleSecondaryReference(const SongSummary &song) = 0;
     virtual void playYoutubeVideo(const SongSummary &song) = 0;

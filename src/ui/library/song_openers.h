@@ -10,7 +10,7 @@
 class QWidget;
 
 // The pages the Songs tab opens that other screens provide: the chart view, the song editor and
-// the folder import. The application fills it; until a screen lands its opener logs one line.
+// the folder import. The application fills it.
 class SongOpeners {
 public:
     virtual ~SongOpeners() = default;
@@ -22,12 +22,4 @@ public:
     virtual void openNewSong(PageContext context, QString bandId, bool openFilePicker, std::function<void(QString songId)> onCreated) = 0;
     // The folder import of charts into the band.
     virtual void importFolder(QWidget *context, QString bandId, QString bandName) = 0;
-};
-
-// Openers whose screens have not landed: each logs one line and opens nothing.
-class LoggingSongOpeners final : public SongOpeners {
-public:
-    void openChart(PageContext context, Song song, LibrarySongSequence sequence) override;
-    void openNewSong(PageContext context, QString bandId, bool openFilePicker, std::function<void(QString)> onCreated) override;
-    void importFolder(QWidget *context, QString bandId, QString bandName) override;
 };

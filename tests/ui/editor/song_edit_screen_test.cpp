@@ -1,6 +1,9 @@
 #include "ui/editor/song_edit_screen.h"
 
+#include "art/folder_art_disk_cache.h"
+#include "config/env.h"
 #include "db/app_database.h"
+#include "fakes/fake_metadata_services.h"
 #include "db/repositories/sqlite_repositories.h"
 #include "fakes/recording_song_local_edit.h"
 #include "import/resource_asset_bundle.h"
@@ -12,6 +15,9 @@
 #include "support/shell_fixture.h"
 #include "support/wait_until.h"
 #include "support/widget_grab.h"
+#include "ui/art/model/artwork_downloads.h"
+#include "ui/art/model/artwork_images.h"
+#include "ui/art/model/generated_art_pixmaps.h"
 #include "ui/chart/chord_pro_view.h"
 #include "ui/editor/chart_field.h"
 #include "ui/editor/chord_pro_intellisense.h"
@@ -33,7 +39,12 @@ protected:
     SqliteRepositories repositories{*database, clock, identity};
     RecordingSongLocalEdit localEdit{repositories.songs()};
     QTemporaryDir dataDir;
-    std::vector<SongEditOperation> operations;
+    FakeSpotifyMetadataService spotify;
+    FakeYoutubeMetadataService youtube;
+    FolderArtDiskCache disk{clock};
+    ArtworkDownloads downloads{clock, Env::dev};
+    ArtworkImages images{disk, downloads};
+    GeneratedArtPixmaps generated{ArtHues{210, 30}};
     QStringList created;
     // What the fake key dialog answers.
     std::optional<QString> chosenKey;
@@ -42,11 +53,11 @@ protected:
     SongEditScreen::Services services()
     {
         SongEditSeams seams;
-        seams.run = [this](SongEditOperation operation, SongEditScreen &) { operations.push_back(operation); };
         seams.showKeyDialog = [this](QWidget *, std::optional<QString>) -> Task<std::optional<QString>> { co_return chosenKey; };
         return {screenServices(), pages(), root.messages(), keys, clock, repositories, localEdit, identity,
                 [path = dataDir.path()]() -> Task<QString> { co_return path; }, nullptr, nullptr,
-                buildAppTheme(AppThemeChoice::backstage), ChordProReferenceLinks::standard(), seams};
+                buildAppTheme(AppThemeChoice::backstage), ChordProReferenceLinks::standard(), seams, spotify, youtube,
+                SongArtworkServices{images, generated}};
     }
 
     SongEditScreen *open(std::optional<Song> song = std::nullopt)
@@ -91,9 +102,10 @@ TEST_F(SongEditScreenTest, CtrlSEditsTheSpotifyLinkAndNeverSaves)
     open();
     typeInto(screen->titleField(), QStringLiteral("Title"));
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(operations.back(), SongEditOperation::editSpotifyLink);
+    ASSERT_TRUE(processEventsUntil([] { return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == u"linkField"; }));
+    EXPECT_TRUE(root.findChild<QWidget *>(QStringLiteral("linkEditForm"))->isVisible());
     EXPECT_TRUE(songs().empty());
-    EXPECT_TRUE(pageOpen());
+    EXPECT_TRUE(screen);
 }
 
 TEST_F(SongEditScreenTest, ABlankTitleIsRequiredAndTakesTheFocus)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/records/song.h"
+#include "import/convert/detected_format.h"
 #include "repository/local_audio_repository.h"
 #include "repository/song_file_ref.h"
 #include "ui/editor/model/song_edit_derived.h"
@@ -33,7 +34,7 @@ struct StatusAction {
     std::optional<QString> detail;
     std::function<void()> undo;
     // Redoes the import as another format; none hides the format menu.
-    std::function<void(int format)> changeFormat;
+    std::function<void(DetectedFormat format)> changeFormat;
     // Keeps the converted PDF as the chart instead; none hides the PDF button.
     std::function<void()> keepAsPdf;
 };

@@ -1,0 +1,65 @@
+#include "ui/library/app_song_openers.h"
+
+#include "common/async/fire_and_forget.h"
+#include "common/log.h"
+#include "db/files/pdf_chart_store.h"
+#include "import/pdf_import.h"
+#include "import/poppler_pdf_reader.h"
+#include "repository/repositories.h"
+#include "settings/theme_mode_controller.h"
+#include "sync/song_conflict_copies.h"
+#include "sync/synced_song_local_edit.h"
+#include "ui/editor/song_edit_screen.h"
+#include "ui/shell/app_root.h"
+#include "ui/shell/page_stack.h"
+#include "ui/shell/shell_keyboard.h"
+#include "ui/shell/shell_message_bar.h"
+#include "ui/theme/app_theme.h"
+
+AppSongOpeners::AppSongOpeners(const AppScreenContext &app, Media media)
+    : m_app(app), m_media(media), m_pdfReader(std::make_unique<PopplerPdfReader>()),
+      m_pdfText(std::make_unique<PdfChartTextExtractor>(*m_pdfReader, app.clock)), m_conflicts(std::make_unique<SongConflictCopies>(app.repositories.songs(), app.repositories.memberships(), app.identity)),
+      m_localEdit(std::make_unique<SyncedSongLocalEdit>(app.repositories.songs(), *m_conflicts, app.clock))
+{
+}
+
+AppSongOpeners::~AppSongOpeners() = default;
+
+void AppSongOpeners::openChart(PageContext, Song song, LibrarySongSequence sequence)
+{
+    logDebug(QStringLiteral("Songs: chart view not available: song %1 at %2 of %3").arg(song.id()).arg(sequence.index).arg(sequence.songIds.size()));
+}
+
+void AppSongOpeners::openNewSong(PageContext context, QString bandId, bool openFilePicker, std::function<void(QString)> onCreated)
+{
+    AppRoot &root = m_app.root;
+    ShellKeyboard &keyboard = m_app.keyboard;
+    SongEditScreen::Services services{ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
+                                      root.pages(),
+                                      root.messages(),
+                                      m_app.keys,
+                                      m_app.clock,
+                                      m_app.repositories,
+                                      *m_localEdit,
+                                      m_app.identity,
+                                      pdfChartDataDirectoryProvider(m_app.dataDirectory),
+                                      m_app.links,
+                                      m_app.tour,
+                                      buildAppTheme(m_app.theme.value()),
+                                      ChordProReferenceLinks::standard(),
+                                      {},
+                                      m_media.spotify,
+                                      m_media.youtube,
+                                      m_media.art,
+                                      &m_media.files,
+                                      [pdfText = m_pdfText.get()](QByteArray bytes) { return pdfText->extractPdfChartText(std::move(bytes)); }};
+    SongEditArguments arguments{std::move(bandId)};
+    arguments.openFilePicker = openFilePicker;
+    arguments.onCreated = std::move(onCreated);
+    fireAndForget(openSongEditor(context, std::move(services), std::move(arguments)), QStringLiteral("song editor"));
+}
+
+void AppSongOpeners::importFolder(QWidget *, QString bandId, QString)
+{
+    logDebug(QStringLiteral("Songs: folder import not available: band %1").arg(bandId));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/app_screens.h"
+#include "ui/art/song_artwork.h"
+#include "ui/library/song_openers.h"
+
+#include <memory>
+
+class FileDialogs;
+class PdfChartTextExtractor;
+class PopplerPdfReader;
+class SongConflictCopies;
+class SpotifyMetadataService;
+class SyncedSongLocalEdit;
+class YoutubeMetadataService;
+
+// The screens the Songs tab opens, as the application builds them over one running root: the
+// song editor (its saves through the local-edit merge) and the folder import.
+class AppSongOpeners final : public SongOpeners {
+public:
+    // What the pages read links, pictures and files through.
+    struct Media {
+        SpotifyMetadataService &spotify;
+        YoutubeMetadataService &youtube;
+        SongArtworkServices art;
+        FileDialogs &files;
+    };
+
+    // Valid while the root that `app` names lives.
+    AppSongOpeners(const AppScreenContext &app, Media media);
+    ~AppSongOpeners() override;
+    AppSongOpeners(const AppSongOpeners &) = delete;
+    AppSongOpeners &operator=(const AppSongOpeners &) = delete;
+
+    void openChart(PageContext context, Song song, LibrarySongSequence sequence) override;
+    void openNewSong(PageContext context, QString bandId, bool openFilePicker, std::function<void(QString songId)> onCreated) override;
+    void importFolder(QWidget *context, QString bandId, QString bandName) override;
+
+private:
+    AppScreenContext m_app;
+    Media m_media;
+    std::unique_ptr<PopplerPdfReader> m_pdfReader;
+    std::unique_ptr<PdfChartTextExtractor> m_pdfText;
+    std::unique_ptr<SongConflictCopies> m_conflicts;
+    std::unique_ptr<SyncedSongLocalEdit> m_localEdit;
+};
