@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,7 +41,6 @@ public:
         m_pasted->setForegroundRole(QPalette::PlaceholderText);
         m_warning = new QLabel(this);
         m_warning->setObjectName(QStringLiteral("linkWarning"));
-        m_warning->setWordWrap(true);
         m_warning->setFont(sizedFont(m_warning->font(), kNoteTextPx));
         m_warning->setStyleSheet(QStringLiteral("QLabel { color: #B3261E; }"));
         m_preview = new LinkPreviewRow(services.clock, services.art, this);
@@ -49,6 +49,12 @@ public:
         column->addWidget(m_pasted);
         column->addWidget(m_warning);
         column->addWidget(m_preview);
+        // The notes and the preview keep their room while hidden, so the dialog opens at its full height.
+        for (QWidget *line : {static_cast<QWidget *>(m_pasted), static_cast<QWidget *>(m_warning), static_cast<QWidget *>(m_preview)}) {
+            QSizePolicy policy = line->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            line->setSizePolicy(policy);
+        }
         TextEntryShortcutGuard::install(m_field, false);
         connect(m_field, &QLineEdit::textChanged, this, [this](const QString &text) { m_model.setText(text); });
         refresh();
@@ -122,6 +128,11 @@ Task<std::optional<QString>> showLinkEditDialog(LinkEditDialogServices services,
     options.width = kLinkDialogWidthPx;
     auto *dialog = new FormDialog(std::move(options), services.dialogs.windowSize());
     *dialogRef = dialog;
+    // The form's frame scrolls its body; this body is short and opens at its whole height.
+    if (auto *scroll = dialog->findChild<QScrollArea *>(); scroll && !dialog->isFullScreen()) {
+        scroll->setMinimumSize(form->width(), form->sizeHint().height());
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     QObject::connect(form->field(), &QLineEdit::returnPressed, form, save);
     QObject::connect(dialog, &QObject::destroyed, [outcome] { outcome.complete(std::nullopt); });
     dialog->open(services.dialogs);

@@ -4,6 +4,7 @@
 #include "config/env.h"
 #include "db/app_database.h"
 #include "fakes/fake_metadata_services.h"
+#include "fakes/fake_url_launcher.h"
 #include "db/repositories/sqlite_repositories.h"
 #include "fakes/recording_song_local_edit.h"
 #include "import/resource_asset_bundle.h"
@@ -22,8 +23,14 @@
 #include "ui/editor/chart_field.h"
 #include "ui/editor/chord_pro_intellisense.h"
 #include "ui/editor/completion_popup.h"
+#include "ui/editor/link_preview_row.h"
+#include "ui/editor/status_chip.h"
+#include "ui/desktop/external_links.h"
+#include "ui/widgets/icon_button.h"
+#include "support/known_host_text.h"
 #include "ui/widgets/metadata_pill.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -45,6 +52,8 @@ protected:
     ArtworkDownloads downloads{clock, Env::dev};
     ArtworkImages images{disk, downloads};
     GeneratedArtPixmaps generated{ArtHues{210, 30}};
+    FakeUrlLauncher launcher;
+    ExternalLinks links{launcher, root.messages()};
     QStringList created;
     // What the fake key dialog answers.
     std::optional<QString> chosenKey;
@@ -55,7 +64,7 @@ protected:
         SongEditSeams seams;
         seams.showKeyDialog = [this](QWidget *, std::optional<QString>) -> Task<std::optional<QString>> { co_return chosenKey; };
         return {screenServices(), pages(), root.messages(), keys, clock, repositories, localEdit, identity,
-                [path = dataDir.path()]() -> Task<QString> { co_return path; }, nullptr, nullptr,
+                [path = dataDir.path()]() -> Task<QString> { co_return path; }, &links, nullptr,
                 buildAppTheme(AppThemeChoice::backstage), ChordProReferenceLinks::standard(), seams, spotify, youtube,
                 SongArtworkServices{images, generated}};
     }
@@ -292,6 +301,115 @@ TEST_F(SongEditScreenTest, GrabsOfTheEditorWithItsCompletionAndItsPreview)
     screen->setPreviewing(false);
     // The editing body keeps to its width inside its margins.
     EXPECT_LE(screen->findChild<QWidget *>(QStringLiteral("editorBody"))->width(), SongEditScreen::kBodyMaxWidthPx);
+}
+
+const QString kPastedTrack = withKnownHosts("https://{player}/track/4uLU6hMCjMI75M1A2tKUQC");
+
+StatusChip *statusChip(QWidget *screen)
+{
+    return screen->findChild<StatusChip *>(QStringLiteral("statusChip"));
+}
+
+TEST_F(SongEditScreenTest, APastedGeniusPageShowsItsChipWhoseUndoPutsThePasteBack)
+{
+    open();
+    const QString page = QStringLiteral("[Verse 1]\nla la\n[Chorus]\nlo lo");
+    screen->chartField()->setFocus();
+    screen->chartField()->insertPlainText(page);
+    settle();
+    StatusChip *chip = statusChip(screen);
+    ASSERT_TRUE(chip->isVisible());
+    EXPECT_EQ(chip->message(), QStringLiteral("Converted from Genius"));
+    EXPECT_TRUE(chip->formatButton()->isVisible());
+    EXPECT_FALSE(chip->keepAsPdfButton()->isVisible());
+    EXPECT_NE(screen->chartField()->chartText(), page);
+
+    root.resize(1100, 760);
+    settle();
+    saveWidgetGrab(root, QStringLiteral("song_editor_chip_wide"));
+    root.resize(520, 700);
+    settle();
+    EXPECT_LE(chip->geometry().right(), chip->parentWidget()->width());
+    saveWidgetGrab(root, QStringLiteral("song_editor_chip_narrow"));
+
+    chip->undoButton()->click();
+    settle();
+    EXPECT_FALSE(chip->isVisible());
+    EXPECT_EQ(screen->chartField()->chartText(), page);
+}
+
+TEST_F(SongEditScreenTest, SaveWaitsWhileAPastedLinkIsLookedUp)
+{
+    Gate lookup;
+    spotify.held = lookup;
+    spotify.answers.insert(kPastedTrack, SpotifyOEmbedMetadata({.url = kPastedTrack, .title = QStringLiteral("Found")}));
+    open();
+    screen->chartField()->setFocus();
+    screen->chartField()->insertPlainText(kPastedTrack);
+    settle();
+    auto *save = screen->findChild<QWidget *>(QStringLiteral("saveButton"));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(statusChip(screen)->message(), QStringLiteral("Spotify track added to chart"));
+    EXPECT_EQ(screen->chartField()->chartText(), QString());
+    lookup.release();
+    settle();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(screen->titleField()->text(), QStringLiteral("Found"));
+}
+
+TEST_F(SongEditScreenTest, ALinkOnTheClipboardFillsAnExistingSongOnTheReturnToTheForeground)
+{
+    open(storedSong(QStringLiteral("[G]Heading down south")));
+    QGuiApplication::clipboard()->setText(kPastedTrack);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    settle();
+    EXPECT_EQ(screen->state().spotifyUrl, kPastedTrack);
+    EXPECT_EQ(screen->chartField()->chartText(), QStringLiteral("[G]Heading down south"));
+    QGuiApplication::clipboard()->clear();
+}
+
+TEST_F(SongEditScreenTest, LookUpsOpenTheirAddressesEncodedOrAskForATitle)
+{
+    open();
+    press(Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([this] { return !root.messages().currentText().isEmpty(); }));
+    EXPECT_EQ(root.messages().currentText(), QStringLiteral("Enter a title or artist first"));
+    EXPECT_TRUE(launcher.opened.isEmpty());
+
+    screen->titleField()->setText(QStringLiteral("Rock & Roll #9"));
+    press(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(launcher.opened.size(), 1);
+    const QString opened = launcher.opened.front().toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(opened.startsWith(QStringLiteral("https://"))) << opened.toStdString();
+    EXPECT_TRUE(opened.contains(QStringLiteral("/search?q=%22Rock%20%26%20Roll%20%239%22"))) << opened.toStdString();
+}
+
+TEST_F(SongEditScreenTest, TheSpotifyDialogTakesATrackFromTheClipboardAndShowsItsPreview)
+{
+    spotify.answers.insert(kPastedTrack, SpotifyOEmbedMetadata({.url = kPastedTrack, .title = QStringLiteral("Wagon Wheel")}));
+    open();
+    QGuiApplication::clipboard()->setText(kPastedTrack);
+    press(Qt::Key_S, Qt::ControlModifier);
+    auto *field = static_cast<QLineEdit *>(nullptr);
+    ASSERT_TRUE(processEventsUntil([&] {
+        field = root.findChild<QLineEdit *>(QStringLiteral("linkField"));
+        return field && field->text() == kPastedTrack;
+    }));
+    settle();
+    EXPECT_TRUE(root.findChild<QLabel *>(QStringLiteral("pastedNote"))->isVisible());
+    auto *row = root.findChild<LinkPreviewRow *>(QStringLiteral("linkPreviewRow"));
+    ASSERT_TRUE(row->isVisible());
+    EXPECT_EQ(row->titleText(), QStringLiteral("Wagon Wheel"));
+    saveWidgetGrab(root, QStringLiteral("link_edit_dialog"));
+
+    QTest::keyClicks(field, QStringLiteral("x"));
+    settle();
+    EXPECT_FALSE(root.findChild<QLabel *>(QStringLiteral("pastedNote"))->isVisible());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([this] { return screen->state().spotifyUrl.has_value(); }));
+    EXPECT_EQ(screen->state().spotifyUrl, kPastedTrack);
+    QGuiApplication::clipboard()->clear();
 }
 
 } // namespace
