@@ -1,7 +1,9 @@
+#include "fakes/fake_metadata_services.h"
 #include "fakes/virtual_clock.h"
 #include "ui/editor/chart_field.h"
 #include "ui/editor/model/chart_completion.h"
 #include "ui/editor/model/chord_pro_editing_controller.h"
+#include "ui/editor/model/song_edit_import.h"
 #include "ui/editor/model/song_edit_pills.h"
 #include "ui/editor/model/song_edit_state.h"
 
@@ -106,6 +108,39 @@ void BM_KeystrokeInChart(benchmark::State &state)
     }
 }
 BENCHMARK(BM_KeystrokeInChart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One user edit of a 10,000-character chart as the import machinery examines it: the
+// repeated-paste test, the search for a chart pasted over an auto-filled one, and format
+// detection of the text before and after the edit (an existing song's chart).
+void BM_HandleChartChanged(benchmark::State &state)
+{
+    const bool autofilled = state.range(0) != 0;
+    const QString chart = tenThousandCharChart();
+    FakeSpotifyMetadataService spotify;
+    FakeYoutubeMetadataService youtube;
+    Song::Fields fields;
+    fields.id = QStringLiteral("song-1");
+    fields.bandId = QStringLiteral("band-1");
+    fields.title = QStringLiteral("Long Road");
+    fields.chordproBody = chart;
+    auto editor = std::make_shared<SongEditState>(autofilled ? std::nullopt : std::optional<Song>(Song(fields)));
+    SongEditImport import(editor, {spotify, youtube, [] {}});
+    if (autofilled)
+        import.autofillFromClipboard(chart, false);
+    const ImportedBody record = editor->importedBody;
+    const QString body = editor->texts.chart;
+    const int middle = int(body.size() / 2);
+    const QString edits[] = {body.left(middle) + u'a' + body.mid(middle), body};
+    int i = 0;
+    for (auto _ : state) {
+        const int at = i % 2;
+        // The auto-filled body stays recorded, so every edit is examined against it.
+        editor->importedBody = record;
+        import.handleChartChanged(edits[at], middle + (at == 0 ? 1 : 0));
+        ++i;
+    }
+}
+BENCHMARK(BM_HandleChartChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -3,13 +3,17 @@
 #include "common/async/fire_and_forget.h"
 #include "common/log.h"
 #include "db/files/pdf_chart_store.h"
+#include "import/batch_import.h"
 #include "import/pdf_import.h"
 #include "import/poppler_pdf_reader.h"
 #include "repository/repositories.h"
 #include "settings/theme_mode_controller.h"
 #include "sync/song_conflict_copies.h"
 #include "sync/synced_song_local_edit.h"
+#include "repository/local_identity.h"
+#include "ui/desktop/file_dialogs.h"
 #include "ui/editor/song_edit_screen.h"
+#include "ui/library/batch_import_dialogs.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/page_stack.h"
 #include "ui/shell/shell_keyboard.h"
@@ -18,7 +22,9 @@
 
 AppSongOpeners::AppSongOpeners(const AppScreenContext &app, Media media)
     : m_app(app), m_media(media), m_pdfReader(std::make_unique<PopplerPdfReader>()),
-      m_pdfText(std::make_unique<PdfChartTextExtractor>(*m_pdfReader, app.clock)), m_conflicts(std::make_unique<SongConflictCopies>(app.repositories.songs(), app.repositories.memberships(), app.identity)),
+      m_pdfText(std::make_unique<PdfChartTextExtractor>(*m_pdfReader, app.clock)),
+      m_folderImport(std::make_unique<FolderBatchImport>(app.repositories, pdfChartDataDirectoryProvider(app.dataDirectory), *m_pdfText)),
+      m_conflicts(std::make_unique<SongConflictCopies>(app.repositories.songs(), app.repositories.memberships(), app.identity)),
       m_localEdit(std::make_unique<SyncedSongLocalEdit>(app.repositories.songs(), *m_conflicts, app.clock))
 {
 }
@@ -59,7 +65,11 @@ void AppSongOpeners::openNewSong(PageContext context, QString bandId, bool openF
     fireAndForget(openSongEditor(context, std::move(services), std::move(arguments)), QStringLiteral("song editor"));
 }
 
-void AppSongOpeners::importFolder(QWidget *, QString bandId, QString)
+void AppSongOpeners::importFolder(QWidget *context, QString bandId, QString bandName)
 {
-    logDebug(QStringLiteral("Songs: folder import not available: band %1").arg(bandId));
+    AppRoot &root = m_app.root;
+    BatchImportDialogServices services{PickerHost{root.pages(), root.pages(), m_app.keys, m_app.clock}, root.messages(), m_media.files,
+                                       *m_folderImport};
+    fireAndForget(showBatchImportDialog(services, context, std::move(bandId), std::move(bandName), m_app.identity.updatedBy()),
+                  QStringLiteral("folder import"));
 }

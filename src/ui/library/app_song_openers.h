@@ -7,6 +7,7 @@
 #include <memory>
 
 class FileDialogs;
+class FolderBatchImport;
 class PdfChartTextExtractor;
 class PopplerPdfReader;
 class SongConflictCopies;
@@ -15,7 +16,7 @@ class SyncedSongLocalEdit;
 class YoutubeMetadataService;
 
 // The screens the Songs tab opens, as the application builds them over one running root: the
-// song editor (its saves through the local-edit merge) and the folder import.
+// song editor (its saves through the local-edit merge) and the folder import dialogs.
 class AppSongOpeners final : public SongOpeners {
 public:
     // What the pages read links, pictures and files through.
@@ -41,6 +42,7 @@ private:
     Media m_media;
     std::unique_ptr<PopplerPdfReader> m_pdfReader;
     std::unique_ptr<PdfChartTextExtractor> m_pdfText;
+    std::unique_ptr<FolderBatchImport> m_folderImport;
     std::unique_ptr<SongConflictCopies> m_conflicts;
     std::unique_ptr<SyncedSongLocalEdit> m_localEdit;
 };
