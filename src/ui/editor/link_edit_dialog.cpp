@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -128,11 +127,6 @@ Task<std::optional<QString>> showLinkEditDialog(LinkEditDialogServices services,
     options.width = kLinkDialogWidthPx;
     auto *dialog = new FormDialog(std::move(options), services.dialogs.windowSize());
     *dialogRef = dialog;
-    // The form's frame scrolls its body; this body is short and opens at its whole height.
-    if (auto *scroll = dialog->findChild<QScrollArea *>(); scroll && !dialog->isFullScreen()) {
-        scroll->setMinimumSize(form->width(), form->sizeHint().height());
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    }
     QObject::connect(form->field(), &QLineEdit::returnPressed, form, save);
     QObject::connect(dialog, &QObject::destroyed, [outcome] { outcome.complete(std::nullopt); });
     dialog->open(services.dialogs);
