@@ -4,6 +4,7 @@
 #include "ui/library/batch_import_dialogs.h"
 #include "ui/shell/app_key_filter.h"
 #include "ui/shell/app_root.h"
+#include "ui/shell/page_stack.h"
 
 #include <QApplication>
 #include <QLineEdit>
