@@ -1,7 +1,6 @@
 #include "ui/library/app_song_openers.h"
 
 #include "common/async/fire_and_forget.h"
-#include "common/log.h"
 #include "db/files/pdf_chart_store.h"
 #include "import/batch_import.h"
 #include "import/pdf_import.h"
@@ -11,6 +10,7 @@
 #include "sync/song_conflict_copies.h"
 #include "sync/synced_song_local_edit.h"
 #include "repository/local_identity.h"
+#include "ui/chart_view/chart_view_openers.h"
 #include "ui/desktop/file_dialogs.h"
 #include "ui/editor/song_edit_screen.h"
 #include "ui/library/batch_import_dialogs.h"
@@ -31,9 +31,9 @@ AppSongOpeners::AppSongOpeners(const AppScreenContext &app, Media media)
 
 AppSongOpeners::~AppSongOpeners() = default;
 
-void AppSongOpeners::openChart(PageContext, Song song, LibrarySongSequence sequence)
+void AppSongOpeners::openChart(PageContext context, Song song, LibrarySongSequence sequence)
 {
-    logDebug(QStringLiteral("Songs: chart view not available: song %1 at %2 of %3").arg(song.id()).arg(sequence.index).arg(sequence.songIds.size()));
+    openChartPage(m_app, *m_localEdit, &m_media.files, std::move(context), ChartViewArguments{std::move(song), std::nullopt, std::move(sequence)});
 }
 
 void AppSongOpeners::openNewSong(PageContext context, QString bandId, bool openFilePicker, std::function<void(QString)> onCreated)

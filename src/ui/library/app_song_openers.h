@@ -16,7 +16,7 @@ class SyncedSongLocalEdit;
 class YoutubeMetadataService;
 
 // The screens the Songs tab opens, as the application builds them over one running root: the
-// song editor (its saves through the local-edit merge) and the folder import dialogs.
+// chart page, the song editor (their saves through the local-edit merge) and the folder import dialogs.
 class AppSongOpeners final : public SongOpeners {
 public:
     // What the pages read links, pictures and files through.
