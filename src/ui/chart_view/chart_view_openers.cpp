@@ -4,6 +4,8 @@
 #include "common/errors.h"
 #include "common/log.h"
 #include "db/files/pdf_chart_store.h"
+#include "reference/spotify/spotify_metadata_service.h"
+#include "reference/youtube/youtube_metadata_service.h"
 #include "repository/repositories.h"
 #include "settings/theme_mode_controller.h"
 #include "sync/song_conflict_copies.h"
@@ -27,17 +29,33 @@ ScreenShortcuts::Services shortcutServices(const AppScreenContext &app)
 
 } // namespace
 
-void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, FileDialogs *fileDialogs, PageContext context,
+void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartPageMedia media, PageContext context,
                    ChartViewArguments arguments)
 {
     AppRoot &root = app.root;
     const AppTheme theme = buildAppTheme(app.theme.value());
+    FileDialogs *fileDialogs = media.files;
     ChartViewSeams seams;
-    seams.openEditor = [app, &localEdit, theme](Song song) -> Task<> {
+    seams.openEditor = [app, &localEdit, theme, media](Song song) -> Task<> {
         AppRoot &root = app.root;
-        SongEditScreen::Services services{shortcutServices(app), root.pages(), root.messages(), app.keys, app.clock, app.repositories,
-                                          localEdit, app.identity, pdfChartDataDirectoryProvider(app.dataDirectory), nullptr,
-                                          app.tour, theme};
+        SongEditScreen::Services services{shortcutServices(app),
+                                          root.pages(),
+                                          root.messages(),
+                                          app.keys,
+                                          app.clock,
+                                          app.repositories,
+                                          localEdit,
+                                          app.identity,
+                                          pdfChartDataDirectoryProvider(app.dataDirectory),
+                                          app.links,
+                                          app.tour,
+                                          theme,
+                                          ChordProReferenceLinks::standard(),
+                                          {},
+                                          media.spotify,
+                                          media.youtube,
+                                          media.art,
+                                          media.files};
         SongEditArguments editing{song.bandId(), song};
         Task<> editor = openSongEditor(PageContext{root.pages(), root.messages()}, std::move(services), std::move(editing));
         co_await editor;
@@ -58,8 +76,9 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, FileDi
     fireAndForget(openChartView(context, std::move(services), std::move(arguments)), QStringLiteral("chart view"));
 }
 
-ChartSetlistSongOpeners::ChartSetlistSongOpeners(const AppScreenContext &app)
-    : m_app(app), m_conflicts(std::make_unique<SongConflictCopies>(app.repositories.songs(), app.repositories.memberships(), app.identity)),
+ChartSetlistSongOpeners::ChartSetlistSongOpeners(const AppScreenContext &app, SongArtworkServices art)
+    : m_app(app), m_art(art), m_spotify(std::make_unique<NoSpotifyMetadataService>()),
+      m_youtube(std::make_unique<NoYoutubeMetadataService>()), m_conflicts(std::make_unique<SongConflictCopies>(app.repositories.songs(), app.repositories.memberships(), app.identity)),
       m_localEdit(std::make_unique<SyncedSongLocalEdit>(app.repositories.songs(), *m_conflicts, app.clock)),
       m_dialogPlatform(std::make_unique<QtFileDialogPlatform>()),
       m_fileDialogs(std::make_unique<FileDialogs>(*m_dialogPlatform, app.root.messages(), [](const std::exception_ptr &error, const QString &) {
@@ -73,7 +92,7 @@ ChartSetlistSongOpeners::~ChartSetlistSongOpeners() = default;
 void ChartSetlistSongOpeners::openChartView(QWidget *, const Song &song, const SetlistPlayContext &playContext)
 {
     AppRoot &root = m_app.root;
-    openChartPage(m_app, *m_localEdit, m_fileDialogs.get(), PageContext{root.pages(), root.messages()}, ChartViewArguments{song, playContext, std::nullopt});
+    openChartPage(m_app, *m_localEdit, ChartPageMedia{*m_spotify, *m_youtube, m_art, m_fileDialogs.get()}, PageContext{root.pages(), root.messages()}, ChartViewArguments{song, playContext, std::nullopt});
 }
 
 void ChartSetlistSongOpeners::openStage(QWidget *, const Song &song, const SetlistPlayContext &)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/app_screens.h"
+#include "ui/art/song_artwork.h"
 #include "ui/chart_view/chart_view_screen.h"
 #include "ui/setlist/setlist_song_openers.h"
 
@@ -8,12 +9,25 @@
 
 class FileDialogPlatform;
 class FileDialogs;
+class NoSpotifyMetadataService;
+class NoYoutubeMetadataService;
 class SongConflictCopies;
+class SpotifyMetadataService;
 class SyncedSongLocalEdit;
+class YoutubeMetadataService;
+
+// What the chart page's export and the song editor it opens read links, pictures and files through.
+struct ChartPageMedia {
+    SpotifyMetadataService &spotify;
+    YoutubeMetadataService &youtube;
+    SongArtworkServices art;
+    // None: no export and no pickers.
+    FileDialogs *files = nullptr;
+};
 
 // Pushes the chart page over the running session's services; its saves and the song editor it
-// opens go through the given local-edit merge, its export through the file dialogs (none: no export).
-void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, FileDialogs *fileDialogs, PageContext context,
+// opens go through the given local-edit merge.
+void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartPageMedia media, PageContext context,
                    ChartViewArguments arguments);
 
 // The songs of a set open in the chart page, inside the set; the stage is not built yet, so
@@ -21,7 +35,7 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, FileDi
 class ChartSetlistSongOpeners final : public SetlistSongOpeners {
 public:
     // Valid while the root that `app` names lives.
-    explicit ChartSetlistSongOpeners(const AppScreenContext &app);
+    ChartSetlistSongOpeners(const AppScreenContext &app, SongArtworkServices art);
     ~ChartSetlistSongOpeners() override;
     ChartSetlistSongOpeners(const ChartSetlistSongOpeners &) = delete;
     ChartSetlistSongOpeners &operator=(const ChartSetlistSongOpeners &) = delete;
@@ -31,6 +45,10 @@ public:
 
 private:
     AppScreenContext m_app;
+    SongArtworkServices m_art;
+    // Link details are not looked up yet.
+    std::unique_ptr<NoSpotifyMetadataService> m_spotify;
+    std::unique_ptr<NoYoutubeMetadataService> m_youtube;
     std::unique_ptr<SongConflictCopies> m_conflicts;
     std::unique_ptr<SyncedSongLocalEdit> m_localEdit;
     std::unique_ptr<FileDialogPlatform> m_dialogPlatform;

@@ -21,7 +21,7 @@ QWidget *SetlistScreens::setlistsTab(const AppScreenContext &app, const TabPageC
     AppRoot &root = app.root;
     if (m_printRoot != &root) {
         m_print = std::make_unique<SystemPrintService>(&root);
-        m_openers = std::make_unique<ChartSetlistSongOpeners>(app);
+        m_openers = std::make_unique<ChartSetlistSongOpeners>(app, art);
         m_printRoot = &root;
     }
     ShellKeyboard &keyboard = app.keyboard;
