@@ -13,7 +13,8 @@ EnvConfig devConfig()
             QStringLiteral("1:000000000000:ios:0000000000000000"), QStringLiteral("1:000000000000:android:0000000000000000"),
             QStringLiteral("http://127.0.0.1:8081"),
             // The local stand-in of Google's endpoints accepts any client.
-            QStringLiteral("local-google-client"), QStringLiteral("local-google-client-secret")};
+            QStringLiteral("local-google-client"), QStringLiteral("local-google-client-secret"),
+            QStringLiteral("stagequire.example")};
 }
 
 EnvConfig stgConfig()
@@ -22,7 +23,8 @@ EnvConfig stgConfig()
             QStringLiteral(STAGEQUIRE_STG_API_KEY), QStringLiteral(STAGEQUIRE_STG_WEB_APP_ID),
             QStringLiteral(STAGEQUIRE_STG_IOS_APP_ID), QStringLiteral(STAGEQUIRE_STG_ANDROID_APP_ID),
             QStringLiteral(STAGEQUIRE_STG_API_BASE_URL),
-            QStringLiteral(STAGEQUIRE_STG_GOOGLE_CLIENT_ID), QStringLiteral(STAGEQUIRE_STG_GOOGLE_CLIENT_SECRET)};
+            QStringLiteral(STAGEQUIRE_STG_GOOGLE_CLIENT_ID), QStringLiteral(STAGEQUIRE_STG_GOOGLE_CLIENT_SECRET),
+            QStringLiteral(STAGEQUIRE_STG_WEB_HOST)};
 }
 
 EnvConfig prodConfig()
@@ -31,7 +33,8 @@ EnvConfig prodConfig()
             QStringLiteral(STAGEQUIRE_PROD_API_KEY), QStringLiteral(STAGEQUIRE_PROD_WEB_APP_ID),
             QStringLiteral(STAGEQUIRE_PROD_IOS_APP_ID), QStringLiteral(STAGEQUIRE_PROD_ANDROID_APP_ID),
             QStringLiteral(STAGEQUIRE_PROD_API_BASE_URL),
-            QStringLiteral(STAGEQUIRE_PROD_GOOGLE_CLIENT_ID), QStringLiteral(STAGEQUIRE_PROD_GOOGLE_CLIENT_SECRET)};
+            QStringLiteral(STAGEQUIRE_PROD_GOOGLE_CLIENT_ID), QStringLiteral(STAGEQUIRE_PROD_GOOGLE_CLIENT_SECRET),
+            QStringLiteral(STAGEQUIRE_PROD_WEB_HOST)};
 }
 
 } // namespace
@@ -42,11 +45,12 @@ void checkProductionConfig(const EnvConfig &config)
         || config.webAppId == QLatin1String("1:0:web:prod") || config.iosAppId == QLatin1String("1:0:ios:prod")
         || config.androidAppId == QLatin1String("1:0:android:prod")
         || config.googleClientId == QLatin1String("google-client-id:prod")
-        || config.googleClientSecret == QLatin1String("google-client-secret:prod");
+        || config.googleClientSecret == QLatin1String("google-client-secret:prod")
+        || config.webHost == QLatin1String("web-host.prod.invalid");
     const bool blank = config.apiKey.trimmed().isEmpty() || config.webAppId.trimmed().isEmpty()
         || config.iosAppId.trimmed().isEmpty() || config.androidAppId.trimmed().isEmpty()
         || config.apiBaseUrl.trimmed().isEmpty() || config.googleClientId.trimmed().isEmpty()
-        || config.googleClientSecret.trimmed().isEmpty();
+        || config.googleClientSecret.trimmed().isEmpty() || config.webHost.trimmed().isEmpty();
     if (placeholder || blank)
         throw StateError(QStringLiteral("Prod build compiled with placeholder Firebase config. Fill Env.prod in env "
                                         "with real stagequire-prd values before shipping."));

@@ -18,6 +18,8 @@ struct EnvConfig {
     // The desktop OAuth client of Google sign-in; its secret is sent only to Google's token endpoint.
     QString googleClientId;
     QString googleClientSecret;
+    // The product's web host (join links, site pages), a bare host name.
+    QString webHost;
 
     // The cloud storage bucket of library backups.
     QString snapshotBucket() const { return projectId + QStringLiteral("-snapshots"); }

@@ -106,11 +106,6 @@ Task<> ActiveSyncController::quiesceActiveBand()
     }
 }
 
-bool isServerBacked(const Band &band)
-{
-    return band.bandCode() != QLatin1String("LOCAL1");
-}
-
 bool bandSyncLastKnownFailed(const Band &band, bool inSyncFailedSet)
 {
     return isServerBacked(band) && inSyncFailedSet;

@@ -2,6 +2,7 @@
 
 #include "common/async/task.h"
 #include "common/observable/value_holder.h"
+#include "repository/band_sync_eligibility.h"
 
 #include <QString>
 #include <QStringList>
@@ -96,7 +97,5 @@ private:
     QuiesceHook m_quiesce;
 };
 
-// The one test of a cloud band: its code is not "LOCAL1".
-bool isServerBacked(const Band &band);
 // A remembered sync failure counts only for a cloud band.
 bool bandSyncLastKnownFailed(const Band &band, bool inSyncFailedSet);

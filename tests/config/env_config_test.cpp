@@ -11,7 +11,7 @@ EnvConfig realLookingProd()
     return {QStringLiteral("prod"), QStringLiteral("stagequire-prd"), false, QStringLiteral("AIzaSyA-real-looking-key-0123456789abcd"),
             QStringLiteral("1:42:web:abc"), QStringLiteral("1:42:ios:abc"), QStringLiteral("1:42:android:abc"),
             QStringLiteral("https://join.example.test"), QStringLiteral("42-abc.apps.example.test"),
-            QStringLiteral("real-looking-secret")};
+            QStringLiteral("real-looking-secret"), QStringLiteral("site.example.test")};
 }
 
 } // namespace
@@ -24,6 +24,7 @@ TEST(EnvConfig, DevelopmentTalksToLoopbackEmulatorsWithAKeyOfTheRealForm)
     EXPECT_TRUE(dev.useEmulators);
     EXPECT_EQ(dev.apiKey.size(), 39);
     EXPECT_EQ(dev.apiBaseUrl, "http://127.0.0.1:8081");
+    EXPECT_EQ(dev.webHost, "stagequire.example");
     EXPECT_EQ(dev.snapshotBucket(), "demo-stagequire-snapshots");
     EXPECT_EQ(EnvConfig::forEnv(0).name, "dev");
     EXPECT_EQ(EnvConfig::forEnv(1).name, "stg");
@@ -63,6 +64,8 @@ TEST(EnvConfig, PlaceholderCheckRefusesEachPlaceholderAndBlankField)
         {"placeholder Google secret", [](EnvConfig &c) { c.googleClientSecret = QStringLiteral("google-client-secret:prod"); }},
         {"blank Google client", [](EnvConfig &c) { c.googleClientId.clear(); }},
         {"blank Google secret", [](EnvConfig &c) { c.googleClientSecret = QStringLiteral(" "); }},
+        {"placeholder web host", [](EnvConfig &c) { c.webHost = QStringLiteral("web-host.prod.invalid"); }},
+        {"blank web host", [](EnvConfig &c) { c.webHost.clear(); }},
     };
     for (const auto &[name, spoil] : cases) {
         EnvConfig config = realLookingProd();

@@ -1,5 +1,7 @@
 #include "band/core/edit_rights.h"
 
+#include "band/core/member_role.h"
+
 #include <algorithm>
 
 namespace {
@@ -49,4 +51,26 @@ bool canEditBandSetlists(const std::vector<Membership> &memberships, const std::
 bool songWritesRejected(const std::vector<Membership> &memberships, const std::optional<QString> &uid, bool isGuest)
 {
     return ownMembership(memberships, uid) != nullptr && !canEditBandContent(memberships, uid, isGuest);
+}
+
+bool isPendingContributor(const std::vector<Membership> &memberships, const std::optional<QString> &uid, bool isGuest)
+{
+    const Membership *own = ownMembership(memberships, uid);
+    return isGuest && own != nullptr && own->role() == MembershipRole::Contributor;
+}
+
+QString roleBadgeLabel(const std::vector<Membership> &memberships, const std::optional<QString> &uid)
+{
+    if (const Membership *own = ownMembership(memberships, uid))
+        return roleLabel(own->role());
+    return roleLabel(isNonManagerMember(memberships, uid) ? MembershipRole::Member : MembershipRole::Leader);
+}
+
+std::optional<QString> prefillDisplayName(const std::vector<Membership> &memberships, const std::optional<QString> &uid)
+{
+    if (const Membership *own = ownMembership(memberships, uid))
+        return own->displayName();
+    if (memberships.empty())
+        return std::nullopt;
+    return memberships.front().displayName();
 }

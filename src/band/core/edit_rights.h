@@ -24,3 +24,12 @@ bool canEditBandSetlists(const std::vector<Membership> &memberships, const std::
 
 // The band's server refuses this user's song writes: an own row that may not edit content.
 bool songWritesRejected(const std::vector<Membership> &memberships, const std::optional<QString> &uid, bool isGuest);
+
+// A guest whose own row is a contributor's: a real sign-in would let them edit.
+bool isPendingContributor(const std::vector<Membership> &memberships, const std::optional<QString> &uid, bool isGuest);
+
+// The own row's role as shown; without one, "Member" when isNonManagerMember, else "Manager".
+QString roleBadgeLabel(const std::vector<Membership> &memberships, const std::optional<QString> &uid);
+
+// The own row's display name, else the first row's; none for an empty band.
+std::optional<QString> prefillDisplayName(const std::vector<Membership> &memberships, const std::optional<QString> &uid);

@@ -8,3 +8,16 @@ MembershipRole roleFromWire(const QString &text)
         return MembershipRole::Contributor;
     return MembershipRole::Member;
 }
+
+QString roleLabel(MembershipRole role)
+{
+    switch (role) {
+    case MembershipRole::Leader:
+        return QStringLiteral("Manager");
+    case MembershipRole::Contributor:
+        return QStringLiteral("Contributor");
+    case MembershipRole::Member:
+        break;
+    }
+    return QStringLiteral("Member");
+}

@@ -8,3 +8,6 @@
 // "contributor" read as themselves, any other text (also "member" and the empty text) as member.
 // On the wire a role is written by its stored name (membershipRoleName).
 MembershipRole roleFromWire(const QString &text);
+
+// The role as the user reads it: "Manager", "Member" or "Contributor".
+QString roleLabel(MembershipRole role);

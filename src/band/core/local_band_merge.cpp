@@ -1,0 +1,206 @@
+#include "band/core/local_band_merge.h"
+
+#include "band/core/edit_rights.h"
+#include "repository/band_repository.h"
+#include "repository/band_sync_eligibility.h"
+#include "repository/first_value.h"
+#include "repository/membership_repository.h"
+#include "repository/note_repository.h"
+#include "repository/repositories.h"
+#include "repository/setlist_repository.h"
+#include "repository/settings_repository.h"
+#include "repository/settings_string_set.h"
+#include "repository/song_repository.h"
+#include "settings/band_state.h"
+
+namespace {
+
+const QString kSampleSongTag = QStringLiteral("Sample");
+const QString kMergeAnsweredKey = QStringLiteral("localBandMergeAnswered");
+const QString kLocalBandCode = QStringLiteral("LOCAL1");
+
+QString mergeAnswerOf(const QString &bandId, const QString &uid)
+{
+    return bandId + QLatin1Char('|') + uid;
+}
+
+bool isUntouchedSample(const Song &song, const ShippedSamples &samples, const QSet<QString> &songsWithNotes)
+{
+    if (!song.tags().contains(kSampleSongTag) || songsWithNotes.contains(song.id()))
+        return false;
+    return std::any_of(samples.begin(), samples.end(), [&](const ShippedSample &sample) {
+        return sample.title == song.title() && sample.artist == song.artist() && sample.chordproBody == song.chordproBody();
+    });
+}
+
+Task<QSet<QString>> songIdsWithLiveNotes(Repositories &repositories, const QString &bandId)
+{
+    const std::vector<Note> notes = co_await firstValue(repositories.notes().watchAll(bandId));
+    QSet<QString> ids;
+    for (const Note &note : notes)
+        ids.insert(note.songId());
+    co_return ids;
+}
+
+} // namespace
+
+QString LocalBandMergeOffer::itemSummary() const
+{
+    QStringList parts;
+    if (songCount > 0)
+        parts << (songCount == 1 ? QStringLiteral("1 song") : QStringLiteral("%1 songs").arg(songCount));
+    if (setlistCount > 0)
+        parts << (setlistCount == 1 ? QStringLiteral("1 setlist") : QStringLiteral("%1 setlists").arg(setlistCount));
+    return parts.isEmpty() ? QStringLiteral("practice notes") : parts.join(QStringLiteral(" and "));
+}
+
+QString duplicateKey(const QString &title, const QString &artist)
+{
+    return title.trimmed().toLower() + QChar(0) + artist.trimmed().toLower();
+}
+
+Task<QSet<QString>> sampleSongIdsIn(QString bandId, Repositories &repositories, const ShippedSamples &samples)
+{
+    const ShippedSamples shipped = samples; // the caller's list may not outlive the first wait
+    std::vector<Song> live = co_await firstValue(repositories.songs().watchAll(bandId));
+    co_return co_await sampleSongIdsIn(bandId, repositories, shipped, std::move(live));
+}
+
+Task<QSet<QString>> sampleSongIdsIn(QString bandId, Repositories &repositories, const ShippedSamples &samples,
+                                    std::vector<Song> liveSongs)
+{
+    const ShippedSamples shipped = samples;
+    std::vector<Song> songs = std::move(liveSongs);
+    const std::vector<Song> trashed = co_await firstValue(repositories.songs().watchDeleted(bandId));
+    songs.insert(songs.end(), trashed.begin(), trashed.end());
+    const QSet<QString> withNotes = co_await songIdsWithLiveNotes(repositories, bandId);
+    QSet<QString> ids;
+    for (const Song &song : songs) {
+        if (isUntouchedSample(song, shipped, withNotes))
+            ids.insert(song.id());
+    }
+    co_return ids;
+}
+
+bool setlistIsSampleOnly(const Setlist &setlist, const QSet<QString> &sampleSongIds)
+{
+    const std::vector<SetlistEntry> &entries = setlist.entries();
+    return !entries.empty() && std::all_of(entries.begin(), entries.end(), [&](const SetlistEntry &entry) {
+        return !entry.isBreak() && sampleSongIds.contains(entry.songId());
+    });
+}
+
+Task<bool> bandIsPristine(QString bandId, Repositories &repositories, const ShippedSamples &samples)
+{
+    const ShippedSamples shipped = samples;
+    const std::vector<Song> songs = co_await firstValue(repositories.songs().watchAll(bandId));
+    const QSet<QString> sampleIds = co_await sampleSongIdsIn(bandId, repositories, shipped, songs);
+    for (const Song &song : songs) {
+        if (!sampleIds.contains(song.id()))
+            co_return false;
+    }
+    const std::vector<Setlist> setlists = co_await firstValue(repositories.setlists().watchAll(bandId));
+    for (const Setlist &setlist : setlists) {
+        if (!setlistIsSampleOnly(setlist, sampleIds))
+            co_return false;
+    }
+    const std::vector<Note> notes = co_await firstValue(repositories.notes().watchAll(bandId));
+    co_return notes.empty();
+}
+
+Task<std::vector<Band>> writableCloudBands(std::vector<Band> bands, Repositories &repositories, QString uid)
+{
+    const QStringList unsynced = parseUnsyncedBandIds(co_await repositories.settings().get(QStringLiteral("unsyncedBandIds")));
+    std::vector<Band> writable;
+    for (const Band &band : bands) {
+        if (!isServerBacked(band) || band.deleted() || unsynced.contains(band.id()))
+            continue;
+        const std::vector<Membership> memberships = co_await firstValue(repositories.memberships().watchAll(band.id()));
+        const Membership *own = ownMembership(memberships, uid);
+        if (own != nullptr && own->role() == MembershipRole::Leader)
+            writable.push_back(band);
+    }
+    co_return writable;
+}
+
+namespace {
+
+// A band passed by value rather than as an optional: GCC 12 destroys an optional coroutine
+// parameter twice.
+Task<std::optional<LocalBandMergeOffer>> resolveOffer(Repositories &repositories, bool bandGiven, Band givenBand, QString uid,
+                                                      ShippedSamples shipped)
+{
+    const std::optional<Band> band = bandGiven ? std::optional(givenBand) : std::nullopt;
+    const std::vector<Band> bands = co_await firstValue(repositories.bands().watchAll());
+    if (std::none_of(bands.begin(), bands.end(), [](const Band &b) { return isServerBacked(b); }))
+        co_return std::nullopt;
+    std::vector<Band> targets = co_await writableCloudBands(bands, repositories, uid);
+    if (targets.empty())
+        co_return std::nullopt;
+
+    std::optional<Band> candidate;
+    if (!band) {
+        for (const Band &local : bands) {
+            if (local.bandCode() != kLocalBandCode)
+                continue;
+            const bool pristine = co_await bandIsPristine(local.id(), repositories, shipped);
+            if (!pristine) {
+                candidate = local;
+                break;
+            }
+        }
+    } else {
+        const bool listed = std::any_of(bands.begin(), bands.end(), [&](const Band &b) { return b.id() == band->id(); });
+        if (isServerBacked(*band) || !listed)
+            co_return std::nullopt;
+        const bool pristine = co_await bandIsPristine(band->id(), repositories, shipped);
+        if (!pristine)
+            candidate = band;
+    }
+    if (!candidate)
+        co_return std::nullopt;
+
+    const std::vector<Song> live = co_await firstValue(repositories.songs().watchAll(candidate->id()));
+    const QSet<QString> sampleIds = co_await sampleSongIdsIn(candidate->id(), repositories, shipped, live);
+    QSet<QString> keys;
+    qint64 songCount = 0;
+    for (const Song &song : live) {
+        if (sampleIds.contains(song.id()))
+            continue;
+        ++songCount;
+        keys.insert(duplicateKey(song.title(), song.artist()));
+    }
+    const std::vector<Setlist> setlists = co_await firstValue(repositories.setlists().watchAll(candidate->id()));
+    const qint64 setlistCount = std::count_if(setlists.begin(), setlists.end(),
+                                              [&](const Setlist &setlist) { return !setlistIsSampleOnly(setlist, sampleIds); });
+
+    QHash<QString, qint64> duplicates;
+    for (const Band &target : targets) {
+        const std::vector<SongSummary> summaries = co_await firstValue(repositories.songs().watchAllSummaries(target.id()));
+        duplicates.insert(target.id(), std::count_if(summaries.begin(), summaries.end(), [&](const SongSummary &song) {
+                              return keys.contains(duplicateKey(song.title(), song.artist()));
+                          }));
+    }
+    co_return LocalBandMergeOffer{*candidate, songCount, setlistCount, std::move(targets), std::move(duplicates)};
+}
+
+} // namespace
+
+Task<std::optional<LocalBandMergeOffer>> resolveLocalBandMergeOffer(Repositories &repositories, std::optional<Band> band,
+                                                                    QString uid, const ShippedSamples &samples)
+{
+    const bool given = band.has_value();
+    Band chosen = given ? *band : Band(Band::Fields{});
+    return resolveOffer(repositories, given, std::move(chosen), std::move(uid), samples);
+}
+
+Task<bool> mergePromptAnswered(QString bandId, Repositories &repositories, QString uid)
+{
+    const QStringList answered = co_await readSettingsStringSet(repositories.settings(), kMergeAnsweredKey);
+    co_return answered.contains(mergeAnswerOf(bandId, uid));
+}
+
+Task<> markMergePromptAnswered(QString bandId, Repositories &repositories, QString uid)
+{
+    co_await addToSettingsStringSet(repositories.settings(), kMergeAnsweredKey, mergeAnswerOf(bandId, uid));
+}
