@@ -5,16 +5,18 @@
 #include <QByteArray>
 #include <QNetworkRequest>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 class Clock;
 class QNetworkAccessManager;
 class SignInCancellation;
 
-// The status and body of an HTTP answer.
+// The status, body and declared content type of an HTTP answer.
 struct HttpAnswer {
     int status = 0;
     QByteArray body;
+    QByteArray contentType;
 };
 
 // No answer at all: no connection, a broken one, or an aborted request. The message names the
@@ -28,3 +30,13 @@ public:
 // it); a cancel of the attempt, when one is given, aborts the request (HttpTransportError).
 Task<HttpAnswer> postWithin(QNetworkAccessManager &network, QNetworkRequest request, QByteArray body, Clock &clock,
                             std::chrono::milliseconds limit, SignInCancellation *cancellation = nullptr);
+
+// What a call to the system's own service may take: a body over the cap ends the request as a
+// transport failure, and a redirect is answered as the status it is, never followed.
+struct HttpAnswerCap {
+    qint64 maxBodyBytes;
+};
+
+// GETs or POSTs (a body makes it a POST) within the limit and the cap.
+Task<HttpAnswer> sendCappedWithin(QNetworkAccessManager &network, QNetworkRequest request, std::optional<QByteArray> postBody,
+                                  Clock &clock, std::chrono::milliseconds limit, HttpAnswerCap cap);

@@ -11,15 +11,25 @@
 
 // An account service the test signs in and out by hand. Each authStateChanges stream gets the
 // current user at once, then every change, in subscription order. Sign-in operations sign in the
-// user the test chose (a guest for signInAnonymously), or fail with the failure it planted.
+// user the test chose (a guest for signInAnonymously), or fail with the failure it planted. Its ID
+// tokens are "token-" + uid, the form the fake join service takes.
 class FakeAuthService final : public AuthService {
 public:
     explicit FakeAuthService(std::optional<AuthUser> user = std::nullopt) : m_user(std::move(user)) {}
 
-    static AuthUser user(const QString &uid, bool isAnonymous = false)
+    // A real account signs in with Google unless the provider says otherwise.
+    static AuthUser user(const QString &uid, bool isAnonymous = false, const QString &providerId = QString())
     {
-        return AuthUser({.uid = uid, .isAnonymous = isAnonymous, .displayName = uid, .email = std::nullopt, .photoUrl = std::nullopt});
+        const QString provider = !providerId.isEmpty() ? providerId : isAnonymous ? QStringLiteral("anonymous") : QStringLiteral("google.com");
+        return AuthUser({.uid = uid, .isAnonymous = isAnonymous, .displayName = uid, .email = std::nullopt, .photoUrl = std::nullopt,
+                         .providerId = provider});
     }
+
+    // While set, no ID token can be had, as when a session's refresh keeps failing; an interactive
+    // sign-in brings a fresh session.
+    bool withholdTokens = false;
+    // Interactive sign-ins asked for (Google, Apple, links, e-mail codes).
+    int interactiveSignIns = 0;
 
     // Announces the new state to every open stream.
     void setUser(std::optional<AuthUser> user)
@@ -50,16 +60,18 @@ public:
     std::optional<AuthUser> currentUser() const override { return m_user; }
     Task<std::optional<QString>> getIdToken() override
     {
-        co_return m_user ? std::optional<QString>(QStringLiteral("token-") + m_user->uid()) : std::nullopt;
+        if (!m_user || withholdTokens)
+            co_return std::nullopt;
+        co_return std::optional<QString>(QStringLiteral("token-") + m_user->uid());
     }
 
-    Task<AuthUser> signInWithGoogle(SignInCancellation *) override { return signIn(false); }
-    Task<AuthUser> signInWithApple(SignInCancellation *) override { return signIn(false); }
+    Task<AuthUser> signInWithGoogle(SignInCancellation *) override { return interactive(); }
+    Task<AuthUser> signInWithApple(SignInCancellation *) override { return interactive(); }
     Task<AuthUser> signInAnonymously() override { return signIn(true); }
-    Task<AuthUser> linkGoogleAccount(SignInCancellation *) override { return signIn(false); }
-    Task<AuthUser> linkAppleAccount(SignInCancellation *) override { return signIn(false); }
+    Task<AuthUser> linkGoogleAccount(SignInCancellation *) override { return interactive(); }
+    Task<AuthUser> linkAppleAccount(SignInCancellation *) override { return interactive(); }
     Task<> sendEmailSignInCode(QString) override { co_return; }
-    Task<AuthUser> verifyEmailSignInCode(QString, QString, bool) override { return signIn(false); }
+    Task<AuthUser> verifyEmailSignInCode(QString, QString, bool) override { return interactive(); }
     Task<> signOut() override
     {
         setUser(std::nullopt);
@@ -67,6 +79,13 @@ public:
     }
 
 private:
+    Task<AuthUser> interactive()
+    {
+        ++interactiveSignIns;
+        withholdTokens = false;
+        return signIn(false);
+    }
+
     Task<AuthUser> signIn(bool anonymous)
     {
         if (m_nextFailure)

@@ -15,6 +15,8 @@ public:
         std::optional<QString> displayName;
         std::optional<QString> email;
         std::optional<QString> photoUrl;
+        // How the account signed in: "google.com", "password" (e-mail code), "anonymous", ...
+        QString providerId;
     };
 
     explicit AuthUser(Fields fields) : m(std::move(fields)) {}
@@ -24,11 +26,14 @@ public:
     const std::optional<QString> &displayName() const { return m.displayName; }
     const std::optional<QString> &email() const { return m.email; }
     const std::optional<QString> &photoUrl() const { return m.photoUrl; }
+    const QString &providerId() const { return m.providerId; }
+    // Only such an account may be recovered by a Google sign-in without switching accounts.
+    bool signedInWithGoogle() const { return m.providerId == QLatin1String("google.com"); }
 
     bool operator==(const AuthUser &other) const
     {
         return m.uid == other.m.uid && m.isAnonymous == other.m.isAnonymous && m.displayName == other.m.displayName &&
-               m.email == other.m.email && m.photoUrl == other.m.photoUrl;
+               m.email == other.m.email && m.photoUrl == other.m.photoUrl && m.providerId == other.m.providerId;
     }
 
 private:

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "band/core/local_band_merge.h"
+
+class SampleSongs;
+
+// The shipped sample charts as their songs are made from them.
+ShippedSamples shippedSampleCharts(SampleSongs &samples);
