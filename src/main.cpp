@@ -61,10 +61,9 @@ extern "C" __attribute__((visibility("default"))) int stagequire_app_start(AppHo
         return withSongArt(app, setlists->setlistsTab(app, tab, library->artwork()));
     };
     screens.openTrash = [library](const AppScreenContext &app, QWidget *, const QString &bandId) { library->openTrash(app, bandId); };
-    auto *session = new AppSession(host->window,
-                                   AppSession::Platform{platform->clock, platform->dataDirectory, platform->preferences, platform->window,
-                                                        platform->displays},
-                                   std::move(screens));
+    AppSession::Platform services{platform->clock, platform->dataDirectory, platform->preferences, platform->window, platform->displays};
+    services.incomingLinks = host->incomingLinks;
+    auto *session = new AppSession(host->window, std::move(services), std::move(screens));
     // Deleted with the session's children, after everything the session holds.
     platform->setParent(session);
     platform->exitObserver = std::make_unique<DockExitObserver>(

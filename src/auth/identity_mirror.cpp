@@ -1,11 +1,23 @@
 #include "auth/identity_mirror.h"
 
 #include "auth/account/auth_service.h"
+#include "band/core/note_ownership.h"
 #include "common/async/fire_and_forget.h"
 #include "repository/local_identity.h"
 #include "repository/repositories.h"
 
 namespace {
+
+// In order: the attribution of signed-out writes moves to a first sign-in, the account joins the
+// device's known accounts, and a new account's held-back notes sync again.
+Task<> recordSignedIn(AuthUser user, bool firstSignIn, bool uidChanged, Repositories &repositories)
+{
+    if (firstSignIn)
+        co_await repositories.migrateAttribution(kLocalUser, user.uid());
+    co_await rememberDeviceIdentity(repositories.settings(), user.isAnonymous(), user.uid());
+    if (uidChanged)
+        co_await reuniteQuarantinedNotes(repositories, user.uid());
+}
 
 // The identity is set before any wait, so it always ends equal to the latest event even while an
 // earlier event's migration still runs.
@@ -15,8 +27,8 @@ void mirrorAuthEvent(const std::optional<AuthUser> &user, LocalIdentity &identit
     identity.setIsAnonymous(user && user->isAnonymous());
     identity.setUid(user ? std::optional<QString>(user->uid()) : std::nullopt);
     identity.markAuthResolved();
-    if (user && !previousUid)
-        fireAndForget(repositories.migrateAttribution(kLocalUser, user->uid()), QStringLiteral("identity mirror"));
+    if (user)
+        fireAndForget(recordSignedIn(*user, !previousUid, previousUid != user->uid(), repositories), QStringLiteral("identity mirror"));
 }
 
 } // namespace

@@ -46,12 +46,19 @@ Json IdentitySession::decodeClaims(const QString &idToken)
     return claims.is_object() ? claims : Json::object();
 }
 
-bool IdentitySession::isAnonymousToken(const QString &idToken)
+QString IdentitySession::signInProviderOf(const QString &idToken)
 {
     const Json claims = decodeClaims(idToken);
     const auto firebase = claims.find("firebase");
-    if (firebase != claims.end() && firebase->is_object() && firebase->contains("sign_in_provider"))
-        return firebase->at("sign_in_provider") == "anonymous";
+    if (firebase != claims.end() && firebase->is_object() && firebase->contains("sign_in_provider")) {
+        const Json &provider = firebase->at("sign_in_provider");
+        return provider.is_string() ? fromStdString(provider.get<std::string>()) : QString();
+    }
     const auto provider = claims.find("provider_id");
-    return provider != claims.end() && *provider == "anonymous";
+    return provider != claims.end() && provider->is_string() ? fromStdString(provider->get<std::string>()) : QString();
+}
+
+bool IdentitySession::isAnonymousToken(const QString &idToken)
+{
+    return signInProviderOf(idToken) == QLatin1String("anonymous");
 }

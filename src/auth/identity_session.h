@@ -51,7 +51,9 @@ public:
     // The unverified claims of a JWT (its second "."-separated part, base64url, padded); an empty
     // object when they do not decode. For display only: nothing here checks the signature.
     static Json decodeClaims(const QString &idToken);
-    // "firebase"."sign_in_provider" when the token has it, else "provider_id", equal to "anonymous".
+    // "firebase"."sign_in_provider" when the token has it, else "provider_id"; empty when neither.
+    static QString signInProviderOf(const QString &idToken);
+    // The sign-in provider is "anonymous".
     static bool isAnonymousToken(const QString &idToken);
 
 private:

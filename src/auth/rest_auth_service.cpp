@@ -20,7 +20,8 @@ namespace {
 
 AuthUser userOf(const IdentitySession &session)
 {
-    return AuthUser({session.userId(), session.isAnonymous(), session.displayName(), session.email(), session.photoUrl()});
+    return AuthUser({session.userId(), session.isAnonymous(), session.displayName(), session.email(), session.photoUrl(),
+                     IdentitySession::signInProviderOf(session.idToken())});
 }
 
 // Not a coroutine itself: g++ 12 destroys an optional parameter of a coroutine twice.

@@ -59,9 +59,14 @@ Task<SampleSongsResult> SampleSongs::ensureSongsFromChartAssets(QList<ChartAsset
     co_return result;
 }
 
+SongDraft readShippedChart(AssetBundle &assets, const QString &chartPath)
+{
+    return draftFromChartBody(convertChordOverLyricsToChordPro(assets.text(chartPath)));
+}
+
 SongDraft SampleSongs::readChart(const QString &chartPath)
 {
-    return draftFromChartBody(convertChordOverLyricsToChordPro(m_assets.text(chartPath)));
+    return readShippedChart(m_assets, chartPath);
 }
 
 Task<> SampleSongs::attachPicture(QString songId, QString picturePath)

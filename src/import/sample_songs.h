@@ -13,6 +13,9 @@
 class AssetBundle;
 class Repositories;
 
+// The song fields a shipped chart gives.
+SongDraft readShippedChart(AssetBundle &assets, const QString &chartPath);
+
 // The tag of every song made from the shipped charts.
 inline const QString kSampleTag = QStringLiteral("Sample");
 

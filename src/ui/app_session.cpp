@@ -89,7 +89,7 @@ Task<> AppSession::startUp()
         const BrowserOpener openBrowser = [launcher = m_urlLauncher.get()](const QUrl &url) { return launcher->openUrl(url); };
         m_products = co_await buildStageQuire(StartupInputs{m_platform.dataDirectory, m_platform.preferences, m_platform.clock,
                                                             m_platform.window, m_platform.displays, openBrowser,
-                                                            m_platform.startAuth});
+                                                            m_platform.startAuth, m_platform.incomingLinks});
         showRoot();
     } catch (const StartupFailure &failure) {
         showFailure(failure.withDatabasePath(databasePath));

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <memory>
 
+class IncomingLinks;
 class AppRoot;
 class AssetBundle;
 class SampleSongs;
@@ -42,6 +43,8 @@ public:
         DisplayInfo &displays;
         // Makes the account service; none: from the build's cloud configuration.
         std::function<AuthServices(const QString &dataDirectory)> startAuth = {};
+        // The links the host was opened with; none: no host hands links over.
+        IncomingLinks *incomingLinks = nullptr;
     };
 
     // The screens above the shell come from the application.

@@ -26,23 +26,27 @@ TEST(IdentitySession, IsRenewedOneMinuteBeforeItExpires)
         EXPECT_EQ(sessionExpiringAt(kNow + c.expiresInMillis).isExpired(kNow), c.expired) << c.expiresInMillis;
 }
 
-TEST(IdentitySession, TheGuestFlagComesFromTheTokensProviderClaims)
+TEST(IdentitySession, TheGuestFlagAndTheProviderComeFromTheTokensProviderClaims)
 {
     const struct {
         QString token;
         bool anonymous;
+        const char *provider;
     } cases[] = {
-        {unsignedToken({{"firebase", {{"sign_in_provider", "anonymous"}}}}), true},
-        {unsignedToken({{"firebase", {{"sign_in_provider", "google.com"}}}, {"provider_id", "anonymous"}}), false},
-        {unsignedToken({{"provider_id", "anonymous"}}), true},
-        {unsignedToken({{"firebase", {{"identities", Json::object()}}}, {"provider_id", "anonymous"}}), true},
-        {unsignedToken({{"sub", "x"}}), false},
-        {QStringLiteral("no-dots"), false},
-        {QStringLiteral("head.!!!not-base64!!!.sig"), false},
-        {QStringLiteral("head.") + QString::fromLatin1(QByteArray("[1,2]").toBase64(QByteArray::Base64UrlEncoding)), false},
+        {unsignedToken({{"firebase", {{"sign_in_provider", "anonymous"}}}}), true, "anonymous"},
+        {unsignedToken({{"firebase", {{"sign_in_provider", "google.com"}}}, {"provider_id", "anonymous"}}), false, "google.com"},
+        {unsignedToken({{"provider_id", "anonymous"}}), true, "anonymous"},
+        {unsignedToken({{"firebase", {{"identities", Json::object()}}}, {"provider_id", "anonymous"}}), true, "anonymous"},
+        {unsignedToken({{"firebase", {{"sign_in_provider", 7}}}}), false, ""},
+        {unsignedToken({{"sub", "x"}}), false, ""},
+        {QStringLiteral("no-dots"), false, ""},
+        {QStringLiteral("head.!!!not-base64!!!.sig"), false, ""},
+        {QStringLiteral("head.") + QString::fromLatin1(QByteArray("[1,2]").toBase64(QByteArray::Base64UrlEncoding)), false, ""},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(sessionExpiringAt(kNow, c.token).isAnonymous(), c.anonymous) << c.token.toStdString();
+        EXPECT_EQ(IdentitySession::signInProviderOf(c.token), c.provider) << c.token.toStdString();
+    }
 
     // A payload whose length needs padding still decodes.
     for (const std::string name : {"a", "ab", "abc", "abcd"})

@@ -24,7 +24,7 @@ QStringList pathSegments(const QUrl &url)
 
 bool isJoinUrl(const QUrl &url, const QString &webHost)
 {
-    if (!url.isValid() || url.host().toLower() != webHost.toLower())
+    if (webHost.isEmpty() || !url.isValid() || url.host().toLower() != webHost.toLower())
         return false;
     const QStringList segments = pathSegments(url);
     return !segments.isEmpty() && segments.first() == kJoinSegment;

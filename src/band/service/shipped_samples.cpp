@@ -3,11 +3,11 @@
 #include "import/sample_assets.h"
 #include "import/sample_songs.h"
 
-ShippedSamples shippedSampleCharts(SampleSongs &samples)
+ShippedSamples shippedSampleCharts(AssetBundle &assets)
 {
     ShippedSamples charts;
     for (const ChartAsset &asset : sampleSongAssets()) {
-        const SongDraft draft = samples.readChart(asset.chartPath);
+        const SongDraft draft = readShippedChart(assets, asset.chartPath);
         charts.push_back({draft.title(), draft.artist(), draft.chordproBody()});
     }
     return charts;

@@ -2,7 +2,7 @@
 
 #include "band/core/local_band_merge.h"
 
-class SampleSongs;
+class AssetBundle;
 
 // The shipped sample charts as their songs are made from them.
-ShippedSamples shippedSampleCharts(SampleSongs &samples);
+ShippedSamples shippedSampleCharts(AssetBundle &assets);

@@ -130,17 +130,21 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
         QStringLiteral("Unsynced-bands state initialization"), [&] { return UnsyncedBandsController::load(settings); });
     products.syncFailedBands = co_await startupStep<std::unique_ptr<SyncFailedBandsController>>(
         QStringLiteral("Sync-failed-bands state initialization"), [&] { return SyncFailedBandsController::load(settings); });
-    // Joins here: the join client and band manager.
+    products.band = startBandServices(BandStartInputs{auth, *products.repositories, *products.unsyncedBands, *products.activeBand,
+                                                      *products.activeSync, *products.identity, inputs.clock,
+                                                      inputs.bandEndpoints.value_or(bandEndpointsOfBuild()), inputs.incomingLinks});
+    BandManager &bands = *products.band.manager;
     products.cloudGuard = std::make_unique<CloudLaunchGuard>(runningBuildNumber, settings, *products.syncStatus, inputs.clock);
     products.cloudGuardLifecycle = std::make_unique<CloudGuardLifecycle>(*products.cloudGuard);
     // Joins here: the players and exit observer.
     placement.listen();
-    // Joins here: the backup service. The band bootstrap and the automatic backup join the auth
-    // listener and the attended pass with the band and backup services; until then they settle at once.
-    products.cloudLaunch = std::make_unique<CloudLaunchWiring>(
-        CloudLaunchWork{auth, *products.cloudGuard, *products.activeBand, *products.activeSync, {}, {}});
+    // Joins here: the backup service. The automatic backup joins the auth listener and the attended
+    // pass with the backup service; until then it settles at once.
+    products.cloudLaunch = std::make_unique<CloudLaunchWiring>(CloudLaunchWork{
+        auth, *products.cloudGuard, *products.activeBand, *products.activeSync, [&bands] { return bands.bootstrapFromCloud(); }, {}});
     wireCloudStores(products, inputs.clock);
-    // Joins here: the art cache sweep, the band menu opener and the join-link listener.
+    // Joins here: the art cache sweep and the band menu opener. The join-link listener started
+    // with the band manager.
     co_return products;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/auth_startup.h"
+#include "band/service/band_startup.h"
 #include "common/async/task.h"
 #include "common/observable/stream.h"
 #include "common/observable/value_holder.h"
@@ -9,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ActiveBandController;
 class ActiveSyncController;
@@ -23,6 +25,7 @@ class DesktopWindow;
 class DesktopWindowPlacementController;
 class DisplayInfo;
 class GrpcCloudStores;
+class IncomingLinks;
 class LibraryArtSizeController;
 class LocalIdentity;
 class MarketingConsentStore;
@@ -48,6 +51,10 @@ struct StartupInputs {
     // Makes the account service over the data directory; none: from the build's cloud
     // configuration (tests pass their fakes' endpoints).
     std::function<AuthServices(const QString &dataDirectory)> startAuth = {};
+    // The links the host was opened with; none: no host hands links over.
+    IncomingLinks *incomingLinks = nullptr;
+    // Where the band service talks to; none: the build's (tests pass their fakes').
+    std::optional<BandEndpoints> bandEndpoints = std::nullopt;
 };
 
 // The long-lived services the start-up creates, once, for the root view.
@@ -71,6 +78,7 @@ struct StartupProducts {
     std::unique_ptr<ActiveBandController> activeBand;
     std::unique_ptr<UnsyncedBandsController> unsyncedBands;
     std::unique_ptr<SyncFailedBandsController> syncFailedBands;
+    BandServices band;
     std::unique_ptr<CloudLaunchGuard> cloudGuard;
     std::unique_ptr<CloudGuardLifecycle> cloudGuardLifecycle;
     std::unique_ptr<CloudLaunchWiring> cloudLaunch;
