@@ -221,6 +221,12 @@ TEST(BandManagerDevices, ABandPutInTheCloudIsJoinedByCodeAndAGuestWhoSignsInKeep
     FakeJoinService service;
     BandDevice a(service);
     BandDevice b(service);
+    // The roster documents the join service writes, as a band's member store reads them.
+    MemoryRemoteWorld world{a.clock};
+    service.onMemberWritten = [&](const QString &bandId, const FakeJoinService::Member &member) {
+        world.putMember(bandId, BandMemberInfo({.uid = member.uid, .displayName = member.displayName, .role = member.role,
+                                                .joinedAt = std::nullopt, .lastSyncedAt = std::nullopt, .previousUids = member.previousUids}));
+    };
     a.signIn("alice");
     const Band home = a.band("Home", "LOCAL1");
     const Band inCloud = awaitTask(a.manager.createBand(home, "Alice", "The Nomads"));
@@ -235,6 +241,7 @@ TEST(BandManagerDevices, ABandPutInTheCloudIsJoinedByCodeAndAGuestWhoSignsInKeep
     awaitTask(b.manager.bootstrapFromCloud());
     EXPECT_EQ(a.ownRow(home.id(), "alice")->role(), MembershipRole::Leader);
     EXPECT_EQ(b.ownRow(home.id(), "guest-b")->role(), MembershipRole::Member);
+    EXPECT_EQ(world.members(home.id()).size(), 2u) << "the roster holds both";
 
     // Bo signs in for real: the new account is not listed until its membership is carried over.
     const std::optional<QString> guestToken = awaitTask(b.manager.captureCarryOverToken());
