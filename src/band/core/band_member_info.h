@@ -1,12 +1,9 @@
 #pragma once
 
-#include "common/json.h"
-
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <vector>
 
 // One member of a cloud band's roster, as its member document holds it.
 class BandMemberInfo {
@@ -44,12 +41,3 @@ private:
     Fields m;
 };
 
-// A member document's fields as a member: "displayName" absent or null reads as "(no name)",
-// "role" absent or null as "member", "previousUids" keeps its texts only. The times are read by
-// the store, which knows their encoding.
-BandMemberInfo memberInfoFromDoc(const QString &uid, const Json &fields, std::optional<QDateTime> joinedAt,
-                                 std::optional<QDateTime> lastSyncedAt);
-
-// Earliest joined first; a member without a joined time counts as joined on 1 January 2000,
-// 00:00 local time. Members of the same time keep their order.
-void sortMembersByJoinedAt(std::vector<BandMemberInfo> &members);

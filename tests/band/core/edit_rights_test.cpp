@@ -1,4 +1,3 @@
-#include "band/core/band_member_info.h"
 #include "band/core/edit_rights.h"
 #include "band/core/member_role.h"
 #include "support/qt_printers.h"
@@ -72,34 +71,4 @@ TEST(MemberRole, AnyTextButLeaderAndContributorReadsAsMember)
     EXPECT_EQ(roleLabel(roleFromWire("leader")), "Manager");
     EXPECT_EQ(roleLabel(roleFromWire("owner")), "Member");
     EXPECT_EQ(roleLabel(roleFromWire("contributor")), "Contributor");
-}
-
-TEST(MemberDocument, MissingFieldsReadAsTheirDefaultsAndOnlyTextUidsStay)
-{
-    const BandMemberInfo bare = memberInfoFromDoc("u1", Json::object(), std::nullopt, std::nullopt);
-    EXPECT_EQ(bare.displayName(), "(no name)");
-    EXPECT_EQ(bare.role(), "member");
-    EXPECT_TRUE(bare.previousUids().isEmpty());
-    const BandMemberInfo nulls = memberInfoFromDoc("u1", Json{{"displayName", nullptr}, {"role", nullptr}, {"previousUids", nullptr}},
-                                                   std::nullopt, std::nullopt);
-    EXPECT_EQ(nulls.displayName(), "(no name)");
-    EXPECT_EQ(nulls.role(), "member");
-    const BandMemberInfo full = memberInfoFromDoc("u1", Json{{"displayName", "Ada"}, {"role", "owner"}, {"previousUids", {"old", 7, "older"}}},
-                                                  std::nullopt, std::nullopt);
-    EXPECT_EQ(full.displayName(), "Ada");
-    EXPECT_EQ(full.role(), "owner") << "kept as stored; it reads as a member";
-    EXPECT_EQ(full.previousUids(), QStringList({"old", "older"}));
-}
-
-TEST(MemberDocument, MembersWithoutAJoinTimeSortAsJoinedAtTheStartOf2000)
-{
-    const auto at = [](const char *uid, std::optional<QDateTime> joined) {
-        return memberInfoFromDoc(uid, Json::object(), std::move(joined), std::nullopt);
-    };
-    std::vector<BandMemberInfo> roster = {at("late", QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC)), at("unknown", std::nullopt),
-                                          at("early", QDateTime(QDate(1999, 6, 1), QTime(9, 0), Qt::UTC))};
-    sortMembersByJoinedAt(roster);
-    EXPECT_EQ(roster[0].uid(), "early");
-    EXPECT_EQ(roster[1].uid(), "unknown");
-    EXPECT_EQ(roster[2].uid(), "late");
 }

@@ -93,7 +93,8 @@ TEST_F(BandManagerTest, LeavingTheActiveBandRemovesTheMemberAndActivatesTheNextB
     awaitTask(device.manager.switchTo(left.id()));
     MemoryRemoteWorld world{device.clock};
     std::unique_ptr<RemoteMemberStore> roster = world.addDevice("laptop").memberStore();
-    world.putMember("b1", memberInfoFromDoc("ada", Json{{"role", "member"}}, std::nullopt, std::nullopt));
+    world.putMember("b1", BandMemberInfo({.uid = "ada", .displayName = "Ada", .role = "member", .joinedAt = std::nullopt,
+                                          .lastSyncedAt = std::nullopt, .previousUids = {}}));
 
     StartedTask<void> leaving(device.manager.leaveBand(left, *roster));
     // The roster's server answers on the virtual clock.
