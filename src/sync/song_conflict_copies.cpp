@@ -131,10 +131,14 @@ SongConflictCopies::SongConflictCopies(SongRepository &songs, MembershipReposito
 // over the long-lived repositories and identity alone.
 Task<> SongConflictCopies::preserve(QString bandId, SyncConflict conflict)
 {
-    return preserveConflict(m_songs, m_memberships, m_identity, std::move(bandId), std::move(conflict));
+    return m_copies.run([&songs = m_songs, &memberships = m_memberships, &identity = m_identity, bandId, conflict] {
+        return preserveConflict(songs, memberships, identity, bandId, conflict);
+    });
 }
 
 Task<> SongConflictCopies::preserveReplaced(QString bandId, QString songId, Json replacedFields)
 {
-    return preserveReplacedChart(m_songs, m_memberships, m_identity, std::move(bandId), std::move(songId), std::move(replacedFields));
+    return m_copies.run([&songs = m_songs, &memberships = m_memberships, &identity = m_identity, bandId, songId, replacedFields] {
+        return preserveReplacedChart(songs, memberships, identity, bandId, songId, replacedFields);
+    });
 }

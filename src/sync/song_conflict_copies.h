@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/serial_queue.h"
 #include "common/async/task.h"
 #include "common/json.h"
 #include "sync/sync_conflict.h"
@@ -37,4 +38,7 @@ private:
     SongRepository &m_songs;
     MembershipRepository &m_memberships;
     const LocalIdentity &m_identity;
+    // One copy at a time: the listen and the push's read-back can report one conflict at once,
+    // and each looks for an existing copy before it makes its own.
+    SerialQueue m_copies;
 };

@@ -169,3 +169,16 @@ TEST_F(SongLocalEditTest, AnAccountWhoseSongWritesAreRefusedMakesNoCopy)
     awaitTask(copies.preserve("b2", SyncConflict{"s2", local, {}, theirs, {"chordproBody"}}));
     EXPECT_EQ(titles("b2"), QStringList{"Their intro (conflicted copy)"});
 }
+
+TEST_F(SongLocalEditTest, OneConflictReportedTwiceAtOnceMakesOneCopy)
+{
+    // The listen and the push's read-back can both report the chart this device replaced.
+    const Json local = songToFields(create("Intro", "[E]mine"));
+    Json theirs = local;
+    theirs["chordproBody"] = "[D]theirs";
+    Task<> first = copies.preserve("b1", SyncConflict{"s1", local, {}, theirs, {"chordproBody"}});
+    Task<> second = copies.preserve("b1", SyncConflict{"s1", local, {}, theirs, {"chordproBody"}});
+    awaitTask(std::move(first));
+    awaitTask(std::move(second));
+    EXPECT_EQ(titles(), (QStringList{"Intro", "Intro (conflicted copy)"}));
+}
