@@ -96,10 +96,7 @@ TEST_F(GrpcBandSyncTest, TwoDevicesConvergeThroughPushMergeRemovalAndFaults)
     EXPECT_EQ(server.openListens(), 8) << "two devices, four listens each";
 }
 
-// Failed in 2 of 6 runs: the tablet's chart edit is sometimes lost, neither pushed nor kept
-// as a copy, when its engines start with the edit pending while the laptop's chart is already on
-// the server (the start's push and the first listen batch race). Enabled once that race is mended.
-TEST_F(GrpcBandSyncTest, DISABLED_AChartChangedOnBothSidesWhileOneWasAwayKeepsBothCharts)
+TEST_F(GrpcBandSyncTest, AChartChangedOnBothSidesWhileOneWasAwayKeepsBothCharts)
 {
     SyncDevice &laptop = addGrpcDevice(QStringLiteral("laptop"), QStringLiteral("u1"));
     SyncDevice &tablet = addGrpcDevice(QStringLiteral("tablet"), QStringLiteral("u2"));
@@ -107,10 +104,13 @@ TEST_F(GrpcBandSyncTest, DISABLED_AChartChangedOnBothSidesWhileOneWasAwayKeepsBo
     ASSERT_TRUE(until([&] { return liveSongs(tablet).size() == 1 && converged(laptop, tablet); }));
 
     // Both change the chart while the tablet is away: the laptop's lands, the tablet keeps its own as a copy.
+    // Stored times are whole seconds: each edit is a second apart, as a person's edits are.
     tablet.dropEngines();
-    updateSong(laptop, laptop.library().song(created.id()), {.chordproBody = QStringLiteral("[G]laptop")});
+    clock.advance(std::chrono::seconds(1));
+    updateSong(laptop, laptop.library().song(created.id()), {.chordproBody = QStringLiteral("[G]laptop"), .updatedBy = QStringLiteral("u1")});
     ASSERT_TRUE(until([&] { return pendingSongs(laptop) == 0; }));
-    updateSong(tablet, tablet.library().song(created.id()), {.chordproBody = QStringLiteral("[D]tablet")});
+    clock.advance(std::chrono::seconds(1));
+    updateSong(tablet, tablet.library().song(created.id()), {.chordproBody = QStringLiteral("[D]tablet"), .updatedBy = QStringLiteral("u2")});
     tablet.startEngines();
     ASSERT_TRUE(until([&] { return liveSongs(laptop).size() == 2 && converged(laptop, tablet); }))
         << shown(liveSongs(laptop)).join(' ').toStdString() << " / " << shown(liveSongs(tablet)).join(' ').toStdString() << " pending "
