@@ -7,7 +7,6 @@
 #include "common/clock.h"
 #include "common/memory_reuse.h"
 #include "db/data_directory.h"
-#include "reference/exit/dock_exit_observer.h"
 #include "settings/qsettings_preference_store.h"
 #include "ui/app_session.h"
 #include "ui/art/song_artwork.h"
@@ -32,13 +31,12 @@ struct PlatformServices : QObject {
     // The library pages' artwork services and openers, made once for the run.
     LibraryScreens library{clock};
     SetlistScreens setlists;
-    // No cloud back end and no docked players yet: the tear-down closes the library.
-    std::unique_ptr<DockExitObserver> exitObserver;
 };
 
-Task<> tearDownThen(DockExitObserver &observer, std::function<void()> proceed)
+Task<> tearDownThen(AppSession &session, std::function<void()> proceed)
 {
-    co_await observer.didRequestAppExit();
+    Task<> tearDown = session.tearDown();
+    co_await tearDown;
     proceed();
 }
 
@@ -66,10 +64,8 @@ extern "C" __attribute__((visibility("default"))) int stagequire_app_start(AppHo
     auto *session = new AppSession(host->window, std::move(services), std::move(screens));
     // Deleted with the session's children, after everything the session holds.
     platform->setParent(session);
-    platform->exitObserver = std::make_unique<DockExitObserver>(
-        DockExitObserver::Steps{{}, {}, {}, [session] { return session->closeLibrary(); }}, platform->clock);
-    host->exitHandler = [observer = platform->exitObserver.get()](std::function<void()> proceed) {
-        fireAndForget(tearDownThen(*observer, std::move(proceed)), QStringLiteral("exit"));
+    host->exitHandler = [session](std::function<void()> proceed) {
+        fireAndForget(tearDownThen(*session, std::move(proceed)), QStringLiteral("exit"));
     };
     fireAndForget(session->run(), QStringLiteral("startup"));
     return 0;

@@ -9,6 +9,7 @@
 #include "import/resource_asset_bundle.h"
 #include "import/sample_songs.h"
 #include "import/tour_library.h"
+#include "reference/exit/dock_exit_observer.h"
 #include "repository/local_identity.h"
 #include "settings/band_state.h"
 #include "settings/setlist_read_state.h"
@@ -73,12 +74,16 @@ Task<> AppSession::run()
     co_await flight;
 }
 
-Task<> AppSession::closeLibrary()
+Task<> AppSession::tearDown()
 {
-    if (m_startup.isRunning())
-        co_await run();
-    if (m_products.database)
-        co_await m_products.database->close();
+    if (m_startup.isRunning()) {
+        Task<> startup = run();
+        co_await startup;
+    }
+    if (DockExitObserver *observer = m_products.exitObserver.get()) {
+        Task<> exit = observer->didRequestAppExit();
+        co_await exit;
+    }
 }
 
 Task<> AppSession::startUp()

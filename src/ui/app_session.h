@@ -54,8 +54,9 @@ public:
 
     // Runs the start-up and shows its outcome; never fails. A call while it runs awaits it.
     Task<> run();
-    // Closes the library once the start-up in flight, if any, has settled.
-    Task<> closeLibrary();
+    // The exit's one tear-down, once the start-up in flight, if any, has settled; a start-up
+    // that failed left nothing open. Never fails; a later call waits for the same tear-down.
+    Task<> tearDown();
 
     // The window's content: the root view, the failure screen, or the empty themed window.
     AppRoot *root() const;

@@ -272,6 +272,7 @@ std::unique_ptr<FirestoreListenCall> FirestoreGrpcClient::listen(const QByteArra
     state->context = std::make_shared<grpc::ClientContext>();
     state->mailbox = m_mailbox;
     addCallMetadata(*state->context, token);
+    track(state->context);
     auto *reactor = new ListenReactor(state->context, request, m_mailbox, state);
     reactor->start(*m_stub);
     return std::make_unique<FirestoreListenCall>(std::move(state));
@@ -286,6 +287,8 @@ Task<QByteArray> FirestoreGrpcClient::unaryOnce(const char *method, QByteArray r
     addCallMetadata(buffers->context, token);
     buffers->context.set_deadline(std::chrono::system_clock::now() + kBackstopDeadline);
     buffers->request = toByteBuffer(request);
+    // The context lives inside the buffers; the tracked pointer shares their lifetime.
+    track(std::shared_ptr<grpc::ClientContext>(buffers, &buffers->context));
     m_stub->UnaryCall(&buffers->context, method, grpc::StubOptions(), &buffers->request, &buffers->response,
                       [buffers, mailbox = m_mailbox, weak = std::weak_ptr(pending)](grpc::Status status) mutable {
                           UnaryOutcome outcome{static_cast<int>(status.error_code()), QString::fromStdString(status.error_message()),
@@ -348,6 +351,21 @@ void FirestoreGrpcClient::dispose()
     // Calls in flight hold the channel; it closes when the last one ends.
     m_stub.reset();
     m_channel.reset();
+}
+
+void FirestoreGrpcClient::terminate()
+{
+    dispose();
+    for (const std::weak_ptr<grpc::ClientContext> &call : std::exchange(m_calls, {})) {
+        if (const std::shared_ptr<grpc::ClientContext> context = call.lock())
+            context->TryCancel();
+    }
+}
+
+void FirestoreGrpcClient::track(const std::shared_ptr<grpc::ClientContext> &context)
+{
+    std::erase_if(m_calls, [](const std::weak_ptr<grpc::ClientContext> &call) { return call.expired(); });
+    m_calls.push_back(context);
 }
 
 FirestoreListenCall::FirestoreListenCall(std::shared_ptr<State> state) : m_state(std::move(state)) {}

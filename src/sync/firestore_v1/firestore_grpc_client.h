@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace grpc {
 class Channel;
@@ -63,6 +64,9 @@ public:
 
     // Shuts the channel down: calls in flight go on, no new call starts.
     void dispose();
+    // Shuts the channel down as dispose does and cancels every call still in flight, whose
+    // callers then fail with CANCELLED: nothing answers once the application is going away.
+    void terminate();
     bool isDisposed() const { return m_disposed; }
 
 private:
@@ -71,6 +75,8 @@ private:
     // A unary call; an UNAUTHENTICATED answer gets one more attempt with a renewed token.
     Task<QByteArray> unary(const char *method, QByteArray request);
     void addCallMetadata(grpc::ClientContext &context, const QString &token) const;
+    // Remembers a started call for terminate, forgetting those that have ended.
+    void track(const std::shared_ptr<grpc::ClientContext> &context);
 
     FirestoreEndpoint m_endpoint;
     IdTokenSource &m_tokens;
@@ -79,6 +85,7 @@ private:
     std::unique_ptr<grpc::TemplatedGenericStub<grpc::ByteBuffer, grpc::ByteBuffer>> m_stub;
     // The receiver of answers on this thread; calls in flight keep it alive.
     std::shared_ptr<QObject> m_mailbox;
+    std::vector<std::weak_ptr<grpc::ClientContext>> m_calls;
     bool m_disposed = false;
 };
 

@@ -25,6 +25,13 @@ public:
         return m_client;
     }
 
+    // At exit: the client, if any, stops and cancels its calls in flight.
+    void terminate()
+    {
+        if (m_client)
+            m_client->terminate();
+    }
+
 private:
     MakeClient m_makeClient;
     std::shared_ptr<FirestoreGrpcClient> m_client;

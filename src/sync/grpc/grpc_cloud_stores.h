@@ -35,6 +35,9 @@ public:
     BandRemoteStores forBand();
     std::unique_ptr<RemoteMemberStore> memberStore();
     MarketingConsentStore &consent() { return *m_consent; }
+    // At exit: the shared client closes its channel and cancels its calls in flight; every
+    // store's later call fails.
+    void terminate() { m_clients.terminate(); }
 
 private:
     std::shared_ptr<FirestoreGrpcClient> client();

@@ -13,6 +13,7 @@
 #include "db/app_database.h"
 #include "db/data_directory.h"
 #include "db/repositories/sqlite_repositories.h"
+#include "reference/exit/dock_exit_observer.h"
 #include "repository/local_identity.h"
 #include "settings/chart_font_controller.h"
 #include "settings/library_art_size.h"
@@ -76,6 +77,27 @@ void wireCloudStores(StartupProducts &products, Clock &clock)
     };
 }
 
+Task<> terminateCloudClient(GrpcCloudStores &stores)
+{
+    stores.terminate();
+    co_return;
+}
+
+// The exit's steps over what the start-up made. With a cloud back end the tear-down stops the
+// active band's engines and then the shared client, so nothing syncs while the library closes.
+DockExitObserver::Steps exitSteps(StartupProducts &products)
+{
+    DockExitObserver::Steps steps;
+    AppDatabase &database = *products.database;
+    steps.closeDatabase = [&database] { return database.close(); };
+    if (GrpcCloudStores *stores = products.cloudStores.get()) {
+        ActiveSyncController &activeSync = *products.activeSync;
+        steps.quiesceSync = [&activeSync] { return activeSync.quiesceActiveBand(); };
+        steps.terminateCloudDatabase = [stores] { return terminateCloudClient(*stores); };
+    }
+    return steps;
+}
+
 Task<StartupProducts> runSteps(StartupInputs inputs)
 {
     StartupProducts products;
@@ -136,13 +158,15 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
     BandManager &bands = *products.band.manager;
     products.cloudGuard = std::make_unique<CloudLaunchGuard>(runningBuildNumber, settings, *products.syncStatus, inputs.clock);
     products.cloudGuardLifecycle = std::make_unique<CloudGuardLifecycle>(*products.cloudGuard);
-    // Joins here: the players and exit observer.
+    // Joins here: the players.
     placement.listen();
     // Joins here: the backup service. The automatic backup joins the auth listener and the attended
     // pass with the backup service; until then it settles at once.
     products.cloudLaunch = std::make_unique<CloudLaunchWiring>(CloudLaunchWork{
         auth, *products.cloudGuard, *products.activeBand, *products.activeSync, [&bands] { return bands.bootstrapFromCloud(); }, {}});
     wireCloudStores(products, inputs.clock);
+    // The players join the exit's steps here.
+    products.exitObserver = std::make_unique<DockExitObserver>(exitSteps(products), inputs.clock);
     // Joins here: the art cache sweep and the band menu opener. The join-link listener started
     // with the band manager.
     co_return products;

@@ -24,6 +24,7 @@ class DataDirectory;
 class DesktopWindow;
 class DesktopWindowPlacementController;
 class DisplayInfo;
+class DockExitObserver;
 class GrpcCloudStores;
 class IncomingLinks;
 class LibraryArtSizeController;
@@ -88,6 +89,9 @@ struct StartupProducts {
     BandSyncEnginesFactory engineFactory;
     // Where the user's marketing-email choice is kept; none without cloud stores.
     MarketingConsentStore *consentStore = nullptr;
+    // The one tear-down before the process exits: the cloud back end's sync and client when
+    // there is one, the docked players, the library.
+    std::unique_ptr<DockExitObserver> exitObserver;
 
     StartupProducts();
     StartupProducts(StartupProducts &&) noexcept;

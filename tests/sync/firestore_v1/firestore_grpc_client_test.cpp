@@ -143,6 +143,26 @@ TEST_F(GrpcClientFixture, ListenCallDeliversResponsesInOrderUntilCancelled)
     EXPECT_TRUE(processEventsUntil([&] { return server.openListens() == 0; }));
 }
 
+// At exit nothing may answer into a library that is closing: the calls still in flight end at
+// once, a listen included, and no new call starts.
+TEST_F(GrpcClientFixture, TerminateCancelsTheCallsInFlightAndRefusesNewOnes)
+{
+    constexpr int kCancelled = 1;
+    server.holdUnaryAnswers();
+    auto read = client.getDocument(songName("s1"));
+    auto listen = client.listen(encodeAddQueryTarget("songs", client.database(), client.documentName("bands/b1"), std::nullopt, std::nullopt),
+                                "token-1");
+    ASSERT_TRUE(processEventsUntil([&] { return server.callCount("GetDocument") == 1 && server.openListens() == 1; }));
+
+    client.terminate();
+    EXPECT_EQ(statusCodeOf(std::move(read)), kCancelled) << "without waiting for the 30-second limit";
+    EXPECT_TRUE(processEventsUntil([&] { return server.openListens() == 0; }));
+    EXPECT_EQ(statusCodeOf(client.commit(encodeMergeCommit(client.database(), songName("s2"), FieldMap{{"title", "Late"}}))),
+              GrpcCode::kUnavailable);
+    EXPECT_EQ(server.callCount("Commit"), 0);
+    server.releaseUnaryAnswers();
+}
+
 TEST(FirestoreEndpoint, EmulatorOnlyInPlainText)
 {
     EnvConfig dev = EnvConfig::forEnv(Env::dev);

@@ -25,6 +25,8 @@
 #include "auth/account/marketing_consent_store.h"
 #include "repository/song_repository.h"
 #include "sync/band_sync_engines.h"
+#include "sync/firestore_v1/grpc_status_error.h"
+#include "reference/exit/dock_exit_observer.h"
 #include "support/event_loop.h"
 #include "support/qt_printers.h"
 #include "support/wait_until.h"
@@ -111,7 +113,15 @@ TEST(StartupSequence, WithoutACloudConfigurationTheRunIsSignedOut)
     EXPECT_NE(products.syncFailedBands, nullptr);
     EXPECT_FALSE(products.engineFactory) << "no band syncs offline";
     EXPECT_EQ(products.consentStore, nullptr);
-    awaitTask(products.database->close());
+
+    QStringList exitLines;
+    ScopedLogSink exitSink([&exitLines](LogChannel channel, const QString &line) {
+        if (channel == LogChannel::StandardError)
+            exitLines << line;
+    });
+    awaitTask(products.exitObserver->didRequestAppExit());
+    EXPECT_EQ(exitLines, (QStringList{QStringLiteral("exit: firestore not initialised, skipped"), QStringLiteral("exit: 0 dock(s) torn down in 0 ms"),
+                                      QStringLiteral("exit: database closed in 0 ms")}));
 }
 
 TEST(StartupSequence, AStoredSessionIsTheFirstAuthStateUnlessTheLibraryIsNew)
@@ -346,10 +356,23 @@ TEST(StartupSequence, TheRestServiceSyncsACloudBandThroughTheFirestoreServer)
     EXPECT_TRUE(processEventsUntil([&] { return awaitTask(products.repositories->songs().getById(QStringLiteral("s1"))).has_value(); }))
         << "the band's song arrives from the server";
     EXPECT_EQ(firestore.openListens(), 4) << "songs, setlists, notes and the roster";
-    awaitTask(engines->stopAndAwaitCancels());
-    engines.reset();
-
     awaitTask(products.consentStore->recordOptIn(true, QStringLiteral("uid-bo")));
     EXPECT_EQ(awaitTask(products.consentStore->readOptIn(QStringLiteral("uid-bo"))), true);
-    awaitTask(products.database->close());
+
+    // The exit stops the engines (the app home's quiesce hook) and then the cloud client before
+    // the library closes: nothing syncs into a closing library.
+    products.activeSync->setHooks({}, {}, [&engines] { return engines->stopAndAwaitCancels(); });
+    QStringList exitLines;
+    ScopedLogSink exitSink([&exitLines](LogChannel channel, const QString &line) {
+        if (channel == LogChannel::StandardError)
+            exitLines << line;
+    });
+    awaitTask(products.exitObserver->didRequestAppExit());
+    ASSERT_EQ(exitLines.size(), 3) << exitLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(exitLines.at(0), QStringLiteral("exit: firestore quiesced in 0 ms"));
+    EXPECT_EQ(exitLines.at(2), QStringLiteral("exit: database closed in 0 ms"));
+    EXPECT_TRUE(processEventsUntil([&firestore] { return firestore.openListens() == 0; }));
+    EXPECT_THROW(awaitTask(products.consentStore->readOptIn(QStringLiteral("uid-bo"))), GrpcStatusError)
+        << "the shared client takes no call after the exit";
+    products.activeSync->clearHooks();
 }
