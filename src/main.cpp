@@ -59,6 +59,9 @@ extern "C" __attribute__((visibility("default"))) int stagequire_app_start(AppHo
         return withSongArt(app, setlists->setlistsTab(app, tab, library->artwork()));
     };
     screens.openTrash = [library](const AppScreenContext &app, QWidget *, const QString &bandId) { library->openTrash(app, bandId); };
+    screens.importFile = [library](const AppScreenContext &app, const QString &bandId, const QUrl &file) {
+        library->importFile(app, bandId, file);
+    };
     AppSession::Platform services{platform->clock, platform->dataDirectory, platform->preferences, platform->window, platform->displays};
     services.incomingLinks = host->incomingLinks;
     auto *session = new AppSession(host->window, std::move(services), std::move(screens));

@@ -19,6 +19,7 @@ class ExternalLinks;
 class FirstRunCoachTour;
 class LibraryArtSizeController;
 class LocalIdentity;
+class QUrl;
 class QWidget;
 class Repositories;
 class SampleSongs;
@@ -49,8 +50,10 @@ struct AppScreenContext {
 };
 
 // The screens the shell opens without knowing them, filled by the application: the page of each
-// tab (none: the tab keeps its empty view) and a band's "Recently Deleted" page.
+// tab (none: the tab keeps its empty view), a band's "Recently Deleted" page and the song editor
+// that imports a file handed over by a link (none: the file stays pending).
 struct AppScreens {
     std::function<QWidget *(const AppScreenContext &app, const TabPageContext &tab)> tabPage;
     std::function<void(const AppScreenContext &app, QWidget *context, const QString &bandId)> openTrash;
+    std::function<void(const AppScreenContext &app, const QString &bandId, const QUrl &file)> importFile;
 };

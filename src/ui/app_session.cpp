@@ -1,5 +1,6 @@
 #include "ui/app_session.h"
 
+#include "band/core/pending_link_holders.h"
 #include "config/build_info.h"
 #include "config/env.h"
 #include "db/app_database.h"
@@ -134,10 +135,12 @@ void AppSession::showRoot()
     const auto watchTrash = [&repositories](const QString &bandId) { return watchTrashHasItems(repositories, bandId); };
     AppHomePage::Services homeServices{
         HomeGate::Services{repositories.settings(), repositories.bands(), *p.activeBand, *p.identity, m_platform.clock,
-                           m_tourLibrary.get(), {}, m_coachTour.get()},
+                           m_tourLibrary.get(), {}, m_coachTour.get(), &PendingJoinCode::instance(), &PendingImportFile::instance()},
         m_keys, root->pages(), &m_keyboard->menu(), maintenance, openTrash, watchTrash, updates, &root->pages()};
     if (m_screens.tabPage)
         homeServices.buildTabPage = [this](const TabPageContext &tab) { return m_screens.tabPage(*m_screenContext, tab); };
+    if (m_screens.importFile)
+        homeServices.importFile = [this](const QString &bandId, const QUrl &file) { m_screens.importFile(*m_screenContext, bandId, file); };
     homeServices.syncNow = p.syncNow.get();
     homeServices.activeSync = p.activeSync.get();
     homeServices.engineFactory = p.engineFactory;

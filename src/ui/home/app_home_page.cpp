@@ -1,5 +1,7 @@
 #include "ui/home/app_home_page.h"
 
+#include "band/core/pending_link_holders.h"
+#include "common/after_frame.h"
 #include "common/async/fire_and_forget.h"
 #include "repository/band_repository.h"
 #include "repository/settings_repository.h"
@@ -54,8 +56,13 @@ AppHomePage::AppHomePage(Services services, QWidget *parent)
         m_bands = bands;
         rebuild();
     });
+    for (PendingLinkValue *holder : {m_services.gate.pendingJoinCode, m_services.gate.pendingImportFile}) {
+        if (holder != nullptr)
+            holder->changes().subscribe(this, [this](const std::optional<QString> &) { runLinkChecks(); });
+    }
     rebuild();
     m_gate.start();
+    runAfterFrame(this, [this] { runLinkChecks(); });
 }
 
 AppHomePage::~AppHomePage() = default;
@@ -102,6 +109,22 @@ void AppHomePage::rebuild()
     QWidget *focus = QApplication::focusWidget();
     if (libraryShown && phase == FirstRunPhase::revealed && m_shell && (focus == nullptr || focus == this))
         m_shell->setFocus(Qt::OtherFocusReason);
+    runLinkChecks();
+}
+
+void AppHomePage::runLinkChecks()
+{
+    if (m_gate.phase().value() != FirstRunPhase::revealed || !m_shell)
+        return;
+    PendingLinkValue *joinCode = m_services.gate.pendingJoinCode;
+    if (joinCode != nullptr && joinCode->value() && m_services.menu)
+        m_services.menu->band.open(this);
+    // The file goes to the band the library shows, which is the active band whenever that exists.
+    PendingLinkValue *file = m_services.gate.pendingImportFile;
+    if (file != nullptr && file->value() && m_services.gate.activeBand.value() && m_services.importFile) {
+        const QString bandId = m_shell->bandId();
+        m_services.importFile(bandId, QUrl(*file->take()));
+    }
 }
 
 void AppHomePage::showBand(const Band &band)

@@ -9,6 +9,7 @@
 #include "ui/home/home_gate.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -50,6 +51,9 @@ public:
         BandSyncEnginesFactory engineFactory = {};
         // The pages of a band's tabs; none: empty tabs.
         std::function<QWidget *(const TabPageContext &)> buildTabPage;
+        // Pushes the song editor for a new song of the band, importing the file; none: files
+        // handed over by links stay pending.
+        std::function<void(const QString &bandId, const QUrl &file)> importFile;
     };
 
     explicit AppHomePage(Services services, QWidget *parent = nullptr);
@@ -68,6 +72,9 @@ private:
     HomeGate::Services gateServices() const;
     void rebuild();
     void showBand(const Band &band);
+    // Once the library is revealed: a pending join code opens the Rodo Dad, which takes it; a
+    // pending file opens the editor of the band shown.
+    void runLinkChecks();
 
     Services m_services;
     HomeGate m_gate;

@@ -4,6 +4,7 @@
 #include "common/async/run_once.h"
 #include "common/errors.h"
 #include "common/log.h"
+#include "band/core/pending_link_holders.h"
 #include "import/first_run_seeding.h"
 #include "repository/band_repository.h"
 #include "repository/local_identity.h"
@@ -19,6 +20,11 @@ const QString kTourPromptDone = QStringLiteral("first_run_tour_prompt_done");
 const QString kWelcomeDone = QStringLiteral("first_run_welcome_done");
 const QString kTourSeedVersionKey = QStringLiteral("first_run_tour_seed_version");
 const QString kActiveBandId = QStringLiteral("activeBandId");
+
+bool holdsLink(const PendingLinkValue *holder)
+{
+    return holder != nullptr && holder->value().has_value();
+}
 
 QString errorWithStack(std::exception_ptr error)
 {
@@ -110,9 +116,10 @@ Task<> HomeGate::welcome(std::shared_ptr<bool> alive)
     co_await prepared;
     if (!*alive)
         co_return;
+    // The reveal runs the link checks, which take what they open: ask before it.
+    const bool linkPending = holdsLink(m_services.pendingJoinCode) || holdsLink(m_services.pendingImportFile);
     advance(FirstRunPhase::revealed);
-    // The link checks join here; a pending join code or import file will then hold the tour back.
-    if (m_services.coachTour != nullptr)
+    if (m_services.coachTour != nullptr && !linkPending)
         co_await m_services.coachTour->maybeStart(m_services.settings);
 }
 

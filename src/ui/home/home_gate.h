@@ -15,6 +15,7 @@ class BandRepository;
 class FirstRunCoachTour;
 class FirstRunSeeding;
 class LocalIdentity;
+class PendingLinkValue;
 class SettingsRepository;
 
 // The app home's first-run flow: decides whether the install is new; on a new install seeds the
@@ -35,6 +36,10 @@ public:
         // once it has closed; none: the library is revealed when prepared.
         std::function<Task<>(Task<> preparation)> welcome;
         FirstRunCoachTour *coachTour = nullptr; // started once a first run has revealed its library
+        // A join code and a file handed over by links; either one pending at the reveal holds
+        // the tour back. None: no links arrive.
+        PendingLinkValue *pendingJoinCode = nullptr;
+        PendingLinkValue *pendingImportFile = nullptr;
     };
 
     static constexpr std::chrono::seconds kRevealCap{10};

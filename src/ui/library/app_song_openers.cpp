@@ -38,6 +38,21 @@ void AppSongOpeners::openChart(PageContext context, Song song, LibrarySongSequen
 
 void AppSongOpeners::openNewSong(PageContext context, QString bandId, bool openFilePicker, std::function<void(QString)> onCreated)
 {
+    SongEditArguments arguments{std::move(bandId)};
+    arguments.openFilePicker = openFilePicker;
+    arguments.onCreated = std::move(onCreated);
+    openEditor(context, std::move(arguments));
+}
+
+void AppSongOpeners::importFile(PageContext context, QString bandId, QUrl file)
+{
+    SongEditArguments arguments{std::move(bandId)};
+    arguments.importFileUri = std::move(file);
+    openEditor(context, std::move(arguments));
+}
+
+void AppSongOpeners::openEditor(PageContext context, SongEditArguments arguments)
+{
     AppRoot &root = m_app.root;
     ShellKeyboard &keyboard = m_app.keyboard;
     SongEditScreen::Services services{ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
@@ -59,9 +74,6 @@ void AppSongOpeners::openNewSong(PageContext context, QString bandId, bool openF
                                       m_media.art,
                                       &m_media.files,
                                       [pdfText = m_pdfText.get()](QByteArray bytes) { return pdfText->extractPdfChartText(std::move(bytes)); }};
-    SongEditArguments arguments{std::move(bandId)};
-    arguments.openFilePicker = openFilePicker;
-    arguments.onCreated = std::move(onCreated);
     fireAndForget(openSongEditor(context, std::move(services), std::move(arguments)), QStringLiteral("song editor"));
 }
 

@@ -4,9 +4,11 @@
 #include "ui/art/song_artwork.h"
 #include "ui/library/song_openers.h"
 
+#include <QUrl>
 #include <memory>
 
 class FileDialogs;
+struct SongEditArguments;
 class FolderBatchImport;
 class PdfChartTextExtractor;
 class PopplerPdfReader;
@@ -36,8 +38,12 @@ public:
     void openChart(PageContext context, Song song, LibrarySongSequence sequence) override;
     void openNewSong(PageContext context, QString bandId, bool openFilePicker, std::function<void(QString songId)> onCreated) override;
     void importFolder(QWidget *context, QString bandId, QString bandName) override;
+    // The song editor for a new song of the band that imports the file at once.
+    void importFile(PageContext context, QString bandId, QUrl file);
 
 private:
+    void openEditor(PageContext context, SongEditArguments arguments);
+
     AppScreenContext m_app;
     Media m_media;
     std::unique_ptr<PopplerPdfReader> m_pdfReader;

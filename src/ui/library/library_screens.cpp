@@ -100,3 +100,9 @@ void LibraryScreens::openTrash(const AppScreenContext &app, const QString &bandI
     fireAndForget(pushLibraryScreen(context, [app, services, bandId] { return withSongArt(app, new TrashScreen(services, bandId)); }),
                   QStringLiteral("Recently Deleted"));
 }
+
+void LibraryScreens::importFile(const AppScreenContext &app, const QString &bandId, const QUrl &file)
+{
+    LibraryPageServices services = pageServices(app);
+    m_openers->importFile(PageContext{services.pages, services.messages}, bandId, file);
+}

@@ -3,6 +3,7 @@
 #include "ui/app_screens.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <memory>
 
 class ArtworkDownloads;
@@ -34,6 +35,8 @@ public:
     QWidget *songsTab(const AppScreenContext &app, const TabPageContext &tab);
     // Pushes the band's "Recently Deleted" page.
     void openTrash(const AppScreenContext &app, const QString &bandId);
+    // Pushes the song editor for a new song of the band that imports the file.
+    void importFile(const AppScreenContext &app, const QString &bandId, const QUrl &file);
 
     // The run's one set of artwork services.
     SongArtworkServices artwork() const;

@@ -1,6 +1,7 @@
 #include "home_fixture.h"
 
 #include "common/log.h"
+#include "band/core/pending_link_holders.h"
 #include "db/data_directory.h"
 #include "db/repositories/sqlite_repositories.h"
 #include "keyboard/tab_active.h"
@@ -84,9 +85,12 @@ protected:
             maintained << bandId;
             co_return;
         };
-        home = new AppHomePage(AppHomePage::Services{
-            HomeGate::Services{settings, bands, activeBand, identity, clock, seeding}, keys, root.pages(), nullptr, maintenance,
-            {}, {}, updates, welcome});
+        HomeGate::Services gate{settings, bands, activeBand, identity, clock, seeding};
+        gate.pendingJoinCode = &joinCode;
+        gate.pendingImportFile = &importFile;
+        AppHomePage::Services services{gate, keys, root.pages(), &menu, maintenance, {}, {}, updates, welcome};
+        services.importFile = [this](const QString &bandId, const QUrl &file) { imported << bandId + QLatin1Char(' ') + file.toString(); };
+        home = new AppHomePage(std::move(services));
         root.pages().push(Route{QStringLiteral("home"), RouteKind::page, home});
         root.show();
         QApplication::setActiveWindow(&root);
@@ -112,6 +116,11 @@ protected:
 
     AppKeyFilter keys;
     AppRoot root{clock};
+    MenuServices menu;
+    PendingLinkValue joinCode;
+    PendingLinkValue importFile;
+    // The song editors opened to import a file: the band id, a space and the file.
+    QStringList imported;
     AppHomePage *home = nullptr;
     QStringList maintained;
 };
@@ -236,6 +245,68 @@ TEST_F(AppHomeTest, ACloudBandSyncsOnlyUntilTheMinimumVersionGateCloses)
     ASSERT_NE(shellFor(QStringLiteral("Garage")), nullptr);
     EXPECT_FALSE(home->syncAllowed()) << "a local band never syncs";
     EXPECT_EQ(source.requests, 1);
+}
+
+TEST_F(AppHomeTest, LinksPendingAtTheRevealOpenTheRodoDadWithTheCodeAndTheEditorWithTheFile)
+{
+    QStringList codesTaken;
+    menu.band.setOpener([&](QWidget *) { codesTaken << joinCode.take().value_or(QStringLiteral("none")); });
+    const Band shown = addBand(QStringLiteral("Garage"));
+    activeBand.set(shown.id());
+    joinCode.set(QStringLiteral("ABC123"));
+    importFile.set(QStringLiteral("file:///home/ann/b.cho"));
+    showHome();
+    ASSERT_NE(shellFor(QStringLiteral("Garage")), nullptr);
+    ASSERT_TRUE(runUntil([&] { return !imported.isEmpty(); }));
+    EXPECT_EQ(codesTaken, QStringList{QStringLiteral("ABC123")});
+    EXPECT_EQ(imported, QStringList{shown.id() + QStringLiteral(" file:///home/ann/b.cho")});
+    EXPECT_FALSE(joinCode.value());
+    EXPECT_FALSE(importFile.value()) << "the file is taken by the editor it opens";
+
+    // Later links act at once, each once.
+    joinCode.set(QStringLiteral("XYZ789"));
+    importFile.set(QStringLiteral("file:///home/ann/c.cho"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(codesTaken, (QStringList{QStringLiteral("ABC123"), QStringLiteral("XYZ789")}));
+    EXPECT_EQ(imported.size(), 2);
+}
+
+TEST_F(AppHomeTest, AFileWaitsForAnActiveBandAndGoesToTheBandTheLibraryShows)
+{
+    const Band first = addBand(QStringLiteral("Garage"));
+    const Band second = addBand(QStringLiteral("Wedding Set"));
+    importFile.set(QStringLiteral("file:///home/ann/b.cho"));
+    showHome();
+    ASSERT_NE(shellFor(QStringLiteral("Garage")), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(imported.isEmpty()) << "no active band yet";
+    EXPECT_TRUE(importFile.value());
+
+    activeBand.set(second.id());
+    ASSERT_NE(shellFor(QStringLiteral("Wedding Set")), nullptr);
+    EXPECT_EQ(imported, QStringList{second.id() + QStringLiteral(" file:///home/ann/b.cho")});
+
+    // A stored band that is gone: the library shows the first band, and the song lands there
+    // rather than in a band nobody sees.
+    activeBand.set(QStringLiteral("gone"));
+    ASSERT_NE(shellFor(QStringLiteral("Garage")), nullptr);
+    importFile.set(QStringLiteral("file:///home/ann/c.cho"));
+    EXPECT_EQ(imported.value(1), first.id() + QStringLiteral(" file:///home/ann/c.cho"));
+}
+
+TEST_F(AppHomeTest, NothingOpensBeforeTheLibraryIsRevealed)
+{
+    int opened = 0;
+    menu.band.setOpener([&](QWidget *) { ++opened; });
+    FakeFirstRunSeeding seeding(bands);
+    joinCode.set(QStringLiteral("ABC123"));
+    importFile.set(QStringLiteral("file:///home/ann/b.cho"));
+    showHome(nullptr, &seeding, &root.pages());
+    ASSERT_TRUE(runUntil([&] { return home->gate().phase().value() == FirstRunPhase::warming; }));
+    ASSERT_NE(shellFor(QStringLiteral("StageQuire Tour")), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, 0) << "not over the welcome";
+    EXPECT_TRUE(imported.isEmpty());
 }
 
 TEST(AppTabShell, CtrlBOpensTheRodoDadOnlyWhenItsOpenerIsInstalled)

@@ -1,5 +1,6 @@
 #include "home_fixture.h"
 
+#include "band/core/pending_link_holders.h"
 #include "common/log.h"
 #include "support/qt_printers.h"
 #include "ui/home/home_gate.h"
@@ -167,6 +168,22 @@ TEST_F(HomeGateTest, TheCoachTourStartsOnlyWhenAFirstRunRevealsItsLibrary)
     close.complete(true);
     ASSERT_TRUE(runUntil([&] { return fresh.tourActive(); }));
     EXPECT_EQ(fresh.liveStopId(), CoachMarkStopId::songTile);
+}
+
+TEST_F(HomeGateTest, ALinkPendingAtTheRevealHoldsTheCoachTourBack)
+{
+    AppKeyFilter keys;
+    FirstRunCoachTour tour(clock, keys);
+    FakeFirstRunSeeding seeding(bands);
+    PendingLinkValue importFile;
+    importFile.set(QStringLiteral("file:///home/ann/b.cho"));
+    gate = std::make_unique<HomeGate>(HomeGate::Services{settings, bands, activeBand, identity, clock, &seeding, {}, &tour, nullptr, &importFile});
+    gate->start();
+    ASSERT_TRUE(reaches(FirstRunPhase::warming));
+    gate->libraryRendered(3);
+    ASSERT_TRUE(reaches(FirstRunPhase::revealed));
+    processPendingEvents();
+    EXPECT_FALSE(tour.tourActive()) << "the file's editor opens instead";
 }
 
 TEST_F(HomeGateTest, WithoutARenderedReportAFirstRunRevealsAtTheTenSecondCap)
