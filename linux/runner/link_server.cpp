@@ -38,7 +38,10 @@ void LinkServer::accept()
                 socket->abort();
                 return;
             }
+            // The acknowledgement leaves before the links are passed on: whatever the app does
+            // with them, even quitting, the sender hears that they arrived.
             socket->write(handoff::kAcknowledgement);
+            socket->flush();
             socket->disconnectFromServer();
             m_received(reader->links());
         });

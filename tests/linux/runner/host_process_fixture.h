@@ -3,6 +3,8 @@
 #include "support/qt_printers.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,13 +19,17 @@ struct HostProcessFixture : ::testing::Test {
     explicit HostProcessFixture(QString program) : program(std::move(program)) {}
 
     QString program;
+    // Set for the processes started after, over the private folders and the offscreen display.
+    QHash<QString, QString> environment;
     QTemporaryDir root;
     std::vector<std::unique_ptr<QProcess>> processes;
 
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
+        // A runtime folder as the session makes it: its user's alone.
         QDir(root.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(root.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QDir(root.path()).mkpath(QStringLiteral("elsewhere"));
     }
 
@@ -38,11 +44,13 @@ struct HostProcessFixture : ::testing::Test {
     QProcess &start(const QStringList &arguments, const QString &workingDirectory = QString())
     {
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
-        environment.insert(QStringLiteral("STAGEQUIRE_DATA_DIR"), root.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process->setProcessEnvironment(environment);
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        variables.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
+        variables.insert(QStringLiteral("STAGEQUIRE_DATA_DIR"), root.filePath(QStringLiteral("data")));
+        variables.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+            variables.insert(it.key(), it.value());
+        process->setProcessEnvironment(variables);
         process->setWorkingDirectory(workingDirectory.isEmpty() ? root.path() : workingDirectory);
         process->setProcessChannelMode(QProcess::SeparateChannels);
         process->start(program, arguments);

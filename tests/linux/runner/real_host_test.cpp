@@ -1,6 +1,7 @@
 #include "host_process_fixture.h"
 #include "support/wait_until.h"
 
+#include <QRegularExpression>
 #include <csignal>
 
 namespace {
@@ -16,13 +17,22 @@ TEST_F(RealHostFixture, ASecondStartExitsAtOnceAndTheFirstTearsDownOnSigterm)
         << first.readAllStandardError().toStdString();
     ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
 
-    QProcess &second = start({QStringLiteral("b.cho")});
+    // A display the toolkit cannot open: the second start must not need one, so it made no
+    // application object and no window of its own.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-display"));
+    QProcess &second = start({QStringLiteral("b.cho"), QStringLiteral("https://stagequire.example/join/ABC123")});
     ASSERT_TRUE(exitsWith(second, 0)) << second.readAllStandardError().toStdString();
-    EXPECT_TRUE(second.readAllStandardError().isEmpty()) << "the second start made no application of its own";
+    EXPECT_TRUE(second.readAllStandardError().isEmpty());
 
     ::kill(pid_t(first.processId()), SIGTERM);
     ASSERT_TRUE(exitsWith(first, 0));
-    const QString lines = QString::fromUtf8(first.readAllStandardError());
-    EXPECT_TRUE(lines.contains(QStringLiteral("exit: firestore not initialised, skipped"))) << lines.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("exit: database closed in "))) << lines.toStdString();
+    // The tear-down's steps in their order, each once (the debug log repeats them on this stream);
+    // whether the build has a cloud back end decides the first.
+    QStringList steps = QString::fromUtf8(first.readAllStandardError()).split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^exit: ")));
+    steps.removeDuplicates();
+    ASSERT_EQ(steps.size(), 3) << steps.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(steps.at(0).startsWith(QStringLiteral("exit: firestore quiesced in ")) || steps.at(0) == QStringLiteral("exit: firestore not initialised, skipped"))
+        << steps.at(0).toStdString();
+    EXPECT_TRUE(steps.at(1).startsWith(QStringLiteral("exit: 0 dock(s) torn down in "))) << steps.at(1).toStdString();
+    EXPECT_TRUE(steps.at(2).startsWith(QStringLiteral("exit: database closed in "))) << steps.at(2).toStdString();
 }
