@@ -2,6 +2,7 @@
 
 #include "auth/account/auth_exception.h"
 #include "auth/account/auth_service.h"
+#include "common/async/completion.h"
 
 #include <QString>
 #include <algorithm>
@@ -28,6 +29,8 @@ public:
     // While set, no ID token can be had, as when a session's refresh keeps failing; an interactive
     // sign-in brings a fresh session.
     bool withholdTokens = false;
+    // While set, a token is given only once the test completes it, as a slow renewal gives it.
+    std::optional<Completion<bool>> tokensHeld;
     // Interactive sign-ins asked for (Google, Apple, links, e-mail codes).
     int interactiveSignIns = 0;
 
@@ -60,6 +63,10 @@ public:
     std::optional<AuthUser> currentUser() const override { return m_user; }
     Task<std::optional<QString>> getIdToken() override
     {
+        if (tokensHeld) {
+            const Completion<bool> held = *tokensHeld;
+            co_await held;
+        }
         if (!m_user || withholdTokens)
             co_return std::nullopt;
         co_return std::optional<QString>(QStringLiteral("token-") + m_user->uid());

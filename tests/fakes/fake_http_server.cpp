@@ -49,15 +49,21 @@ void FakeHttpServer::accept()
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_received.remove(socket); });
     }
 }
 
 void FakeHttpServer::read(QTcpSocket *socket)
 {
-    const QByteArray data = socket->property("request").toByteArray() + socket->readAll();
-    socket->setProperty("request", data);
+    if (socket->property("taken").toBool()) {
+        socket->readAll();
+        return;
+    }
+    // Appended in place: a large upload arrives in many pieces.
+    QByteArray &data = m_received[socket];
+    data += socket->readAll();
     const qsizetype headEnd = data.indexOf("\r\n\r\n");
-    if (headEnd < 0 || socket->property("taken").toBool())
+    if (headEnd < 0)
         return;
     FakeHttpRequest request;
     const QList<QByteArray> lines = data.left(headEnd).split('\n');
@@ -73,6 +79,7 @@ void FakeHttpServer::read(QTcpSocket *socket)
     if (data.size() - headEnd - 4 < length)
         return;
     request.body = data.mid(headEnd + 4, length);
+    m_received.remove(socket);
     socket->setProperty("taken", true);
     socket->setProperty("path", request.target);
     requestedPaths.append(request.target);
@@ -90,6 +97,10 @@ void FakeHttpServer::respond(QTcpSocket *socket, const FakeHttpRequest &request)
             routed = true;
             break;
         }
+    }
+    if (!routed && fallback) {
+        prepared = fallback(request);
+        routed = true;
     }
     if (prepared.silent)
         return;
@@ -121,7 +132,32 @@ void FakeHttpServer::answer(QTcpSocket *socket, const Answer &prepared)
     const QByteArray sent = prepared.status == 304 ? QByteArray() : prepared.body;
     if (prepared.announceLength)
         response += "Content-Length: " + QByteArray::number(sent.size()) + "\r\n";
-    response += "\r\n" + sent;
-    socket->write(response);
-    socket->disconnectFromHost();
+    response += "\r\n";
+    const QByteArray going = prepared.sendOnly >= 0 ? sent.left(prepared.sendOnly) : sent;
+    if (prepared.pieceBytes > 0 && m_clock) {
+        socket->write(response);
+        sendPieces(socket, going, prepared);
+        return;
+    }
+    socket->write(response + going);
+    finishBody(socket, prepared);
+}
+
+void FakeHttpServer::sendPieces(QPointer<QTcpSocket> socket, QByteArray rest, const Answer &prepared)
+{
+    m_delayed.push_back(m_clock->singleShot(prepared.pieceInterval, [this, socket, rest, prepared] {
+        if (!socket)
+            return;
+        socket->write(rest.left(prepared.pieceBytes));
+        if (rest.size() > prepared.pieceBytes)
+            sendPieces(socket, rest.mid(prepared.pieceBytes), prepared);
+        else
+            finishBody(socket, prepared);
+    }));
+}
+
+void FakeHttpServer::finishBody(QTcpSocket *socket, const Answer &prepared)
+{
+    if (!prepared.stall)
+        socket->disconnectFromHost();
 }

@@ -42,6 +42,13 @@ struct FakeHttpResponse {
     std::chrono::milliseconds delay{0};
     // Never answers: the client's own limit has to end the wait.
     bool silent = false;
+    // The body goes out this many bytes at a time, one piece each interval on the server's clock.
+    qsizetype pieceBytes = 0;
+    std::chrono::milliseconds pieceInterval{0};
+    // Only this many bytes of the announced body are sent; then the connection closes, or with
+    // stall it stays open and sends nothing more.
+    qsizetype sendOnly = -1;
+    bool stall = false;
 };
 
 // A plain HTTP/1.1 server on 127.0.0.1 for the fakes of every outside service. A request goes to
@@ -61,6 +68,8 @@ public:
     QUrl url(const QString &path) const;
 
     void route(const QByteArray &method, const QString &path, Handler handler);
+    // Answers every request that no route takes.
+    Handler fallback;
 
     int status = 200;
     QByteArray body;
@@ -90,10 +99,14 @@ private:
     void respond(QTcpSocket *socket, const FakeHttpRequest &request);
     Answer answerFor(const QString &target) const;
     void answer(QTcpSocket *socket, const Answer &prepared);
+    void sendPieces(QPointer<QTcpSocket> socket, QByteArray rest, const Answer &prepared);
+    void finishBody(QTcpSocket *socket, const Answer &prepared);
 
     Clock *m_clock;
     QTcpServer m_server;
     std::vector<Route> m_routes;
     QList<QPointer<QTcpSocket>> m_held;
+    // What each connection has sent so far, until its request is whole.
+    QHash<QTcpSocket *, QByteArray> m_received;
     std::vector<TimerHandle> m_delayed;
 };
