@@ -123,6 +123,10 @@ void AppSession::showRoot()
     m_assets = std::make_unique<ResourceAssetBundle>();
     m_samples = std::make_unique<SampleSongs>(repositories, *m_assets, pdfChartDataDirectoryProvider(m_platform.dataDirectory));
     m_tourLibrary = std::make_unique<TourLibrary>(*m_samples);
+    if (p.backup) {
+        TourLibrary *tour = m_tourLibrary.get();
+        p.backup->backfillTourArt = [tour] { return tour->backfillFirstRunTourArt(); };
+    }
     UpdateNotices *updates = &updateNotices(*root);
     if (!m_setlistReads)
         m_setlistReads = std::make_unique<SetlistReadRecorder>(repositories.settings());

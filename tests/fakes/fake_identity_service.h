@@ -36,6 +36,8 @@ public:
     // Answers the next Google sign-ins take, in order, before the accounts are consulted.
     QList<FakeHttpResponse> nextIdpAnswers;
     int refreshCount() const { return server.requestsTo(QStringLiteral("/v1/token")).size(); }
+    // The account an ID token this service gave out belongs to, as another service checks it.
+    std::optional<QString> uidOfIdToken(const QString &idToken) const;
 
     FakeHttpServer server;
 
@@ -46,7 +48,6 @@ private:
     FakeHttpResponse signInWithCustomToken(const FakeHttpRequest &request);
     FakeHttpResponse signUp(const FakeHttpRequest &request);
     FakeHttpResponse lookup(const FakeHttpRequest &request);
-    std::optional<QString> uidOfIdToken(const QString &idToken) const;
 
     QMap<QString, Account> m_accounts;
     QMap<QString, QString> m_refreshTokens; // token -> uid

@@ -45,8 +45,19 @@ FakeHttpResponse FakeStorageServer::handle(const FakeHttpRequest &request)
     m_log.append(QString::fromUtf8(request.method) + QLatin1Char(' ') + name);
     if (!request.path().startsWith(prefix))
         return refusal(404, QStringLiteral("No such bucket"));
-    if (request.headers.value("authorization") != "Bearer " + acceptedToken.toUtf8())
+    const QByteArray authorization = request.headers.value("authorization");
+    if (!authorization.startsWith("Bearer "))
         return refusal(401, QStringLiteral("Invalid Credentials"));
+    const QString token = QString::fromUtf8(authorization.mid(7));
+    if (userOfToken) {
+        const std::optional<QString> user = userOfToken(token);
+        if (!user)
+            return refusal(401, QStringLiteral("Invalid Credentials"));
+        if (!name.startsWith(QStringLiteral("users/") + *user + QLatin1Char('/')))
+            return refusal(403, QStringLiteral("Permission denied."));
+    } else if (token != acceptedToken) {
+        return refusal(401, QStringLiteral("Invalid Credentials"));
+    }
     if (intercept) {
         if (std::optional<FakeHttpResponse> taken = intercept(request, name))
             return *taken;

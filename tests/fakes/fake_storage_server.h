@@ -30,6 +30,9 @@ public:
     const QString &bucket() const { return m_bucket; }
 
     QString acceptedToken = QStringLiteral("token-1");
+    // When set, any token it names a user for is taken, and only for that user's folder (403
+    // elsewhere), as the bucket's rules allow; acceptedToken then plays no part.
+    std::function<std::optional<QString>(const QString &token)> userOfToken;
     QMap<QString, Object> objects;
     Intercept intercept;
 

@@ -6,6 +6,9 @@
 #include "auth/cloud_launch_wiring.h"
 #include "auth/identity_mirror.h"
 #include "auth/rest_auth_service.h"
+#include "backup/cloud_backup_service.h"
+#include "backup/device_identity.h"
+#include "backup/remote_backup_store.h"
 #include "config/build_info.h"
 #include "common/async/fire_and_forget.h"
 #include "common/errors.h"
@@ -13,6 +16,7 @@
 #include "db/app_database.h"
 #include "db/data_directory.h"
 #include "db/repositories/sqlite_repositories.h"
+#include "db/snapshot/library_snapshot_service.h"
 #include "reference/exit/dock_exit_observer.h"
 #include "repository/local_identity.h"
 #include "settings/chart_font_controller.h"
@@ -32,10 +36,14 @@
 #include "ui/window/desktop_window.h"
 #include "ui/window/desktop_window_placement_controller.h"
 
+#include <QNetworkAccessManager>
+
 StartupProducts::StartupProducts() = default;
 StartupProducts::StartupProducts(StartupProducts &&) noexcept = default;
 StartupProducts &StartupProducts::operator=(StartupProducts &&) noexcept = default;
 StartupProducts::~StartupProducts() = default;
+CloudBackupServices::CloudBackupServices() = default;
+CloudBackupServices::~CloudBackupServices() = default;
 
 namespace {
 
@@ -98,6 +106,44 @@ DockExitObserver::Steps exitSteps(StartupProducts &products)
     return steps;
 }
 
+// With the cloud back end and a store, the backup service backs a signed-in account up on its
+// own, once the launch guard allows unattended work and the band bootstrap has settled.
+std::unique_ptr<CloudBackupServices> startCloudBackups(StartupProducts &products, const StartupInputs &inputs)
+{
+    if (products.auth.rest == nullptr)
+        return nullptr;
+    auto backup = std::make_unique<CloudBackupServices>();
+    backup->network = std::make_unique<QNetworkAccessManager>();
+    backup->store = buildRestBackupStore(*products.auth.service, *backup->network, inputs.clock, inputs.backupStorage);
+    if (!backup->store)
+        return nullptr;
+    backup->identity = std::make_unique<DeviceIdentity>(products.repositories->settings());
+    CloudBackupServices *services = backup.get();
+    auto backfill = [services]() -> Task<int> {
+        if (!services->backfillTourArt)
+            co_return 0;
+        Task<int> backfilling = services->backfillTourArt();
+        co_return co_await backfilling;
+    };
+    const CloudBackupService::Services wiring{*backup->identity, *backup->store, *products.repositories, *products.snapshots,
+                                              *products.unsyncedBands, inputs.clock, backfill};
+    backup->service = inputs.backupScratchRoot.isEmpty() ? std::make_unique<CloudBackupService>(wiring)
+                                                         : std::make_unique<CloudBackupService>(wiring, inputs.backupScratchRoot);
+    CloudLaunchGuard &guard = *products.cloudGuard;
+    BandManager &bands = *products.band.manager;
+    backup->service->bindAuth(
+        *products.auth.service, [&guard](QString uid) { return guard.mayRunUnattended(std::move(uid)); },
+        [&bands] { return bands.bootstrapFromCloud(false); }, [&guard] { guard.reportBackupSettled(); });
+    return backup;
+}
+
+// The guard's automatic backup: the service reports its own outcome, a skip included.
+Task<> backUpForGuard(CloudBackupService &service, QString uid)
+{
+    Task<std::optional<DeviceSnapshotSummary>> backingUp = service.backUpAutomatically(std::move(uid));
+    co_await backingUp;
+}
+
 Task<StartupProducts> runSteps(StartupInputs inputs)
 {
     StartupProducts products;
@@ -124,7 +170,10 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
     products.database = AppDatabase::connect(inputs.dataDirectory, inputs.clock);
     AppDatabase &database = *products.database;
     products.repositories = std::make_unique<SqliteRepositories>(database, inputs.clock, *products.identity);
-    // Joins here: the library snapshot service over the same database.
+    DataDirectory &dataDirectory = inputs.dataDirectory;
+    products.snapshots = std::make_unique<LibrarySnapshotService>(
+        database, inputs.clock, [&dataDirectory] { return dataDirectory.dataDirectory(); },
+        [&dataDirectory] { return dataDirectory.databasePath(); });
     co_await startupStep<void>(QStringLiteral("Database open/migration"), [&] { return openLibrary(database); });
     SettingsRepository &settings = products.repositories->settings();
     const bool offline = products.auth.rest == nullptr;
@@ -160,10 +209,16 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
     products.cloudGuardLifecycle = std::make_unique<CloudGuardLifecycle>(*products.cloudGuard);
     // Joins here: the players.
     placement.listen();
-    // Joins here: the backup service. The automatic backup joins the auth listener and the attended
-    // pass with the backup service; until then it settles at once.
-    products.cloudLaunch = std::make_unique<CloudLaunchWiring>(CloudLaunchWork{
-        auth, *products.cloudGuard, *products.activeBand, *products.activeSync, [&bands] { return bands.bootstrapFromCloud(); }, {}});
+    products.backup = startCloudBackups(products, inputs);
+    std::function<Task<>(QString)> automaticBackup;
+    if (products.backup) {
+        CloudBackupService &backups = *products.backup->service;
+        automaticBackup = [&backups](QString uid) { return backUpForGuard(backups, std::move(uid)); };
+    }
+    products.cloudLaunch = std::make_unique<CloudLaunchWiring>(CloudLaunchWork{auth, *products.cloudGuard, *products.activeBand,
+                                                                               *products.activeSync,
+                                                                               [&bands] { return bands.bootstrapFromCloud(); },
+                                                                               std::move(automaticBackup)});
     wireCloudStores(products, inputs.clock);
     // The players join the exit's steps here.
     products.exitObserver = std::make_unique<DockExitObserver>(exitSteps(products), inputs.clock);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/auth_startup.h"
+#include "backup/production_backup_store.h"
 #include "band/service/band_startup.h"
 #include "common/async/task.h"
 #include "common/observable/stream.h"
@@ -17,20 +18,25 @@ class ActiveSyncController;
 class AppDatabase;
 class ChartFontController;
 class Clock;
+class CloudBackupService;
 class CloudGuardLifecycle;
 class CloudLaunchGuard;
 class CloudLaunchWiring;
 class DataDirectory;
 class DesktopWindow;
+class DeviceIdentity;
 class DesktopWindowPlacementController;
 class DisplayInfo;
 class DockExitObserver;
 class GrpcCloudStores;
 class IncomingLinks;
 class LibraryArtSizeController;
+class LibrarySnapshotService;
 class LocalIdentity;
 class MarketingConsentStore;
 class PreferenceStore;
+class QNetworkAccessManager;
+class RemoteBackupStore;
 class SqliteRepositories;
 class SyncFailedBandsController;
 class SyncNowController;
@@ -56,6 +62,25 @@ struct StartupInputs {
     IncomingLinks *incomingLinks = nullptr;
     // Where the band service talks to; none: the build's (tests pass their fakes').
     std::optional<BandEndpoints> bandEndpoints = std::nullopt;
+    // Where cloud backups are kept; none: the build's (tests pass their fake's).
+    std::optional<BackupStorageLocation> backupStorage = std::nullopt;
+    // Where backups and restores put their snapshot files for a while; empty: the user's
+    // private scratch folder.
+    QString backupScratchRoot = QString();
+};
+
+// Cloud backups of the signed-in account; made only with the cloud back end.
+struct CloudBackupServices {
+    std::unique_ptr<QNetworkAccessManager> network;
+    std::unique_ptr<RemoteBackupStore> store;
+    std::unique_ptr<DeviceIdentity> identity;
+    std::unique_ptr<CloudBackupService> service;
+    // The first-run tour's seeding, once the session has made it: a restore gives the tour songs
+    // their pictures again through it.
+    std::function<Task<int>()> backfillTourArt;
+
+    CloudBackupServices();
+    ~CloudBackupServices();
 };
 
 // The long-lived services the start-up creates, once, for the root view.
@@ -66,6 +91,7 @@ struct StartupProducts {
     std::unique_ptr<DesktopWindowPlacementController> windowPlacement;
     std::unique_ptr<AppDatabase> database;
     std::unique_ptr<SqliteRepositories> repositories;
+    std::unique_ptr<LibrarySnapshotService> snapshots;
     StreamSubscription identityMirror;
     std::unique_ptr<SyncStatusController> syncStatus;
     std::unique_ptr<SyncNowController> syncNow;
@@ -82,6 +108,8 @@ struct StartupProducts {
     BandServices band;
     std::unique_ptr<CloudLaunchGuard> cloudGuard;
     std::unique_ptr<CloudGuardLifecycle> cloudGuardLifecycle;
+    // None without the cloud back end or when the backup store cannot be made.
+    std::unique_ptr<CloudBackupServices> backup;
     std::unique_ptr<CloudLaunchWiring> cloudLaunch;
     // The cloud stores of the REST service; none offline, and then no band syncs.
     std::unique_ptr<GrpcCloudStores> cloudStores;

@@ -1,6 +1,8 @@
 #include "auth/auth_startup.h"
 #include "auth/cloud_launch_guard.h"
 #include "auth/rest_auth_service.h"
+#include "backup/cloud_backup_service.h"
+#include "db/snapshot/library_snapshot_service.h"
 #include "common/errors.h"
 #include "common/log.h"
 #include "config/cloud_endpoints.h"
@@ -13,6 +15,7 @@
 #include "fakes/fake_display_info.h"
 #include "fakes/fake_firestore_server.h"
 #include "fakes/fake_identity_service.h"
+#include "fakes/fake_storage_server.h"
 #include "fakes/memory_preference_store.h"
 #include "fakes/virtual_clock.h"
 #include "repository/local_identity.h"
@@ -23,6 +26,8 @@
 #include "settings/video_position_controller.h"
 #include "settings/video_size.h"
 #include "auth/account/marketing_consent_store.h"
+#include "repository/band_repository.h"
+#include "repository/first_value.h"
 #include "repository/song_repository.h"
 #include "sync/band_sync_engines.h"
 #include "sync/firestore_v1/grpc_status_error.h"
@@ -43,6 +48,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <list>
 
 namespace {
 
@@ -160,7 +166,7 @@ TEST(StartupSequence, AStoredSessionIsTheFirstAuthStateUnlessTheLibraryIsNew)
     EXPECT_EQ(products.identity->uid(), "uid-bo") << "the first auth state is the stored account";
     EXPECT_FALSE(products.identity->isAnonymous());
     EXPECT_TRUE(processEventsUntil([&products] { return products.cloudGuard->state() == CloudGuardState::armed; }));
-    // Bootstrap and backup settle at once until the band and backup services join.
+    // The bootstrap and the backup settle even when their services cannot be reached.
     EXPECT_TRUE(processEventsUntil([&products] {
         return awaitTask(products.repositories->settings().get(QStringLiteral("cloud_guard.pending"))) == QStringLiteral("false");
     }));
@@ -375,4 +381,75 @@ TEST(StartupSequence, TheRestServiceSyncsACloudBandThroughTheFirestoreServer)
     EXPECT_THROW(awaitTask(products.consentStore->readOptIn(QStringLiteral("uid-bo"))), GrpcStatusError)
         << "the shared client takes no call after the exit";
     products.activeSync->clearHooks();
+}
+
+TEST(StartupSequence, ASignInBacksTheLibraryUpAndASecondLibraryRestoresFromIt)
+{
+    QTemporaryDir dir;
+    VirtualClock clock;
+    MemoryPreferenceStore preferences;
+    FakeDesktopWindow window;
+    FakeDisplayInfo displays;
+    FakeIdentityService identity(&clock);
+    FakeStorageServer storage(&clock);
+    storage.userOfToken = [&identity](const QString &token) { return identity.uidOfIdToken(token); };
+    const QString refreshToken =
+        identity.addAccount({QStringLiteral("uid-bo"), false, QStringLiteral("g-bo"), QStringLiteral("bo@example.test")});
+    // A library of its own, signed in to Bo's account from an earlier run, with one song or none.
+    const auto libraryAt = [&](const QString &name, bool withSong) {
+        const QString path = QDir(dir.path()).filePath(name);
+        DataDirectory data = dataDirectoryAt(path);
+        EXPECT_TRUE(RestSessionStore(QDir(path).filePath(QStringLiteral("auth/session.json"))).write(refreshToken, QStringLiteral("uid-bo")));
+        std::unique_ptr<AppDatabase> database = AppDatabase::connect(data, clock);
+        LocalIdentity local;
+        SqliteRepositories repositories(*database, clock, local);
+        awaitTask(repositories.settings().set(QStringLiteral("auth.fresh_container_session_purge_pending"), QStringLiteral("0")));
+        if (withSong) {
+            const Band band = awaitTask(repositories.bands().create(QStringLiteral("Garage"), QStringLiteral("LOCAL1"), QStringLiteral("bo")));
+            awaitTask(repositories.songs().create({.artist = QStringLiteral("The Wires"), .bandId = band.id(), .title = QStringLiteral("Lantern"),
+                                                   .updatedBy = QStringLiteral("bo"), .chordproBody = QStringLiteral("[G]light")}));
+        }
+        awaitTask(database->close());
+        return path;
+    };
+    // The services hold their data directory for the run.
+    std::list<DataDirectory> runs;
+    const auto start = [&](const QString &path) {
+        DataDirectory &data = runs.emplace_back(dataDirectoryAt(path));
+        StartupInputs inputs{data, preferences, clock, window, displays, {}, authOver(identity, clock, FakeIdentityService::kApiKey)};
+        inputs.backupStorage = BackupStorageLocation{storage.base(), storage.bucket()};
+        inputs.backupScratchRoot = QDir(path).filePath(QStringLiteral("scratch"));
+        return awaitTask(buildStageQuire(inputs));
+    };
+    const QString account = QStringLiteral("users/uid-bo/snapshots/account");
+
+    const QString first = libraryAt(QStringLiteral("first"), true);
+    {
+        StartupProducts products = start(first);
+        ASSERT_NE(products.backup, nullptr);
+        EXPECT_TRUE(processEventsUntil([&] { return storage.objects.contains(QStringLiteral("users/uid-bo/snapshots/index.json")); }))
+            << "the sign-in backed the library up on its own";
+        EXPECT_TRUE(processEventsUntil([&products] {
+            return awaitTask(products.repositories->settings().get(QStringLiteral("cloud_guard.pending"))) == QStringLiteral("false");
+        })) << "the guard heard the backup settle";
+        awaitTask(products.database->close());
+    }
+    ASSERT_TRUE(storage.objects.value(account).bytes.startsWith("SQLite format 3"));
+
+    const QString second = libraryAt(QStringLiteral("second"), false);
+    StartupProducts products = start(second);
+    ASSERT_NE(products.backup, nullptr);
+    ASSERT_TRUE(processEventsUntil([&products] { return products.identity->uid() == QStringLiteral("uid-bo"); }));
+    const CloudBackupStatus status = awaitTask(products.backup->service->status(QStringLiteral("uid-bo")));
+    ASSERT_TRUE(status.replacedOnBackup()) << "the first library's backup is another device's";
+    const LibraryRestoreResult restored = awaitTask(products.backup->service->restore(QStringLiteral("uid-bo"), kAccountSlot));
+    EXPECT_TRUE(QFileInfo::exists(restored.safetyCopyPath));
+    const std::vector<Band> bands = awaitTask(firstValue(products.repositories->bands().watchAll()));
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_EQ(bands.front().name(), QStringLiteral("Garage"));
+    const std::vector<Song> songs = awaitTask(firstValue(products.repositories->songs().watchAll(bands.front().id())));
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_EQ(songs.front().title(), QStringLiteral("Lantern"));
+    EXPECT_TRUE(storage.requestLog().filter(QStringLiteral("users/uid-bo/")).size() == storage.requestLog().size());
+    awaitTask(products.database->close());
 }
