@@ -60,15 +60,17 @@ void HomeGate::advance(FirstRunPhase next)
         m_phase.set(next);
 }
 
-Task<bool> HomeGate::isVirginInstall()
+// Reads only the gate's services after each wait, and only while the gate lives.
+Task<bool> HomeGate::isVirginInstall(std::shared_ptr<bool> alive)
 {
-    if (co_await m_services.settings.getBool(kTourSeeded) == true)
+    const Services services = m_services;
+    if (co_await services.settings.getBool(kTourSeeded) == true || !*alive)
         co_return false;
-    if (co_await m_services.settings.get(kActiveBandId))
+    if (co_await services.settings.get(kActiveBandId) || !*alive)
         co_return false;
-    if (co_await m_services.settings.getBool(kWelcomeDone) == true)
+    if (co_await services.settings.getBool(kWelcomeDone) == true || !*alive)
         co_return false;
-    const std::vector<Band> bands = co_await firstValue(m_services.bands.watchAll());
+    const std::vector<Band> bands = co_await firstValue(services.bands.watchAll());
     co_return bands.empty();
 }
 
@@ -76,7 +78,7 @@ Task<> HomeGate::decide(std::shared_ptr<bool> alive)
 {
     bool virgin = false;
     try {
-        virgin = co_await isVirginInstall();
+        virgin = co_await isVirginInstall(alive);
     } catch (...) {
         logDebug(QStringLiteral("First-run virgin-install check failed: ") + errorWithStack(std::current_exception()));
     }

@@ -66,7 +66,7 @@ public:
 
 private:
     Task<> decide(std::shared_ptr<bool> alive);
-    Task<bool> isVirginInstall();
+    Task<bool> isVirginInstall(std::shared_ptr<bool> alive);
     Task<> welcome(std::shared_ptr<bool> alive);
     Task<> prepareLibrary(std::shared_ptr<bool> alive);
     Task<> upgradeTourContentNow();
