@@ -49,9 +49,19 @@ QDateTime timeFromSeconds(qint64 seconds)
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
+SystemClock::SystemClock()
+{
+    m_monotonic.start();
+}
+
 qint64 SystemClock::nowUtcMillis() const
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+qint64 SystemClock::monotonicMicros() const
+{
+    return m_monotonic.nsecsElapsed() / 1000;
 }
 
 namespace {

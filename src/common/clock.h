@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QtGlobal>
 #include <chrono>
 #include <functional>
@@ -33,6 +34,10 @@ public:
     // Wall time in UTC milliseconds since the epoch.
     virtual qint64 nowUtcMillis() const = 0;
 
+    // Microseconds on a clock that only moves forward (never with the wall clock), from an
+    // arbitrary origin: for measuring durations, tempos and animations.
+    virtual qint64 monotonicMicros() const = 0;
+
     // Runs the callback once after the delay.
     virtual TimerHandle singleShot(std::chrono::milliseconds delay, std::function<void()> callback) = 0;
 
@@ -52,7 +57,13 @@ QDateTime timeFromSeconds(qint64 seconds);
 // The real clock: system time and Qt timers on the calling thread's event loop.
 class SystemClock final : public Clock {
 public:
+    SystemClock();
+
     qint64 nowUtcMillis() const override;
+    qint64 monotonicMicros() const override;
     TimerHandle singleShot(std::chrono::milliseconds delay, std::function<void()> callback) override;
     TimerHandle periodic(std::chrono::milliseconds interval, std::function<void()> callback) override;
+
+private:
+    QElapsedTimer m_monotonic;
 };

@@ -44,3 +44,25 @@ TEST(Clock, WholeSecondsTruncateAndLocalTimeMatches)
     clock.setNow(-1);
     EXPECT_EQ(clock.nowUtcSeconds(), -1);
 }
+
+TEST(Clock, TheMonotonicReadingMovesOnlyForward)
+{
+    VirtualClock clock(5'000);
+    const qint64 start = clock.monotonicMicros();
+    auto timer = clock.singleShot(40ms, [&] { EXPECT_EQ(clock.monotonicMicros() - start, 40'000); });
+    clock.advance(100ms);
+    EXPECT_EQ(clock.monotonicMicros() - start, 100'000);
+    // A wall clock set back (or forward) by the user moves no monotonic time.
+    clock.setNow(1'000);
+    EXPECT_EQ(clock.monotonicMicros() - start, 100'000);
+    clock.advance(1ms);
+    EXPECT_EQ(clock.monotonicMicros() - start, 101'000);
+
+    SystemClock system;
+    qint64 previous = system.monotonicMicros();
+    for (int i = 0; i < 1000; ++i) {
+        const qint64 now = system.monotonicMicros();
+        ASSERT_GE(now, previous);
+        previous = now;
+    }
+}

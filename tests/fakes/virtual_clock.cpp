@@ -39,6 +39,7 @@ void VirtualClock::advance(std::chrono::milliseconds by)
         if (next == m_timers.end() || (*next)->due > target)
             break;
         std::shared_ptr<Timer> timer = *next;
+        m_monotonicMicros += std::max<qint64>(0, timer->due - m_now) * 1000;
         m_now = timer->due;
         if (timer->interval > 0) {
             timer->due += timer->interval;
@@ -49,6 +50,7 @@ void VirtualClock::advance(std::chrono::milliseconds by)
         auto callback = timer->callback; // the callback may cancel its own timer
         callback();
     }
+    m_monotonicMicros += std::max<qint64>(0, target - m_now) * 1000;
     m_now = target;
 }
 

@@ -6,11 +6,13 @@
 #include <vector>
 
 // A clock on virtual time: timers fire only when the test advances time, in due order.
+// The monotonic reading moves only with advance(); setNow() jumps the wall clock alone.
 class VirtualClock final : public Clock {
 public:
     explicit VirtualClock(qint64 startUtcMillis = 1'700'000'000'000);
 
     qint64 nowUtcMillis() const override { return m_now; }
+    qint64 monotonicMicros() const override { return m_monotonicMicros; }
     TimerHandle singleShot(std::chrono::milliseconds delay, std::function<void()> callback) override;
     TimerHandle periodic(std::chrono::milliseconds interval, std::function<void()> callback) override;
 
@@ -31,6 +33,7 @@ private:
     TimerHandle schedule(qint64 delay, qint64 interval, std::function<void()> callback);
 
     qint64 m_now;
+    qint64 m_monotonicMicros = 0;
     quint64 m_nextSequence = 0;
     std::vector<std::shared_ptr<Timer>> m_timers;
 };
