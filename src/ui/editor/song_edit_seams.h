@@ -1,18 +1,13 @@
 #pragma once
 
 #include "common/async/task.h"
+#include "ui/key_tempo/model/tempo_dialog_result.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
 class QWidget;
-
-// What the tempo dialog answers: the beats per minute and the chosen time signature.
-struct TempoDialogResult {
-    int bpm = 0;
-    QString timeSignature;
-};
 
 // The song editor's import, autofill, attachment and look-up operations; the page binds its keys,
 // pills and buttons to them.

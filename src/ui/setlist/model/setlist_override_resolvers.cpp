@@ -2,6 +2,7 @@
 
 #include "chordpro/chord_pro_song.h"
 #include "common/text.h"
+#include "metronome/beat_clock.h"
 #include "ui/setlist/model/setlist_play_context.h"
 
 #include <algorithm>
@@ -86,9 +87,5 @@ QString resolveTimeSignature(const ChordProSong &chart)
 
 int resolveBeatsPerBar(const ChordProSong &chart)
 {
-    const QString signature = resolveTimeSignature(chart);
-    const qsizetype slash = signature.indexOf(QLatin1Char('/'));
-    const std::optional<qint64> beats = parseIntText(trimTextView(QStringView(signature).left(slash < 0 ? signature.size() : slash)));
-    const bool fits = beats && *beats >= std::numeric_limits<int>::min() && *beats <= std::numeric_limits<int>::max();
-    return fits ? static_cast<int>(*beats) : 4;
+    return beatsPerBarFromTimeSignature(resolveTimeSignature(chart));
 }
