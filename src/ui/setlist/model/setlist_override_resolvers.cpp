@@ -6,7 +6,6 @@
 #include "ui/setlist/model/setlist_play_context.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
