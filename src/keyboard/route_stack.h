@@ -31,6 +31,8 @@ public:
     virtual bool isRouteCurrent(const QWidget *view) const = 0;
     // The view is inside one of the open routes.
     virtual bool isInRoute(const QWidget *view) const = 0;
+    // Another page stands over the view's route; dialogs above it do not count.
+    virtual bool isCoveredByPage(const QWidget *view) const = 0;
     // Guards the route that holds `page`; the guard ends when `page` is destroyed.
     virtual void setPopGuard(QWidget *page, PopGuard guard) = 0;
 

@@ -204,6 +204,10 @@ void ChartControlRow::setConfig(Config config)
         }
         m_rightLayout->addWidget(m_saveButton);
     }
+    if (config.trailing) {
+        if (QWidget *trailing = config.trailing(m_right))
+            m_rightLayout->addWidget(trailing);
+    }
     // Shown now rather than when the layout gets round to it, so the row is measured with them.
     for (QHBoxLayout *layout : {m_pillLayout, m_rightLayout}) {
         for (int i = 0; i < layout->count(); ++i) {

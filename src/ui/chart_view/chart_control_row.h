@@ -55,6 +55,7 @@ public:
         std::optional<Sequence> sequence;
         std::optional<Steppers> steppers;
         std::optional<Save> save; // none in a set
+        std::function<QWidget *(QWidget *parent)> trailing; // the metronome toggle
     };
 
     // The room the pills keep beside the controls; with less, the controls take a line of their own.

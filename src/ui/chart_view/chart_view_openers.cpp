@@ -13,6 +13,7 @@
 #include "ui/desktop/file_dialog_platform.h"
 #include "ui/desktop/file_dialogs.h"
 #include "ui/editor/song_edit_screen.h"
+#include "ui/key_tempo/key_tempo_dialogs.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/page_stack.h"
 #include "ui/shell/shell_keyboard.h"
@@ -36,7 +37,10 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
     const AppTheme theme = buildAppTheme(app.theme.value());
     FileDialogs *fileDialogs = media.files;
     ChartViewSeams seams;
-    seams.openEditor = [app, &localEdit, theme, media](Song song) -> Task<> {
+    const KeyTempoDialogHost dialogs{root.pages(), root.pages(), app.keys, app.clock, app.repositories.settings()};
+    seams.showKeyDialog = keyDialogOpener(dialogs);
+    seams.showTempoDialog = tempoDialogOpener(dialogs);
+    seams.openEditor = [app, &localEdit, theme, media, dialogs](Song song) -> Task<> {
         AppRoot &root = app.root;
         SongEditScreen::Services services{shortcutServices(app),
                                           root.pages(),
@@ -51,7 +55,7 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
                                           app.tour,
                                           theme,
                                           ChordProReferenceLinks::standard(),
-                                          {},
+                                          SongEditSeams{keyDialogOpener(dialogs), tempoDialogOpener(dialogs)},
                                           media.spotify,
                                           media.youtube,
                                           media.art,

@@ -14,6 +14,7 @@
 #include "keyboard/message_bar_host.h"
 #include "keyboard/route_stack.h"
 #include "keyboard/shortcut_tooltip.h"
+#include "metronome/metronome_host.h"
 #include "menu/menu_services.h"
 #include "repository/input_limits.h"
 #include "repository/local_identity.h"
@@ -25,10 +26,15 @@
 #include "ui/chart/chord_pro_view.h"
 #include "ui/chart_view/chart_control_row.h"
 #include "ui/chart_view/model/transpose_capo_save.h"
+#include "ui/autoscroll/autoscroll_transport_pill.h"
+#include "ui/autoscroll/chart_gesture_layer.h"
+#include "ui/autoscroll/model/chart_autoscroller.h"
 #include "ui/chart_view/top_bar_title.h"
 #include "ui/chords/chord_diagram_icon.h"
 #include "ui/chords/chord_help_panel.h"
 #include "ui/library/tiles/library_empty_state.h"
+#include "ui/metronome/metronome_overlay.h"
+#include "ui/metronome/metronome_toggle.h"
 #include "ui/menu/global_menu_button.h"
 #include "ui/setlist/model/setlist_override_resolvers.h"
 #include "ui/settings/settings_command.h"
@@ -51,6 +57,8 @@ namespace {
 constexpr auto kSaveFailedMessage = "Couldn't save your change.";
 constexpr auto kNoKeyInSet = "No key set on this song - this set's transpose won't be remembered. Tap to set the key.";
 constexpr auto kNoKeyOutsideSet = "No key set on this song - Transpose still saves into the chart, but no Key will be recorded. Tap to set the key.";
+// The metronome toggle at the end of the control row.
+constexpr IconButtonStyle kMetronomeToggleStyle{36, 26, 6};
 // Room below the chart for the metronome and the transport pill.
 const QMarginsF kChartInsets{16, 8, 16, 88};
 
@@ -155,6 +163,7 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
     m_chartStack->insertWidget(chartPage, m_chart);
     m_chartLayout->addWidget(m_chartStack, 1);
     column->addWidget(m_chartArea, 1);
+    buildMetronomeAndAutoscroll();
 
     ScreenShortcuts::Options options;
     options.screenName = QString::fromLatin1(kScreenName);
@@ -166,10 +175,7 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
     options.actions.set(IntentKind::Cancel, Action::run([this] { m_notes->cancelReanchorPick(); }, [this] { return m_notes->pickActive(); }));
     options.restoreFocus = [this] { setFocus(); };
     m_shortcuts = new ScreenShortcuts(this, std::move(options), m_services.shortcuts);
-    connect(&m_services.shortcuts.routes, &RouteStack::topRouteChanged, this, [this] {
-        if (m_services.shortcuts.routes.isRouteCurrent(this))
-            setFocus();
-    });
+    connect(&m_services.shortcuts.routes, &RouteStack::topRouteChanged, this, [this] { onRouteChanged(); });
     if (m_services.bandScope != nullptr)
         m_bandScopeSubscription = m_services.bandScope->subscribe([this](const BandScope &) { refresh(); });
 
@@ -177,11 +183,17 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
     m_playthrough.initLibrarySequence(std::move(arguments.librarySequence),
                                       [songs = &m_services.repositories.songs()](QString id) { return songs->getById(std::move(id)); });
     fireAndForget(loadSettings(this), QStringLiteral("chart view settings"));
+    fireAndForget(m_metronome->loadMetronomeSettings(), QStringLiteral("metronome settings"));
     refresh();
 }
 
 ChartViewScreen::~ChartViewScreen()
 {
+    // The gestures, the metronome's views and the pill's feed go before what they reach.
+    delete m_gestures;
+    delete m_metronomeOverlay;
+    m_transport = Subscription();
+    m_autoscroller.reset();
     m_rowWatcher.disposeSongRowWatch();
     m_services.shortcuts.registry.unregisterScreen(QString::fromLatin1(kScreenName), this);
     m_textSize.flush();
@@ -201,6 +213,9 @@ int ChartViewScreen::windowWidth() const
 
 void ChartViewScreen::enterSong(const Song &song, const std::optional<SetlistEntry> &entry)
 {
+    m_metronome->stopMetronome();
+    m_autoscroller->stop();
+    fireAndForget(m_autoscroller->loadFor(song, m_services.repositories.songs()), QStringLiteral("autoscroll speed"));
     m_model.enterSong(song, entry);
     m_purgeHandled = false;
     m_rowWatcher.watchSongRow(song.id());
@@ -436,7 +451,11 @@ Task<> ChartViewScreen::runTempoDialog(QPointer<ChartViewScreen> page)
     const std::optional<qint64> ownTempo = resolveEffectiveTempo(nullptr, page->m_model.song(), page->m_model.storedChart());
     Task<std::optional<TempoDialogResult>> dialog = page->m_services.seams.showTempoDialog(page, ownTempo, time);
     const std::optional<TempoDialogResult> result = co_await dialog;
-    if (!result || !page)
+    if (!page)
+        co_return;
+    // The dialog may have changed flash on beat.
+    fireAndForget(page->m_metronome->reloadFlashEnabled(), QStringLiteral("metronome flash"));
+    if (!result)
         co_return;
     SongChanges changes;
     changes.tempo = static_cast<qint64>(result->bpm);
@@ -561,6 +580,11 @@ void ChartViewScreen::setTextSize(double size)
         refresh();
 }
 
+void ChartViewScreen::toggleFlash()
+{
+    m_metronome->toggleFlash();
+}
+
 void ChartViewScreen::jumpChart(bool toEnd)
 {
     QScrollBar *bar = m_chart->verticalScrollBar();
@@ -608,6 +632,7 @@ ChartPageFacts ChartViewScreen::facts() const
     facts.notesShown = m_switches.notes;
     facts.chordHelpShown = m_switches.chordHelp;
     facts.unanchoredNotes = m_notes->orphanCount();
+    facts.metronomeRunning = m_metronome->on();
     const SongSummary summary = m_model.song().toSummary();
     facts.hasSpotifyLink = hasReferenceLink(summary.spotifyUrl());
     facts.hasYoutubeLink = hasReferenceLink(summary.youtubeUrl());
@@ -646,13 +671,18 @@ void ChartViewScreen::run(ChartAction action)
     case ChartAction::openTempoDialog: openTempoDialog(); break;
     case ChartAction::jumpToTop: jumpChart(false); break;
     case ChartAction::jumpToBottom: jumpChart(true); break;
+    case ChartAction::toggleMetronome: m_metronome->toggleMetronome(); break;
+    case ChartAction::toggleFlash: toggleFlash(); break;
+    case ChartAction::toggleAutoscroll: m_autoscroller->toggle(); break;
+    case ChartAction::autoscrollSlower: m_autoscroller->nudge(ChartAutoscroller::kSlowerFactor); break;
+    case ChartAction::autoscrollFaster: m_autoscroller->nudge(ChartAutoscroller::kFasterFactor); break;
     case ChartAction::previousSong: m_playthrough.goPrevious(); break;
     case ChartAction::nextSong: m_playthrough.goNext(); break;
     case ChartAction::openBandMenu:
         if (m_services.shortcuts.menu != nullptr)
             m_services.shortcuts.menu->band.open(this);
         break;
-    // The players, the metronome, autoscroll, notes, print and export join through their own pages.
+    // The players and print join through their own pages.
     default: break;
     }
 }
@@ -891,6 +921,9 @@ void ChartViewScreen::refresh()
     }
     if (!now.inSet)
         row.save = ChartControlRow::Save{now.transposeCapoDirty, [page] { if (page) page->saveTransposeCapo(); }};
+    row.trailing = [page](QWidget *parent) -> QWidget * {
+        return page ? buildMetronomeToggle(*page->m_metronome, {page->m_services.theme.scheme.primary, std::nullopt, kMetronomeToggleStyle}, parent) : nullptr;
+    };
     m_controlRow->setConfig(std::move(row));
     refreshChartArea();
     if (m_shortcuts != nullptr)
@@ -988,6 +1021,122 @@ void ChartViewScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     refresh();
+}
+
+bool ChartViewScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_chartArea && event->type() == QEvent::Resize)
+        placePill();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Metronome and autoscroll ---------------------------------------------------------------------
+
+void ChartViewScreen::buildMetronomeAndAutoscroll()
+{
+    const QPointer<ChartViewScreen> page(this);
+    MetronomeHost::Hooks hooks{m_services.repositories.settings(),
+                               [page] { return page ? page->effectiveTempo() : std::nullopt; },
+                               [page] { return page ? resolveBeatsPerBar(page->m_model.storedChart()) : 4; },
+                               [page](const QString &message) {
+                                   if (page)
+                                       page->m_services.messages.showMessage(message);
+                               },
+                               [page] {
+                                   if (!page)
+                                       return;
+                                   if (page->m_metronomeOverlay != nullptr)
+                                       page->m_metronomeOverlay->refresh();
+                                   if (page->m_chart != nullptr)
+                                       page->refresh();
+                               }};
+    m_metronome = std::make_unique<MetronomeHost>(std::move(hooks));
+    MetronomeOverlay::Options overlay;
+    overlay.edgeGlow = true;
+    overlay.pausable = true;
+    overlay.onTap = [page] {
+        if (page)
+            page->toggleFlash();
+    };
+    overlay.onDoubleTap = [page] {
+        if (page)
+            page->m_metronome->togglePause();
+    };
+    DockFootprint &dock = m_services.dock != nullptr ? *m_services.dock : m_noDock;
+    m_metronomeOverlay = new MetronomeOverlay(m_chartArea, *m_metronome, dock, m_services.clock, m_services.theme, std::move(overlay));
+
+    m_scrollPosition.setArea(m_chart);
+    m_autoscroller = std::make_unique<ChartAutoscroller>(m_scrollPosition, m_services.repositories.settings(), m_services.clock);
+    AutoscrollTransportPill::Config pill;
+    pill.onToggle = [page] {
+        if (page)
+            page->m_autoscroller->toggle();
+    };
+    pill.onFaster = [page] {
+        if (page)
+            page->m_autoscroller->nudge(ChartAutoscroller::kFasterFactor);
+    };
+    pill.onSlower = [page] {
+        if (page)
+            page->m_autoscroller->nudge(ChartAutoscroller::kSlowerFactor);
+    };
+    pill.wholeSongFits = m_chartFits;
+    m_pill = new AutoscrollTransportPill(std::move(pill), m_services.theme, m_chartArea);
+    m_chartArea->installEventFilter(this);
+    m_transport = m_autoscroller->transport().subscribe([page](const AutoscrollTransport &transport) {
+        if (page)
+            page->m_pill->setState(transport.playing, page->m_chartFits);
+    });
+
+    ChartGestureLayer::Options gestures;
+    gestures.currentScale = [page] { return page ? page->m_textSize.effective(page->windowWidth()) : 0.0; };
+    gestures.onScale = [page](double size) {
+        if (page)
+            page->setTextSize(size);
+    };
+    gestures.scaleStep = ChartTextSize::kStep;
+    gestures.onFitsChanged = [page](bool fits) {
+        if (!page)
+            return;
+        page->m_chartFits = fits;
+        page->m_pill->setState(page->m_autoscroller->playing(), fits);
+    };
+    gestures.onUserDrag = [page] {
+        if (page)
+            page->m_autoscroller->handleUserDrag();
+    };
+    gestures.onSwipePrevious = [page] {
+        if (page && page->m_playthrough.hasPrevious())
+            page->m_playthrough.goPrevious();
+    };
+    gestures.onSwipeNext = [page] {
+        if (page && page->m_playthrough.hasNext())
+            page->m_playthrough.goNext();
+    };
+    m_gestures = new ChartGestureLayer(m_chart, std::move(gestures));
+}
+
+void ChartViewScreen::placePill()
+{
+    if (m_pill == nullptr || m_chartArea == nullptr)
+        return;
+    m_pill->move(m_chartArea->width() - m_pill->width() - kPillMarginPx, m_chartArea->height() - m_pill->height() - kPillMarginPx);
+    m_pill->raise();
+}
+
+// A page pushed over this one stops the metronome (a dialog leaves it running); back on top, the
+// page takes the focus and reads the count-in again, which the settings may have changed.
+void ChartViewScreen::onRouteChanged()
+{
+    RouteStack &routes = m_services.shortcuts.routes;
+    if (routes.isCoveredByPage(this)) {
+        m_metronome->stopMetronome();
+        return;
+    }
+    if (routes.isRouteCurrent(this)) {
+        setFocus();
+        fireAndForget(m_metronome->loadCountInMeasures(), QStringLiteral("metronome count-in"));
+    }
 }
 
 void ChartViewScreen::showEvent(QShowEvent *event)

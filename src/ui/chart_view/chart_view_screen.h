@@ -3,6 +3,8 @@
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
 #include "common/observable/value_holder.h"
+#include "metronome/dock_footprint.h"
+#include "ui/autoscroll/scroll_area_position.h"
 #include "keyboard/screen_shortcuts.h"
 #include "ui/chart_view/chart_view_notes.h"
 #include "ui/chart_view/chart_view_seams.h"
@@ -25,6 +27,11 @@
 #include <optional>
 
 class AppTopBar;
+class AutoscrollTransportPill;
+class ChartAutoscroller;
+class ChartGestureLayer;
+class MetronomeHost;
+class MetronomeOverlay;
 class ChartControlRow;
 class ChordHelpPanel;
 class ChordProView;
@@ -80,7 +87,10 @@ public:
         FileDialogs *fileDialogs = nullptr;          // none: export offers nothing
         std::optional<SettingsDialogServices> settings; // F9; none: not offered
         ChartViewSeams seams;
+        DockFootprint *dock = nullptr; // none: no docked player
     };
+    // The transport pill's distance from the chart area's bottom right corner.
+    static constexpr int kPillMarginPx = 12;
 
     ChartViewScreen(ChartViewArguments arguments, Services services, QWidget *parent = nullptr);
     ~ChartViewScreen() override;
@@ -94,6 +104,11 @@ public:
     ChordHelpPanel *chordHelpPanel() const { return m_chordHelp; }
     ChartViewNotes &notes() { return *m_notes; }
     ChartControlRow *controlRow() const { return m_controlRow; }
+    MetronomeHost &metronome() { return *m_metronome; }
+    MetronomeOverlay *metronomeOverlay() const { return m_metronomeOverlay; }
+    ChartAutoscroller &autoscroller() { return *m_autoscroller; }
+    AutoscrollTransportPill *transportPill() const { return m_pill; }
+    ChartGestureLayer *gestureLayer() const { return m_gestures; }
     AppTopBar *topBar() const { return m_topBar; }
     bool canEdit() const override;
 
@@ -117,11 +132,14 @@ public:
     void edit();
     void openKeyDialog();
     void openTempoDialog();
+    void toggleFlash();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Keeps the transport pill in the chart area's corner as the area changes size.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // SetlistPlaythroughHost
@@ -158,6 +176,9 @@ private:
     void jumpChart(bool toEnd);
     void scrollChordHelp(int direction);
     void showFailure(const std::exception_ptr &error);
+    void buildMetronomeAndAutoscroll();
+    void placePill();
+    void onRouteChanged();
 
     // Runs the interaction with rows held; a failure is logged and shown, never passed on.
     static Task<> guardedInteraction(QPointer<ChartViewScreen> page, QString what, std::function<Task<>()> action);
@@ -193,6 +214,15 @@ private:
     ChordHelpPanel *m_chordHelp = nullptr;
     ScreenShortcuts *m_shortcuts = nullptr;
     Subscription m_bandScopeSubscription;
+    NoDockFootprint m_noDock;
+    std::unique_ptr<MetronomeHost> m_metronome;
+    MetronomeOverlay *m_metronomeOverlay = nullptr;
+    ScrollAreaPosition m_scrollPosition;
+    std::unique_ptr<ChartAutoscroller> m_autoscroller;
+    AutoscrollTransportPill *m_pill = nullptr;
+    ChartGestureLayer *m_gestures = nullptr;
+    bool m_chartFits = true;
+    Subscription m_transport;
 };
 
 // Pushes the chart page full-screen and completes once it has closed.

@@ -13,12 +13,23 @@
 #include "ui/chart_view/chart_view_openers.h"
 #include "ui/desktop/file_dialogs.h"
 #include "ui/editor/song_edit_screen.h"
+#include "ui/key_tempo/key_tempo_dialogs.h"
 #include "ui/library/batch_import_dialogs.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/page_stack.h"
 #include "ui/shell/shell_keyboard.h"
 #include "ui/shell/shell_message_bar.h"
 #include "ui/theme/app_theme.h"
+
+namespace {
+
+SongEditSeams keyTempoSeams(const AppScreenContext &app)
+{
+    const KeyTempoDialogHost dialogs{app.root.pages(), app.root.pages(), app.keys, app.clock, app.repositories.settings()};
+    return SongEditSeams{keyDialogOpener(dialogs), tempoDialogOpener(dialogs)};
+}
+
+} // namespace
 
 AppSongOpeners::AppSongOpeners(const AppScreenContext &app, Media media)
     : m_app(app), m_media(media), m_pdfReader(std::make_unique<PopplerPdfReader>()),
@@ -68,7 +79,7 @@ void AppSongOpeners::openEditor(PageContext context, SongEditArguments arguments
                                       m_app.tour,
                                       buildAppTheme(m_app.theme.value()),
                                       ChordProReferenceLinks::standard(),
-                                      {},
+                                      keyTempoSeams(m_app),
                                       m_media.spotify,
                                       m_media.youtube,
                                       m_media.art,

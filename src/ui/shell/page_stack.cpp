@@ -120,6 +120,12 @@ bool PageStack::isCurrent(const QWidget *widget) const
     return !m_routes.empty() && m_routes.back().route.widget == widget;
 }
 
+bool PageStack::isCoveredByPage(const QWidget *view) const
+{
+    QWidget *page = topPage();
+    return isInRoute(view) && page != nullptr && page != view && !page->isAncestorOf(view);
+}
+
 QWidget *PageStack::topPage() const
 {
     for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it) {

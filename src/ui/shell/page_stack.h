@@ -53,6 +53,7 @@ public:
     void popRouteOf(QWidget *view) override;
     bool isRouteCurrent(const QWidget *view) const override;
     bool isInRoute(const QWidget *view) const override;
+    bool isCoveredByPage(const QWidget *view) const override;
     void setPopGuard(QWidget *page, PopGuard guard) override;
 
     void openModal(QWidget *panel, Options options) override;

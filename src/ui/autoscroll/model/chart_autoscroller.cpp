@@ -118,12 +118,13 @@ void ChartAutoscroller::onFrame(std::chrono::microseconds elapsed)
     m_lastElapsed = elapsed;
     if (const std::optional<double> ratio = m_position.devicePixelRatio())
         m_devicePixelRatio = *ratio;
-    const double maxExtent = m_position.maxExtent();
+    // A chart that shrank until it fits ends here too, at 0.
+    const double maxExtent = std::max(m_position.maxExtent(), 0.0);
     if (m_position.offset() != m_lastWrittenOffset)
         m_exactOffset = m_position.offset();
-    m_exactOffset = std::clamp(m_exactOffset + maxExtent / seconds() * dt, 0.0, std::max(maxExtent, 0.0));
+    m_exactOffset = std::clamp(m_exactOffset + maxExtent / seconds() * dt, 0.0, maxExtent);
     const bool atEnd = m_exactOffset >= maxExtent;
-    const double target = atEnd ? maxExtent : std::clamp(snapScrollOffsetToDevicePixels(m_exactOffset, m_devicePixelRatio), 0.0, std::max(maxExtent, 0.0));
+    const double target = atEnd ? maxExtent : std::clamp(snapScrollOffsetToDevicePixels(m_exactOffset, m_devicePixelRatio), 0.0, maxExtent);
     if (target != m_position.offset())
         m_position.jumpTo(target);
     // What the position holds: a coarser position must not read as someone else's move next frame.
