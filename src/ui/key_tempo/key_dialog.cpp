@@ -3,17 +3,21 @@
 #include "ui/key_tempo/key_tempo_panel.h"
 #include "ui/key_tempo/model/key_dialog_model.h"
 #include "ui/widgets/flat_toggle.h"
+#include "ui/widgets/sized_font.h"
 #include "ui/widgets/stepper_control.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <cmath>
 #include <memory>
 
 namespace {
 
 constexpr qreal kKeyValueWidthPx = 76;
 constexpr qreal kKeyValueFontPx = 30;
+constexpr qreal kKeyValueSparePx = 8;
 constexpr int kModeToggleGapPx = 8;
 
 // The dialog's model and the two views that show it.
@@ -60,7 +64,9 @@ Task<std::optional<QString>> showKeyDialog(KeyTempoDialogHost host, std::optiona
     stepper.incrementTooltip = QStringLiteral("Key up");
     stepper.decrementKeys = QStringLiteral("-");
     stepper.incrementKeys = QStringLiteral("+");
-    stepper.valueWidth = kKeyValueWidthPx;
+    // The widest key, "A#m", fits whatever the font: 76 where it does.
+    const QFontMetricsF widest(sizedFont(body->font(), kKeyValueFontPx, QFont::DemiBold));
+    stepper.valueWidth = std::max(kKeyValueWidthPx, std::ceil(widest.horizontalAdvance(QStringLiteral("A#m"))) + kKeyValueSparePx);
     stepper.valueFontSize = kKeyValueFontPx;
     stepper.valueFontWeight = QFont::DemiBold;
     view->stepper = new StepperControl(std::move(stepper), body);
