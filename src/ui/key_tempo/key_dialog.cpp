@@ -82,10 +82,10 @@ Task<std::optional<QString>> showKeyDialog(KeyTempoDialogHost host, std::optiona
     view->mode->setObjectName(QStringLiteral("keyModeToggle"));
     column->addWidget(view->mode, 0, Qt::AlignHCenter);
 
-    KeyTempoPanelSpec spec;
-    spec.title = QStringLiteral("Key");
-    spec.body = body;
-    spec.onKey = [view](const QKeyEvent &event) {
+    KeyTempoPanelContent content;
+    content.title = QStringLiteral("Key");
+    content.body = body;
+    content.onKey = [view](const QKeyEvent &event) {
         const std::optional<KeyDialogKey> key = keyDialogKeyFor(event.key(), event.modifiers());
         if (!key)
             return false;
@@ -93,7 +93,7 @@ Task<std::optional<QString>> showKeyDialog(KeyTempoDialogHost host, std::optiona
         view->refresh();
         return true;
     };
-    Task<bool> dialog = runKeyTempoPanel(host, std::move(spec));
+    Task<bool> dialog = runKeyTempoPanel(host, std::move(content));
     const bool saved = co_await dialog;
     if (!saved)
         co_return std::nullopt;

@@ -15,13 +15,13 @@
 #include <QPushButton>
 #include <memory>
 
-Task<bool> runKeyTempoPanel(KeyTempoDialogHost host, KeyTempoPanelSpec spec)
+Task<bool> runKeyTempoPanel(KeyTempoDialogHost host, KeyTempoPanelContent content)
 {
     DialogOutcome<bool> outcome;
     ModalLayerHost *layers = &host.dialogs;
-    auto *panel = new AlertDialogPanel(spec.title, spec.body);
-    if (spec.width)
-        panel->setFixedWidth(*spec.width);
+    auto *panel = new AlertDialogPanel(content.title, content.body);
+    if (content.width)
+        panel->setFixedWidth(*content.width);
     auto handler = std::make_shared<Subscription>();
     auto finish = [layers, panel, outcome, handler](bool saved) {
         if (outcome.isComplete())
@@ -30,7 +30,7 @@ Task<bool> runKeyTempoPanel(KeyTempoDialogHost host, KeyTempoPanelSpec spec)
         outcome.complete(saved);
         layers->closeModal(panel);
     };
-    const std::function<bool()> canSave = spec.canSave;
+    const std::function<bool()> canSave = content.canSave;
     DialogActionsOptions actions;
     actions.confirmLabel = QStringLiteral("Save (Enter)");
     actions.confirmTooltip = QStringLiteral("Save");
@@ -48,8 +48,8 @@ Task<bool> runKeyTempoPanel(KeyTempoDialogHost host, KeyTempoPanelSpec spec)
     save->setObjectName(QStringLiteral("saveButton"));
     buttons->addWidget(save);
     panel->setActions(row);
-    if (spec.onSaveButton)
-        spec.onSaveButton(save);
+    if (content.onSaveButton)
+        content.onSaveButton(save);
 
     KeyboardDialogBindings::Options keys;
     keys.onCancel = actions.onCancel;
@@ -59,7 +59,7 @@ Task<bool> runKeyTempoPanel(KeyTempoDialogHost host, KeyTempoPanelSpec spec)
     KeyboardDialogBindings *bindings = KeyboardDialogBindings::install(panel, std::move(keys));
     const RouteStack *routes = &host.routes;
     QPointer<QWidget> shown(panel);
-    *handler = host.keys.addHandler([shown, routes, onKey = std::move(spec.onKey)](const QKeyEvent &event) {
+    *handler = host.keys.addHandler([shown, routes, onKey = std::move(content.onKey)](const QKeyEvent &event) {
         if (!shown || event.type() != QEvent::KeyPress || !shown->isVisible() || !routes->isRouteCurrent(shown))
             return false;
         return onKey && onKey(event);

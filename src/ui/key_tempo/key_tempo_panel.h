@@ -12,7 +12,7 @@ class QPushButton;
 class QWidget;
 
 // One key or tempo dialog: its title and body, its own keys and when Save may close it.
-struct KeyTempoPanelSpec {
+struct KeyTempoPanelContent {
     QString title;
     QWidget *body = nullptr; // the panel takes it
     std::optional<int> width;
@@ -26,4 +26,4 @@ struct KeyTempoPanelSpec {
 // Shows the dialog as a modal layer with "Cancel" and "Save (Enter)", Esc and Enter, and its own
 // key handler on the app's key filter, which is removed when the dialog closes by any means.
 // True on Save (only while canSave), false on Cancel, Esc, the barrier or the panel going away.
-Task<bool> runKeyTempoPanel(KeyTempoDialogHost host, KeyTempoPanelSpec spec);
+Task<bool> runKeyTempoPanel(KeyTempoDialogHost host, KeyTempoPanelContent content);

@@ -166,18 +166,18 @@ QWidget *buildTempoBody(const std::shared_ptr<TempoDialogView> &view, Clock &clo
 Task<std::optional<TempoDialogResult>> showTempoDialog(KeyTempoDialogHost host, std::optional<qint64> initialBpm, QString timeSignature)
 {
     auto view = std::make_shared<TempoDialogView>(host.clock, host.settings, initialBpm, timeSignature);
-    KeyTempoPanelSpec spec;
-    spec.title = QStringLiteral("Tempo");
-    spec.body = buildTempoBody(view, host.clock);
-    spec.width = kTempoDialogWidthPx;
-    spec.onKey = [view](const QKeyEvent &event) { return view->onKey(event); };
-    spec.canSave = [view] { return view->model.canSave(); };
-    spec.onSaveButton = [view](QPushButton *save) {
+    KeyTempoPanelContent content;
+    content.title = QStringLiteral("Tempo");
+    content.body = buildTempoBody(view, host.clock);
+    content.width = kTempoDialogWidthPx;
+    content.onKey = [view](const QKeyEvent &event) { return view->onKey(event); };
+    content.canSave = [view] { return view->model.canSave(); };
+    content.onSaveButton = [view](QPushButton *save) {
         view->save = save;
         view->refresh();
     };
     fireAndForget(view->model.loadFlashEnabled(), QStringLiteral("tempo dialog flash"));
-    Task<bool> dialog = runKeyTempoPanel(host, std::move(spec));
+    Task<bool> dialog = runKeyTempoPanel(host, std::move(content));
     const bool saved = co_await dialog;
     if (!saved)
         co_return std::nullopt;
