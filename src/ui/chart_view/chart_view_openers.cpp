@@ -4,6 +4,8 @@
 #include "common/errors.h"
 #include "common/log.h"
 #include "db/files/pdf_chart_store.h"
+#include "print/preview/print_preview_screen.h"
+#include "print/preview/system_print_service.h"
 #include "reference/spotify/spotify_metadata_service.h"
 #include "reference/youtube/youtube_metadata_service.h"
 #include "repository/repositories.h"
@@ -26,6 +28,16 @@ ScreenShortcuts::Services shortcutServices(const AppScreenContext &app)
     ShellKeyboard &keyboard = app.keyboard;
     AppRoot &root = app.root;
     return ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()};
+}
+
+// The print service lives as long as the preview it serves.
+Task<> showChartPrintPreview(AppScreenContext app, PrintDocumentBuilder build, QString jobName, QString title)
+{
+    AppRoot &root = app.root;
+    SystemPrintService print(&root);
+    Task<> preview = showPrintPreview(root.pages(), PrintPreviewScreen::Services{shortcutServices(app), root.messages(), print, app.clock},
+                                      std::move(build), std::move(jobName), std::move(title));
+    co_await preview;
 }
 
 } // namespace
@@ -63,6 +75,9 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
         SongEditArguments editing{song.bandId(), song};
         Task<> editor = openSongEditor(PageContext{root.pages(), root.messages()}, std::move(services), std::move(editing));
         co_await editor;
+    };
+    seams.showPrintPreview = [app](PrintDocumentBuilder build, QString jobName, QString title) {
+        fireAndForget(showChartPrintPreview(app, std::move(build), std::move(jobName), std::move(title)), QStringLiteral("print chart"));
     };
     ChartViewScreen::Services services{shortcutServices(app),
                                        root.messages(),

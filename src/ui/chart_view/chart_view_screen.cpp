@@ -25,6 +25,7 @@
 #include "ui/desktop/file_dialogs.h"
 #include "ui/chart/chord_pro_view.h"
 #include "ui/chart_view/chart_control_row.h"
+#include "ui/chart_view/model/chart_print_request.h"
 #include "ui/chart_view/model/transpose_capo_save.h"
 #include "ui/autoscroll/autoscroll_transport_pill.h"
 #include "ui/autoscroll/chart_gesture_layer.h"
@@ -597,6 +598,21 @@ void ChartViewScreen::copyToClipboard()
     m_services.messages.showMessage(QStringLiteral("Chart copied to clipboard"));
 }
 
+// The sheet holds what the page shows when the command runs, whatever changes while the preview is open.
+void ChartViewScreen::printChart()
+{
+    if (!m_services.seams.showPrintPreview || !facts().printEnabled)
+        return;
+    const ChartSheetRequest request = chartPrintRequest(m_model, effectiveTempo(), m_switches.chords, m_switches.comments);
+    PrintDocumentBuilder build = [request](PrintPageFormat format) {
+        ChartSheetRequest sheet = request;
+        sheet.pageFormat = std::move(format);
+        return buildChartSheet(std::move(sheet));
+    };
+    const QString title = m_model.song().title();
+    m_services.seams.showPrintPreview(std::move(build), sanitizeFilename(title), title);
+}
+
 void ChartViewScreen::exportAsFile()
 {
     fireAndForget(runExport(this), QStringLiteral("chart export"));
@@ -653,6 +669,7 @@ void ChartViewScreen::run(ChartAction action)
     case ChartAction::saveTransposeCapo: saveTransposeCapo(); break;
     case ChartAction::copyToClipboard: copyToClipboard(); break;
     case ChartAction::exportFile: exportAsFile(); break;
+    case ChartAction::print: printChart(); break;
     case ChartAction::addGeneralComment: m_notes->authorComment(std::nullopt); break;
     case ChartAction::addSongNote: m_notes->addSongNote(); break;
     case ChartAction::perform:

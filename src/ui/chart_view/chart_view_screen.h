@@ -128,6 +128,7 @@ public:
     void cycleChordHelpInstrument();
     void setChordHelpInstrument(ChordDiagramInstrument instrument);
     void copyToClipboard();
+    void printChart();
     void exportAsFile();
     void edit();
     void openKeyDialog();

@@ -2,6 +2,7 @@
 
 #include "common/async/task.h"
 #include "db/records/song.h"
+#include "print/preview/model/print_preview_document.h"
 #include "ui/editor/song_edit_seams.h"
 #include "ui/setlist/model/setlist_play_context.h"
 
@@ -23,4 +24,6 @@ struct ChartViewSeams {
     std::function<Task<>(Song song)> openEditor;
     // Pushes the stage for the song with the page's steps and capo, inside the set when there is one.
     std::function<void(const Song &song, const std::optional<SetlistPlayContext> &context, int steps, int capo)> perform;
+    // Pushes the print preview of the document the builder makes, under the job and page titles.
+    std::function<void(PrintDocumentBuilder build, QString jobName, QString title)> showPrintPreview;
 };

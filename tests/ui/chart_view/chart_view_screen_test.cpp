@@ -181,3 +181,31 @@ TEST_F(ChartViewFixture, NarrowWindowsShowLessAndAnEmptyChartSaysSo)
         saysNoChart = saysNoChart || label->text() == QStringLiteral("No chart yet");
     EXPECT_TRUE(saysNoChart);
 }
+
+TEST_F(ChartViewFixture, CtrlPPrintsTheChartAndAnEmptyChartPrintsNothing)
+{
+    struct Preview {
+        PrintDocumentBuilder build;
+        QString jobName;
+        QString title;
+    };
+    std::vector<Preview> previews;
+    seams.showPrintPreview = [&previews](PrintDocumentBuilder build, QString jobName, QString title) {
+        previews.push_back({std::move(build), std::move(jobName), std::move(title)});
+    };
+    const Song empty = addSong(QStringLiteral("Blank"), QStringLiteral("  \n"));
+    open({empty, std::nullopt, std::nullopt});
+    press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(previews.empty());
+
+    const Song song = addSong(QStringLiteral("AC/DC: Road?"), kGChart, QStringLiteral("G"));
+    open({song, std::nullopt, std::nullopt});
+    press(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].title, song.title());
+    EXPECT_FALSE(previews[0].jobName.contains(QLatin1Char('/')));
+    EXPECT_FALSE(previews[0].jobName.contains(QLatin1Char('?')));
+    const PrintDocument document = awaitTask(previews[0].build(printPageFormat()));
+    EXPECT_EQ(document.pageCount, 1);
+    EXPECT_TRUE(document.bytes.startsWith("%PDF"));
+}

@@ -1,5 +1,6 @@
 #include "ui/chart_view/model/chart_view_model.h"
 #include "ui/chart_view/model/transpose_capo_save.h"
+#include "ui/chart_view/model/chart_print_request.h"
 
 #include "chordpro/chord_pro_parser.h"
 #include "support/qt_printers.h"
@@ -160,4 +161,43 @@ TEST(TransposeCapoSave, StepsMoveTheKeyAndADeclaredCapoIsRewritten)
     const std::optional<Song> moved = transposeCapoSaveEdit(keyed, u"me"_qs);
     EXPECT_EQ(moved->chordproBody(), u"{key:G#m}\n[G#m]la"_qs);
     EXPECT_EQ(moved->songKey(), u"G#m"_qs);
+}
+
+TEST(ChartViewModel, ThePrintedSheetHoldsTheChartAsThePageShowsIt)
+{
+    struct Case {
+        const char *name;
+        std::optional<QString> songKey;
+        QString chart;
+        int steps;
+        int capoChange;
+        std::optional<QString> key;
+        QString firstChord;
+        int capo;
+        int chordShift;
+    };
+    const Case cases[] = {
+        {"as stored", u"G"_qs, kGChart, 0, 0, u"G"_qs, u"[G]"_qs, 0, 0},
+        {"transposed", u"G"_qs, kGChart, 2, 0, u"A"_qs, u"[A]"_qs, 0, 0},
+        // The shift is the capo added on the page, not the chart's own.
+        {"own capo kept", u"G"_qs, u"{capo: 3}\n[G]Hello"_qs, 0, 0, u"G"_qs, u"[G]"_qs, 3, 0},
+        {"capo added", u"G"_qs, u"{capo: 3}\n[G]Hello"_qs, 0, 2, u"G"_qs, u"[G]"_qs, 5, 2},
+        // A key without a root prints as written.
+        {"key without root", u"Modal"_qs, kGChart, 2, 0, u"Modal"_qs, u"[A]"_qs, 0, 0},
+        {"no key", std::nullopt, kGChart, -1, 0, std::nullopt, u"[F#]"_qs, 0, 0},
+    };
+    for (const Case &c : cases) {
+        ChartViewModel model(chartSong(c.chart, c.songKey));
+        model.transpose(c.steps);
+        model.changeCapo(c.capoChange);
+        const ChartSheetRequest request = chartPrintRequest(model, 104, false, true);
+        EXPECT_EQ(request.key, c.key) << c.name;
+        EXPECT_TRUE(request.song.toChordPro().contains(c.firstChord)) << c.name << ": " << request.song.toChordPro().toStdString();
+        EXPECT_EQ(request.capo, c.capo) << c.name;
+        EXPECT_EQ(request.chordShift, c.chordShift) << c.name;
+        EXPECT_EQ(request.title, u"Song"_qs) << c.name;
+        EXPECT_EQ(request.tempo, 104) << c.name;
+        EXPECT_FALSE(request.showChords) << c.name;
+        EXPECT_TRUE(request.showComments) << c.name;
+    }
 }
