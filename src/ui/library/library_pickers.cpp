@@ -319,6 +319,20 @@ Task<std::optional<std::vector<SongSummary>>> showSongPickerDialog(LibraryPicker
     co_return co_await outcome;
 }
 
+Task<std::optional<QStringList>> showSongIdPickerDialog(LibraryPickerServices services, QString bandId,
+                                                       QSet<QString> excludedSongIds)
+{
+    Task<std::optional<std::vector<SongSummary>>> picking =
+        showSongPickerDialog(std::move(services), std::move(bandId), std::move(excludedSongIds));
+    const std::optional<std::vector<SongSummary>> picked = co_await picking;
+    if (!picked)
+        co_return std::nullopt;
+    QStringList ids;
+    for (const SongSummary &song : *picked)
+        ids << song.id();
+    co_return ids;
+}
+
 Task<std::optional<Setlist>> showAddToSetlistDialog(LibraryPickerServices services, QString bandId)
 {
     SetlistPicker::Close close(services.host.dialogs);

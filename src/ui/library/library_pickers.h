@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct LibraryPickerServices {
 // hidden ones included, or none when closed without confirming.
 Task<std::optional<std::vector<SongSummary>>> showSongPickerDialog(LibraryPickerServices services, QString bandId,
                                                                    QSet<QString> excludedSongIds);
+
+// The same picker answering with the chosen songs' ids, as a setlist's "Add songs" appends them.
+Task<std::optional<QStringList>> showSongIdPickerDialog(LibraryPickerServices services, QString bandId,
+                                                       QSet<QString> excludedSongIds);
 
 // "Add to setlist": the band's setlists, most recently changed first; resolves to the chosen one,
 // or none.

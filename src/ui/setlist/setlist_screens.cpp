@@ -5,6 +5,7 @@
 #include "repository/repositories.h"
 #include "settings/library_art_size.h"
 #include "ui/chart_view/chart_view_openers.h"
+#include "ui/library/library_pickers.h"
 #include "ui/setlist/setlist_list_screen.h"
 #include "ui/setlist/setlist_song_openers.h"
 #include "ui/shell/app_root.h"
@@ -43,6 +44,11 @@ QWidget *SetlistScreens::setlistsTab(const AppScreenContext &app, const TabPageC
                                                           app.clock},
                                    *m_print,
                                    *m_openers,
-                                   {}};
+                                   [app, art](QString bandId, QSet<QString> songIdsInSet) {
+                                       AppRoot &root = app.root;
+                                       LibraryPickerServices pickers{PickerHost{root.pages(), root.pages(), app.keys, app.clock},
+                                                                     app.repositories, art, nullptr};
+                                       return showSongIdPickerDialog(pickers, std::move(bandId), std::move(songIdsInSet));
+                                   }};
     return new SetlistListScreen(std::move(services), tab.bandId, SetlistListScreen::Tab{tab.tabIndex, tab.selectTab});
 }

@@ -178,3 +178,21 @@ TEST_F(LibraryPickersTest, TheSetlistPickerListsTheLatestFirstAndEnterChoosesOnl
     ASSERT_TRUE(picked.value()->has_value());
     EXPECT_EQ((*picked.value())->name(), "Alpha");
 }
+
+TEST_F(LibraryPickersTest, TheSetlistsPickerAnswersWithTheChosenSongsIdsOrNoneWhenClosed)
+{
+    const Song a = addSong(QStringLiteral("Amber"));
+    const Song b = addSong(QStringLiteral("Blue"));
+    StartedTask<std::optional<QStringList>> picked(showSongIdPickerDialog(pickerServices(), bandId, {}));
+    settleLibrary();
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(picked.finish());
+    EXPECT_EQ(*picked.value(), (QStringList{a.id(), b.id()}));
+
+    StartedTask<std::optional<QStringList>> closed(showSongIdPickerDialog(pickerServices(), bandId, {}));
+    settleLibrary();
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(closed.finish());
+    EXPECT_EQ(*closed.value(), std::nullopt);
+}
