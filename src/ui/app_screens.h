@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 template<typename T>
 class ValueHolder;
@@ -21,6 +22,7 @@ class LibraryArtSizeController;
 class LocalIdentity;
 class QUrl;
 class QWidget;
+class RemoteMemberStore;
 class Repositories;
 class SampleSongs;
 class SetlistReadRecorder;
@@ -47,6 +49,8 @@ struct AppScreenContext {
     UpdateNotices *updates = nullptr;
     // Opens links in the browser; none: links do not open.
     ExternalLinks *links = nullptr;
+    // A member store of the cloud bands; none without a cloud back end.
+    std::function<std::unique_ptr<RemoteMemberStore>()> memberStores;
 };
 
 // The screens the shell opens without knowing them, filled by the application: the page of each

@@ -1,6 +1,7 @@
 #include "ui/app_session.h"
 
 #include "band/core/pending_link_holders.h"
+#include "band/core/remote_member_store.h"
 #include "config/build_info.h"
 #include "config/env.h"
 #include "db/app_database.h"
@@ -15,6 +16,7 @@
 #include "settings/band_state.h"
 #include "settings/setlist_read_state.h"
 #include "settings/theme_mode_controller.h"
+#include "sync/grpc/grpc_cloud_stores.h"
 #include "ui/desktop/external_links.h"
 #include "ui/desktop/url_launcher.h"
 #include "ui/home/app_home_page.h"
@@ -133,6 +135,8 @@ void AppSession::showRoot()
     m_screenContext.reset(new AppScreenContext{repositories, *p.identity, m_bandScope->scope(), *root, *m_keyboard, m_keys,
                                                m_platform.clock, m_platform.dataDirectory, *p.libraryArtSize, *p.theme, *p.chartFont, *m_setlistReads,
                                                m_samples.get(), m_coachTour.get(), updates, m_links.get()});
+    if (GrpcCloudStores *stores = p.cloudStores.get())
+        m_screenContext->memberStores = [stores] { return stores->memberStore(); };
     std::function<void(QWidget *, QString)> openTrash;
     if (m_screens.openTrash)
         openTrash = [this](QWidget *context, const QString &bandId) { m_screens.openTrash(*m_screenContext, context, bandId); };

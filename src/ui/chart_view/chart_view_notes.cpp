@@ -1,11 +1,15 @@
 #include "ui/chart_view/chart_view_notes.h"
 
+#include "band/core/first_roster.h"
+#include "band/core/remote_member_store.h"
 #include "chordpro/chord_pro_parser.h"
 #include "chordpro/comment_edits.h"
 #include "chordpro/comment_line.h"
 #include "chordpro/note_anchor.h"
 #include "chordpro/section_edits.h"
 #include "common/async/fire_and_forget.h"
+#include "common/errors.h"
+#include "common/log.h"
 #include "keyboard/message_bar_host.h"
 #include "repository/local_identity.h"
 #include "repository/note_repository.h"
@@ -23,8 +27,9 @@ constexpr auto kBandNote = "Band note";
 } // namespace
 
 ChartViewNotes::ChartViewNotes(ChartViewNotesHost &host, NoteRepository &notes, const LocalIdentity &identity, ModalLayerHost &dialogs,
-                       MessageBarHost &messages)
+                       MessageBarHost &messages, MemberStores memberStores)
     : m_host(host), m_notes(notes), m_identity(identity), m_dialogs(dialogs), m_messages(messages),
+      m_memberStores(std::move(memberStores)),
       m_alive(std::make_shared<ChartViewNotes *>(this))
 {
 }
@@ -97,6 +102,45 @@ Task<> ChartViewNotes::afterRelease()
 void ChartViewNotes::recompute()
 {
     m_resolved = resolveNotesForSong(m_list, m_host.displayedChart(), memberId());
+    maybeLoadAuthorNames();
+}
+
+void ChartViewNotes::maybeLoadAuthorNames()
+{
+    if (!m_memberStores || m_authorsLoading)
+        return;
+    QSet<QString> wanted = m_authors.missing(m_resolved);
+    if (wanted.isEmpty())
+        return;
+    m_authorsLoading = true;
+    fireAndForget(loadAuthorNames(m_alive, std::move(wanted)), QStringLiteral("note author names"));
+}
+
+// A failing member store leaves the labels empty.
+Task<> ChartViewNotes::loadAuthorNames(std::weak_ptr<ChartViewNotes *> self, QSet<QString> wanted)
+{
+    QString bandId;
+    std::unique_ptr<RemoteMemberStore> store;
+    std::optional<std::vector<BandMemberInfo>> roster;
+    try {
+        if (const auto alive = self.lock()) {
+            bandId = (*alive)->m_host.displayedSong().bandId();
+            store = (*alive)->m_memberStores();
+        }
+        if (store) {
+            Task<std::optional<std::vector<BandMemberInfo>>> reading = firstRoster(*store, bandId);
+            roster = co_await reading;
+        }
+    } catch (...) {
+        logDebug(QStringLiteral("Note author names: ") + describeException(std::current_exception()));
+    }
+    const auto still = self.lock();
+    if (!still)
+        co_return;
+    ChartViewNotes *notes = *still;
+    notes->m_authorsLoading = false;
+    if (roster && notes->m_host.displayedSong().bandId() == bandId && notes->m_authors.store(*roster, wanted))
+        notes->m_host.notesChanged();
 }
 
 void ChartViewNotes::reportOrphansSince(int before)

@@ -8,6 +8,7 @@
 #include "repository/watched.h"
 #include "ui/chart/model/highlight_lines.h"
 #include "ui/chart_view/model/chart_note_rules.h"
+#include "ui/notes/model/note_author_names.h"
 #include "ui/notes/model/note_reveal.h"
 
 #include <QPointF>
@@ -23,6 +24,7 @@ class MessageBarHost;
 class ModalLayerHost;
 class NoteRepository;
 class QWidget;
+class RemoteMemberStore;
 
 // What the chart page gives its notes and in-place edits.
 class ChartViewNotesHost {
@@ -55,8 +57,11 @@ public:
 // comments and sections written into the stored chart text.
 class ChartViewNotes {
 public:
+    // The band's member store, read only for the names of other members' band notes; none: no names.
+    using MemberStores = std::function<std::unique_ptr<RemoteMemberStore>()>;
+
     ChartViewNotes(ChartViewNotesHost &host, NoteRepository &notes, const LocalIdentity &identity, ModalLayerHost &dialogs,
-               MessageBarHost &messages);
+               MessageBarHost &messages, MemberStores memberStores = {});
     ~ChartViewNotes();
 
     // A new song: its notes are watched and loaded; a line pick under way is cancelled, so a line of
@@ -74,6 +79,8 @@ public:
     const std::optional<HighlightLines> &highlight() const { return m_highlight; }
     const std::optional<RevealNoteRequest> &reveal() const { return m_reveal; }
     bool pickActive() const { return m_reanchor.has_value(); }
+    // The author's first name on another member's band note, once the roster has been read.
+    std::optional<QString> authorLabelOf(const ResolvedNote &note) const { return m_authors.labelOf(note); }
 
     void onLineInteract(const LinePtr &line, int lineIndex, QPointF globalPosition);
     void onSectionInteract(int sectionIndex, QPointF globalPosition);
@@ -93,8 +100,10 @@ private:
     void onNotesChanged(const QString &songId, const std::vector<Note> &notes);
     void runChoices(QPointF position, std::vector<ChartTapChoice> choices, std::function<void(ChartTapChoice)> run);
     void revealNotesLayer();
+    void maybeLoadAuthorNames();
 
     static Task<> loadNotes(std::weak_ptr<ChartViewNotes *> self);
+    static Task<> loadAuthorNames(std::weak_ptr<ChartViewNotes *> self, QSet<QString> wanted);
     static Task<> runAddSongNote(std::weak_ptr<ChartViewNotes *> self);
     static Task<> runAddNoteForLine(std::weak_ptr<ChartViewNotes *> self, int lineIndex);
     static Task<> runEditNote(std::weak_ptr<ChartViewNotes *> self, ResolvedNote note);
@@ -109,6 +118,9 @@ private:
     const LocalIdentity &m_identity;
     ModalLayerHost &m_dialogs;
     MessageBarHost &m_messages;
+    MemberStores m_memberStores;
+    NoteAuthorNames m_authors;
+    bool m_authorsLoading = false;
     std::vector<Note> m_list;
     std::vector<ResolvedNote> m_resolved;
     WatchedPtr<std::vector<Note>> m_watched;

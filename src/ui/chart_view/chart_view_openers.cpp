@@ -92,6 +92,7 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
                                        SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(),
                                                               root.messages(), app.clock},
                                        std::move(seams)};
+    services.memberStores = app.memberStores;
     fireAndForget(openChartView(context, std::move(services), std::move(arguments)), QStringLiteral("chart view"));
 }
 

@@ -139,7 +139,8 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
                      fireAndForget(settings->setInt(QString::fromLatin1(ChartTextSize::kSettingKey), size), QStringLiteral("chart text size"));
                  }),
       m_rowWatcher(*this, m_services.repositories.songs()),
-      m_notes(new ChartViewNotes(*this, m_services.repositories.notes(), m_services.identity, m_services.dialogs, m_services.messages)),
+      m_notes(new ChartViewNotes(*this, m_services.repositories.notes(), m_services.identity, m_services.dialogs, m_services.messages,
+                                 m_services.memberStores)),
       m_playthrough(*this)
 {
     setObjectName(QStringLiteral("chartViewScreen"));
@@ -1009,7 +1010,9 @@ void ChartViewScreen::refreshChartArea()
             if (page)
                 page->m_notes->editNote(note);
         };
-        arguments.authorLabelOf = [](const ResolvedNote &) { return std::optional<QString>(); };
+        arguments.authorLabelOf = [page](const ResolvedNote &note) {
+            return page ? page->m_notes->authorLabelOf(note) : std::nullopt;
+        };
         arguments.revealNote = m_notes->reveal();
         m_chart->setArguments(std::move(arguments));
         m_chartStack->setCurrentIndex(chartPage);

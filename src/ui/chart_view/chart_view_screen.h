@@ -42,6 +42,7 @@ class MessageBarHost;
 class ModalLayerHost;
 class QBoxLayout;
 class QStackedWidget;
+class RemoteMemberStore;
 class Repositories;
 class SongLocalEdit;
 class TopBarTitle;
@@ -88,6 +89,8 @@ public:
         std::optional<SettingsDialogServices> settings; // F9; none: not offered
         ChartViewSeams seams;
         DockFootprint *dock = nullptr; // none: no docked player
+        // The band's member store, for the names on other members' band notes; none: no names.
+        std::function<std::unique_ptr<RemoteMemberStore>()> memberStores;
     };
     // The transport pill's distance from the chart area's bottom right corner.
     static constexpr int kPillMarginPx = 12;

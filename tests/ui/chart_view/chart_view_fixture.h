@@ -65,7 +65,7 @@ protected:
     ChartViewScreen::Services services(SongLocalEdit *edit = nullptr)
     {
         return ChartViewScreen::Services{screenServices(), root.messages(), root.pages(), clock, repositories, edit ? *edit : localEdit, identity, &scope,
-                                         buildAppTheme(AppThemeChoice::backstage), nullptr, std::nullopt, seams};
+                                         buildAppTheme(AppThemeChoice::backstage), nullptr, std::nullopt, seams, nullptr, memberStores};
     }
     ChartViewScreen *open(ChartViewArguments arguments, SongLocalEdit *edit = nullptr)
     {
@@ -83,5 +83,6 @@ protected:
     RecordingSongLocalEdit localEdit{repositories.songs()};
     ValueHolder<BandScope> scope;
     ChartViewSeams seams;
+    std::function<std::unique_ptr<RemoteMemberStore>()> memberStores;
     QString bandId;
 };

@@ -1,6 +1,8 @@
 #include "chart_view_fixture.h"
 
+#include "band/core/remote_member_store.h"
 #include "chordpro/chord_pro_parser.h"
+#include "fakes/memory_remote_world.h"
 #include "repository/note_repository.h"
 #include "ui/chart/chord_pro_view.h"
 
@@ -99,4 +101,37 @@ TEST_F(ChartViewFixture, AStepToAnotherSongCancelsALinePick)
     EXPECT_EQ(screen->model().song().id(), second.id());
     EXPECT_FALSE(screen->notes().pickActive());
     EXPECT_FALSE(screen->chartView()->arguments().highlightLines.has_value());
+}
+
+TEST_F(ChartViewFixture, AnotherMembersBandNoteIsLabelledWithTheFirstWordOfTheirName)
+{
+    MemoryRemoteWorld world{clock};
+    MemoryRemoteWorld::Device &device = world.addDevice("laptop");
+    world.putMember(bandId, BandMemberInfo({.uid = "u-lead", .displayName = "Lead Vocals", .role = "member", .joinedAt = std::nullopt,
+                                            .lastSyncedAt = std::nullopt, .previousUids = {}}));
+    int storesMade = 0;
+    memberStores = [&device, &storesMade] {
+        ++storesMade;
+        return device.memberStore();
+    };
+    const Song song = addSong(QStringLiteral("Road"), kNotesChart, QStringLiteral("G"));
+    NewNote theirs = lineNote(song, 0, QStringLiteral("Down the road"));
+    theirs.memberId = theirs.updatedBy = QStringLiteral("u-lead");
+    theirs.visibility = NoteVisibility::Band;
+    awaitTask(repositories.notes().create(theirs));
+    awaitTask(repositories.notes().create(lineNote(song, 1, QStringLiteral("we go"))));
+
+    ChartViewScreen *screen = open({song, std::nullopt, std::nullopt});
+    // The roster comes a hop after the listen opens, and the listen closes after it.
+    for (int i = 0; i < 3; ++i)
+        advance(std::chrono::milliseconds(0));
+    const ChordProViewArguments &shown = screen->chartView()->arguments();
+    ASSERT_TRUE(shown.notes.has_value());
+    ASSERT_EQ(shown.notes->size(), 2u);
+    QStringList labels;
+    for (const ResolvedNote &note : *shown.notes)
+        labels << shown.authorLabelOf(note).value_or(QStringLiteral("-"));
+    EXPECT_EQ(labels, (QStringList{"Lead", "-"})) << "one's own note carries no name";
+    EXPECT_EQ(storesMade, 1) << "the roster is read once while every name is known";
+    EXPECT_EQ(device.openMemberListens(), 0);
 }
