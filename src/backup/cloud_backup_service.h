@@ -68,6 +68,8 @@ public:
     // safety copy; a download that fails leaves the device as it was (CloudSnapshotDownloadFailed).
     Task<LibraryRestoreResult> restore(QString userId, QString slotId);
     Task<> removeLegacySnapshot(QString userId, QString slotId);
+    // This device as backups name it.
+    DeviceIdentity &identity() { return m_services.identity; }
 
 private:
     Task<DeviceSnapshotSummary> runBackUp(QString userId, bool hasLibrary, LibraryBackupSummary library, bool hasReplacing,

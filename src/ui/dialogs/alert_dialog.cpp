@@ -17,6 +17,8 @@ AlertDialogPanel::AlertDialogPanel(const QString &title, QWidget *content, QWidg
     column->setSpacing(16);
     auto *heading = new QLabel(title, this);
     heading->setObjectName(QStringLiteral("dialogTitle"));
+    // Titles may carry names from outside (a device, a band): never read as markup.
+    heading->setTextFormat(Qt::PlainText);
     QFont font = heading->font();
     font.setPointSizeF(font.pointSizeF() * 1.3);
     heading->setFont(font);

@@ -8,6 +8,7 @@
 #include "keyboard/app_shortcut_registry.h"
 #include "keyboard/message_bar_host.h"
 #include "reference/spotify/spotify_metadata_service.h"
+#include "menu/band_menu_state.h"
 #include "menu/shortcut_entry_lookup.h"
 #include "repository/input_limits.h"
 #include "repository/local_audio_repository.h"
