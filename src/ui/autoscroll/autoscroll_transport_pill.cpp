@@ -1,6 +1,7 @@
 #include "ui/autoscroll/autoscroll_transport_pill.h"
 
 #include "keyboard/shortcut_tooltip.h"
+#include "ui/widgets/color_opacity.h"
 #include "ui/widgets/icon_button.h"
 
 #include <QHBoxLayout>
@@ -10,12 +11,6 @@
 namespace {
 
 constexpr double kDisabledIconOpacity = 0.38;
-
-QColor atOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
 
 // Play (a rounded triangle) or pause (two bars), painted on the 24-unit grid.
 class PlayPauseGlyph final : public QWidget {

@@ -3,6 +3,7 @@
 #include "metronome/metronome_tick.h"
 #include "ui/metronome/metronome_painters.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/color_opacity.h"
 #include "ui/widgets/sized_font.h"
 
 #include <QApplication>
@@ -17,12 +18,6 @@ namespace {
 constexpr qreal kBoxRadiusPx = 10;
 constexpr qreal kNumberPx = 40;
 constexpr qreal kNumberShadowBlurPx = 3;
-
-QColor atOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
 
 } // namespace
 
