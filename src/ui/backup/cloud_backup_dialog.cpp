@@ -82,11 +82,14 @@ QFrame *backupPanel(const QString &name, LucideGlyph glyph, const QColor &tint, 
     return panel;
 }
 
+// Hidden at once, so the lines leave the content's height before they are deleted.
 void clearBackupLines(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
 }
@@ -109,7 +112,8 @@ CloudBackupDialog::CloudBackupDialog(CloudBackupDialogServices services, QString
     : QFrame(parent), m_services(services), m_model(services.service, std::move(userId)), m_close(std::move(close))
 {
     setObjectName(QStringLiteral("cloudBackupDialog"));
-    setFixedWidth(kWidthPx);
+    // As wide as it may be, narrower inside a narrow window.
+    setMaximumWidth(kWidthPx);
     m_pages = new QStackedLayout(this);
 
     auto *loading = new QWidget(this);
@@ -127,7 +131,11 @@ CloudBackupDialog::CloudBackupDialog(CloudBackupDialogServices services, QString
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The content sits on the dialog's own background.
+    m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(buildContent());
+    m_content->setAutoFillBackground(false);
+    m_content->installEventFilter(this);
     m_pages->addWidget(m_scroll);
 
     m_backUp = dialogConfirmButton(DialogActionsOptions{QStringLiteral("Back up this device"), {}, [this] {
@@ -352,12 +360,35 @@ QWidget *CloudBackupDialog::snapshotRow(const DeviceSnapshotSummary &snapshot)
     return row;
 }
 
+QSize CloudBackupDialog::sizeHint() const
+{
+    return {kWidthPx, QFrame::sizeHint().height()};
+}
+
+void CloudBackupDialog::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    fitHeight();
+}
+
+bool CloudBackupDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Rows added to a shown dialog show one event later: the height follows them then.
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        fitHeight();
+    return QFrame::eventFilter(watched, event);
+}
+
 void CloudBackupDialog::fitHeight()
 {
     if (m_pages->currentIndex() != 2)
         return;
-    m_content->adjustSize();
-    const int wanted = m_content->sizeHint().height();
+    // The content is as wide as the dialog inside its margins; wrapped lines grow with less width.
+    const QMargins margins = m_pages->contentsMargins() + contentsMargins();
+    const int dialogWidth = isVisible() ? width() : kWidthPx;
+    const int width = dialogWidth - 2 * frameWidth() - margins.left() - margins.right();
+    const int forWidth = m_content->heightForWidth(width);
+    const int wanted = forWidth >= 0 ? forWidth : m_content->sizeHint().height();
     const int room = std::max(kBackupLoadingHeightPx, m_services.dialogs.windowSize().height() - kBackupChromeHeightPx);
     m_scroll->setFixedHeight(std::min(wanted, room));
 }

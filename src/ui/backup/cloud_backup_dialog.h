@@ -45,6 +45,12 @@ public:
     CloudBackupDialogModel &model() { return m_model; }
     QPushButton *backUpButton() const { return m_backUp; }
 
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QWidget *buildContent();
     QWidget *buildDeviceRow();

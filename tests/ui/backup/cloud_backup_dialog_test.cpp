@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace {
 
@@ -250,7 +251,27 @@ TEST_F(CloudBackupDialogTest, WithOldBackupsAndPdfChartsTheContentScrollsInsideA
         EXPECT_NE(dialog()->findChild<QFrame *>(QStringLiteral("replacedPanel")), nullptr);
         QWidget *panel = topRoute();
         EXPECT_LE(panel->height(), size.window.height()) << "the dialog fits the window; its content scrolls";
-        EXPECT_EQ(dialog()->width(), CloudBackupDialog::kWidthPx);
+        auto *scroll = dialog()->findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        QWidget *content = scroll->widget();
+        const QList<QWidget *> rows = dialog()->findChildren<QWidget *>(QStringLiteral("snapshotRow"));
+        EXPECT_EQ(rows.size(), 5);
+        for (QWidget *row : rows) {
+            EXPECT_TRUE(row->isVisible());
+            EXPECT_LE(row->mapTo(content, QPoint(0, row->height())).y(), content->height()) << "every row is laid out inside the content";
+            EXPECT_LE(row->mapTo(scroll->viewport(), QPoint(row->width(), 0)).x(), scroll->viewport()->width()) << "no row is cut at the right";
+        }
+        for (const char *panelName : {"excludedPanel", "replacedPanel"}) {
+            auto *panelFrame = dialog()->findChild<QFrame *>(QString::fromLatin1(panelName));
+            EXPECT_LE(panelFrame->mapTo(scroll->viewport(), QPoint(panelFrame->width(), 0)).x(), scroll->viewport()->width()) << panelName;
+        }
+        EXPECT_GE(scroll->viewport()->height(), std::min(content->height(), size.window.height() / 2))
+            << "the content shows more than its first lines";
+        scroll->ensureWidgetVisible(rows.back());
+        settle();
+        EXPECT_TRUE(scroll->viewport()->rect().contains(QRect(rows.back()->mapTo(scroll->viewport(), QPoint()), rows.back()->size())))
+            << "the last row scrolls into view";
+        EXPECT_LE(dialog()->width(), CloudBackupDialog::kWidthPx);
         saveWidgetGrab(root, QStringLiteral("cloud_backup_dialog_") + QString::fromLatin1(size.name));
         press(Qt::Key_Escape);
     }
