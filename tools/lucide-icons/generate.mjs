@@ -29,6 +29,12 @@ const glyphs = [
   ['check', 'check'], ['eye', 'eye'], ['pencil', 'pencil'], ['video', 'video'], ['fileText', 'file-text'],
   ['circleHelp', 'circle-question-mark'], ['fileMusic', 'file-music'],
   ['mailOpen', 'mail-open'],
+  ['cloud', 'cloud'], ['cloudOff', 'cloud-off'], ['cloudCheck', 'cloud-check'], ['cloudUpload', 'cloud-upload'],
+  ['cloudSync', 'cloud-sync'], ['refreshCw', 'refresh-cw'], ['smartphone', 'smartphone'], ['monitorSmartphone', 'monitor-smartphone'],
+  ['user', 'user'], ['userX', 'user-x'], ['userPlus', 'user-plus'], ['userMinus', 'user-minus'], ['star', 'star'],
+  ['penLine', 'pen-line'], ['squarePen', 'square-pen'], ['logIn', 'log-in'], ['logOut', 'log-out'], ['save', 'save'],
+  ['mail', 'mail'], ['share', 'share-2'], ['ellipsis', 'ellipsis'], ['scanQrCode', 'scan-qr-code'], ['info', 'info'],
+  ['circleCheck', 'circle-check'], ['circleArrowUp', 'circle-arrow-up'], ['circlePlus', 'circle-plus'],
 ];
 
 const num = (v) => Number(v);
