@@ -10,6 +10,7 @@
 #include "settings/qsettings_preference_store.h"
 #include "ui/app_session.h"
 #include "ui/art/song_artwork.h"
+#include "ui/band/band_screen_opener.h"
 #include "ui/library/library_screens.h"
 #include "ui/setlist/setlist_screens.h"
 #include "ui/theme/bundled_fonts.h"
@@ -62,6 +63,7 @@ extern "C" __attribute__((visibility("default"))) int stagequire_app_start(AppHo
     screens.importFile = [library](const AppScreenContext &app, const QString &bandId, const QUrl &file) {
         library->importFile(app, bandId, file);
     };
+    screens.openBandScreen = [](const AppScreenContext &app, QWidget *context) { openBandScreen(app, context, {}); };
     AppSession::Platform services{platform->clock, platform->dataDirectory, platform->preferences, platform->window, platform->displays};
     services.incomingLinks = host->incomingLinks;
     auto *session = new AppSession(host->window, std::move(services), std::move(screens));

@@ -28,6 +28,7 @@ class SampleSongs;
 class SetlistReadRecorder;
 class ShellKeyboard;
 class ThemeModeController;
+struct StartupProducts;
 
 // What the running session made that the screens above the shell are built over; valid while the
 // root it names lives.
@@ -51,6 +52,8 @@ struct AppScreenContext {
     ExternalLinks *links = nullptr;
     // A member store of the cloud bands; none without a cloud back end.
     std::function<std::unique_ptr<RemoteMemberStore>()> memberStores;
+    // The account, sync and band services the start-up made; none: the cloud screens do not open.
+    StartupProducts *products = nullptr;
 };
 
 // The screens the shell opens without knowing them, filled by the application: the page of each
@@ -60,4 +63,6 @@ struct AppScreens {
     std::function<QWidget *(const AppScreenContext &app, const TabPageContext &tab)> tabPage;
     std::function<void(const AppScreenContext &app, QWidget *context, const QString &bandId)> openTrash;
     std::function<void(const AppScreenContext &app, const QString &bandId, const QUrl &file)> importFile;
+    // The Rodo Dad (Ctrl+B, the band chip, the menu's footer); none: it does not open.
+    std::function<void(const AppScreenContext &app, QWidget *context)> openBandScreen;
 };

@@ -137,6 +137,9 @@ void AppSession::showRoot()
                                                m_samples.get(), m_coachTour.get(), updates, m_links.get()});
     if (GrpcCloudStores *stores = p.cloudStores.get())
         m_screenContext->memberStores = [stores] { return stores->memberStore(); };
+    m_screenContext->products = &m_products;
+    if (m_screens.openBandScreen)
+        m_keyboard->menu().band.setOpener([this](QWidget *context) { m_screens.openBandScreen(*m_screenContext, context); });
     std::function<void(QWidget *, QString)> openTrash;
     if (m_screens.openTrash)
         openTrash = [this](QWidget *context, const QString &bandId) { m_screens.openTrash(*m_screenContext, context, bandId); };

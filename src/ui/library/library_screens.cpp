@@ -1,6 +1,7 @@
 #include "ui/library/library_screens.h"
 
 #include "art/folder_art_disk_cache.h"
+#include "auth/account/auth_service.h"
 #include "common/async/fire_and_forget.h"
 #include "common/errors.h"
 #include "common/log.h"
@@ -11,22 +12,24 @@
 #include "reference/youtube/youtube_metadata_service.h"
 #include "repository/repositories.h"
 #include "settings/library_art_size.h"
+#include "sync/sync_status_controller.h"
 #include "ui/art/model/artwork_downloads.h"
 #include "ui/art/model/artwork_images.h"
 #include "ui/art/model/generated_art_pixmaps.h"
 #include "ui/desktop/file_dialog_platform.h"
 #include "ui/desktop/file_dialogs.h"
 #include "ui/home/song_art_scope.h"
+#include "ui/library/app_song_openers.h"
 #include "ui/library/library_page_services.h"
 #include "ui/library/reference_players.h"
 #include "ui/library/song_list_screen.h"
-#include "ui/library/app_song_openers.h"
 #include "ui/library/trash_screen.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/page_stack.h"
 #include "ui/shell/push_library_screen.h"
 #include "ui/shell/shell_keyboard.h"
 #include "ui/shell/shell_message_bar.h"
+#include "ui/startup/startup_sequence.h"
 
 QWidget *withSongArt(const AppScreenContext &app, QWidget *page)
 {
@@ -89,7 +92,12 @@ LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
 
 QWidget *LibraryScreens::songsTab(const AppScreenContext &app, const TabPageContext &tab)
 {
-    SongListScreen::Band band{tab.bandId, tab.bandName, tab.serverBacked, BandChipData{tab.bandName, &app.keyboard.menu().band}};
+    BandChipData chip{tab.bandName, &app.keyboard.menu().band, tab.serverBacked};
+    if (StartupProducts *products = app.products; products != nullptr && tab.serverBacked) {
+        chip.syncStatus = products->syncStatus.get();
+        chip.signedOut = products->auth.service && !products->auth.service->currentUser();
+    }
+    SongListScreen::Band band{tab.bandId, tab.bandName, tab.serverBacked, std::move(chip)};
     return withSongArt(app, new SongListScreen(pageServices(app), std::move(band), SongListScreen::Tabs{tab.tabIndex, tab.selectTab}));
 }
 

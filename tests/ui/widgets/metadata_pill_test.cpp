@@ -1,8 +1,6 @@
 #include "ui/widgets/metadata_pill.h"
 
 #include "keyboard/shortcut_tooltip.h"
-#include "menu/band_menu_state.h"
-#include "ui/widgets/band_chip.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/icon_button.h"
 #include "ui/widgets/lucide_icon.h"
@@ -78,27 +76,6 @@ TEST(SectionCard, TitlesItsChildInUpperCaseAbove)
     EXPECT_EQ(body->parentWidget(), &card);
     EXPECT_LE(card.titleLabel()->geometry().bottom(), body->geometry().top());
     EXPECT_EQ(card.titleLabel()->x(), body->x()) << "both left-aligned";
-}
-
-TEST(BandChip, NamesTheBandWhenExpandedAndOpensTheRodoDad)
-{
-    BandMenuState band;
-    QList<QWidget *> openedFrom;
-    band.setOpener([&](QWidget *context) { openedFrom << context; });
-    BandChip chip({QStringLiteral("The Night Shift"), &band}, false);
-    chip.show();
-    EXPECT_FALSE(chip.nameLabel()->isVisible());
-    EXPECT_EQ(chip.sizeHint().width(), BandChip::kCollapsedWidthPx);
-    chip.setExpanded(true);
-    EXPECT_TRUE(chip.nameLabel()->isVisible());
-    EXPECT_GT(chip.sizeHint().width(), BandChip::kCollapsedWidthPx);
-    EXPECT_LE(chip.sizeHint().width(), BandChip::kCollapsedWidthPx + 6 + BandChip::kNameMaxWidthPx);
-    QTest::mouseClick(&chip, Qt::LeftButton);
-    EXPECT_EQ(openedFrom, QList<QWidget *>{&chip});
-
-    BandChip withoutOpener({QStringLiteral("Solo"), nullptr}, true);
-    withoutOpener.show();
-    QTest::mouseClick(&withoutOpener, Qt::LeftButton); // nothing to open, nothing happens
 }
 
 } // namespace

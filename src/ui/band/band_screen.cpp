@@ -1,0 +1,802 @@
+#include "ui/band/band_screen.h"
+
+#include "auth/account/auth_service.h"
+#include "auth/cloud_launch_guard.h"
+#include "band/core/edit_rights.h"
+#include "band/core/remote_member_store.h"
+#include "band/service/band_manager.h"
+#include "common/after_frame.h"
+#include "common/async/fire_and_forget.h"
+#include "common/clock.h"
+#include "keyboard/app_shortcut_registry.h"
+#include "keyboard/key_scope.h"
+#include "keyboard/message_bar_host.h"
+#include "menu/menu_services.h"
+#include "menu/shortcut_entry_lookup.h"
+#include "repository/band_repository.h"
+#include "repository/band_sync_eligibility.h"
+#include "repository/membership_repository.h"
+#include "repository/repositories.h"
+#include "repository/settings_repository.h"
+#include "settings/band_state.h"
+#include "sync/sync_now_controller.h"
+#include "ui/art/model/generated_art_pixmaps.h"
+#include "ui/band/band_detail_pane.h"
+#include "ui/band/band_list_pane.h"
+#include "ui/band/band_rows.h"
+#include "ui/band/idle_band_flows.h"
+#include "ui/desktop/external_links.h"
+#include "ui/library/tiles/library_empty_state.h"
+#include "ui/lists/keyboard_list_navigator.h"
+#include "ui/menu/global_menu_button.h"
+#include "ui/settings/settings_command.h"
+#include "ui/shell/app_top_bar.h"
+#include "ui/shell/page_stack.h"
+#include "ui/widgets/progress_spinner.h"
+#include "ui/widgets/top_nav_back_button.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kBandScreenName = QStringLiteral("Rodo Dad");
+const QString kNudgeDismissedKey = QStringLiteral("start_other_band_nudge_dismissed");
+constexpr int kLoadingSpinnerPx = 28;
+
+enum BodyPage { loadingPage, bandlessPage, hubPage };
+
+QFrame *divider(Qt::Orientation orientation, QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
+Command bandCommand(QString id, QString label, std::function<void()> run, std::optional<LucideGlyph> icon, std::vector<KeyCombination> keys,
+                    std::optional<QString> keysLabel, std::optional<QString> help, std::optional<MenuSection> section,
+                    std::function<bool()> enabledWhen)
+{
+    return Command{std::move(id),   std::move(label), [run = std::move(run)](QWidget *) { run(); },
+                   icon,            std::move(keys),  std::move(keysLabel),
+                   section.has_value(), std::move(help), std::move(enabledWhen),
+                   section,         false,            {}};
+}
+
+ShortcutEntry bandHelpRow(const QString &keys, const QString &description)
+{
+    ShortcutEntry entry;
+    entry.keysLabel = keys;
+    entry.description = description;
+    return entry;
+}
+
+} // namespace
+
+BandScreen::BandScreen(BandScreenServices services, std::optional<QString> initialJoinCode, QWidget *parent)
+    : QWidget(parent), m_services(std::move(services)),
+      m_runner([this](const QString &text) {
+          m_services.messages.hideCurrent();
+          m_services.messages.showMessage(text);
+      }),
+      m_art(std::make_unique<GeneratedArtPixmaps>()), m_initialJoinCode(std::move(initialJoinCode))
+{
+    setObjectName(QStringLiteral("bandScreen"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_flows = m_services.flows ? m_services.flows(m_services, *this) : std::make_unique<IdleBandFlows>();
+    m_user = m_services.auth.currentUser();
+
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addWidget(buildTopBar());
+    m_column->addWidget(buildBody(), 1);
+
+    ScreenShortcuts::Options options;
+    options.screenName = kBandScreenName;
+    options.menuItems = [this] { return toMenuItems(commands(), this); };
+    options.restoreFocus = [this] { restoreListFocus(); };
+    // Esc cancels a sign-in or a pending e-mail code first, then closes the narrow detail.
+    options.actions.set(IntentKind::Cancel, Action::run(
+                                                [this] {
+                                                    if (m_flows->cancelsSignIn())
+                                                        m_flows->cancelSignIn();
+                                                    else
+                                                        closeNarrowDetail();
+                                                },
+                                                [this] { return m_flows->cancelsSignIn() || (m_narrowDetailOpen && !m_wide); }));
+    new ScreenShortcuts(this, std::move(options), m_services.shortcuts);
+
+    listen();
+    registerShortcuts();
+    m_flows->opened();
+    refresh();
+}
+
+BandScreen::~BandScreen()
+{
+    *m_alive = false;
+    m_services.shortcuts.registry.unregisterScreen(kBandScreenName, this);
+    m_authWatch = StreamSubscription();
+    m_bandsWatch.release();
+    m_membershipsWatch.release();
+    m_watches.clear();
+    // The views go before the flows and the member store they call.
+    delete m_body;
+    m_flows.reset();
+}
+
+MessageBarHost &BandScreen::messages()
+{
+    return m_services.messages;
+}
+
+// ---- construction and layout ----
+
+QWidget *BandScreen::buildTopBar()
+{
+    AppTopBar::Options options;
+    options.routes = &m_services.shortcuts.routes;
+    options.messages = &m_services.messages;
+    const bool detail = m_narrowDetailOpen && !m_wide;
+    if (detail)
+        options.leading = new TopNavBackButton(m_services.shortcuts.routes, &m_services.messages, [this] { closeNarrowDetail(); });
+    const std::optional<Band> band = selectedBand();
+    m_topBar = new AppTopBar(detail && band ? band->name() : kBandScreenName, options, this);
+    m_topBar->setObjectName(QStringLiteral("bandScreenTopBar"));
+    if (options.leading != nullptr)
+        ShortcutTooltip::attach(options.leading, QStringLiteral("Back to bands"), QStringLiteral("Esc or Left"));
+    if (m_services.shortcuts.menu != nullptr)
+        m_topBar->trailing()->addWidget(new GlobalMenuButton(m_services.shortcuts.menu->controller, m_topBar));
+    return m_topBar;
+}
+
+void BandScreen::rebuildTopBar()
+{
+    QWidget *old = m_topBar;
+    m_column->replaceWidget(old, buildTopBar());
+    delete old;
+}
+
+QWidget *BandScreen::buildBody()
+{
+    m_body = new QStackedWidget(this);
+    m_body->setObjectName(QStringLiteral("bandScreenBody"));
+    m_body->installEventFilter(this);
+
+    auto *loading = new QWidget(m_body);
+    auto *loadingBox = new QVBoxLayout(loading);
+    auto *spinner = new ProgressSpinner(m_services.clock, kLoadingSpinnerPx, 3, loading);
+    loadingBox->addWidget(spinner, 0, Qt::AlignCenter);
+    loading->setFocusPolicy(Qt::StrongFocus);
+    loading->setAccessibleName(kBandScreenName);
+    m_body->insertWidget(loadingPage, loading);
+
+    LibraryEmptyState::Args empty;
+    empty.icon = LucideGlyph::users;
+    empty.title = QStringLiteral("No bands on this device");
+    empty.shortcuts = {{QStringLiteral("N"), QStringLiteral("Start a new band")}, {QStringLiteral("J"), QStringLiteral("Join a band with a code")}};
+    empty.onAction = [this] {
+        if (!busy())
+            m_flows->newBand(this);
+    };
+    empty.actionTooltip = QStringLiteral("Start a new band");
+    empty.actionKeys = QStringLiteral("N");
+    empty.routes = &m_services.shortcuts.routes;
+    m_bandless = new LibraryEmptyState(std::move(empty), m_body);
+    m_bandless->setObjectName(QStringLiteral("bandlessView"));
+    m_body->insertWidget(bandlessPage, m_bandless);
+
+    m_hub = new QWidget(m_body);
+    m_hub->setObjectName(QStringLiteral("bandHub"));
+    auto *hub = new QVBoxLayout(m_hub);
+    hub->setContentsMargins(0, 0, 0, 0);
+    hub->setSpacing(0);
+    m_strip = m_flows->accountStrip(m_hub);
+    if (m_strip != nullptr) {
+        hub->addWidget(m_strip);
+        m_stripDivider = divider(Qt::Horizontal, m_hub);
+        hub->addWidget(m_stripDivider);
+    }
+    auto *panes = new QHBoxLayout();
+    panes->setContentsMargins(0, 0, 0, 0);
+    panes->setSpacing(0);
+    m_listPane = new BandListPane({m_services.repositories, m_services.clock, *m_art}, m_hub);
+    panes->addWidget(m_listPane);
+    m_paneDivider = divider(Qt::Vertical, m_hub);
+    panes->addWidget(m_paneDivider);
+    m_detailPane = new BandDetailPane({m_services.repositories, m_services.clock, *m_art}, m_hub);
+    panes->addWidget(m_detailPane, 1);
+    hub->addLayout(panes, 1);
+    m_nudge = new StartOtherBandNudgeRow({}, [this] { dismissNudge(); }, m_hub);
+    hub->addWidget(m_nudge);
+    m_body->insertWidget(hubPage, m_hub);
+
+    // The narrow detail: Left closes it, Enter switches to its band.
+    KeyScope::on(m_detailPane)->setKeyHandler([this](const KeyPress &press) {
+        if (!m_narrowDetailOpen || m_wide)
+            return false;
+        const KeyCombination &keys = press.combination;
+        if (keys == KeyCombination::plain(Qt::Key_Left)) {
+            closeNarrowDetail();
+            return true;
+        }
+        if (keys == KeyCombination::plain(Qt::Key_Return) || keys == KeyCombination::plain(Qt::Key_Enter)) {
+            if (const std::optional<Band> band = selectedBand())
+                m_flows->switchTo(this, *band);
+            return true;
+        }
+        return false;
+    });
+    m_detailPane->setFocusPolicy(Qt::StrongFocus);
+    m_detailPane->setAccessibleName(QStringLiteral("Rodo Dad detail"));
+    return m_body;
+}
+
+bool BandScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && event->type() == QEvent::Resize)
+        bodyResized(m_body->width());
+    return QWidget::eventFilter(watched, event);
+}
+
+void BandScreen::bodyResized(int width)
+{
+    const bool wide = isWideBandHub(width);
+    if (wide != m_wide) {
+        m_wide = wide;
+        refresh();
+        runAfterFrame(this, [this] { registerShortcuts(); });
+    }
+    if (m_wide && m_narrowDetailOpen) {
+        runAfterFrame(this, [this] {
+            if (!m_wide || !m_narrowDetailOpen)
+                return;
+            m_narrowDetailOpen = false;
+            refresh();
+            restoreListFocus();
+        });
+    }
+}
+
+void BandScreen::applyLayout()
+{
+    const bool detailOnly = m_narrowDetailOpen && !m_wide;
+    if (m_strip != nullptr) {
+        m_strip->setVisible(!detailOnly);
+        m_stripDivider->setVisible(!detailOnly);
+    }
+    m_listPane->setVisible(!detailOnly);
+    if (m_wide)
+        m_listPane->setFixedWidth(kListPaneWidthPx);
+    else {
+        m_listPane->setMinimumWidth(0);
+        m_listPane->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    m_paneDivider->setVisible(m_wide);
+    m_detailPane->setVisible(m_wide || detailOnly);
+    m_nudge->setVisible(!detailOnly && nudgeShown());
+    const bool hadBack = m_topBar->leadingArea()->findChild<TopNavBackButton *>() != nullptr;
+    if (hadBack != detailOnly)
+        rebuildTopBar();
+    else
+        m_topBar->setTitle(detailOnly && selectedBand() ? selectedBand()->name() : kBandScreenName);
+}
+
+void BandScreen::registerShortcuts()
+{
+    const std::vector<Command> all = commands();
+    const ShortcutEntryLookup entry(all, this);
+    std::vector<ShortcutEntry> entries;
+    for (const auto &[keys, text] : bandHubHelpRows(m_wide))
+        entries.push_back(bandHelpRow(keys, text));
+    for (const char *id : {"band.new", "band.join", "band.invite", "band.copyCode", "band.shareInvite", "band.rotateCode", "band.renameLocal",
+                           "band.deleteOrLeave", "band.contextMenu", "identity.signIn", "identity.signInEmail", "identity.signInApple"})
+        entries.push_back(entry(QString::fromLatin1(id)));
+    if (m_services.settings)
+        entries.push_back(entry(QStringLiteral("app.settings")));
+    m_services.shortcuts.registry.registerScreen(kBandScreenName, std::move(entries), this);
+}
+
+std::vector<Command> BandScreen::commands()
+{
+    const auto enabled = [this](BandCommand command) { return [this, command] { return bandCommandEnabled(command, commandFacts()); }; };
+    const auto onSelected = [this](std::function<void(const Band &)> run) {
+        return [this, run = std::move(run)] {
+            if (const std::optional<Band> band = selectedBand())
+                run(*band);
+        };
+    };
+    const auto plain = [](int key) { return std::vector<KeyCombination>{KeyCombination::plain(key)}; };
+    const BandCommandFacts facts = commandFacts();
+    const bool leaves = facts.selected && facts.selected->leaves();
+    std::vector<Command> list;
+    list.push_back(bandCommand("band.new", "New band...", [this] { m_flows->newBand(this); }, LucideGlyph::circlePlus, plain(Qt::Key_N), "N",
+                               "New band", MenuSection::annotate, enabled(BandCommand::newBand)));
+    list.push_back(bandCommand("band.join", "Join a band...", [this] { m_flows->joinBand(this, QString()); }, LucideGlyph::scanQrCode,
+                               plain(Qt::Key_J), "J", "Join a band", MenuSection::annotate, enabled(BandCommand::join)));
+    list.push_back(bandCommand("band.renameLocal", "Rename this band...", onSelected([this](const Band &band) {
+                                   if (rightsOf(band).canRename())
+                                       m_flows->renameBand(this, band);
+                               }),
+                               LucideGlyph::pencil, plain(Qt::Key_E), "E", "Rename this band", MenuSection::annotate,
+                               enabled(BandCommand::renameLocal)));
+    list.push_back(bandCommand("band.invite", "Invite your band...", [this] { invite(); }, LucideGlyph::userPlus, plain(Qt::Key_I), "I",
+                               "Invite your band", MenuSection::annotate, enabled(BandCommand::invite)));
+    list.push_back(bandCommand("band.copyCode", "Copy band code", onSelected([this](const Band &band) { m_flows->copyCode(band); }),
+                               LucideGlyph::copy, plain(Qt::Key_C), "C", "Copy the band code", MenuSection::annotate,
+                               enabled(BandCommand::copyCode)));
+    list.push_back(bandCommand("band.shareInvite", "Share invite", onSelected([this](const Band &band) { m_flows->shareInvite(this, band); }),
+                               LucideGlyph::share, plain(Qt::Key_S), "S", "Share invite", MenuSection::annotate,
+                               enabled(BandCommand::shareInvite)));
+    list.push_back(bandCommand("band.rotateCode", "Rotate band code", onSelected([this](const Band &band) { m_flows->rotateCode(this, band); }),
+                               LucideGlyph::refreshCw, plain(Qt::Key_R), "R", "Rotate the band code (manager)", MenuSection::annotate,
+                               enabled(BandCommand::rotateCode)));
+    list.push_back(bandCommand("band.deleteOrLeave", leaves ? "Leave this band..." : "Delete this band...",
+                               onSelected([this](const Band &band) { m_flows->deleteOrLeaveBand(this, band); }),
+                               leaves ? LucideGlyph::logOut : LucideGlyph::trash, plain(Qt::Key_Delete), "Delete",
+                               "Delete or leave the selected band", MenuSection::annotate, enabled(BandCommand::deleteOrLeave)));
+    list.push_back(bandCommand("band.backup", "Backup library...", [this] { m_flows->backupLibrary(this); }, LucideGlyph::save, {},
+                               std::nullopt, std::nullopt, MenuSection::share, enabled(BandCommand::backup)));
+    list.push_back(bandCommand("band.restore", "Restore from backup...", [this] { m_flows->restoreLibrary(this); }, LucideGlyph::rotateCcw,
+                               {}, std::nullopt, std::nullopt, MenuSection::share, enabled(BandCommand::restore)));
+    list.push_back(bandCommand("band.cloudBackup", "Cloud backup...", [this] { m_flows->openCloudBackup(this); }, LucideGlyph::cloudUpload,
+                               {}, std::nullopt, std::nullopt, MenuSection::share, enabled(BandCommand::cloudBackup)));
+    list.push_back(bandCommand("identity.signIn", "Sign in with Google", [this] { m_flows->signInWithGoogle(); }, LucideGlyph::logIn,
+                               plain(Qt::Key_G), "G", "Sign in with Google", MenuSection::account, enabled(BandCommand::signIn)));
+    list.push_back(bandCommand("identity.signInEmail", "Sign in with Email",
+                               [this] { m_flows->openEmailCodeDialog(this, m_user && m_user->isAnonymous()); }, std::nullopt,
+                               {KeyCombination::shifted(Qt::Key_M)}, "Shift+M", "Sign in with Email", std::nullopt,
+                               enabled(BandCommand::signInEmail)));
+    list.push_back(bandCommand("identity.signInApple", "Sign in with Apple", [this] { m_flows->signInWithApple(); }, std::nullopt,
+                               {KeyCombination::shifted(Qt::Key_A)}, "Shift+A", "Sign in with Apple", std::nullopt,
+                               enabled(BandCommand::signInApple)));
+    list.push_back(bandCommand("identity.upgrade", "Upgrade account", [this] { m_flows->openUpgradeChooser(this, true); },
+                               LucideGlyph::circleArrowUp, {}, std::nullopt, std::nullopt, MenuSection::account, enabled(BandCommand::upgrade)));
+    list.push_back(bandCommand("identity.emailPreferences", "Email preferences", [this] { m_flows->openEmailPreferences(this); },
+                               LucideGlyph::mail, {}, std::nullopt, std::nullopt, MenuSection::account,
+                               enabled(BandCommand::emailPreferences)));
+    list.push_back(bandCommand("identity.signOut", "Sign out", [this] { m_flows->signOut(); }, LucideGlyph::logOut, {}, std::nullopt,
+                               std::nullopt, MenuSection::account, enabled(BandCommand::signOut)));
+    if (m_services.settings)
+        list.push_back(standardSettingsCommand(*m_services.settings));
+    list.push_back(bandCommand("band.contextMenu", "Show actions for the selected band", [this] { showManageMenu(); }, std::nullopt,
+                               {KeyCombination::shifted(Qt::Key_F10), KeyCombination::plain(Qt::Key_Menu)}, "Shift+F10 or Menu",
+                               "Show actions for the selected band", std::nullopt, enabled(BandCommand::contextMenu)));
+    return list;
+}
+
+// ---- reactions to the library and the account ----
+
+void BandScreen::listen()
+{
+    fireAndForget(loadNudgeDismissed(), QStringLiteral("Rodo Dad nudge"));
+    m_services.activeBand.changes().subscribe(this, [this](const std::optional<QString> &) { activeBandChanged(); });
+    const auto flagsChanged = [this](const QStringList &) { refresh(); };
+    m_services.unsyncedBands.changes().subscribe(this, flagsChanged);
+    m_services.bandManager.carryOverFailures().changes().subscribe(this, flagsChanged);
+    m_services.syncFailedBands.changes().subscribe(this, flagsChanged);
+    m_services.syncNow.handler().subscribe(this, [this](SyncNowTarget *const &) { refresh(); });
+    if (m_services.belowMinimumVersion != nullptr)
+        m_services.belowMinimumVersion->subscribe(this, [this](const bool &) { refresh(); });
+    if (m_services.cloudLaunchGuard.state() != CloudGuardState::paused)
+        fireAndForget(bootstrapFromCloud(), QStringLiteral("Rodo Dad bootstrap"));
+    m_watches.push_back(m_services.cloudLaunchGuard.subscribe([this](const CloudGuardState &) { refresh(); }));
+
+    m_authWatch = m_services.auth.authStateChanges().listen({[this](const std::optional<AuthUser> &user) { userArrived(user); }, {}, {}});
+    m_bandsStream = m_services.repositories.bands().watchAll();
+    m_bandsWatch = m_bandsStream->subscribe([this](const std::vector<Band> &bands) { bandsArrived(bands); });
+
+    if (m_initialJoinCode) {
+        runAfterFrame(this, [this] { m_flows->joinFromLink(this, *m_initialJoinCode); });
+    }
+}
+
+Task<> BandScreen::bootstrapFromCloud()
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    Task<> bootstrap = m_services.bandManager.bootstrapFromCloud();
+    co_await bootstrap;
+    if (*alive)
+        forceRecomputeNudgeEligibility();
+}
+
+void BandScreen::userArrived(const std::optional<AuthUser> &user)
+{
+    m_user = user;
+    m_flows->userChanged(user);
+    maybeRecomputeNudgeEligibility();
+    refresh();
+}
+
+void BandScreen::bandsArrived(const std::vector<Band> &bands)
+{
+    m_bandsLoaded = true;
+    m_bands = orderBandsForHub(bands, activeBandId());
+    maybeRecomputeNudgeEligibility();
+    m_flows->bandsChanged();
+    ensureMemberStore();
+    watchSelectedMemberships();
+    refresh();
+    if (!m_initialSelectionDone && selectedBand()) {
+        m_initialSelectionDone = true;
+        syncListSelectionToSelectedBand();
+    }
+}
+
+void BandScreen::activeBandChanged()
+{
+    m_selectedBandId = activeBandId();
+    m_bands = orderBandsForHub(m_bands, activeBandId());
+    watchSelectedMemberships();
+    refresh();
+    syncListSelectionToSelectedBand();
+}
+
+void BandScreen::ensureMemberStore()
+{
+    const std::optional<Band> band = selectedBand();
+    if (m_memberStore || !band || !isServerBacked(*band) || !m_services.memberStoreFactory)
+        return;
+    m_memberStore = m_services.memberStoreFactory();
+}
+
+void BandScreen::watchSelectedMemberships()
+{
+    const std::optional<Band> band = selectedBand();
+    const std::optional<QString> bandId = band ? std::optional(band->id()) : std::nullopt;
+    if (bandId == m_membershipsBandId)
+        return;
+    m_membershipsBandId = bandId;
+    m_membershipsWatch.release();
+    m_memberships.clear();
+    if (!bandId)
+        return;
+    m_membershipsStream = m_services.repositories.memberships().watchAll(*bandId);
+    m_membershipsWatch = m_membershipsStream->subscribe([this](const std::vector<Membership> &memberships) { membershipsArrived(memberships); });
+}
+
+void BandScreen::membershipsArrived(const std::vector<Membership> &memberships)
+{
+    m_memberships = memberships;
+    if (const std::optional<QString> name = prefillDisplayName(memberships, uid()); name && !name->isEmpty())
+        m_lastDisplayName = *name;
+    refresh();
+}
+
+void BandScreen::syncListSelectionToSelectedBand()
+{
+    runAfterFrame(this, [this] {
+        const std::optional<Band> band = selectedBand();
+        if (!band)
+            return;
+        for (std::size_t i = 0; i < m_bands.size(); ++i)
+            if (m_bands[i].id() == band->id() && m_listPane->list()->selectedIndex() != static_cast<int>(i))
+                m_listPane->list()->select(static_cast<int>(i));
+    });
+}
+
+void BandScreen::refresh()
+{
+    if (m_body == nullptr)
+        return;
+    const std::optional<Band> band = selectedBand();
+    if (!band) {
+        m_body->setCurrentIndex(m_bandsLoaded ? bandlessPage : loadingPage);
+        return;
+    }
+    const bool isBusy = busy();
+    BandListPane::Args list;
+    list.bands = m_bands;
+    list.activeBandId = activeBandId();
+    list.wide = m_wide;
+    list.busy = isBusy;
+    list.uid = uid();
+    list.unsynced = [this](const Band &b) { return m_services.unsyncedBands.contains(b.id()); };
+    list.accessLost = [this](const Band &b) { return m_services.bandManager.carryOverFailures().contains(b.id()); };
+    list.lastSyncFailed = [this](const Band &b) { return bandSyncLastKnownFailed(b, m_services.syncFailedBands.contains(b.id())); };
+    list.onRowTap = [this](int row) { onRowTap(row); };
+    list.onOpenDetail = [this](int row) {
+        selectRow(row);
+        openNarrowDetail();
+    };
+    list.onSwitch = [this](int row) { switchToRow(row); };
+    list.onSelectBand = [this](int row) {
+        const QString id = m_bands.at(static_cast<std::size_t>(row)).id();
+        if (selectedBand() && selectedBand()->id() == id)
+            return;
+        m_selectedBandId = id;
+        ensureMemberStore();
+        watchSelectedMemberships();
+        refresh();
+    };
+    list.onNewBand = [this] { m_flows->newBand(this); };
+    list.onJoin = [this] { m_flows->joinBand(this, QString()); };
+    list.routes = &m_services.shortcuts.routes;
+    m_listPane->setArgs(std::move(list));
+
+    const Band &b = *band;
+    const bool current = activeBandId() == b.id();
+    const bool cloud = isServerBacked(b);
+    const BandRights rights = rightsOf(b);
+    const BandMergeState merge = m_flows->mergeState();
+    const bool mergeable = merge.mergeableLocalBandIds.contains(b.id());
+    BandDetailPane::Args detail{b};
+    detail.current = current;
+    detail.busy = isBusy || m_flows->signingIn();
+    detail.memberDevice = rights.memberDevice;
+    detail.unsynced = m_services.unsyncedBands.contains(b.id());
+    detail.accessLost = m_services.bandManager.carryOverFailures().contains(b.id());
+    detail.lastSyncFailed = bandSyncLastKnownFailed(b, m_services.syncFailedBands.contains(b.id()));
+    detail.localOnly = rights.localOnly;
+    detail.canRename = rights.canRename();
+    detail.canMerge = mergeable && merge.hasWritableCloudBands;
+    detail.mergeNeedsEditAccess = mergeable && !merge.hasWritableCloudBands;
+    detail.belowMinimumVersion = m_services.belowMinimumVersion != nullptr && m_services.belowMinimumVersion->value();
+    if (current && cloud) {
+        detail.syncStatus = &m_services.syncStatus;
+        detail.holdSyncErrors = m_flows->holdsSyncErrors();
+    }
+    detail.syncNowAvailable =
+        current && cloud && (m_services.syncNow.hasHandler() || m_services.cloudLaunchGuard.state() == CloudGuardState::paused);
+    detail.uid = uid();
+    detail.memberStore = m_memberStore.get();
+    detail.pendingContributor = isPendingContributor(m_memberships, uid(), m_user && m_user->isAnonymous());
+    detail.webHost = m_services.webHost;
+    detail.onSwitch = [this, b] { m_flows->switchTo(this, b); };
+    detail.onRename = [this, b] { m_flows->renameBand(this, b); };
+    detail.onReSync = [this, b] { m_flows->reSync(b); };
+    detail.onDeleteOrLeave = [this, b] { m_flows->deleteOrLeaveBand(this, b); };
+    detail.onInvite = [this] { invite(); };
+    detail.onUseOnOtherDevices = [this, b] { m_flows->inviteYourBand(this, b, true); };
+    detail.onMerge = [this, b] { m_flows->mergeBand(this, b); };
+    detail.onRejoin = [this] { m_flows->joinBand(this, QString()); };
+    detail.onCopyCode = [this, b] { m_flows->copyCode(b); };
+    detail.onShareInvite = [this, b] { m_flows->shareInvite(this, b); };
+    detail.onRotateCode = [this, b] { m_flows->rotateCode(this, b); };
+    detail.onToggleContributor = [this, b](const BandMemberInfo &member) { m_flows->toggleContributor(b, member); };
+    detail.onRemoveMember = [this, b](const BandMemberInfo &member) { m_flows->removeMember(this, b, member); };
+    detail.onSignInForReal = [this] { m_flows->openUpgradeChooser(m_detailPane, false); };
+    detail.onUpdate = [this] {
+        if (m_services.links != nullptr)
+            m_services.links->launchExternalUrl(this, QUrl(QStringLiteral("https://") + m_services.webHost + QStringLiteral("/download/")));
+    };
+    m_detailPane->setArgs(std::move(detail));
+    m_nudge->setStartAction(isBusy ? std::function<void()>() : [this] { m_flows->newBand(this); });
+    m_body->setCurrentIndex(hubPage);
+    applyLayout();
+}
+
+// ---- the nudge to start another band ----
+
+bool BandScreen::nudgeShown() const
+{
+    return m_nudgeEligible && !m_nudgeDismissed;
+}
+
+Task<> BandScreen::loadNudgeDismissed()
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    Task<std::optional<bool>> read = m_services.repositories.settings().getBool(kNudgeDismissedKey);
+    const std::optional<bool> dismissed = co_await read;
+    if (!*alive)
+        co_return;
+    m_nudgeDismissed = dismissed.value_or(false);
+    refresh();
+}
+
+void BandScreen::dismissNudge()
+{
+    if (m_nudgeDismissed)
+        return;
+    m_nudgeDismissed = true;
+    refresh();
+    fireAndForget(m_services.repositories.settings().setBool(kNudgeDismissedKey, true), QStringLiteral("Rodo Dad nudge"));
+}
+
+void BandScreen::maybeRecomputeNudgeEligibility()
+{
+    const std::optional<QString> user = uid();
+    std::optional<QString> key;
+    if (user) {
+        QStringList parts;
+        for (const Band &band : m_bands)
+            parts << band.id() + (isServerBacked(band) ? QStringLiteral(":true") : QStringLiteral(":false"));
+        key = *user + QLatin1Char('|') + parts.join(QLatin1Char(','));
+    }
+    if (key == m_nudgeKey)
+        return;
+    m_nudgeKey = key;
+    const bool allCloud = !m_bands.empty() && std::all_of(m_bands.begin(), m_bands.end(), [](const Band &band) { return isServerBacked(band); });
+    if (user && allCloud)
+        fireAndForget(recomputeNudgeEligibility(*user, m_bands, *key), QStringLiteral("Rodo Dad nudge"));
+    else
+        setNudgeEligible(false);
+}
+
+Task<> BandScreen::recomputeNudgeEligibility(QString uid, std::vector<Band> bands, QString key)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    Task<QSet<QString>> read = m_services.repositories.memberships().leaderBandIdsForUser(uid);
+    const QSet<QString> led = co_await read;
+    if (!*alive || m_nudgeKey != key)
+        co_return; // a stale answer
+    setNudgeEligible(std::none_of(bands.begin(), bands.end(), [&led](const Band &band) { return led.contains(band.id()); }));
+}
+
+void BandScreen::setNudgeEligible(bool eligible)
+{
+    if (eligible == m_nudgeEligible)
+        return;
+    if (!eligible && m_nudge->hasFocus())
+        m_reclaimNudgeFocus = true;
+    runAfterFrame(this, [this, eligible] {
+        m_nudgeEligible = eligible;
+        refresh();
+        if (eligible && std::exchange(m_reclaimNudgeFocus, false))
+            runAfterFrame(this, [this] { m_nudge->setFocus(); });
+    });
+}
+
+void BandScreen::forceRecomputeNudgeEligibility()
+{
+    m_nudgeKey.reset();
+    maybeRecomputeNudgeEligibility();
+}
+
+// ---- actions of the views ----
+
+void BandScreen::onRowTap(int row)
+{
+    selectRow(row);
+    if (m_taps.tap(row, m_services.clock.monotonicMicros(), m_wide))
+        switchToRow(row);
+}
+
+void BandScreen::selectRow(int row)
+{
+    m_listPane->list()->select(row);
+}
+
+void BandScreen::switchToRow(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_bands.size()))
+        return;
+    m_flows->switchTo(this, m_bands.at(static_cast<std::size_t>(row)));
+}
+
+void BandScreen::openNarrowDetail()
+{
+    if (m_narrowDetailOpen)
+        return;
+    m_narrowDetailOpen = true;
+    refresh();
+    runAfterFrame(this, [this] {
+        if (m_narrowDetailOpen && !m_wide)
+            m_detailPane->setFocus();
+    });
+}
+
+void BandScreen::closeNarrowDetail()
+{
+    if (!m_narrowDetailOpen)
+        return;
+    m_narrowDetailOpen = false;
+    refresh();
+    syncListSelectionToSelectedBand();
+    restoreListFocus();
+}
+
+void BandScreen::restoreListFocus()
+{
+    if (m_narrowDetailOpen && !m_wide)
+        m_detailPane->setFocus();
+    else
+        m_listPane->list()->setFocus();
+}
+
+void BandScreen::invite()
+{
+    const std::optional<Band> band = selectedBand();
+    if (!band)
+        return;
+    if (isServerBacked(*band))
+        revealInvite();
+    else
+        m_flows->inviteYourBand(this, *band, false);
+}
+
+void BandScreen::revealInvite()
+{
+    if (!m_wide)
+        openNarrowDetail();
+    runAfterFrame(this, [this] {
+        if (QWidget *card = m_detailPane->card(); card != nullptr && card->isVisible())
+            m_detailPane->ensureWidgetVisible(card, 0, 0);
+    });
+}
+
+QWidget *BandScreen::shareButton()
+{
+    BandInviteSection *invite = m_detailPane->inviteSection();
+    return invite != nullptr ? reinterpret_cast<QWidget *>(invite->shareButton()) : nullptr;
+}
+
+void BandScreen::showManageMenu()
+{
+    if (selectedBand() && m_detailPane->isVisible())
+        m_detailPane->showManageMenu();
+}
+
+void BandScreen::stopReferenceAudio()
+{
+    if (m_services.stopReferenceAudio)
+        m_services.stopReferenceAudio();
+}
+
+void BandScreen::closeToHome()
+{
+    PageStack &pages = m_services.pages;
+    while (pages.size() > 1 && pages.pop()) {
+    }
+}
+
+void BandScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    bodyResized(m_body->width());
+}
+
+// ---- derived values ----
+
+std::optional<Band> BandScreen::selectedBand() const
+{
+    return selectedHubBand(m_bands, m_selectedBandId, activeBandId());
+}
+
+bool BandScreen::isMemberDevice() const
+{
+    return isNonManagerMember(m_memberships, uid());
+}
+
+bool BandScreen::membershipLost(const Band &band) const
+{
+    return m_services.unsyncedBands.contains(band.id()) || m_services.bandManager.carryOverFailures().contains(band.id());
+}
+
+BandRights BandScreen::rightsOf(const Band &band) const
+{
+    return BandRights{.cloud = isServerBacked(band), .localOnly = m_services.bandManager.isLocalOnly(band),
+                      .memberDevice = isMemberDevice(), .membershipLost = membershipLost(band)};
+}
+
+BandCommandFacts BandScreen::commandFacts() const
+{
+    BandCommandFacts facts;
+    if (const std::optional<Band> band = selectedBand())
+        facts.selected = rightsOf(*band);
+    facts.signedIn = m_user.has_value();
+    facts.guest = m_user && m_user->isAnonymous();
+    facts.cloudBackupService = m_services.cloudBackup != nullptr;
+    return facts;
+}
+
+std::optional<QString> BandScreen::activeBandId() const
+{
+    return m_services.activeBand.value();
+}
+
+std::optional<QString> BandScreen::uid() const
+{
+    return m_user ? std::optional(m_user->uid()) : std::nullopt;
+}
+
+bool BandScreen::busy() const
+{
+    return m_runner.busy();
+}

@@ -1,0 +1,62 @@
+#include "ui/band/band_screen_opener.h"
+
+#include "band/core/pending_link_holders.h"
+#include "band/service/band_startup.h"
+#include "common/async/fire_and_forget.h"
+#include "db/repositories/sqlite_repositories.h"
+#include "db/snapshot/library_snapshot_service.h"
+#include "menu/menu_services.h"
+#include "ui/app_screens.h"
+#include "ui/band/band_screen.h"
+#include "ui/shell/app_root.h"
+#include "ui/shell/page_stack.h"
+#include "ui/shell/push_library_screen.h"
+#include "ui/shell/shell_message_bar.h"
+#include "ui/shell/shell_keyboard.h"
+#include "ui/startup/startup_sequence.h"
+#include "ui/updates/update_notices.h"
+#include "updates/update_checks.h"
+
+void openBandScreen(const AppScreenContext &app, QWidget *, BandFlowsFactory flows)
+{
+    StartupProducts *products = app.products;
+    if (products == nullptr || !products->band.manager)
+        return;
+    StartupProducts &p = *products;
+    AppRoot &root = app.root;
+    ShellKeyboard &keyboard = app.keyboard;
+    BandScreenServices services{*p.repositories,
+                                *p.band.manager,
+                                *p.activeBand,
+                                *p.unsyncedBands,
+                                *p.syncFailedBands,
+                                *p.auth.service,
+                                *p.syncStatus,
+                                *p.syncNow,
+                                *p.cloudGuard,
+                                *p.snapshots,
+                                app.clock,
+                                root.pages(),
+                                root.messages(),
+                                root.pages(),
+                                app.keys,
+                                ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
+                                keyboard.menu().unsavedChanges};
+    services.memberStoreFactory = app.memberStores;
+    services.cloudBackup = p.backup ? p.backup->service.get() : nullptr;
+    services.marketingConsent = p.consentStore;
+    services.tour = app.tour;
+    services.links = app.links;
+    if (app.updates != nullptr)
+        services.belowMinimumVersion = &app.updates->checks.gate.belowMinimum();
+    services.settings.emplace(SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(), root.messages(), app.clock});
+    services.webHost = bandEndpointsOfBuild().webHost;
+    services.flows = std::move(flows);
+    // A code a link brought is the screen's to join with; it is taken as the screen opens.
+    std::optional<QString> joinCode = PendingJoinCode::instance().take();
+    fireAndForget(pushLibraryScreen(PageContext{root.pages(), root.messages()},
+                                    [services = std::move(services), joinCode = std::move(joinCode)] {
+                                        return new BandScreen(services, joinCode);
+                                    }),
+                  QStringLiteral("Rodo Dad"));
+}

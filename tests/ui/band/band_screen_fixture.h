@@ -1,0 +1,92 @@
+#pragma once
+
+#include "band/service/band_service_fixture.h"
+#include "auth/cloud_launch_guard.h"
+#include "db/snapshot/library_snapshot_service.h"
+#include "fakes/fake_join_service.h"
+#include "fakes/memory_remote_world.h"
+#include "fakes/recording_band_flows.h"
+#include "support/shell_fixture.h"
+#include "support/wait_until.h"
+#include "sync/sync_now_controller.h"
+#include "sync/sync_status_controller.h"
+#include "ui/band/band_screen.h"
+
+// A Rodo Dad on the shell over one device's library, band service and account, with flows that
+// only record what the screen asks of them.
+class BandScreenFixture : public ShellFixture {
+protected:
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        screen = nullptr;
+        // The screen's bootstrap outlives it; the band service must not go before it ends.
+        awaitTask(device.manager.bootstrapFromCloud());
+    }
+
+    BandScreenServices services()
+    {
+        BandScreenServices s{device.repositories, device.manager, device.activeBand, device.unsynced, syncFailed, device.auth,
+                             syncStatus,          syncNow,        guard,             snapshots,      device.clock, root.pages(),
+                             root.messages(),     root.pages(),   keys,              screenServices(), menuServices.unsavedChanges};
+        s.memberStoreFactory = [this] { return remote.addDevice(QStringLiteral("screen")).memberStore(); };
+        s.webHost = QStringLiteral("stagequire.example");
+        s.stopReferenceAudio = [this] { ++audioStops; };
+        s.flows = [this](BandScreenServices &, BandScreenHost &) {
+            auto made = std::make_unique<RecordingBandFlows>();
+            flows = made.get();
+            return made;
+        };
+        return s;
+    }
+
+    // Opens the screen at the window's size, for a join code or none.
+    BandScreen *open(QSize size = {1200, 800}, std::optional<QString> joinCode = std::nullopt)
+    {
+        root.resize(size);
+        screen = new BandScreen(services(), std::move(joinCode));
+        pushPage(screen);
+        settle();
+        return screen;
+    }
+
+    Band cloudBand(const QString &id, const QString &name, const QString &code, MembershipRole role, const QString &uid)
+    {
+        const Band band = device.band(name, code, id);
+        awaitTask(device.repositories.memberships().create(id, uid, QStringLiteral("Me"), role, uid));
+        // The join service lists it for the user, so the screen's bootstrap keeps it synced.
+        joinService.addBand(id, name, code);
+        joinService.addMember(id, uid, role == MembershipRole::Leader ? QStringLiteral("leader") : QStringLiteral("member"));
+        return band;
+    }
+
+    // Lets the roster store deliver and the library answer, until the condition holds.
+    bool settleUntil(const std::function<bool()> &condition)
+    {
+        return processEventsUntil([&] {
+            device.clock.advance(std::chrono::milliseconds(1));
+            settle();
+            return condition();
+        });
+    }
+
+    void resizeTo(int width)
+    {
+        root.resize(width, root.height());
+        settle();
+        settle();
+    }
+
+    FakeJoinService joinService;
+    BandDevice device{joinService};
+    SyncStatusController syncStatus{device.clock};
+    SyncNowController syncNow;
+    SyncFailedBandsController syncFailed{device.repositories.settings(), {}};
+    CloudLaunchGuard guard{[]() -> Task<QString> { co_return QStringLiteral("42"); }, device.repositories.settings(), syncStatus, device.clock};
+    LibrarySnapshotService snapshots{*device.database, device.clock, []() -> Task<QString> { co_return QString(); },
+                                     []() -> Task<QString> { co_return QString(); }};
+    MemoryRemoteWorld remote{device.clock};
+    int audioStops = 0;
+    RecordingBandFlows *flows = nullptr;
+    BandScreen *screen = nullptr;
+};

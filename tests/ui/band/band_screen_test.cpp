@@ -1,0 +1,258 @@
+#include "band_screen_fixture.h"
+
+#include "keyboard/app_shortcut_registry.h"
+#include "support/widget_grab.h"
+#include "ui/shell/app_top_bar.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_style.h"
+#include "menu/command.h"
+#include "ui/band/band_detail_pane.h"
+#include "ui/band/band_invite_section.h"
+#include "ui/band/band_list_pane.h"
+#include "ui/band/band_qr_view.h"
+#include "ui/lists/keyboard_list_navigator.h"
+#include "ui/widgets/section_card.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+const QString kScreenUid = QStringLiteral("uid-me");
+
+QStringList helpKeysOf(AppShortcutRegistry &registry)
+{
+    QStringList keys;
+    for (const ShortcutEntry &entry : registry.forScreen(QStringLiteral("Rodo Dad")))
+        if (entry.activators.empty() && !entry.intent)
+            keys << entry.keysLabel;
+    return keys;
+}
+
+const Command *commandOf(const std::vector<Command> &commands, const QString &id)
+{
+    for (const Command &command : commands)
+        if (command.id == id)
+            return &command;
+    return nullptr;
+}
+
+QStringList sectionTitles(QWidget *section)
+{
+    QStringList titles;
+    for (SectionCard *card : section->findChildren<SectionCard *>())
+        titles << card->titleLabel()->text();
+    return titles;
+}
+
+} // namespace
+
+using BandScreenTest = BandScreenFixture;
+
+TEST_F(BandScreenTest, WithNoBandsTheBandCommandsAreDisabledOutOfTheMenuAndTheirKeysInert)
+{
+    open();
+    ASSERT_NE(flows, nullptr);
+    EXPECT_TRUE(screen->findChild<QWidget *>(QStringLiteral("bandlessView"))->isVisible());
+    const std::vector<Command> commands = screen->commands();
+    EXPECT_EQ(commands.size(), 18u) << "19 with the settings command";
+    QStringList menu;
+    for (const GlobalMenuItem &item : toMenuItems(commands, screen))
+        menu << item.label;
+    for (const char *id : {"band.invite", "band.copyCode", "band.shareInvite", "band.rotateCode", "band.renameLocal", "band.deleteOrLeave",
+                           "band.contextMenu"}) {
+        const Command *command = commandOf(commands, QString::fromLatin1(id));
+        ASSERT_NE(command, nullptr) << id;
+        EXPECT_FALSE(command->isEnabled()) << id;
+        EXPECT_FALSE(menu.contains(command->label)) << id;
+    }
+    EXPECT_TRUE(menu.contains("New band..."));
+    flows->calls.clear();
+    for (int key : {Qt::Key_I, Qt::Key_C, Qt::Key_S, Qt::Key_R, Qt::Key_E, Qt::Key_Delete})
+        press(key);
+    EXPECT_TRUE(flows->calls.isEmpty()) << flows->calls.join(", ").toStdString();
+    press(Qt::Key_N);
+    EXPECT_EQ(flows->calls, QStringList{"newBand"});
+}
+
+TEST_F(BandScreenTest, TheBandCommandsFollowTheSelectedBand)
+{
+    device.signIn(kScreenUid);
+    cloudBand(QStringLiteral("b1"), QStringLiteral("Cloud"), QStringLiteral("R2WT9B"), MembershipRole::Member, kScreenUid);
+    device.activeBand.set(QStringLiteral("b1"));
+    open();
+    ASSERT_TRUE(settleUntil([&] { return screen->isMemberDevice(); }));
+    const std::vector<Command> commands = screen->commands();
+    EXPECT_EQ(commandOf(commands, "band.deleteOrLeave")->label, "Leave this band...");
+    EXPECT_FALSE(commandOf(commands, "band.rotateCode")->isEnabled()) << "a member device";
+    EXPECT_TRUE(commandOf(commands, "band.copyCode")->isEnabled());
+    EXPECT_FALSE(commandOf(commands, "band.renameLocal")->isEnabled());
+    flows->calls.clear();
+    screen->listPane()->list()->setFocus();
+    press(Qt::Key_R);
+    press(Qt::Key_C);
+    EXPECT_EQ(flows->calls, QStringList{"copyCode:b1"}) << "R is inert on a member device";
+}
+
+TEST_F(BandScreenTest, ASecondTapWithin300msSwitchesAndOneTapSwitchesWhenNarrow)
+{
+    device.band(QStringLiteral("Alpha"), QStringLiteral("LOCAL1"), QStringLiteral("a"));
+    device.band(QStringLiteral("Beta"), QStringLiteral("LOCAL1"), QStringLiteral("b"));
+    open();
+    ASSERT_TRUE(screen->isWide());
+    screen->onRowTap(1);
+    device.clock.advance(std::chrono::milliseconds(301));
+    screen->onRowTap(1);
+    EXPECT_TRUE(flows->callsOf("switchTo").isEmpty()) << "301 ms only selects";
+    EXPECT_EQ(screen->selectedBand()->id(), "b");
+    device.clock.advance(std::chrono::milliseconds(300));
+    screen->onRowTap(1);
+    EXPECT_EQ(flows->callsOf("switchTo"), QStringList{"switchTo:b"}) << "300 ms switches";
+
+    resizeTo(800);
+    ASSERT_FALSE(screen->isWide());
+    screen->onRowTap(0);
+    EXPECT_EQ(flows->callsOf("switchTo"), (QStringList{"switchTo:b", "switchTo:a"}));
+    screen->listPane()->list()->setFocus();
+    settle();
+    press(Qt::Key_Right);
+    EXPECT_TRUE(screen->narrowDetailOpen());
+    EXPECT_TRUE(screen->detailPane()->isVisible());
+    EXPECT_FALSE(screen->listPane()->isVisible());
+}
+
+TEST_F(BandScreenTest, HelpRowsFollowTheLayoutAndWideningClosesTheNarrowDetail)
+{
+    device.band(QStringLiteral("Alpha"), QStringLiteral("LOCAL1"), QStringLiteral("a"));
+    open(QSize(899, 700));
+    settle();
+    EXPECT_FALSE(screen->isWide());
+    EXPECT_EQ(helpKeysOf(registry), (QStringList{"Up / Down", "Right", "Enter", "Left or Esc"}));
+    screen->openNarrowDetail();
+    settle();
+    EXPECT_EQ(screen->topBar()->findChild<QLabel *>(QStringLiteral("appTopBarTitle"))->text(), "Alpha");
+    press(Qt::Key_Left);
+    EXPECT_FALSE(screen->narrowDetailOpen()) << "Left closes the detail";
+    screen->openNarrowDetail();
+    settle();
+    resizeTo(1000);
+    EXPECT_TRUE(screen->isWide());
+    EXPECT_FALSE(screen->narrowDetailOpen());
+    EXPECT_TRUE(screen->listPane()->list()->hasFocus() || screen->listPane()->list()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(helpKeysOf(registry), (QStringList{"Up / Down", "Enter"}));
+}
+
+TEST_F(BandScreenTest, OpenedWithAJoinCodeTheJoinRunsOnceAfterTheFirstFrame)
+{
+    open(QSize(1200, 800), QStringLiteral("R2WT9B"));
+    settle();
+    EXPECT_EQ(flows->callsOf("joinFromLink"), QStringList{"joinFromLink:R2WT9B"});
+    ShellFixture::TearDown();
+    open();
+    settle();
+    EXPECT_TRUE(flows->callsOf("joinFromLink").isEmpty());
+}
+
+TEST_F(BandScreenTest, NamesFromOtherPeopleArePlainText)
+{
+    device.band(QStringLiteral("<img src=x><b>Ska</b>"), QStringLiteral("LOCAL1"), QStringLiteral("a"));
+    device.activeBand.set(QStringLiteral("a"));
+    open();
+    QLabel *name = screen->detailPane()->nameLabel();
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+    EXPECT_EQ(name->text(), "<img src=x><b>Ska</b>");
+    for (QLabel *label : screen->findChildren<QLabel *>())
+        if (label->text().contains("<img"))
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+}
+
+TEST_F(BandScreenTest, AManagerSeesTheInviteMembersAndActivityOfASyncedBand)
+{
+    device.signIn(kScreenUid);
+    cloudBand(QStringLiteral("b1"), QStringLiteral("Cloud"), QStringLiteral("R2WT9B"), MembershipRole::Leader, kScreenUid);
+    device.activeBand.set(QStringLiteral("b1"));
+    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = kScreenUid, .displayName = "Me", .role = "leader"}));
+    open();
+    const auto invite = [this] { return screen->detailPane()->inviteSection(); };
+    ASSERT_TRUE(settleUntil([&] { return invite() != nullptr && sectionTitles(invite()).contains("MEMBERS (1)"); }));
+    EXPECT_EQ(invite()->findChild<BandQrView *>()->link(), "https://stagequire.example/join/R2WT9B");
+    EXPECT_NE(invite()->rotateButton(), nullptr);
+    EXPECT_EQ(sectionTitles(invite()), (QStringList{"INVITE", "MEMBERS (1)"})) << "one member: no Activity";
+
+    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = "uid-ana", .displayName = "Ana", .role = "member"}));
+    ASSERT_TRUE(settleUntil([&] { return sectionTitles(invite()).contains("MEMBERS (2)"); }));
+    EXPECT_EQ(sectionTitles(invite()), (QStringList{"INVITE", "MEMBERS (2)", "ACTIVITY"}));
+    EXPECT_EQ(invite()->findChildren<QWidget *>(QStringLiteral("contributorToggle")).size(), 1) << "not on the leader";
+}
+
+TEST_F(BandScreenTest, AMemberDeviceHasNoRotateToggleOrRemove)
+{
+    device.signIn(kScreenUid);
+    cloudBand(QStringLiteral("b1"), QStringLiteral("Cloud"), QStringLiteral("R2WT9B"), MembershipRole::Member, kScreenUid);
+    device.activeBand.set(QStringLiteral("b1"));
+    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = "uid-lead", .displayName = "Lead", .role = "leader"}));
+    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = kScreenUid, .displayName = "Me", .role = "member"}));
+    open();
+    ASSERT_TRUE(settleUntil([&] {
+        return screen->detailPane()->inviteSection() != nullptr && sectionTitles(screen->detailPane()->inviteSection()).contains("MEMBERS (2)");
+    }));
+    BandInviteSection *invite = screen->detailPane()->inviteSection();
+    EXPECT_EQ(invite->rotateButton(), nullptr);
+    EXPECT_TRUE(invite->findChildren<QWidget *>(QStringLiteral("contributorToggle")).isEmpty());
+    EXPECT_TRUE(invite->findChildren<QWidget *>(QStringLiteral("removeMemberButton")).isEmpty());
+}
+
+TEST_F(BandScreenTest, GrabsOfTheWideAndNarrowScreen)
+{
+    const AppTheme theme = buildAppTheme(AppThemeChoice::backstage);
+    const QPalette oldPalette = QApplication::palette();
+    QApplication::setPalette(themePalette(theme));
+    qApp->setStyleSheet(themeStyleSheet(theme));
+    device.signIn(kScreenUid);
+    cloudBand(QStringLiteral("b1"), QStringLiteral("The Night Shift"), QStringLiteral("R2WT9B"), MembershipRole::Leader, kScreenUid);
+    device.band(QStringLiteral("Garage Trio"), QStringLiteral("LOCAL1"), QStringLiteral("l1"));
+    device.band(QStringLiteral("Wedding Covers"), QStringLiteral("LOCAL1"), QStringLiteral("l2"));
+    device.activeBand.set(QStringLiteral("b1"));
+    device.song(QStringLiteral("b1"), QStringLiteral("Harbour Lights"));
+    device.song(QStringLiteral("b1"), QStringLiteral("Slow Burn"));
+    const QDateTime joined = QDateTime::fromMSecsSinceEpoch(device.clock.nowUtcMillis(), Qt::UTC).addDays(-40);
+    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = kScreenUid, .displayName = "Mara", .role = "leader", .joinedAt = joined,
+                                                           .lastSyncedAt = joined.addDays(39)}));
+    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = "uid-ana", .displayName = "Ana", .role = "contributor", .joinedAt = joined,
+                                                           .lastSyncedAt = joined.addDays(30)}));
+    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = "uid-sam1", .displayName = "Sam", .role = "member", .joinedAt = joined}));
+    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = "uid-sam2x", .displayName = "Sam", .role = "member"}));
+    const int source = 0;
+    syncStatus.reportSynced(&source);
+    open(QSize(1280, 860));
+    ASSERT_TRUE(settleUntil([&] {
+        return screen->detailPane()->inviteSection() != nullptr &&
+               screen->detailPane()->inviteSection()->findChild<QWidget *>(QStringLiteral("activityLine")) != nullptr;
+    }));
+    EXPECT_EQ(screen->listPane()->width(), BandScreen::kListPaneWidthPx);
+    ASSERT_NE(screen->detailPane()->inviteSection(), nullptr);
+    EXPECT_TRUE(screen->detailPane()->inviteSection()->findChild<BandQrView *>()->isVisible());
+    saveWidgetGrab(root, QStringLiteral("band_screen_wide_cloud"));
+
+    screen->onRowTap(1);
+    settle();
+    EXPECT_EQ(screen->detailPane()->nameLabel()->text(), "Garage Trio");
+    saveWidgetGrab(root, QStringLiteral("band_screen_wide_local"));
+
+    screen->onRowTap(0);
+    resizeTo(600);
+    screen->openNarrowDetail();
+    ASSERT_TRUE(settleUntil([&] {
+        return screen->detailPane()->inviteSection() != nullptr &&
+               sectionTitles(screen->detailPane()->inviteSection()).contains("MEMBERS (4)");
+    }));
+    EXPECT_FALSE(screen->listPane()->isVisible());
+    EXPECT_LE(screen->detailPane()->inviteSection()->width(), 600);
+    saveWidgetGrab(root, QStringLiteral("band_screen_narrow_detail"));
+    screen->closeNarrowDetail();
+    settle();
+    saveWidgetGrab(root, QStringLiteral("band_screen_narrow_list"));
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(oldPalette);
+}
