@@ -4,6 +4,7 @@
 #include "support/widget_grab.h"
 #include "support/qt_printers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMainWindow>
 #include <QTextEdit>
@@ -116,6 +117,12 @@ TEST(AppLoader, TheLinksOfTheLaunchReachTheApplication)
     ASSERT_TRUE(processEventsUntil([&] { return (tour = window.findChild<QPushButton *>(QStringLiteral("welcomeTourButton"))) != nullptr; }, 20000));
     EXPECT_EQ(shownPage(window, "SongEditScreen"), nullptr);
     tour->click();
+    // The join link opens the band screen over the editor of the chart file; leaving it shows the editor.
+    QWidget *bandScreen = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (bandScreen = shownPage(window, "BandScreen")) != nullptr; }, 20000));
+    for (QAbstractButton *button : bandScreen->findChildren<QAbstractButton *>())
+        if (button->inherits("TopNavBackButton"))
+            button->click();
     QWidget *editor = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (editor = shownPage(window, "SongEditScreen")) != nullptr && !chartTextOf(editor).isEmpty(); }, 20000));
     EXPECT_TRUE(chartTextOf(editor).contains(QStringLiteral("Every link arrives"))) << chartTextOf(editor).toStdString();
