@@ -46,7 +46,8 @@ protected:
         root.resize(size);
         screen = new BandScreen(services(), std::move(joinCode));
         pushPage(screen);
-        settle();
+        // The library's first list of bands arrives from its own thread.
+        settleUntil([this] { return !screen->bands().empty() || screen->findChild<QWidget *>(QStringLiteral("bandlessView"))->isVisible(); });
         return screen;
     }
 

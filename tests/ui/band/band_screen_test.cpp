@@ -54,7 +54,7 @@ TEST_F(BandScreenTest, WithNoBandsTheBandCommandsAreDisabledOutOfTheMenuAndTheir
 {
     open();
     ASSERT_NE(flows, nullptr);
-    EXPECT_TRUE(screen->findChild<QWidget *>(QStringLiteral("bandlessView"))->isVisible());
+    EXPECT_TRUE(settleUntil([&] { return screen->findChild<QWidget *>(QStringLiteral("bandlessView"))->isVisible(); }));
     const std::vector<Command> commands = screen->commands();
     EXPECT_EQ(commands.size(), 18u) << "19 with the settings command";
     QStringList menu;
