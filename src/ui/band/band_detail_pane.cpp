@@ -11,6 +11,7 @@
 #include "ui/band/sync_status_row.h"
 #include "ui/widgets/icon_button.h"
 #include "ui/widgets/lucide_icon.h"
+#include "ui/widgets/progress_spinner.h"
 #include "ui/widgets/section_card.h"
 #include "ui/widgets/sized_font.h"
 
@@ -26,6 +27,7 @@ constexpr int kStatusIconPx = 14;
 constexpr int kStatusTextPx = 12;
 constexpr int kTitlePx = 22;
 constexpr int kMenuEntryHeightPx = 48;
+constexpr int kBusySpinnerPx = 16;
 constexpr IconButtonStyle kManageButtonStyle{44, 20, 6};
 
 QLabel *detailText(const QString &text, QWidget *parent, int pixelSize = 0)
@@ -254,6 +256,14 @@ QWidget *BandDetailPane::buildCard()
     auto *invite = filledButton(QStringLiteral("Invite your band..."), LucideGlyph::userPlus, body);
     invite->setObjectName(QStringLiteral("inviteYourBandButton"));
     invite->setEnabled(!a.busy);
+    if (a.busy) {
+        QPixmap room(kBusySpinnerPx, kBusySpinnerPx);
+        room.fill(Qt::transparent);
+        invite->setIcon(QIcon(room)); // keeps the icon's room for the spinner
+        auto *spinner = new ProgressSpinner(m_services.clock, kBusySpinnerPx, 2, invite);
+        spinner->setObjectName(QStringLiteral("inviteBusySpinner"));
+        spinner->move(12, (invite->sizeHint().height() - kBusySpinnerPx) / 2);
+    }
     ShortcutTooltip::attach(invite, QStringLiteral("Invite your band"), QStringLiteral("I"));
     connect(invite, &QPushButton::clicked, this, [this] { m_args->onInvite(); });
     column->addWidget(invite, 0, Qt::AlignLeft);

@@ -1,6 +1,7 @@
 #include "ui/band/band_list_pane.h"
 
 #include "ui/lists/keyboard_list_navigator.h"
+#include "ui/tour/coach_mark_target.h"
 #include "ui/widgets/section_card.h"
 #include "ui/widgets/sized_font.h"
 
@@ -63,6 +64,8 @@ void BandListPane::setArgs(Args args)
             action->setHighlighted(highlighted);
         else if (auto *pinned = item->findChild<BandListRow *>())
             pinned->setHighlighted(highlighted);
+        else if (auto *target = item->findChild<BandHubActionRow *>())
+            target->setHighlighted(highlighted);
     };
     config.itemIdentity = [this](int index) {
         if (index >= bandCount())
@@ -130,9 +133,14 @@ QWidget *BandListPane::buildItem(QWidget *parent, int index, bool highlighted)
             .enabled = !m_args.busy,
             .onTap = join ? m_args.onJoin : m_args.onNewBand,
         };
-        auto *row = new BandHubActionRow(std::move(action), parent);
+        std::function<void()> run = action.onTap;
+        auto *row = new BandHubActionRow(std::move(action));
         row->setObjectName(join ? QStringLiteral("joinWithCodeRow") : QStringLiteral("startNewBandRow"));
-        return row;
+        if (m_args.tour == nullptr) {
+            row->setParent(parent);
+            return row;
+        }
+        return new CoachMarkTarget(*m_args.tour, m_args.routes, {CoachMarkStopId::bandHubStartJoin, run, m_args.onTourDone}, row, parent);
     }
     const Band &band = m_args.bands.at(static_cast<std::size_t>(index));
     BandListRow::Args row{band};

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class FirstRunCoachTour;
 class KeyboardListNavigator;
 class QLabel;
 class RouteStack;
@@ -34,6 +35,9 @@ public:
         std::function<void()> onNewBand;
         std::function<void()> onJoin;
         const RouteStack *routes = nullptr;
+        // The first-run tour points at the two action rows; none: no tour.
+        FirstRunCoachTour *tour = nullptr;
+        std::function<void()> onTourDone;
     };
 
     BandListPane(BandListRow::Services services, QWidget *parent = nullptr);

@@ -32,6 +32,7 @@
 #include "ui/settings/settings_command.h"
 #include "ui/shell/app_top_bar.h"
 #include "ui/shell/page_stack.h"
+#include "ui/tour/model/first_run_coach_tour.h"
 #include "ui/widgets/progress_spinner.h"
 #include "ui/widgets/top_nav_back_button.h"
 
@@ -89,6 +90,7 @@ BandScreen::BandScreen(BandScreenServices services, std::optional<QString> initi
     setObjectName(QStringLiteral("bandScreen"));
     setFocusPolicy(Qt::StrongFocus);
     m_flows = m_services.flows ? m_services.flows(m_services, *this) : std::make_unique<IdleBandFlows>();
+    m_runner.busyChanges().subscribe(this, [this](const bool &) { refresh(); });
     m_user = m_services.auth.currentUser();
 
     m_column = new QVBoxLayout(this);
@@ -387,6 +389,11 @@ void BandScreen::listen()
     if (m_services.cloudLaunchGuard.state() != CloudGuardState::paused)
         fireAndForget(bootstrapFromCloud(), QStringLiteral("Rodo Dad bootstrap"));
     m_watches.push_back(m_services.cloudLaunchGuard.subscribe([this](const CloudGuardState &) { refresh(); }));
+    if (m_services.tour != nullptr)
+        connect(m_services.tour, &FirstRunCoachTour::changed, this, [this] {
+            if (!m_tourStopShown)
+                refresh();
+        });
 
     m_authWatch = m_services.auth.authStateChanges().listen({[this](const std::optional<AuthUser> &user) { userArrived(user); }, {}, {}});
     m_bandsStream = m_services.repositories.bands().watchAll();
@@ -518,7 +525,10 @@ void BandScreen::refresh()
     list.onNewBand = [this] { m_flows->newBand(this); };
     list.onJoin = [this] { m_flows->joinBand(this, QString()); };
     list.routes = &m_services.shortcuts.routes;
+    list.tour = m_services.tour;
+    list.onTourDone = [this] { finishTourFromBandHub(); };
     m_listPane->setArgs(std::move(list));
+    revealTourStopOnce();
 
     const Band &b = *band;
     const bool current = activeBandId() == b.id();
@@ -570,6 +580,22 @@ void BandScreen::refresh()
     m_nudge->setStartAction(isBusy ? std::function<void()>() : [this] { m_flows->newBand(this); });
     m_body->setCurrentIndex(hubPage);
     applyLayout();
+}
+
+void BandScreen::revealTourStopOnce()
+{
+    FirstRunCoachTour *tour = m_services.tour;
+    if (m_tourStopShown || tour == nullptr || !tour->tourActive() || tour->liveStopId() != CoachMarkStopId::bandHubStartJoin)
+        return;
+    m_tourStopShown = true;
+    runAfterFrame(this, [this] { m_listPane->list()->revealIndex(m_listPane->list()->config().itemCount - 1); });
+}
+
+void BandScreen::finishTourFromBandHub()
+{
+    RouteStack &routes = m_services.shortcuts.routes;
+    if (routes.canPopRouteOf(this))
+        routes.popRouteOf(this);
 }
 
 // ---- the nudge to start another band ----

@@ -98,6 +98,9 @@ private:
     void activeBandChanged();
     void ensureMemberStore();
     void syncListSelectionToSelectedBand();
+    // The first-run tour's start-or-join stop: the list shows its rows once; Done closes the hub.
+    void revealTourStopOnce();
+    void finishTourFromBandHub();
 
     // The nudge to start another band.
     Task<> loadNudgeDismissed();
@@ -131,6 +134,7 @@ private:
     bool m_wide = true;
     bool m_narrowDetailOpen = false;
     bool m_initialSelectionDone = false;
+    bool m_tourStopShown = false;
     BandRowTaps m_taps;
     std::unique_ptr<RemoteMemberStore> m_memberStore;
     QString m_lastDisplayName;

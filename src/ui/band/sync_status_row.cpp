@@ -54,8 +54,8 @@ SyncStatusRow::SyncStatusRow(SyncStatusController &status, std::function<void()>
             m_onRetry();
     });
     row->addWidget(m_retry, 0, Qt::AlignVCenter);
-    m_status.subscribe(this, [this](const SyncStatus &value) { show(value); });
-    show(m_status.status());
+    m_status.subscribe(this, [this](const SyncStatus &value) { showStatus(value); });
+    showStatus(m_status.status());
 }
 
 void SyncStatusRow::setHoldErrors(bool hold)
@@ -63,10 +63,10 @@ void SyncStatusRow::setHoldErrors(bool hold)
     if (hold == m_holdErrors)
         return;
     m_holdErrors = hold;
-    show(m_status.status());
+    showStatus(m_status.status());
 }
 
-void SyncStatusRow::show(const SyncStatus &status)
+void SyncStatusRow::showStatus(const SyncStatus &status)
 {
     const SyncStatusRowView view = syncStatusRowView(status, m_holdErrors, static_cast<bool>(m_onRetry));
     const QColor color = palette().color(view.errorColor ? QPalette::BrightText : QPalette::PlaceholderText);

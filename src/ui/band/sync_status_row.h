@@ -26,7 +26,7 @@ public:
     QPushButton *retryButton() const { return m_retry; }
 
 private:
-    void show(const SyncStatus &status);
+    void showStatus(const SyncStatus &status);
 
     SyncStatusController &m_status;
     std::function<void()> m_onRetry;

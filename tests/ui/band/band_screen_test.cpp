@@ -1,7 +1,10 @@
 #include "band_screen_fixture.h"
 
 #include "keyboard/app_shortcut_registry.h"
+#include "support/gate.h"
+#include "support/started_task.h"
 #include "support/widget_grab.h"
+#include "ui/band/band_rows.h"
 #include "ui/shell/app_top_bar.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_style.h"
@@ -255,4 +258,72 @@ TEST_F(BandScreenTest, GrabsOfTheWideAndNarrowScreen)
     saveWidgetGrab(root, QStringLiteral("band_screen_narrow_list"));
     qApp->setStyleSheet(QString());
     QApplication::setPalette(oldPalette);
+}
+
+TEST_F(BandScreenTest, TheListPinsTheCurrentBandAndNamesItsSections)
+{
+    device.band(QStringLiteral("solo"), QStringLiteral("LOCAL1"), QStringLiteral("s"));
+    device.activeBand.set(QStringLiteral("s"));
+    open();
+    EXPECT_EQ(screen->listPane()->title()->accessibleName(), "Current band");
+    EXPECT_EQ(screen->listPane()->list()->config().itemCount, 3) << "the band and the two action rows";
+    EXPECT_EQ(screen->findChild<QWidget *>(QStringLiteral("otherBandsHeading")), nullptr) << "one band: no Other bands";
+
+    device.band(QStringLiteral("Another"), QStringLiteral("LOCAL1"), QStringLiteral("a"));
+    settle();
+    EXPECT_NE(screen->findChild<QWidget *>(QStringLiteral("otherBandsHeading")), nullptr);
+    EXPECT_EQ(screen->bands().front().id(), "s") << "the active band first, whatever its name";
+
+    device.activeBand.set(QStringLiteral("gone"));
+    settle();
+    EXPECT_EQ(screen->listPane()->title()->accessibleName(), "Your bands");
+    EXPECT_EQ(screen->bands().front().id(), "a");
+}
+
+TEST_F(BandScreenTest, WhileBusyTheActionRowsAreDisabledButEnterOnABandStillAsks)
+{
+    device.band(QStringLiteral("Alpha"), QStringLiteral("LOCAL1"), QStringLiteral("a"));
+    open();
+    Gate gate;
+    StartedTask<bool> running(screen->runner().run([gate]() -> Task<> { co_await gate; }, QStringLiteral("Create band failed")));
+    settle();
+    auto *start = screen->findChild<BandHubActionRow *>(QStringLiteral("startNewBandRow"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->isEnabled());
+    KeyboardListNavigator *list = screen->listPane()->list();
+    list->setFocus();
+    list->select(1);
+    settle();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(flows->callsOf("newBand").isEmpty());
+    list->select(0);
+    settle();
+    press(Qt::Key_Return);
+    EXPECT_EQ(flows->callsOf("switchTo"), QStringList{"switchTo:a"});
+    gate.release();
+    settle();
+    EXPECT_TRUE(screen->findChild<BandHubActionRow *>(QStringLiteral("startNewBandRow"))->isEnabled());
+}
+
+TEST_F(BandScreenTest, TheNudgeShowsForAMemberOfBandsOthersManageUntilDismissed)
+{
+    device.signIn(kScreenUid, true);
+    cloudBand(QStringLiteral("b1"), QStringLiteral("Covers"), QStringLiteral("AAAAAA"), MembershipRole::Member, kScreenUid);
+    cloudBand(QStringLiteral("b2"), QStringLiteral("Jazz"), QStringLiteral("BBBBBB"), MembershipRole::Member, kScreenUid);
+    device.activeBand.set(QStringLiteral("b1"));
+    open();
+    ASSERT_TRUE(settleUntil([&] { return screen->nudgeShown(); }));
+    auto *nudge = screen->findChild<StartOtherBandNudgeRow *>();
+    EXPECT_TRUE(nudge->isVisible());
+    static_cast<QAbstractButton *>(nudge->dismissButton())->click();
+    settle();
+    EXPECT_FALSE(screen->nudgeShown());
+    EXPECT_TRUE(settleUntil([&] { return awaitTask(device.repositories.settings().getBool("start_other_band_nudge_dismissed")) == true; }));
+
+    ShellFixture::TearDown();
+    open();
+    settle();
+    for (int step = 0; step < 20; ++step)
+        settleUntil([] { return true; });
+    EXPECT_FALSE(screen->nudgeShown()) << "a dismissed nudge never returns";
 }
