@@ -5,11 +5,25 @@
 #include "keyboard/message_bar_host.h"
 #include "ui/desktop/url_launcher.h"
 
+#include <QRegularExpression>
 #include <exception>
+
+namespace {
+
+// "spotify:track:" and a 22-character track id, nothing more: the one deep link built from a parsed id.
+bool isSpotifyTrackUri(const QUrl &url)
+{
+    static const QRegularExpression trackUri(QStringLiteral("^spotify:track:[A-Za-z0-9]{22}$"));
+    return trackUri.match(url.toString(QUrl::FullyEncoded)).hasMatch();
+}
+
+} // namespace
 
 bool ExternalLinks::isAllowed(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
+    if (url.isValid() && scheme == QLatin1String("spotify"))
+        return isSpotifyTrackUri(url);
     return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) && !url.host().isEmpty();
 }
 

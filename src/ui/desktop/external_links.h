@@ -10,8 +10,8 @@ class QObject;
 class UrlLauncher;
 
 // Opens links outside the application. Links reach it from band-shared song data, so only http
-// and https links are opened; any other scheme (file:, custom handlers) answers false like a
-// link that did not open.
+// and https links, and Spotify track deep links built from a parsed id, are opened; any other
+// scheme (file:, custom handlers) answers false like a link that did not open.
 class ExternalLinks {
 public:
     struct Options {
@@ -26,7 +26,7 @@ public:
     bool launchExternalUrl(const QPointer<QObject> &context, const QUrl &url, const Options &options);
     bool launchExternalUrl(const QPointer<QObject> &context, const QUrl &url) { return launchExternalUrl(context, url, {}); }
 
-    // http and https links with a host.
+    // http and https links with a host, and "spotify:track:" with a 22-character track id.
     static bool isAllowed(const QUrl &url);
 
 private:

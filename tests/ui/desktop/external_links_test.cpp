@@ -35,6 +35,17 @@ TEST_F(ExternalLinksTest, OpensWebLinksOnly)
     EXPECT_EQ(messages.shown.constFirst(), "Couldn't open your browser.");
 }
 
+TEST_F(ExternalLinksTest, OpensASpotifyTrackDeepLinkOnlyInItsExactForm)
+{
+    EXPECT_TRUE(links.launchExternalUrl(&view, QUrl(QStringLiteral("spotify:track:4uLU6hMCjMI75M1A2tKUQC"))));
+    for (const char *link : {"spotify:track:4uLU6hMCjMI75M1A2tKUQ", "spotify:track:4uLU6hMCjMI75M1A2tKUQCx",
+                             "spotify:track:4uLU6hMCjMI75M1A2tKUQC?x=1", "spotify:album:4uLU6hMCjMI75M1A2tKUQC",
+                             "spotify:track:4uLU6hMCjMI75M1A2tKU-C", "spotify:track:4uLU6hMCjMI75M1A2tKUQC#a"}) {
+        EXPECT_FALSE(links.launchExternalUrl(&view, QUrl(QString::fromLatin1(link)))) << link;
+    }
+    EXPECT_EQ(launcher.opened.size(), 1);
+}
+
 TEST_F(ExternalLinksTest, AFailureAnswersFalseAndShowsItsMessageUnlessToldNot)
 {
     launcher.answer = false;
