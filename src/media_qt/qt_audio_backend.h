@@ -1,0 +1,10 @@
+#pragma once
+
+#include "reference/players/audio_backend.h"
+
+// The audio back end over Qt Multimedia: one QMediaPlayer with its QAudioOutput per player.
+// The end of the media is "completed"; a player error becomes an "error: " log line.
+class QtAudioBackend final : public AudioBackend {
+public:
+    std::unique_ptr<AudioBackendPlayer> createPlayer() override;
+};

@@ -1,0 +1,82 @@
+#include "media_qt/qt_audio_backend.h"
+
+#include "support/event_loop.h"
+#include "support/wait_until.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A mono 16-bit PCM WAV of silence.
+QByteArray silentWav(int sampleRate, int seconds)
+{
+    const quint32 dataBytes = static_cast<quint32>(sampleRate * seconds * 2);
+    QByteArray wav;
+    auto le32 = [&wav](quint32 v) {
+        char bytes[4];
+        qToLittleEndian(v, bytes);
+        wav.append(bytes, 4);
+    };
+    auto le16 = [&wav](quint16 v) {
+        char bytes[2];
+        qToLittleEndian(v, bytes);
+        wav.append(bytes, 2);
+    };
+    wav.append("RIFF");
+    le32(36 + dataBytes);
+    wav.append("WAVEfmt ");
+    le32(16);
+    le16(1); // PCM
+    le16(1); // mono
+    le32(static_cast<quint32>(sampleRate));
+    le32(static_cast<quint32>(sampleRate * 2));
+    le16(2);
+    le16(16);
+    wav.append("data");
+    le32(dataBytes);
+    wav.append(QByteArray(static_cast<qsizetype>(dataBytes), '\0'));
+    return wav;
+}
+
+TEST(QtAudioBackend, ReportsTheDurationOfAOneSecondFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("one second.wav"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(silentWav(8000, 1));
+    file.close();
+
+    QtAudioBackend backend;
+    std::unique_ptr<AudioBackendPlayer> player = backend.createPlayer();
+    std::chrono::milliseconds duration{0};
+    QStringList log;
+    Subscription durations = player->events().durationChanged.subscribe([&](std::chrono::milliseconds d) { duration = d; });
+    Subscription lines = player->events().logLines.subscribe([&](const QString &line) { log << line; });
+    awaitTask(player->setReleaseMode(AudioReleaseMode::stop));
+    awaitTask(player->play(AudioSource::deviceFile(path)));
+
+    ASSERT_TRUE(processEventsUntil([&] { return duration > 0ms || !log.isEmpty(); })) << "no duration and no error";
+    EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+    EXPECT_NEAR(static_cast<double>(duration.count()), 1000.0, 50.0);
+    awaitTask(player->stop());
+}
+
+TEST(QtAudioBackend, AMissingFileIsAnErrorLine)
+{
+    QtAudioBackend backend;
+    std::unique_ptr<AudioBackendPlayer> player = backend.createPlayer();
+    QStringList log;
+    Subscription lines = player->events().logLines.subscribe([&](const QString &line) { log << line; });
+    awaitTask(player->play(AudioSource::deviceFile(QStringLiteral("/nonexistent/take.wav"))));
+    ASSERT_TRUE(processEventsUntil([&] { return !log.isEmpty(); }));
+    EXPECT_TRUE(log.first().startsWith(QStringLiteral("error: "))) << log.first().toStdString();
+}
+
+} // namespace
