@@ -7,6 +7,10 @@
 #include "common/clock.h"
 #include "common/memory_reuse.h"
 #include "db/data_directory.h"
+#include "media_qt/qt_audio_backend.h"
+#include "reference/players/local_audio_player_controller.h"
+#include "reference/players/reference_invoker.h"
+#include "reference/players/youtube_player_controller.h"
 #include "settings/qsettings_preference_store.h"
 #include "ui/app_session.h"
 #include "ui/art/song_artwork.h"
@@ -29,6 +33,11 @@ struct PlatformServices : QObject {
     QSettingsPreferenceStore preferences;
     QtDesktopWindow window;
     QtDisplayInfo displays;
+    // The reference players, one of each kind for the whole run.
+    QtAudioBackend audio;
+    LocalAudioPlayerController localAudio{audio, clock};
+    YoutubePlayerController youtube;
+    ReferencePlayerSet players{localAudio, nullptr, youtube};
     // The library pages' artwork services and openers, made once for the run.
     LibraryScreens library{clock};
     SetlistScreens setlists;
@@ -66,6 +75,7 @@ extern "C" __attribute__((visibility("default"))) int stagequire_app_start(AppHo
     screens.openBandScreen = [](const AppScreenContext &app, QWidget *context) { openBandScreen(app, context, {}); };
     AppSession::Platform services{platform->clock, platform->dataDirectory, platform->preferences, platform->window, platform->displays};
     services.incomingLinks = host->incomingLinks;
+    services.players = &platform->players;
     auto *session = new AppSession(host->window, std::move(services), std::move(screens));
     // Deleted with the session's children, after everything the session holds.
     platform->setParent(session);

@@ -17,6 +17,7 @@ class ChartFontController;
 class Clock;
 class DataDirectory;
 class ExternalLinks;
+class ReferenceInvoker;
 class FirstRunCoachTour;
 class LibraryArtSizeController;
 class LocalIdentity;
@@ -54,6 +55,8 @@ struct AppScreenContext {
     std::function<std::unique_ptr<RemoteMemberStore>()> memberStores;
     // The account, sync and band services the start-up made; none: the cloud screens do not open.
     StartupProducts *products = nullptr;
+    // Plays a song's references; none: nothing plays.
+    ReferenceInvoker *referenceInvoker = nullptr;
 };
 
 // The screens the shell opens without knowing them, filled by the application: the page of each

@@ -12,6 +12,9 @@
 #include "import/sample_songs.h"
 #include "import/tour_library.h"
 #include "reference/exit/dock_exit_observer.h"
+#include "menu/menu_services.h"
+#include "reference/players/reference_invoker.h"
+#include "reference/players/reference_player_controller.h"
 #include "repository/local_identity.h"
 #include "settings/band_state.h"
 #include "settings/setlist_read_state.h"
@@ -22,6 +25,8 @@
 #include "ui/home/app_home_page.h"
 #include "ui/home/band_scope.h"
 #include "ui/home/startup_maintenance.h"
+#include "ui/player/global_player_keys.h"
+#include "ui/player/mini_player_bar.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/env_badge.h"
 #include "ui/shell/page_stack.h"
@@ -37,6 +42,16 @@
 #include "updates/update_endpoints.h"
 
 #include <QMainWindow>
+
+namespace {
+
+// A docked player's stop at exit; the local audio player is not stopped there.
+DockExitObserver::Player dockExitPlayer(ReferencePlayerController &player)
+{
+    return DockExitObserver::Player{[&player] { return player.hasTrackLoaded(); }, [&player] { return player.stop(); }};
+}
+
+} // namespace
 
 AppSession::AppSession(QMainWindow *window, Platform platform, AppScreens screens)
     : QObject(window), m_window(window), m_platform(platform), m_screens(std::move(screens)), m_keys(this),
@@ -95,9 +110,12 @@ Task<> AppSession::startUp()
     try {
         // The sign-in's browser visit goes through the desktop's launcher.
         const BrowserOpener openBrowser = [launcher = m_urlLauncher.get()](const QUrl &url) { return launcher->openUrl(url); };
-        m_products = co_await buildStageQuire(StartupInputs{m_platform.dataDirectory, m_platform.preferences, m_platform.clock,
-                                                            m_platform.window, m_platform.displays, openBrowser,
-                                                            m_platform.startAuth, m_platform.incomingLinks});
+        StartupInputs inputs{m_platform.dataDirectory, m_platform.preferences, m_platform.clock, m_platform.window,
+                             m_platform.displays,          openBrowser,           m_platform.startAuth, m_platform.incomingLinks};
+        if (m_platform.players != nullptr)
+            inputs.exitPlayers.push_back(dockExitPlayer(m_platform.players->youtube));
+        Task<StartupProducts> building = buildStageQuire(std::move(inputs));
+        m_products = co_await building;
         showRoot();
     } catch (const StartupFailure &failure) {
         showFailure(failure.withDatabasePath(databasePath));
@@ -130,6 +148,7 @@ void AppSession::showRoot()
         p.backup->backfillTourArt = [tour] { return tour->backfillFirstRunTourArt(); };
     }
     UpdateNotices *updates = &updateNotices(*root);
+    showPlayers(*root);
     if (!m_setlistReads)
         m_setlistReads = std::make_unique<SetlistReadRecorder>(repositories.settings());
     m_screenContext.reset(new AppScreenContext{repositories, *p.identity, m_bandScope->scope(), *root, *m_keyboard, m_keys,
@@ -140,6 +159,7 @@ void AppSession::showRoot()
     m_screenContext->products = &m_products;
     if (m_screens.openBandScreen)
         m_keyboard->menu().band.setOpener([this](QWidget *context) { m_screens.openBandScreen(*m_screenContext, context); });
+    m_screenContext->referenceInvoker = m_referenceInvoker.get();
     std::function<void(QWidget *, QString)> openTrash;
     if (m_screens.openTrash)
         openTrash = [this](QWidget *context, const QString &bandId) { m_screens.openTrash(*m_screenContext, context, bandId); };
@@ -161,6 +181,21 @@ void AppSession::showRoot()
     new FirstRunCoachTourHost(*m_coachTour, m_platform.clock, root->layer(RootLayer::coachMarks));
 }
 
+// The transport under the pages and the playback keys ahead of every screen's own.
+void AppSession::showPlayers(AppRoot &root)
+{
+    if (m_platform.players == nullptr)
+        return;
+    StartupProducts &p = m_products;
+    ReferencePlayerSet &players = *m_platform.players;
+    m_referenceInvoker = std::make_unique<ReferenceInvoker>(players, p.repositories->localAudio());
+    GlobalMenuController &menu = m_keyboard->menu().controller;
+    m_playerKeys = std::make_unique<GlobalPlayerKeys>(m_keys, GlobalPlayerKeys::Players{players.inKeyOrder(), &players.youtube},
+                                                      GlobalPlayerKeys::Video{p.videoSize.get(), *p.videoHidden},
+                                                      [&menu] { return menu.isOpen(); });
+    root.layer(RootLayer::pages)->layout()->addWidget(new MiniPlayerBar(players.inKeyOrder(), m_platform.clock));
+}
+
 void AppSession::showFailure(const StartupFailure &failure)
 {
     AppRoot *root = replaceRoot();
@@ -172,6 +207,8 @@ AppRoot *AppSession::replaceRoot()
     // The old screens go before the keyboard they are bound to.
     delete m_root.data();
     m_screenContext.reset();
+    m_playerKeys.reset();
+    m_referenceInvoker.reset();
     m_keyboard.reset();
     m_updateNotices.reset();
     m_links.reset();

@@ -28,6 +28,9 @@ class ExternalLinks;
 class FirstRunCoachTour;
 class HttpUpdateManifestSource;
 class UrlLauncher;
+class GlobalPlayerKeys;
+class ReferenceInvoker;
+struct ReferencePlayerSet;
 struct UpdateChecks;
 struct UpdateNotices;
 
@@ -45,6 +48,8 @@ public:
         std::function<AuthServices(const QString &dataDirectory)> startAuth = {};
         // The links the host was opened with; none: no host hands links over.
         IncomingLinks *incomingLinks = nullptr;
+        // The reference players of the run; none: no transport, no playback keys, nothing plays.
+        ReferencePlayerSet *players = nullptr;
     };
 
     // The screens above the shell come from the application.
@@ -65,6 +70,7 @@ private:
     Task<> startUp();
     void showRoot();
     void showFailure(const StartupFailure &failure);
+    void showPlayers(AppRoot &root);
     AppRoot *replaceRoot();
     // The update notices of the pages of this root.
     UpdateNotices &updateNotices(AppRoot &root);
@@ -90,6 +96,9 @@ private:
     std::unique_ptr<UrlLauncher> m_urlLauncher;
     std::unique_ptr<ExternalLinks> m_links;
     std::unique_ptr<UpdateNotices> m_updateNotices;
+    // The song's references played over the library of this root, and the playback keys.
+    std::unique_ptr<ReferenceInvoker> m_referenceInvoker;
+    std::unique_ptr<GlobalPlayerKeys> m_playerKeys;
     QPointer<AppRoot> m_root;
     SingleFlight<void> m_startup;
 };

@@ -35,6 +35,8 @@ const glyphs = [
   ['penLine', 'pen-line'], ['squarePen', 'square-pen'], ['logIn', 'log-in'], ['logOut', 'log-out'], ['save', 'save'],
   ['mail', 'mail'], ['share', 'share-2'], ['ellipsis', 'ellipsis'], ['scanQrCode', 'scan-qr-code'], ['info', 'info'],
   ['circleCheck', 'circle-check'], ['circleArrowUp', 'circle-arrow-up'], ['circlePlus', 'circle-plus'],
+  ['play', 'play'], ['pause', 'pause'], ['square', 'square'], ['circlePlay', 'circle-play'], ['circlePause', 'circle-pause'],
+  ['audioLines', 'audio-lines'], ['monitorPlay', 'monitor-play'],
 ];
 
 const num = (v) => Number(v);

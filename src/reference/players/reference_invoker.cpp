@@ -47,6 +47,20 @@ ReferencePlayerHolds ReferencePlayerSet::holds() const
                                 youtube.loadedSongId()};
 }
 
+std::vector<ReferencePlayerController *> ReferencePlayerSet::inKeyOrder() const
+{
+    std::vector<ReferencePlayerController *> players{&youtube};
+    if (spotify != nullptr)
+        players.push_back(spotify);
+    players.push_back(&localAudio);
+    return players;
+}
+
+ReferencePlayerController *ReferencePlayerSet::activePlayer() const
+{
+    return firstWithTrack(inKeyOrder());
+}
+
 QString referenceLinkLabel(ReferenceLink link)
 {
     return link == ReferenceLink::spotify ? QStringLiteral("Spotify") : QStringLiteral("YouTube");

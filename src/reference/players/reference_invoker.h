@@ -8,6 +8,7 @@
 
 #include <QUrl>
 #include <optional>
+#include <vector>
 
 class LocalAudioPlayerController;
 class ReferencePlayerController;
@@ -19,6 +20,11 @@ struct ReferencePlayerSet {
     ReferencePlayerController &youtube;
 
     ReferencePlayerHolds holds() const;
+    // YouTube, Spotify (when present), local audio: the order in which the transport and the
+    // playback keys look for a player with a track.
+    std::vector<ReferencePlayerController *> inKeyOrder() const;
+    // The first of them with a track loaded, or none.
+    ReferencePlayerController *activePlayer() const;
 };
 
 // The kind of link opened outside the application.

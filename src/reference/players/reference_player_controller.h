@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 #include <variant>
+#include <vector>
 
 // One kind of reference player, alive for the whole run. Listeners of changes() hear of a new
 // loaded track, playing or buffering; position and duration change only through progress().
@@ -45,3 +46,13 @@ private:
     ValueHolder<PlaybackProgress> m_progress;
     Broadcast<std::monostate> m_changes;
 };
+
+// The first of the players with a track loaded, or none.
+inline ReferencePlayerController *firstWithTrack(const std::vector<ReferencePlayerController *> &players)
+{
+    for (ReferencePlayerController *player : players) {
+        if (player != nullptr && player->hasTrackLoaded())
+            return player;
+    }
+    return nullptr;
+}

@@ -22,6 +22,7 @@
 #include "ui/library/app_song_openers.h"
 #include "ui/library/library_page_services.h"
 #include "ui/library/reference_players.h"
+#include "ui/reference/invoker_reference_players.h"
 #include "ui/library/song_list_screen.h"
 #include "ui/library/trash_screen.h"
 #include "ui/shell/app_root.h"
@@ -44,7 +45,7 @@ LibraryScreens::LibraryScreens(Clock &clock)
       m_images(std::make_unique<ArtworkImages>(*m_disk, *m_downloads)), m_generated(std::make_unique<GeneratedArtPixmaps>()),
       m_metadata(std::make_unique<NoSpotifyMetadataService>()),
       m_videoMetadata(std::make_unique<NoYoutubeMetadataService>()),
-      m_players(std::make_unique<RecordingReferencePlayers>()), m_dialogPlatform(std::make_unique<QtFileDialogPlatform>())
+      m_dialogPlatform(std::make_unique<QtFileDialogPlatform>())
 {
 }
 
@@ -62,6 +63,10 @@ LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
         m_fileDialogs = std::make_unique<FileDialogs>(*m_dialogPlatform, root.messages(), [](const std::exception_ptr &error, const QString &) {
             logDebug(QStringLiteral("File dialog failed: ") + describeException(error));
         });
+        if (app.referenceInvoker != nullptr)
+            m_players = std::make_unique<InvokerReferencePlayers>(*app.referenceInvoker, root.messages(), app.links);
+        else
+            m_players = std::make_unique<RecordingReferencePlayers>();
         m_openers = std::make_unique<AppSongOpeners>(
             app, AppSongOpeners::Media{*m_metadata, *m_videoMetadata, SongArtworkServices{*m_images, *m_generated}, *m_fileDialogs});
         m_fileDialogsRoot = &root;

@@ -26,7 +26,6 @@ QWidget *withSongArt(const AppScreenContext &app, QWidget *page);
 // one set of artwork services made for the whole run, the screens they open and the file dialogs.
 class LibraryScreens {
 public:
-    // The players record their calls.
     explicit LibraryScreens(Clock &clock);
     ~LibraryScreens();
     LibraryScreens(const LibraryScreens &) = delete;
@@ -50,9 +49,9 @@ private:
     std::unique_ptr<GeneratedArtPixmaps> m_generated;
     std::unique_ptr<SpotifyMetadataService> m_metadata;
     std::unique_ptr<YoutubeMetadataService> m_videoMetadata;
-    std::unique_ptr<ReferencePlayers> m_players;
     std::unique_ptr<FileDialogPlatform> m_dialogPlatform;
     // Made for the root whose message bar they report to and whose pages they push.
+    std::unique_ptr<ReferencePlayers> m_players;
     std::unique_ptr<FileDialogs> m_fileDialogs;
     std::unique_ptr<AppSongOpeners> m_openers;
     QPointer<AppRoot> m_fileDialogsRoot;

@@ -366,7 +366,8 @@ QWidget *SongListScreen::tile(QWidget *parent, int index, bool highlighted, int 
     args.title = song.title();
     args.subtitle = song.artist();
     args.meta = songTileMetaLine(song, m_pdfIds.contains(song.id()));
-    // The reference controls join this row when the players do.
+    if (QWidget *controls = m_services.players.tileControls(this, song, m_localAudioIds.contains(song.id())))
+        args.trailingButtons.push_back(controls);
     if (canEdit) {
         LibraryTileMenuButton::Args menu;
         menu.tooltip = QStringLiteral("Song actions (Shift+F10)");
@@ -430,7 +431,7 @@ std::vector<LibraryTileMenuEntry> SongListScreen::songMenu(const SongSummary &so
     if (song.youtubeUrl() && !song.youtubeUrl()->isEmpty()) {
         entries.push_back({QStringLiteral("Play YouTube video"), [page, song] {
                                if (page)
-                                   page->m_services.players.playYoutubeVideo(song);
+                                   page->m_services.players.playYoutubeVideo(page, song);
                            }});
     }
     entries.push_back({QStringLiteral("Delete"), [page, song] {
@@ -515,11 +516,11 @@ void SongListScreen::playHighlighted(bool secondary)
     const SongSummary *song = highlighted();
     if (secondary) {
         if (song)
-            m_services.players.toggleSecondaryReference(*song);
+            m_services.players.toggleSecondaryReference(this, *song);
         return;
     }
     if (song)
-        m_services.players.toggleReference(*song);
+        m_services.players.toggleReference(this, *song);
     else
         m_services.players.togglePlayingTrack();
 }

@@ -34,11 +34,7 @@ GlobalPlayerKeys::GlobalPlayerKeys(AppKeyFilter &keys, Players players, Video vi
 
 ReferencePlayerController *GlobalPlayerKeys::activePlayer() const
 {
-    for (ReferencePlayerController *player : m_players.controllers) {
-        if (player != nullptr && player->hasTrackLoaded())
-            return player;
-    }
-    return nullptr;
+    return firstWithTrack(m_players.controllers);
 }
 
 bool GlobalPlayerKeys::onKey(const QKeyEvent &event)

@@ -93,9 +93,10 @@ Task<> terminateCloudClient(GrpcCloudStores &stores)
 
 // The exit's steps over what the start-up made. With a cloud back end the tear-down stops the
 // active band's engines and then the shared client, so nothing syncs while the library closes.
-DockExitObserver::Steps exitSteps(StartupProducts &products)
+DockExitObserver::Steps exitSteps(StartupProducts &products, std::vector<DockExitObserver::Player> players)
 {
     DockExitObserver::Steps steps;
+    steps.players = std::move(players);
     AppDatabase &database = *products.database;
     steps.closeDatabase = [&database] { return database.close(); };
     if (GrpcCloudStores *stores = products.cloudStores.get()) {
@@ -194,7 +195,7 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
         QStringLiteral("Video position initialization"), [&] { return VideoPositionController::load(inputs.preferences); });
     products.libraryArtSize = co_await startupStep<std::unique_ptr<LibraryArtSizeController>>(
         QStringLiteral("Library art size initialization"), [&] { return LibraryArtSizeController::load(inputs.preferences); });
-    products.videoVisible = std::make_unique<ValueHolder<bool>>(false);
+    products.videoHidden = std::make_unique<ValueHolder<bool>>(false);
     products.activeBand = co_await startupStep<std::unique_ptr<ActiveBandController>>(
         QStringLiteral("Band state initialization"), [&] { return ActiveBandController::load(settings); });
     products.unsyncedBands = co_await startupStep<std::unique_ptr<UnsyncedBandsController>>(
@@ -220,8 +221,7 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
                                                                                [&bands] { return bands.bootstrapFromCloud(); },
                                                                                std::move(automaticBackup)});
     wireCloudStores(products, inputs.clock);
-    // The players join the exit's steps here.
-    products.exitObserver = std::make_unique<DockExitObserver>(exitSteps(products), inputs.clock);
+    products.exitObserver = std::make_unique<DockExitObserver>(exitSteps(products, std::move(inputs.exitPlayers)), inputs.clock);
     // Joins here: the art cache sweep and the band menu opener. The join-link listener started
     // with the band manager.
     co_return products;

@@ -6,12 +6,14 @@
 #include "common/async/task.h"
 #include "common/observable/stream.h"
 #include "common/observable/value_holder.h"
+#include "reference/exit/dock_exit_observer.h"
 #include "sync/active_band_engines.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ActiveBandController;
 class ActiveSyncController;
@@ -27,7 +29,6 @@ class DesktopWindow;
 class DeviceIdentity;
 class DesktopWindowPlacementController;
 class DisplayInfo;
-class DockExitObserver;
 class GrpcCloudStores;
 class IncomingLinks;
 class LibraryArtSizeController;
@@ -67,6 +68,8 @@ struct StartupInputs {
     // Where backups and restores put their snapshot files for a while; empty: the user's
     // private scratch folder.
     QString backupScratchRoot = QString();
+    // The docked players the exit stops; none: nothing docks.
+    std::vector<DockExitObserver::Player> exitPlayers = {};
 };
 
 // Cloud backups of the signed-in account; made only with the cloud back end.
@@ -101,7 +104,8 @@ struct StartupProducts {
     std::unique_ptr<VideoSizeController> videoSize;
     std::unique_ptr<VideoPositionController> videoPosition;
     std::unique_ptr<LibraryArtSizeController> libraryArtSize;
-    std::unique_ptr<ValueHolder<bool>> videoVisible;
+    // The docked video is collapsed; shared by the transport and the playback keys.
+    std::unique_ptr<ValueHolder<bool>> videoHidden;
     std::unique_ptr<ActiveBandController> activeBand;
     std::unique_ptr<UnsyncedBandsController> unsyncedBands;
     std::unique_ptr<SyncFailedBandsController> syncFailedBands;

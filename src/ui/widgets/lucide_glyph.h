@@ -73,6 +73,13 @@ enum class LucideGlyph {
     circleCheck,
     circleArrowUp,
     circlePlus,
+    play,
+    pause,
+    square,
+    circlePlay,
+    circlePause,
+    audioLines,
+    monitorPlay,
 };
 
 struct LucideGlyphData {

@@ -236,6 +236,25 @@ const std::vector<LucideGlyphData> &lucideGlyphData()
     {LucideGlyph::circlePlus, {"M2 12a10 10 0 1 0 20 0a10 10 0 1 0 -20 0z",
         "M8 12h8",
         "M12 8v8"}}, // circle-plus
+    {LucideGlyph::play, {"M5 5a2 2 0 0 1 3.008-1.728l11.997 6.998a2 2 0 0 1 .003 3.458l-12 7A2 2 0 0 1 5 19z"}}, // play
+    {LucideGlyph::pause, {"M15 3h3a1 1 0 0 1 1 1v16a1 1 0 0 1 -1 1h-3a1 1 0 0 1 -1 -1v-16a1 1 0 0 1 1 -1z",
+        "M6 3h3a1 1 0 0 1 1 1v16a1 1 0 0 1 -1 1h-3a1 1 0 0 1 -1 -1v-16a1 1 0 0 1 1 -1z"}}, // pause
+    {LucideGlyph::square, {"M5 3h14a2 2 0 0 1 2 2v14a2 2 0 0 1 -2 2h-14a2 2 0 0 1 -2 -2v-14a2 2 0 0 1 2 -2z"}}, // square
+    {LucideGlyph::circlePlay, {"M9 9.003a1 1 0 0 1 1.517-.859l4.997 2.997a1 1 0 0 1 0 1.718l-4.997 2.997A1 1 0 0 1 9 14.996z",
+        "M2 12a10 10 0 1 0 20 0a10 10 0 1 0 -20 0z"}}, // circle-play
+    {LucideGlyph::circlePause, {"M2 12a10 10 0 1 0 20 0a10 10 0 1 0 -20 0z",
+        "M10 15L10 9",
+        "M14 15L14 9"}}, // circle-pause
+    {LucideGlyph::audioLines, {"M2 10v3",
+        "M6 6v11",
+        "M10 3v18",
+        "M14 8v7",
+        "M18 5v13",
+        "M22 10v3"}}, // audio-lines
+    {LucideGlyph::monitorPlay, {"M15.033 9.44a.647 .647 0 0 1 0 1.12l-4.065 2.352a.645 .645 0 0 1-.968-.56V7.648a.645 .645 0 0 1 .967-.56z",
+        "M12 17v4",
+        "M8 21h8",
+        "M4 3h16a2 2 0 0 1 2 2v10a2 2 0 0 1 -2 2h-16a2 2 0 0 1 -2 -2v-10a2 2 0 0 1 2 -2z"}}, // monitor-play
     };
     return data;
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "reference/players/reference_player_controller.h"
+
+// The YouTube player. YouTube links open outside the application and this platform has no embedded
+// web view, so nothing ever loads a video into it: it stays empty, and its controls and stop do
+// nothing but tell its listeners.
+class YoutubePlayerController final : public ReferencePlayerController {
+public:
+    const std::optional<QString> &loadedSongId() const override { return m_none; }
+    const std::optional<QString> &title() const override { return m_none; }
+    bool isPlaying() const override { return false; }
+    bool isBuffering() const override { return false; }
+
+    Task<> togglePlayPause() override { co_return; }
+    Task<> seek(std::chrono::milliseconds) override { co_return; }
+    Task<> stop() override
+    {
+        notifyChanged();
+        co_return;
+    }
+
+private:
+    std::optional<QString> m_none;
+};
