@@ -16,6 +16,7 @@
 #include "ui/desktop/file_dialogs.h"
 #include "ui/editor/song_edit_screen.h"
 #include "ui/key_tempo/key_tempo_dialogs.h"
+#include "ui/player/reference_view_of.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/page_stack.h"
 #include "ui/shell/shell_keyboard.h"
@@ -78,6 +79,10 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
     };
     seams.showPrintPreview = [app](PrintDocumentBuilder build, QString jobName, QString title) {
         fireAndForget(showChartPrintPreview(app, std::move(build), std::move(jobName), std::move(title)), QStringLiteral("print chart"));
+    };
+    seams.referenceInvoker = app.referenceInvoker;
+    seams.referenceView = [&messages = root.messages(), links = app.links](QWidget *context) {
+        return referenceViewOf(context, messages, links);
     };
     ChartViewScreen::Services services{shortcutServices(app),
                                        root.messages(),

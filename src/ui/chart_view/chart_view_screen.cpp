@@ -16,6 +16,7 @@
 #include "keyboard/shortcut_tooltip.h"
 #include "metronome/metronome_host.h"
 #include "menu/menu_services.h"
+#include "reference/players/reference_invoker.h"
 #include "repository/input_limits.h"
 #include "repository/local_identity.h"
 #include "repository/repositories.h"
@@ -37,6 +38,7 @@
 #include "ui/metronome/metronome_overlay.h"
 #include "ui/metronome/metronome_toggle.h"
 #include "ui/menu/global_menu_button.h"
+#include "ui/reference/reference_controls.h"
 #include "ui/setlist/model/setlist_override_resolvers.h"
 #include "ui/settings/settings_command.h"
 #include "ui/shell/app_top_bar.h"
@@ -653,7 +655,8 @@ ChartPageFacts ChartViewScreen::facts() const
     const SongSummary summary = m_model.song().toSummary();
     facts.hasSpotifyLink = hasReferenceLink(summary.spotifyUrl());
     facts.hasYoutubeLink = hasReferenceLink(summary.youtubeUrl());
-    facts.currentTarget = resolveReferenceTarget({}, false, summary);
+    const ReferenceInvoker *players = m_services.seams.referenceInvoker;
+    facts.currentTarget = resolveReferenceTarget(players != nullptr ? players->players().holds() : ReferencePlayerHolds{}, false, summary);
     facts.nextTarget = nextReferenceTarget(availableReferenceTargets(false, summary), facts.currentTarget);
     return facts;
 }
@@ -700,8 +703,31 @@ void ChartViewScreen::run(ChartAction action)
         if (m_services.shortcuts.menu != nullptr)
             m_services.shortcuts.menu->band.open(this);
         break;
-    // The players and print join through their own pages.
+    case ChartAction::togglePlayback:
+    case ChartAction::toggleSecondaryPlayback:
+    case ChartAction::playSpotify:
+    case ChartAction::playYoutube:
+    case ChartAction::toggleLocalAudio: playReference(action); break;
+    // Print joins through its own page.
     default: break;
+    }
+}
+
+void ChartViewScreen::playReference(ChartAction action)
+{
+    ReferenceInvoker *invoker = m_services.seams.referenceInvoker;
+    if (invoker == nullptr || !m_services.seams.referenceView)
+        return;
+    const ReferenceView view = m_services.seams.referenceView(this);
+    const SongSummary song = m_model.song().toSummary();
+    switch (action) {
+    case ChartAction::togglePlayback: fireAndForget(invoker->toggleReference(view, song), QStringLiteral("chart reference")); break;
+    case ChartAction::toggleSecondaryPlayback:
+        fireAndForget(invoker->toggleSecondaryReference(view, song), QStringLiteral("chart reference"));
+        break;
+    case ChartAction::playSpotify: fireAndForget(invoker->playSpotifyTrack(view, song), QStringLiteral("chart reference")); break;
+    case ChartAction::playYoutube: fireAndForget(invoker->playYoutubeVideo(view, song), QStringLiteral("chart reference")); break;
+    default: fireAndForget(invoker->toggleLocalAudio(view, song), QStringLiteral("chart reference")); break;
     }
 }
 
@@ -866,6 +892,10 @@ void ChartViewScreen::refreshTopBar()
     if (width >= kChordHelpToggleWidthPx)
         toggle("chordHelpToggle", LucideGlyph::gripVertical, m_switches.chordHelp, QStringLiteral("Show/Hide chord help"), "D",
                ChartAction::toggleChordHelp, new ChordDiagramIcon(kChordHelpGlyphPx));
+    if (width >= kReferenceWidthPx && m_services.seams.referenceInvoker != nullptr && m_services.seams.referenceView) {
+        trailing->addWidget(new ReferenceControls(*m_services.seams.referenceInvoker, m_services.seams.referenceView,
+                                                  ReferenceControls::Args{m_model.song().toSummary(), false, false}, m_topBar));
+    }
     auto *perform = new QPushButton(QStringLiteral("Perform"), m_topBar);
     perform->setObjectName(QStringLiteral("performButton"));
     perform->setFocusPolicy(Qt::NoFocus);

@@ -178,6 +178,7 @@ private:
     void persistOverrideIfInSetlist();
     void storeBool(const char *key, bool value);
     void jumpChart(bool toEnd);
+    void playReference(ChartAction action);
     void scrollChordHelp(int direction);
     void showFailure(const std::exception_ptr &error);
     void buildMetronomeAndAutoscroll();

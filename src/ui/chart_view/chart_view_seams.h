@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/task.h"
+#include "reference/players/reference_view.h"
 #include "db/records/song.h"
 #include "print/preview/model/print_preview_document.h"
 #include "ui/editor/song_edit_seams.h"
@@ -11,6 +12,7 @@
 #include <optional>
 
 class QWidget;
+class ReferenceInvoker;
 
 // The pages and dialogs the chart page opens that other parts of the application provide; a missing
 // one does nothing (its key stays bound, and the page stays as it is).
@@ -26,4 +28,8 @@ struct ChartViewSeams {
     std::function<void(const Song &song, const std::optional<SetlistPlayContext> &context, int steps, int capo)> perform;
     // Pushes the print preview of the document the builder makes, under the job and page titles.
     std::function<void(PrintDocumentBuilder build, QString jobName, QString title)> showPrintPreview;
+    // Plays the song's references from the page's keys, menu and top bar, with its messages shown
+    // where the view says; none: they do nothing.
+    ReferenceInvoker *referenceInvoker = nullptr;
+    std::function<ReferenceView(QWidget *context)> referenceView;
 };
