@@ -58,7 +58,8 @@ Task<HttpAnswer> exchangeWithin(QNetworkAccessManager &network, QNetworkRequest 
         message.replace(url.toString(), url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
         throw HttpTransportError(message.toStdString());
     }
-    co_return HttpAnswer{status, reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()};
+    co_return HttpAnswer{status, reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+                         reply->rawHeader(QByteArrayLiteral("retry-after"))};
 }
 
 } // namespace

@@ -17,6 +17,8 @@ struct HttpAnswer {
     int status = 0;
     QByteArray body;
     QByteArray contentType;
+    // The "retry-after" header of a throttled answer; empty when none was given.
+    QByteArray retryAfter;
 };
 
 // No answer at all: no connection, a broken one, or an aborted request. The message names the

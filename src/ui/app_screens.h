@@ -18,6 +18,8 @@ class Clock;
 class DataDirectory;
 class ExternalLinks;
 class ReferenceInvoker;
+class SpotifyMetadataService;
+class YoutubeMetadataService;
 class FirstRunCoachTour;
 class LibraryArtSizeController;
 class LocalIdentity;
@@ -57,6 +59,9 @@ struct AppScreenContext {
     StartupProducts *products = nullptr;
     // Plays a song's references; none: nothing plays.
     ReferenceInvoker *referenceInvoker = nullptr;
+    // The run's link metadata; none: links find no title or picture.
+    SpotifyMetadataService *spotifyMetadata = nullptr;
+    YoutubeMetadataService *youtubeMetadata = nullptr;
 };
 
 // The screens the shell opens without knowing them, filled by the application: the page of each

@@ -13,6 +13,7 @@
 #include "import/tour_library.h"
 #include "reference/exit/dock_exit_observer.h"
 #include "menu/menu_services.h"
+#include "reference/metadata/link_metadata.h"
 #include "reference/players/reference_invoker.h"
 #include "reference/players/reference_player_controller.h"
 #include "repository/local_identity.h"
@@ -41,6 +42,8 @@
 #include "updates/update_checks.h"
 #include "updates/update_endpoints.h"
 
+#include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 
 namespace {
@@ -149,6 +152,14 @@ void AppSession::showRoot()
     }
     UpdateNotices *updates = &updateNotices(*root);
     showPlayers(*root);
+    if (!m_linkMetadata) {
+        m_linkMetadata = std::make_unique<LinkMetadata>(repositories.oEmbedCache(), m_platform.clock, OEmbedEndpoints::production());
+        // Links deferred while the window was in the background are asked again on return.
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive && m_linkMetadata)
+                m_linkMetadata->sweep();
+        });
+    }
     if (!m_setlistReads)
         m_setlistReads = std::make_unique<SetlistReadRecorder>(repositories.settings());
     m_screenContext.reset(new AppScreenContext{repositories, *p.identity, m_bandScope->scope(), *root, *m_keyboard, m_keys,
@@ -160,6 +171,8 @@ void AppSession::showRoot()
     if (m_screens.openBandScreen)
         m_keyboard->menu().band.setOpener([this](QWidget *context) { m_screens.openBandScreen(*m_screenContext, context); });
     m_screenContext->referenceInvoker = m_referenceInvoker.get();
+    m_screenContext->spotifyMetadata = &m_linkMetadata->spotify();
+    m_screenContext->youtubeMetadata = &m_linkMetadata->youtube();
     std::function<void(QWidget *, QString)> openTrash;
     if (m_screens.openTrash)
         openTrash = [this](QWidget *context, const QString &bandId) { m_screens.openTrash(*m_screenContext, context, bandId); };

@@ -29,6 +29,7 @@ class FirstRunCoachTour;
 class HttpUpdateManifestSource;
 class UrlLauncher;
 class GlobalPlayerKeys;
+class LinkMetadata;
 class ReferenceInvoker;
 struct ReferencePlayerSet;
 struct UpdateChecks;
@@ -96,6 +97,8 @@ private:
     std::unique_ptr<UrlLauncher> m_urlLauncher;
     std::unique_ptr<ExternalLinks> m_links;
     std::unique_ptr<UpdateNotices> m_updateNotices;
+    // The run's link metadata over the library's cache, made with the first root.
+    std::unique_ptr<LinkMetadata> m_linkMetadata;
     // The song's references played over the library of this root, and the playback keys.
     std::unique_ptr<ReferenceInvoker> m_referenceInvoker;
     std::unique_ptr<GlobalPlayerKeys> m_playerKeys;

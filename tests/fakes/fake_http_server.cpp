@@ -128,6 +128,8 @@ void FakeHttpServer::answer(QTcpSocket *socket, const Answer &prepared)
 {
     QByteArray response = "HTTP/1.1 " + QByteArray::number(prepared.status) + " Answer\r\n";
     response += "Content-Type: " + prepared.contentType + "\r\nConnection: close\r\n";
+    for (const QByteArray &header : prepared.extraHeaders)
+        response += header + "\r\n";
     // A 304 carries no body.
     const QByteArray sent = prepared.status == 304 ? QByteArray() : prepared.body;
     if (prepared.announceLength)

@@ -49,6 +49,8 @@ struct FakeHttpResponse {
     // stall it stays open and sends nothing more.
     qsizetype sendOnly = -1;
     bool stall = false;
+    // Further header lines ("Retry-After: 120"), sent as given.
+    QList<QByteArray> extraHeaders;
 };
 
 // A plain HTTP/1.1 server on 127.0.0.1 for the fakes of every outside service. A request goes to

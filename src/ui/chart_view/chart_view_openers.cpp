@@ -117,7 +117,9 @@ ChartSetlistSongOpeners::~ChartSetlistSongOpeners() = default;
 void ChartSetlistSongOpeners::openChartView(QWidget *, const Song &song, const SetlistPlayContext &playContext)
 {
     AppRoot &root = m_app.root;
-    openChartPage(m_app, *m_localEdit, ChartPageMedia{*m_spotify, *m_youtube, m_art, m_fileDialogs.get()}, PageContext{root.pages(), root.messages()}, ChartViewArguments{song, playContext, std::nullopt});
+    SpotifyMetadataService &spotify = m_app.spotifyMetadata != nullptr ? *m_app.spotifyMetadata : *m_spotify;
+    YoutubeMetadataService &youtube = m_app.youtubeMetadata != nullptr ? *m_app.youtubeMetadata : *m_youtube;
+    openChartPage(m_app, *m_localEdit, ChartPageMedia{spotify, youtube, m_art, m_fileDialogs.get()}, PageContext{root.pages(), root.messages()}, ChartViewArguments{song, playContext, std::nullopt});
 }
 
 void ChartSetlistSongOpeners::openStage(QWidget *, const Song &song, const SetlistPlayContext &)

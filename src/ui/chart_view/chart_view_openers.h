@@ -46,7 +46,7 @@ public:
 private:
     AppScreenContext m_app;
     SongArtworkServices m_art;
-    // Link details are not looked up yet.
+    // Where the session has no link metadata, links find nothing.
     std::unique_ptr<NoSpotifyMetadataService> m_spotify;
     std::unique_ptr<NoYoutubeMetadataService> m_youtube;
     std::unique_ptr<SongConflictCopies> m_conflicts;

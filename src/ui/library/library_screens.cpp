@@ -68,7 +68,7 @@ LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
         else
             m_players = std::make_unique<RecordingReferencePlayers>();
         m_openers = std::make_unique<AppSongOpeners>(
-            app, AppSongOpeners::Media{*m_metadata, *m_videoMetadata, SongArtworkServices{*m_images, *m_generated}, *m_fileDialogs});
+            app, AppSongOpeners::Media{spotifyMetadata(app), youtubeMetadata(app), SongArtworkServices{*m_images, *m_generated}, *m_fileDialogs});
         m_fileDialogsRoot = &root;
     }
     ShellKeyboard &keyboard = app.keyboard;
@@ -83,7 +83,7 @@ LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
                                app.clock,
                                app.artSize,
                                SongArtworkServices{*m_images, *m_generated},
-                               m_metadata.get(),
+                               &spotifyMetadata(app),
                                *m_fileDialogs,
                                pdfChartDataDirectoryProvider(app.dataDirectory),
                                app.samples,
@@ -93,6 +93,16 @@ LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
                                *m_players,
                                SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(), root.messages(),
                                                       app.clock}};
+}
+
+SpotifyMetadataService &LibraryScreens::spotifyMetadata(const AppScreenContext &app)
+{
+    return app.spotifyMetadata != nullptr ? *app.spotifyMetadata : *m_metadata;
+}
+
+YoutubeMetadataService &LibraryScreens::youtubeMetadata(const AppScreenContext &app)
+{
+    return app.youtubeMetadata != nullptr ? *app.youtubeMetadata : *m_videoMetadata;
 }
 
 QWidget *LibraryScreens::songsTab(const AppScreenContext &app, const TabPageContext &tab)

@@ -42,6 +42,9 @@ public:
 
 private:
     LibraryPageServices pageServices(const AppScreenContext &app);
+    // The run's link metadata, or nothing found where the session has none.
+    SpotifyMetadataService &spotifyMetadata(const AppScreenContext &app);
+    YoutubeMetadataService &youtubeMetadata(const AppScreenContext &app);
 
     std::unique_ptr<FolderArtDiskCache> m_disk;
     std::unique_ptr<ArtworkDownloads> m_downloads;

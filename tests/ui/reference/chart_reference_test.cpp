@@ -10,6 +10,8 @@
 #include "ui/shell/app_top_bar.h"
 #include "support/widget_grab.h"
 
+#include <QLayout>
+
 namespace {
 
 // The chart page with real players on a fake audio back end, and the transport under the pages.

@@ -18,6 +18,7 @@
 #include "support/widget_grab.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QSlider>
 
 namespace {

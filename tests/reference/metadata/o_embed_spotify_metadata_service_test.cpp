@@ -1,0 +1,194 @@
+#include "o_embed_fixture.h"
+
+#include "support/gate.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+qint64 deferredSeconds(const std::optional<OEmbedCacheEntry> &row, qint64 nowMillis)
+{
+    return row && row->retryAt() ? (row->retryAt()->toMSecsSinceEpoch() - nowMillis) / 1000 : -1;
+}
+
+TEST_F(OEmbedFixture, ConcurrentAsksOfOneLinkShareOneRequestAndTheAnswerStays)
+{
+    StartedTask<std::optional<SpotifyOEmbedMetadata>> first(service->resolve(track(1)));
+    StartedTask<std::optional<SpotifyOEmbedMetadata>> second(service->resolve(QStringLiteral("spotify:track:") + track(1).section(u'/', -1)));
+    ASSERT_TRUE(first.finish());
+    ASSERT_TRUE(second.finish());
+    ASSERT_TRUE(first.value() && *first.value());
+    EXPECT_EQ((*second.value())->title(), (*first.value())->title());
+    EXPECT_EQ(spotify.requestCount(), 1);
+    EXPECT_TRUE(resolve(track(1)).has_value());
+    EXPECT_EQ(spotify.requestCount(), 1);
+    EXPECT_EQ(resolve(QStringLiteral("https://example.org/track/1")), std::nullopt) << "no Spotify link, no request";
+    EXPECT_EQ(spotify.requestCount(), 1);
+
+    service = makeService();
+    EXPECT_TRUE(resolve(track(1)).has_value());
+    EXPECT_EQ(spotify.requestCount(), 1) << "a later run reads the cache";
+}
+
+TEST_F(OEmbedFixture, OnlyA404Or410IsMissingForGoodEvenInALaterRun)
+{
+    answer(track(1), 404);
+    answer(track(2), 410);
+    answer(track(3), 403);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(resolve(track(n)), std::nullopt);
+    service = makeService();
+    clock.advance(7h);
+    for (int n = 1; n <= 3; ++n)
+        resolve(track(n));
+    EXPECT_EQ(spotify.asked.value(track(1)), 1);
+    EXPECT_EQ(spotify.asked.value(track(2)), 1);
+    EXPECT_EQ(spotify.asked.value(track(3)), 2) << "a refusal is retried after its back-off";
+    EXPECT_TRUE(row(track(1))->permanentFailure());
+    EXPECT_FALSE(row(track(3))->permanentFailure());
+}
+
+TEST_F(OEmbedFixture, ARefusalIsRetriedAfter45To75SecondsAndASweepAnnouncesWhatItFound)
+{
+    answer(track(1), 403);
+    answer(track(2), 503);
+    std::vector<QSet<QString>> announced;
+    Subscription listening = service->resolvedUrls().subscribe([&](const QSet<QString> &urls) { announced.push_back(urls); });
+    const qint64 start = clock.nowUtcMillis();
+    resolve(track(1));
+    resolve(track(2));
+    for (int n = 1; n <= 2; ++n) {
+        const qint64 wait = deferredSeconds(row(track(n)), start);
+        EXPECT_GE(wait, 45) << n;
+        EXPECT_LT(wait, 75) << n;
+    }
+    EXPECT_EQ(resolve(track(1)), std::nullopt);
+    EXPECT_EQ(spotify.requestCount(), 2) << "deferred: not asked again yet";
+
+    spotify.answers.clear();
+    clock.setNow(start + 75'000);
+    service->sweep();
+    ASSERT_TRUE(processEventsUntil([&] { return !announced.empty(); }));
+    EXPECT_EQ(announced, (std::vector<QSet<QString>>{{track(1), track(2)}})) << "one set with both";
+    EXPECT_TRUE(row(track(1))->metadata().has_value());
+}
+
+TEST_F(OEmbedFixture, ARateLimitPausesEveryRequestForItsRetryAfter)
+{
+    struct Case {
+        QList<QByteArray> headers;
+        std::chrono::seconds pause;
+    };
+    const Case cases[] = {{{"Retry-After: 120"}, 120s}, {{}, 60s}};
+    int n = 0;
+    for (const Case &c : cases) {
+        clock.advance(2h);
+        answer(track(++n), 429, c.headers);
+        const qint64 now = clock.nowUtcMillis();
+        resolve(track(n));
+        EXPECT_EQ(throttle.pausedUntil(now), now + std::chrono::milliseconds(c.pause).count()) << n;
+        EXPECT_GE(deferredSeconds(row(track(n)), now), c.pause.count() < 75 ? 45 : c.pause.count()) << n;
+
+        const int before = spotify.requestCount();
+        EXPECT_EQ(resolve(track(10 + n)), std::nullopt);
+        EXPECT_EQ(spotify.requestCount(), before) << "no request goes out while paused";
+        spotify.answers.clear();
+    }
+}
+
+TEST_F(OEmbedFixture, FiveUnavailableAnswersInARowPauseEveryRequestAMinute)
+{
+    for (int n = 1; n <= 5; ++n) {
+        answer(track(n), 500);
+        if (n == 3) {
+            answer(track(99), 404);
+            resolve(track(99)); // a missing track in between starts the count again
+        }
+        resolve(track(n));
+    }
+    const qint64 now = clock.nowUtcMillis();
+    EXPECT_EQ(throttle.pausedUntil(now), std::nullopt) << "only three in a row since the 404";
+    answer(track(6), 500);
+    answer(track(7), 500);
+    resolve(track(6));
+    resolve(track(7));
+    EXPECT_EQ(throttle.pausedUntil(now), now + 60'000);
+}
+
+TEST_F(OEmbedFixture, TheBackOffDoublesWithJitterUpToSixHours)
+{
+    struct Case {
+        qint64 attempt;
+        std::chrono::milliseconds low;
+        std::chrono::milliseconds high;
+    };
+    const Case cases[] = {{1, 45s, 75s}, {3, 3min, 5min}, {9, 192min, 320min}, {10, 6h, 6h}, {40, 6h, 6h}};
+    for (const Case &c : cases) {
+        for (int draw = 0; draw < 20; ++draw) {
+            const std::chrono::milliseconds wait = service->backOff(c.attempt, std::nullopt);
+            EXPECT_GE(wait, c.low) << c.attempt;
+            EXPECT_LE(wait, c.high) << c.attempt;
+        }
+    }
+    EXPECT_EQ(service->backOff(1, std::chrono::seconds(3600)), 1h) << "a longer retry-after wins";
+    EXPECT_EQ(service->backOff(12, std::chrono::seconds(36'000)), 10h) << "and is not capped";
+}
+
+TEST_F(OEmbedFixture, AtMostFourRequestsRunAtOnce)
+{
+    spotify.holdAll = true;
+    std::vector<std::unique_ptr<StartedTask<std::optional<SpotifyOEmbedMetadata>>>> asks;
+    for (int n = 1; n <= 6; ++n)
+        asks.push_back(std::make_unique<StartedTask<std::optional<SpotifyOEmbedMetadata>>>(service->resolve(track(n))));
+    ASSERT_TRUE(processEventsUntil([&] { return spotify.requestCount() == 4; }));
+    processPendingEvents();
+    EXPECT_EQ(spotify.requestCount(), 4);
+    EXPECT_EQ(limiter.pendingCount(), 2);
+
+    spotify.server.release();
+    clock.advance(1s);
+    ASSERT_TRUE(processEventsUntil([&] { return spotify.requestCount() == 6; }));
+    spotify.server.release();
+    ASSERT_TRUE(processEventsUntil([&] { return asks[5]->done(); }));
+    EXPECT_EQ(limiter.runningCount(), 0);
+}
+
+Task<SpotifyOEmbedResult> answerAfter(Gate gate, QStringList *started, QString name)
+{
+    *started << name;
+    co_await gate;
+    co_return SpotifyOEmbedUnavailable{};
+}
+
+// With one place: A runs, B and C queue. When A ends, B takes its place but waits its 250 ms slot
+// because C still waits; C, alone then, goes as soon as B ends.
+TEST_F(OEmbedFixture, QueuedRequestsAreSpaced250MsAndALoneOneGoesAtOnce)
+{
+    ConcurrencyLimiter one(1);
+    SpotifyOEmbedThrottle spaced(one, clock);
+    QStringList started;
+    Gate a, b, c;
+    const auto run = [&](Gate gate, const char *name) {
+        return std::make_unique<StartedTask<std::optional<SpotifyOEmbedResult>>>(
+            spaced.run([gate, &started, name] { return answerAfter(gate, &started, QString::fromLatin1(name)); }, [](qint64) {}));
+    };
+    auto first = run(a, "A");
+    clock.advance(100ms);
+    auto second = run(b, "B");
+    auto third = run(c, "C");
+    EXPECT_EQ(started, QStringList{"A"});
+    a.release();
+    processPendingEvents();
+    EXPECT_EQ(started, QStringList{"A"}) << "B waits for its slot";
+    clock.advance(150ms);
+    processPendingEvents();
+    EXPECT_EQ(started, (QStringList{"A", "B"}));
+    b.release();
+    processPendingEvents();
+    X
+    c.release();
+    processPendingEvents();
+    EXPECT_TRUE(third->done());
+}
+
+} // namespace
