@@ -73,27 +73,28 @@ TEST_F(OEmbedFixture, ARefusalIsRetriedAfter45To75SecondsAndASweepAnnouncesWhatI
     EXPECT_TRUE(row(track(1))->metadata().has_value());
 }
 
-TEST_F(OEmbedFixture, ARateLimitPausesEveryRequestForItsRetryAfter)
+// A 429 pauses every request of the throttle and defers its link at least as long.
+void expectRateLimitPause(OEmbedFixture &f, QList<QByteArray> headers, std::chrono::seconds pause, qint64 minDeferSeconds)
 {
-    struct Case {
-        QList<QByteArray> headers;
-        std::chrono::seconds pause;
-    };
-    const Case cases[] = {{{"Retry-After: 120"}, 120s}, {{}, 60s}};
-    int n = 0;
-    for (const Case &c : cases) {
-        clock.advance(2h);
-        answer(track(++n), 429, c.headers);
-        const qint64 now = clock.nowUtcMillis();
-        resolve(track(n));
-        EXPECT_EQ(throttle.pausedUntil(now), now + std::chrono::milliseconds(c.pause).count()) << n;
-        EXPECT_GE(deferredSeconds(row(track(n)), now), c.pause.count() < 75 ? 45 : c.pause.count()) << n;
+    f.answer(OEmbedFixture::track(1), 429, std::move(headers));
+    const qint64 now = f.clock.nowUtcMillis();
+    f.resolve(OEmbedFixture::track(1));
+    EXPECT_EQ(f.throttle.pausedUntil(now), now + std::chrono::milliseconds(pause).count());
+    EXPECT_GE(deferredSeconds(f.row(OEmbedFixture::track(1)), now), minDeferSeconds);
 
-        const int before = spotify.requestCount();
-        EXPECT_EQ(resolve(track(10 + n)), std::nullopt);
-        EXPECT_EQ(spotify.requestCount(), before) << "no request goes out while paused";
-        spotify.answers.clear();
-    }
+    const int before = f.spotify.requestCount();
+    EXPECT_EQ(f.resolve(OEmbedFixture::track(2)), std::nullopt);
+    EXPECT_EQ(f.spotify.requestCount(), before) << "no request goes out while paused";
+}
+
+TEST_F(OEmbedFixture, ARateLimitWithRetryAfterPausesEveryRequestThatLong)
+{
+    expectRateLimitPause(*this, {"Retry-After: 120"}, 120s, 120);
+}
+
+TEST_F(OEmbedFixture, ARateLimitWithoutRetryAfterPausesEveryRequestAMinute)
+{
+    expectRateLimitPause(*this, {}, 60s, 45);
 }
 
 TEST_F(OEmbedFixture, FiveUnavailableAnswersInARowPauseEveryRequestAMinute)
@@ -185,7 +186,7 @@ TEST_F(OEmbedFixture, QueuedRequestsAreSpaced250MsAndALoneOneGoesAtOnce)
     EXPECT_EQ(started, (QStringList{"A", "B"}));
     b.release();
     processPendingEvents();
-    X
+    EXPECT_EQ(started, (QStringList{"A", "B", "C"})) << "C, alone now, goes at once";
     c.release();
     processPendingEvents();
     EXPECT_TRUE(third->done());
