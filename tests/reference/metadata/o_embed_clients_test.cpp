@@ -117,7 +117,8 @@ TEST_F(YoutubeMetadataFixture, AFailedRequestIsAskedAgainAndANon200AnswerIsKept)
     ASSERT_TRUE(processEventsUntil([&] { return youtube.requestCount() == 1; }));
     clock.advance(YoutubeOEmbedClient::kTimeLimit);
     ASSERT_TRUE(first.finish());
-    EXPECT_EQ(first.value(), std::nullopt) << "a time-out is nothing to the caller";
+    ASSERT_TRUE(first.value().has_value());
+    EXPECT_EQ(*first.value(), std::nullopt) << "a time-out is nothing to the caller";
 
     FakeHttpResponse gone;
     gone.status = 404;
