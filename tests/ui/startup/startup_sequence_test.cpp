@@ -189,7 +189,7 @@ TEST(StartupSequence, CreatesTheDeviceControllersFromTheirStoredValues)
     EXPECT_EQ(products.theme->value(), AppThemeChoice::ballad);
     EXPECT_EQ(products.videoSize->value(), VideoSizePreset::medium);
     EXPECT_EQ(products.videoPosition->value(), (VideoPosition{1.0, 1.0}));
-    EXPECT_FALSE(products.videoVisible->value());
+    EXPECT_FALSE(products.videoHidden->value());
     EXPECT_EQ(products.libraryArtSize->step(), 3);
     EXPECT_TRUE(products.libraryArtSize->hasExplicitStep());
     EXPECT_NE(products.activeSync, nullptr);
