@@ -53,6 +53,7 @@ ReferenceControls::ReferenceControls(ReferenceInvoker &invoker, ViewOf viewOf, A
 void ReferenceControls::rebuild()
 {
     std::vector<ReferenceButton> buttons = referenceButtons(m_args.song, m_args.hasLocalAudio, m_invoker.players());
+    setVisible(!buttons.empty());
     if (buttons == m_buttons && layout()->count() == static_cast<int>(buttons.size()))
         return;
     m_buttons = std::move(buttons);
@@ -66,7 +67,6 @@ void ReferenceControls::rebuild()
     }
     for (const ReferenceButton &button : m_buttons)
         layout()->addWidget(buttonFor(button));
-    setVisible(!m_buttons.empty());
 }
 
 // An active button is drawn in the accent colour, an idle one in the text colour.

@@ -54,6 +54,8 @@ TEST_F(ChartReferenceTest, TheTopBarCarriesThePlayButtonsFrom560PxAndSpacePlaysT
     EXPECT_EQ(controls->buttons()[1].keys, "Space");
 
     press(Qt::Key_Space);
+    settleLibrary(); // the attached file is looked up in the library first
+    ASSERT_NE(backend.player, nullptr);
     EXPECT_EQ(local.loadedSongId(), screen->model().song().id());
     backend.player->events().playingChanged.publish(true);
     backend.player->events().durationChanged.publish(std::chrono::milliseconds(214'000));

@@ -90,6 +90,8 @@ TEST_F(SongReferenceTest, TilesCarryTheirSongsPlayButtonsAndSpacePlaysTheLink)
 
     screen->grid().navigator()->setFocus();
     press(Qt::Key_Space);
+    settleLibrary(); // the attached file is looked up in the library first
+    ASSERT_NE(backend.player, nullptr);
     EXPECT_EQ(local.loadedSongId(), screen->visibleSongs().front().id());
     EXPECT_EQ(backend.player->calls.last(), "play:https://cdn.example.org/blue.mp3");
 
