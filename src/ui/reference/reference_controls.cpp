@@ -48,12 +48,14 @@ ReferenceControls::ReferenceControls(ReferenceInvoker &invoker, ViewOf viewOf, A
     if (players.spotify != nullptr)
         players.spotify->changes().subscribe(this, [this](std::monostate) { rebuild(); });
     rebuild();
+    // A song's references stay as they are for the row's life: a song without any has an empty row.
+    if (m_buttons.empty())
+        hide();
 }
 
 void ReferenceControls::rebuild()
 {
     std::vector<ReferenceButton> buttons = referenceButtons(m_args.song, m_args.hasLocalAudio, m_invoker.players());
-    setVisible(!buttons.empty());
     if (buttons == m_buttons && layout()->count() == static_cast<int>(buttons.size()))
         return;
     m_buttons = std::move(buttons);
