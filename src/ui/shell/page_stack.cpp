@@ -31,6 +31,8 @@ PageStack::PageStack(QWidget *host) : RouteStack(host), m_host(host), m_pages(ne
 {
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
+    // What joins the pages below (the transport) sits right under them.
+    layout->setSpacing(0);
     layout->addWidget(m_pages);
     host->installEventFilter(this);
 }
