@@ -90,9 +90,11 @@ Task<> HomeGate::decide(std::shared_ptr<bool> alive)
     }
     m_tourSeededThisRun = true;
     advance(FirstRunPhase::seeding);
+    // The settings outlive the gate, which may go while the first flag is written.
+    auto &settings = m_services.settings;
     try {
-        co_await m_services.settings.setBool(kTourSeeded, true);
-        co_await m_services.settings.setBool(kTourPromptDone, true);
+        co_await settings.setBool(kTourSeeded, true);
+        co_await settings.setBool(kTourPromptDone, true);
     } catch (...) {
         // Without the flags the next start asks again; this run still goes on to the library.
         logDebug(QStringLiteral("First-run flags could not be stored: ") + describeException(std::current_exception()));
