@@ -114,6 +114,16 @@ Task<CloudBackupStatus> CloudBackupService::status(QString userId)
     co_return CloudBackupStatus::from(deviceId, std::move(entries));
 }
 
+qint64 CloudBackupService::statusFetchDeadlineStart(const QString &userId)
+{
+    const auto found = m_statusFetchStarts.constFind(userId);
+    if (found != m_statusFetchStarts.constEnd())
+        return *found;
+    const qint64 now = m_services.clock.nowUtcMillis();
+    m_statusFetchStarts.insert(userId, now);
+    return now;
+}
+
 Task<LibraryBackupSummary> CloudBackupService::buildSummary()
 {
     Repositories &repositories = m_services.repositories;

@@ -6,6 +6,7 @@
 #include "common/async/task.h"
 #include "common/observable/stream.h"
 
+#include <QHash>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -57,6 +58,10 @@ public:
                   std::function<void()> reportBackupSettled);
 
     Task<CloudBackupStatus> status(QString userId);
+    // When the user's status fetch began, kept across screens so that the wait a screen shows
+    // counts from the first fetch: the first call since the last clearing sets it to now (UTC ms).
+    qint64 statusFetchDeadlineStart(const QString &userId);
+    void clearStatusFetchDeadline(const QString &userId) { m_statusFetchStarts.remove(userId); }
     Task<LibraryBackupSummary> buildSummary();
     // Uploads a snapshot of the synced tables to the account slot. Another device's non-empty
     // backup there fails with CloudBackupConsentRequired unless replacing names that device.
@@ -82,6 +87,7 @@ private:
     Services m_services;
     SnapshotScratchSpace m_scratch;
     bool m_automaticRunning = false;
+    QHash<QString, qint64> m_statusFetchStarts;
     AuthService *m_auth = nullptr;
     MayRunUnattended m_mayRunUnattended;
     std::function<Task<>()> m_bootstrap;

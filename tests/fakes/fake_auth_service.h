@@ -5,6 +5,7 @@
 #include "common/async/completion.h"
 
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -33,6 +34,9 @@ public:
     std::optional<Completion<bool>> tokensHeld;
     // Interactive sign-ins asked for (Google, Apple, links, e-mail codes).
     int interactiveSignIns = 0;
+    // The addresses codes were asked for; the next send fails with nextCodeFailure when set.
+    QStringList codesSentTo;
+    std::optional<AuthException> nextCodeFailure;
 
     // Announces the new state to every open stream.
     void setUser(std::optional<AuthUser> user)
@@ -77,7 +81,13 @@ public:
     Task<AuthUser> signInAnonymously() override { return signIn(true); }
     Task<AuthUser> linkGoogleAccount(SignInCancellation *) override { return interactive(); }
     Task<AuthUser> linkAppleAccount(SignInCancellation *) override { return interactive(); }
-    Task<> sendEmailSignInCode(QString) override { co_return; }
+    Task<> sendEmailSignInCode(QString email) override
+    {
+        codesSentTo << email;
+        if (nextCodeFailure)
+            throw *std::exchange(nextCodeFailure, std::nullopt);
+        co_return;
+    }
     Task<AuthUser> verifyEmailSignInCode(QString, QString, bool) override { return interactive(); }
     Task<> signOut() override
     {

@@ -21,9 +21,17 @@ public:
     // While set, a download waits until the test completes it.
     std::optional<Completion<bool>> downloadsHeld;
     int uploads = 0;
+    // Listings asked for; while listsHeld is set a listing waits until the test completes it.
+    int lists = 0;
+    std::optional<Completion<bool>> listsHeld;
 
     Task<std::vector<DeviceSnapshotSummary>> listSnapshots(QString userId) override
     {
+        ++lists;
+        if (listsHeld) {
+            const Completion<bool> held = *listsHeld;
+            co_await held;
+        }
         failIfAsked();
         SnapshotIndexStore index = indexOf(userId);
         Task<SnapshotIndex> reading = index.read();
