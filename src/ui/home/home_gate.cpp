@@ -90,10 +90,12 @@ Task<> HomeGate::decide(std::shared_ptr<bool> alive)
     }
     m_tourSeededThisRun = true;
     advance(FirstRunPhase::seeding);
-    // The settings outlive the gate, which may go while the first flag is written.
+    // The session destroys the gate before the settings, so a live gate means live settings.
     auto &settings = m_services.settings;
     try {
         co_await settings.setBool(kTourSeeded, true);
+        if (!*alive)
+            co_return;
         co_await settings.setBool(kTourPromptDone, true);
     } catch (...) {
         // Without the flags the next start asks again; this run still goes on to the library.
