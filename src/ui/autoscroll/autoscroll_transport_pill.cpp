@@ -3,6 +3,7 @@
 #include "keyboard/shortcut_tooltip.h"
 #include "ui/widgets/color_opacity.h"
 #include "ui/widgets/icon_button.h"
+#include "ui/widgets/lucide_icon.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -31,9 +32,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double side = std::min(width(), height());
-        painter.translate((width() - side) / 2, (height() - side) / 2);
-        painter.scale(side / 24, side / 24);
+        mapCentredGlyphBox(painter, size());
         QPen pen(m_color, 2);
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);

@@ -2,6 +2,7 @@
 
 #include "keyboard/shortcut_tooltip.h"
 #include "metronome/metronome_host.h"
+#include "ui/widgets/lucide_icon.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -28,9 +29,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double side = std::min(width(), height());
-        painter.translate((width() - side) / 2, (height() - side) / 2);
-        painter.scale(side / 24, side / 24);
+        mapCentredGlyphBox(painter, size());
         QPen pen(m_color, 2);
         pen.setCapStyle(Qt::RoundCap);
         painter.setPen(pen);

@@ -3,6 +3,7 @@
 #include "ui/widgets/svg_path_data.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -25,6 +26,13 @@ void paintLucideGlyph(QPainter &painter, LucideGlyph glyph, const QRectF &box, c
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(lucideGlyphPath(glyph));
     painter.restore();
+}
+
+void mapCentredGlyphBox(QPainter &painter, const QSize &size)
+{
+    const double side = std::min(size.width(), size.height());
+    painter.translate((size.width() - side) / 2, (size.height() - side) / 2);
+    painter.scale(side / 24, side / 24);
 }
 
 LucideIcon::LucideIcon(LucideGlyph glyph, int size, QWidget *parent) : QWidget(parent), m_glyph(glyph), m_size(size)

@@ -15,6 +15,9 @@ const QPainterPath &lucideGlyphPath(LucideGlyph glyph);
 // Strokes the glyph into a square box: width 2 of the 24-unit box, round caps and joins, no fill.
 void paintLucideGlyph(QPainter &painter, LucideGlyph glyph, const QRectF &box, const QColor &color);
 
+// Maps the largest square centred in `size` onto the 24-unit box, for glyphs painted by hand.
+void mapCentredGlyphBox(QPainter &painter, const QSize &size);
+
 // A line icon in a square box of `size`, in the given colour or else the text colour around it.
 class LucideIcon final : public QWidget {
     Q_OBJECT
