@@ -270,13 +270,12 @@ TEST_F(BandScreenTest, TheListPinsTheCurrentBandAndNamesItsSections)
     EXPECT_EQ(screen->findChild<QWidget *>(QStringLiteral("otherBandsHeading")), nullptr) << "one band: no Other bands";
 
     device.band(QStringLiteral("Another"), QStringLiteral("LOCAL1"), QStringLiteral("a"));
-    settle();
-    EXPECT_NE(screen->findChild<QWidget *>(QStringLiteral("otherBandsHeading")), nullptr);
+    // The band list arrives through the library's watch, later under load.
+    EXPECT_TRUE(settleUntil([&] { return screen->findChild<QWidget *>(QStringLiteral("otherBandsHeading")) != nullptr; }));
     EXPECT_EQ(screen->bands().front().id(), "s") << "the active band first, whatever its name";
 
     device.activeBand.set(QStringLiteral("gone"));
-    settle();
-    EXPECT_EQ(screen->listPane()->title()->accessibleName(), "Your bands");
+    EXPECT_TRUE(settleUntil([&] { return screen->listPane()->title()->accessibleName() == "Your bands"; }));
     EXPECT_EQ(screen->bands().front().id(), "a");
 }
 
