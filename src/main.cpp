@@ -41,6 +41,8 @@ struct PlatformServices : QObject {
     // The library pages' artwork services and openers, made once for the run.
     LibraryScreens library{clock};
     SetlistScreens setlists;
+    // The Rodo Dad's flows' file dialogs and consent writes, made once for the run.
+    BandScreens bands;
 };
 
 Task<> tearDownThen(AppSession &session, std::function<void()> proceed)
@@ -72,7 +74,8 @@ extern "C" __attribute__((visibility("default"))) int stagequire_app_start(AppHo
     screens.importFile = [library](const AppScreenContext &app, const QString &bandId, const QUrl &file) {
         library->importFile(app, bandId, file);
     };
-    screens.openBandScreen = [](const AppScreenContext &app, QWidget *context) { openBandScreen(app, context, {}); };
+    BandScreens *bands = &platform->bands;
+    screens.openBandScreen = [bands](const AppScreenContext &app, QWidget *context) { bands->open(app, context); };
     AppSession::Platform services{platform->clock, platform->dataDirectory, platform->preferences, platform->window, platform->displays};
     services.incomingLinks = host->incomingLinks;
     services.players = &platform->players;

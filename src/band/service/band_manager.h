@@ -60,6 +60,8 @@ public:
     BandManager(const BandManager &) = delete;
     BandManager &operator=(const BandManager &) = delete;
 
+    // The shipped charts, to tell untouched sample songs from the user's (merge offers use them too).
+    const ShippedSamples &shippedSamples() const { return m.shippedSamples; }
     // Bands whose membership failed to carry over to the current account; in memory only.
     CarryOverFailuresController &carryOverFailures() { return m_carryOverFailures; }
 

@@ -22,9 +22,10 @@
 #include "sync/sync_now_controller.h"
 #include "ui/art/model/generated_art_pixmaps.h"
 #include "ui/band/band_detail_pane.h"
+#include "ui/band/band_invite_section.h"
 #include "ui/band/band_list_pane.h"
 #include "ui/band/band_rows.h"
-#include "ui/band/idle_band_flows.h"
+#include "ui/band/flows/session_band_flows.h"
 #include "ui/desktop/external_links.h"
 #include "ui/library/tiles/library_empty_state.h"
 #include "ui/lists/keyboard_list_navigator.h"
@@ -89,7 +90,7 @@ BandScreen::BandScreen(BandScreenServices services, std::optional<QString> initi
 {
     setObjectName(QStringLiteral("bandScreen"));
     setFocusPolicy(Qt::StrongFocus);
-    m_flows = m_services.flows ? m_services.flows(m_services, *this) : std::make_unique<IdleBandFlows>();
+    m_flows = m_services.flows ? m_services.flows(m_services, *this) : std::make_unique<SessionBandFlows>(m_services, *this);
     m_runner.busyChanges().subscribe(this, [this](const bool &) { refresh(); });
     m_user = m_services.auth.currentUser();
 

@@ -49,7 +49,7 @@ public:
     const std::vector<Membership> &memberships() const override { return m_memberships; }
     bool isMemberDevice() const override;
     bool membershipLost(const Band &band) const override;
-    RemoteMemberStore *memberStore() override { return m_memberStore.get(); }
+    std::shared_ptr<RemoteMemberStore> memberStore() override { return m_memberStore; }
     QString lastDisplayName() const override { return m_lastDisplayName; }
     void setLastDisplayName(const QString &name) override { m_lastDisplayName = name; }
     void restoreListFocus() override;
@@ -136,7 +136,7 @@ private:
     bool m_initialSelectionDone = false;
     bool m_tourStopShown = false;
     BandRowTaps m_taps;
-    std::unique_ptr<RemoteMemberStore> m_memberStore;
+    std::shared_ptr<RemoteMemberStore> m_memberStore;
     QString m_lastDisplayName;
 
     bool m_nudgeDismissed = false;

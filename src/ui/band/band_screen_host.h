@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,8 +31,9 @@ public:
     virtual bool isMemberDevice() const = 0;
     // The band is unsynced, or its access did not carry over to the current account.
     virtual bool membershipLost(const Band &band) const = 0;
-    // The roster store of cloud bands; none without a cloud back end.
-    virtual RemoteMemberStore *memberStore() = 0;
+    // The roster store of cloud bands; none without a cloud back end. Shared, so that a roster
+    // change still running when the screen closes keeps its store.
+    virtual std::shared_ptr<RemoteMemberStore> memberStore() = 0;
     // The name the user last went by in a band of this screen; empty when none is known.
     virtual QString lastDisplayName() const = 0;
     virtual void setLastDisplayName(const QString &name) = 0;

@@ -3,11 +3,18 @@
 #include "band/core/pending_link_holders.h"
 #include "band/service/band_startup.h"
 #include "common/async/fire_and_forget.h"
+#include "common/async/serial_queue.h"
+#include "common/errors.h"
+#include "common/log.h"
 #include "db/repositories/sqlite_repositories.h"
 #include "db/snapshot/library_snapshot_service.h"
 #include "menu/menu_services.h"
+#include "reference/players/reference_invoker.h"
+#include "reference/players/reference_player_controller.h"
 #include "ui/app_screens.h"
 #include "ui/band/band_screen.h"
+#include "ui/desktop/file_dialog_platform.h"
+#include "ui/desktop/file_dialogs.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/page_stack.h"
 #include "ui/shell/push_library_screen.h"
@@ -17,7 +24,25 @@
 #include "ui/updates/update_notices.h"
 #include "updates/update_checks.h"
 
-void openBandScreen(const AppScreenContext &app, QWidget *, BandFlowsFactory flows)
+BandScreens::BandScreens()
+    : m_dialogPlatform(std::make_unique<QtFileDialogPlatform>()), m_consentWrites(std::make_unique<SerialQueue>())
+{
+}
+
+BandScreens::~BandScreens() = default;
+
+FileDialogs &BandScreens::fileDialogs(AppRoot &root)
+{
+    if (m_fileDialogsRoot != &root) {
+        m_fileDialogs = std::make_unique<FileDialogs>(*m_dialogPlatform, root.messages(), [](const std::exception_ptr &error, const QString &) {
+            logDebug(QStringLiteral("File dialog failed: ") + describeException(error));
+        });
+        m_fileDialogsRoot = &root;
+    }
+    return *m_fileDialogs;
+}
+
+void BandScreens::open(const AppScreenContext &app, QWidget *)
 {
     StartupProducts *products = app.products;
     if (products == nullptr || !products->band.manager)
@@ -51,7 +76,13 @@ void openBandScreen(const AppScreenContext &app, QWidget *, BandFlowsFactory flo
         services.belowMinimumVersion = &app.updates->checks.gate.belowMinimum();
     services.settings.emplace(SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(), root.messages(), app.clock});
     services.webHost = bandEndpointsOfBuild().webHost;
-    services.flows = std::move(flows);
+    services.files = &fileDialogs(root);
+    services.consentWrites = m_consentWrites.get();
+    if (app.referenceInvoker != nullptr)
+        services.stopReferenceAudio = [players = app.referenceInvoker->players()] {
+            for (ReferencePlayerController *player : players.inKeyOrder())
+                fireAndForget(player->stop(), QStringLiteral("Rodo Dad stops the reference audio"));
+        };
     // A code a link brought is the screen's to join with; it is taken as the screen opens.
     std::optional<QString> joinCode = PendingJoinCode::instance().take();
     fireAndForget(pushLibraryScreen(PageContext{root.pages(), root.messages()},

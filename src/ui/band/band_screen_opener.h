@@ -1,10 +1,34 @@
 #pragma once
 
-#include "ui/band/band_flows.h"
+#include <QPointer>
+#include <memory>
 
+class AppRoot;
+class FileDialogPlatform;
+class FileDialogs;
 class QWidget;
+class SerialQueue;
 struct AppScreenContext;
 
-// Opens the Rodo Dad as a full-screen page over the session's band services, taking the pending
-// join code of a link. Without the session's services (no start-up products) nothing opens.
-void openBandScreen(const AppScreenContext &app, QWidget *context, BandFlowsFactory flows);
+// Opens the Rodo Dad as a full-screen page over the session's band services, with the flows of
+// the session, taking the pending join code of a link. What its flows keep for the whole run (the
+// file dialogs of backup and restore, the queue of consent writes) is made once, here. Without
+// the session's services (no start-up products) nothing opens.
+class BandScreens {
+public:
+    BandScreens();
+    ~BandScreens();
+    BandScreens(const BandScreens &) = delete;
+    BandScreens &operator=(const BandScreens &) = delete;
+
+    void open(const AppScreenContext &app, QWidget *context);
+
+private:
+    FileDialogs &fileDialogs(AppRoot &root);
+
+    std::unique_ptr<FileDialogPlatform> m_dialogPlatform;
+    // Made for the root whose message bar they report to.
+    std::unique_ptr<FileDialogs> m_fileDialogs;
+    QPointer<AppRoot> m_fileDialogsRoot;
+    std::unique_ptr<SerialQueue> m_consentWrites;
+};

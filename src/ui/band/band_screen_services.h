@@ -19,6 +19,7 @@ class Clock;
 class CloudBackupService;
 class CloudLaunchGuard;
 class ExternalLinks;
+class FileDialogs;
 class FirstRunCoachTour;
 class LibrarySnapshotService;
 class MarketingConsentStore;
@@ -27,6 +28,7 @@ class ModalLayerHost;
 class PageStack;
 class RemoteMemberStore;
 class Repositories;
+class SerialQueue;
 class SyncFailedBandsController;
 class SyncNowController;
 class SyncStatusController;
@@ -66,7 +68,11 @@ struct BandScreenServices {
     QString webHost = QString();
     // Stops the reference audio; none: nothing plays.
     std::function<void()> stopReferenceAudio = {};
-    // The flows the screen runs; none: every flow does nothing.
+    // The file dialogs of the library's backup and restore; none: they do not open.
+    FileDialogs *files = nullptr;
+    // The run's one queue of marketing-consent writes; none: the e-mail preferences do not open.
+    SerialQueue *consentWrites = nullptr;
+    // The flows the screen runs; none: the session's own (SessionBandFlows).
     BandFlowsFactory flows = {};
 
     std::chrono::milliseconds emailCodeResendDelay{std::chrono::seconds(60)};

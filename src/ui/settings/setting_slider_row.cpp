@@ -23,7 +23,7 @@ constexpr qreal kOverlayRadiusPx = 12;
 constexpr qreal kOverlayOpacity = 0.12;
 constexpr double kValuePx = 12.5;
 constexpr int kValueMinWidthPx = 22;
-constexpr int kLabelGapPx = 12;
+constexpr int kSliderLabelGapPx = 12;
 constexpr int kValueGapPx = 6;
 constexpr int kLineGapPx = 4;
 constexpr qreal kRingRadiusPx = 8;
@@ -183,7 +183,7 @@ void SettingSliderRow::arrange()
     if (sideBySide) {
         m_slider->setFixedWidth(kSliderWidthPx);
         line->addWidget(m_labelBlock, 1);
-        line->addSpacing(kLabelGapPx);
+        line->addSpacing(kSliderLabelGapPx);
         line->addWidget(m_slider);
     } else {
         m_slider->setMinimumWidth(0);

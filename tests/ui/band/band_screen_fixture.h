@@ -2,8 +2,11 @@
 
 #include "band/service/band_service_fixture.h"
 #include "auth/cloud_launch_guard.h"
+#include "common/async/serial_queue.h"
 #include "db/snapshot/library_snapshot_service.h"
+#include "fakes/fake_file_dialog_platform.h"
 #include "fakes/fake_join_service.h"
+#include "fakes/fake_url_launcher.h"
 #include "fakes/memory_remote_world.h"
 #include "fakes/recording_band_flows.h"
 #include "support/shell_fixture.h"
@@ -11,9 +14,11 @@
 #include "sync/sync_now_controller.h"
 #include "sync/sync_status_controller.h"
 #include "ui/band/band_screen.h"
+#include "ui/desktop/external_links.h"
+#include "ui/desktop/file_dialogs.h"
 
 // A Rodo Dad on the shell over one device's library, band service and account, with flows that
-// only record what the screen asks of them.
+// only record what the screen asks of them, or with the session's own flows.
 class BandScreenFixture : public ShellFixture {
 protected:
     void TearDown() override
@@ -29,14 +34,19 @@ protected:
         BandScreenServices s{device.repositories, device.manager, device.activeBand, device.unsynced, syncFailed, device.auth,
                              syncStatus,          syncNow,        guard,             snapshots,      device.clock, root.pages(),
                              root.messages(),     root.pages(),   keys,              screenServices(), menuServices.unsavedChanges};
-        s.memberStoreFactory = [this] { return remote.addDevice(QStringLiteral("screen")).memberStore(); };
+        if (cloudBackEnd)
+            s.memberStoreFactory = [this] { return remote.addDevice(QStringLiteral("screen")).memberStore(); };
         s.webHost = QStringLiteral("stagequire.example");
         s.stopReferenceAudio = [this] { ++audioStops; };
-        s.flows = [this](BandScreenServices &, BandScreenHost &) {
-            auto made = std::make_unique<RecordingBandFlows>();
-            flows = made.get();
-            return made;
-        };
+        s.links = &links;
+        s.files = &fileDialogs;
+        s.consentWrites = &consentWrites;
+        if (!sessionFlows)
+            s.flows = [this](BandScreenServices &, BandScreenHost &) {
+                auto made = std::make_unique<RecordingBandFlows>();
+                flows = made.get();
+                return made;
+            };
         return s;
     }
 
@@ -87,7 +97,16 @@ protected:
     LibrarySnapshotService snapshots{*device.database, device.clock, []() -> Task<QString> { co_return QString(); },
                                      []() -> Task<QString> { co_return QString(); }};
     MemoryRemoteWorld remote{device.clock};
+    FakeUrlLauncher launcher;
+    ExternalLinks links{launcher, root.messages()};
+    FakeFileDialogPlatform dialogPlatform;
+    FileDialogs fileDialogs{dialogPlatform, root.messages(), [](const std::exception_ptr &, const QString &) {}};
+    SerialQueue consentWrites;
     int audioStops = 0;
+    // Set before open: the screen runs the session's flows, and `flows` stays none.
+    bool sessionFlows = false;
+    // Cleared before open: no roster store, as without a cloud back end.
+    bool cloudBackEnd = true;
     RecordingBandFlows *flows = nullptr;
     BandScreen *screen = nullptr;
 };

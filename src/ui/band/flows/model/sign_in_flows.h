@@ -73,6 +73,7 @@ public:
     ~SignInFlows();
 
     ValueHolder<State> &state() { return m_state; }
+    const State &current() const { return m_state.value(); }
     // The active cloud band's sync errors show as syncing.
     bool holdsSyncErrors() const { return m_state.value().accountSwitching || m_state.value().syncHold; }
     // Esc cancels: a sign-in runs or a code is pending.

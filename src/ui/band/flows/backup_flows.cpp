@@ -1,0 +1,156 @@
+#include "ui/band/flows/backup_flows.h"
+
+#include "auth/account/auth_service.h"
+#include "auth/cloud_launch_guard.h"
+#include "common/errors.h"
+#include "common/log.h"
+#include "db/snapshot/library_snapshot_service.h"
+#include "keyboard/message_bar_host.h"
+#include "ui/backup/cloud_backup_dialog.h"
+#include "ui/band/band_screen_host.h"
+#include "ui/band/band_screen_services.h"
+#include "ui/band/flows/flow_page.h"
+#include "ui/band/flows/model/band_flow_rules.h"
+#include "ui/desktop/file_dialogs.h"
+#include "ui/dialogs/confirm_dialogs.h"
+#include "ui/widgets/bullet_list.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+
+namespace {
+
+const QStringList kBackupExtensions{QStringLiteral("sqlite")};
+
+DestructiveConfirmRequest restoreConfirmation()
+{
+    DestructiveConfirmRequest request;
+    request.title = QStringLiteral("Restore library from backup?");
+    for (const QString &line : {QStringLiteral("This replaces your current local library with the selected backup."),
+                                QStringLiteral("A safety copy of your current library is saved first."),
+                                QStringLiteral("This device-only action is not synced.")}) {
+        auto *label = new QLabel(line);
+        label->setWordWrap(true);
+        request.items.push_back(label);
+    }
+    request.confirmLabel = QStringLiteral("Restore");
+    request.secondConfirmBody = QStringLiteral("A safety copy of your current library is saved first, so this can be reversed.");
+    return request;
+}
+
+} // namespace
+
+BackupFlows::BackupFlows(BandScreenServices &services, BandScreenHost &host, std::function<void()> changed)
+    : m(services), m_host(host), m_changed(std::move(changed)),
+      m_status(m.cloudBackup, m.cloudLaunchGuard, m.clock, m.backupStatusRefreshGap, m.backupStatusTimeout)
+{
+    m_status.state().subscribe(host.page(), [this](const BackupStatusTracker::State &) { m_changed(); });
+}
+
+BackupFlows::~BackupFlows()
+{
+    *m_alive = false;
+}
+
+void BackupFlows::opened()
+{
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, m_host.page(), [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            m_status.resumed();
+    });
+    m_guardWatch = m.cloudLaunchGuard.subscribe([this](const CloudGuardState &) {
+        m_changed();
+        m_status.guardChanged();
+    });
+}
+
+void BackupFlows::backupLibrary(QWidget *context)
+{
+    runGuarded(backup(context), FlowPage(m_host.page(), m_alive), m.messages, QStringLiteral("Backup failed"));
+}
+
+Task<> BackupFlows::backup(QPointer<QWidget> context)
+{
+    if (m.files == nullptr)
+        co_return;
+    const FlowPage page(m_host.page(), m_alive);
+    // The run's own services: a backup that ends after the screen closed still reports.
+    LibrarySnapshotService &snapshots = m.snapshots;
+    MessageBarHost &messages = m.messages;
+    Task<std::optional<QString>> asking =
+        m.files->saveFile(context ? context.data() : page.widget(), kBackupExtensions, QStringLiteral("Backup library"), snapshots.suggestedBackupFilename());
+    const std::optional<QString> path = co_await asking;
+    if (path) {
+        std::exception_ptr failure;
+        try {
+            Task<> writing = snapshots.backupTo(*path);
+            co_await writing;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        messages.showMessage(failure ? QStringLiteral("Backup failed: ") + describeException(failure) : QStringLiteral("Library backup saved to ") + *path);
+    }
+    if (page)
+        m_host.restoreListFocus();
+}
+
+void BackupFlows::restoreLibrary(QWidget *context)
+{
+    runGuarded(restore(context), FlowPage(m_host.page(), m_alive), m.messages, QStringLiteral("Restore failed"));
+}
+
+Task<> BackupFlows::restore(QPointer<QWidget> context)
+{
+    if (m.files == nullptr)
+        co_return;
+    const FlowPage page(m_host.page(), m_alive);
+    LibrarySnapshotService &snapshots = m.snapshots;
+    MessageBarHost &messages = m.messages;
+    ModalLayerHost &layers = m.layers;
+    Task<std::optional<PickedFile>> picking = m.files->pickFiles(context ? context.data() : page.widget(), kBackupExtensions);
+    const std::optional<PickedFile> picked = co_await picking;
+    if (picked && page) {
+        Task<bool> asking = showDestructiveConfirmDialog(layers, page.widget(), restoreConfirmation());
+        const bool confirmed = co_await asking;
+        if (confirmed && page) {
+            std::optional<LibraryRestoreResult> restored;
+            std::exception_ptr failure;
+            try {
+                Task<LibraryRestoreResult> restoring = snapshots.restoreFrom(picked->path);
+                restored = co_await restoring;
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            messages.showMessage(restored ? bandFlowRules::libraryRestoredText(*restored)
+                                          : QStringLiteral("Restore failed: ") + describeException(failure));
+        }
+    }
+    if (page)
+        m_host.restoreListFocus();
+}
+
+void BackupFlows::openCloudBackup(QWidget *)
+{
+    runGuarded(cloudBackup(), FlowPage(m_host.page(), m_alive), m.messages, QStringLiteral("Cloud backup failed"));
+}
+
+Task<> BackupFlows::cloudBackup()
+{
+    const std::optional<AuthUser> user = m.auth.currentUser();
+    if (m.cloudBackup == nullptr || !user)
+        co_return;
+    const FlowPage page(m_host.page(), m_alive);
+    const QString uid = user->uid();
+    try {
+        Task<> showing = showCloudBackupDialog(CloudBackupDialogServices{m.layers, m.messages, m.clock, *m.cloudBackup}, uid);
+        co_await showing;
+    } catch (...) {
+        logDebug(QStringLiteral("Rodo Dad cloud backup dialog failed: ") + describeException(std::current_exception()));
+    }
+    if (!page)
+        co_return;
+    Task<> refreshing = m_status.refresh(uid);
+    co_await refreshing;
+    if (page)
+        m_host.restoreListFocus();
+}
