@@ -19,6 +19,7 @@ constexpr int kChooserMinWidthPx = 260;
 constexpr int kChooserMaxWidthPx = 320;
 constexpr int kChooserLeftOfCentrePx = 120;
 constexpr int kChooserAboveBottomPx = 200;
+constexpr int kManageArrowRoomPx = 14;
 
 // A chooser row: the mark, then the label; its height comes from the menu's style.
 QAction *chooserRow(QMenu *menu, QWidget *mark, const QString &label)
@@ -55,7 +56,11 @@ ManageMenuButton::ManageMenuButton(bool compact, bool offerUpgrade, bool busy, A
         setFont(sizedFont(font(), 12));
         setForegroundRole(QPalette::PlaceholderText);
     }
-    setStyleSheet(QStringLiteral("QToolButton::menu-indicator { %1 }").arg(compact ? QStringLiteral("image: none;") : QString()));
+    // The arrow sits beside the word, centred, instead of over its last letter.
+    setStyleSheet(compact ? QStringLiteral("QToolButton::menu-indicator { image: none; }")
+                          : QStringLiteral("QToolButton { padding-right: %1px; } QToolButton::menu-indicator { subcontrol-origin: padding; "
+                                           "subcontrol-position: right center; }")
+                                .arg(kManageArrowRoomPx));
     const auto entry = [this](const QString &label, std::function<void()> run) {
         QAction *action = m_menu->addAction(label);
         action->setObjectName(label);
