@@ -5,12 +5,15 @@
 #include "ui/band/band_detail_pane.h"
 #include "ui/band/band_invite_section.h"
 #include "ui/band/band_screen_fixture.h"
+#include "ui/band/flows/account_menus.h"
 #include "ui/band/flows/account_strip.h"
 #include "ui/band/flows/band_prompt_dialog.h"
 #include "ui/band/flows/merge_sheet.h"
 #include "ui/band/flows/model/band_flow_texts.h"
 #include "ui/band/band_list_pane.h"
 #include "ui/lists/keyboard_list_navigator.h"
+#include "ui/signin/email_code_card.h"
+#include "ui/signin/email_code_dialog.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_style.h"
 
@@ -285,6 +288,35 @@ TEST_F(SessionBandFlowsTest, DecliningTheMergeSheetKeepsTheOfferAwayForThatBandA
     device.clock.advance(400ms);
     press(Qt::Key_Y);
     ASSERT_TRUE(settleUntil([this] { return message() == QStringLiteral("Moved 1 song into Nomads"); }));
+}
+
+TEST_F(SessionBandFlowsTest, TheEmailCodeIsSentFromTheDialogEnteredOnTheStripAndResentOnlyAfterSixtySeconds)
+{
+    device.band(QStringLiteral("Garage"), QStringLiteral("LOCAL1"), QStringLiteral("g"));
+    open();
+    press(Qt::Key_M, Qt::ShiftModifier);
+    ASSERT_TRUE(settleUntil([this] { return dialogOf<EmailCodeDialog>() != nullptr; }));
+    dialogOf<EmailCodeDialog>()->addressField()->setText(QStringLiteral("ana@example.com"));
+    press(Qt::Key_Return);
+    const auto card = [this] { return screen->findChild<EmailCodeCard *>(); };
+    ASSERT_TRUE(settleUntil([&] { return card() != nullptr && dialogOf<EmailCodeDialog>() == nullptr; }));
+    EXPECT_EQ(device.auth.codesSentTo, QStringList{QStringLiteral("ana@example.com")});
+    EXPECT_TRUE(screen->flows().cancelsSignIn()) << "Esc belongs to the pending code";
+
+    AccountStrip *strip = screen->findChild<AccountStrip *>();
+    EXPECT_FALSE(strip->inputs().signIn.canResendEmailCode);
+    device.clock.advance(59s);
+    settle();
+    EXPECT_FALSE(strip->inputs().signIn.canResendEmailCode);
+    device.clock.advance(1s);
+    settle();
+    EXPECT_TRUE(strip->inputs().signIn.canResendEmailCode);
+
+    card()->codeField()->setText(QStringLiteral("123456"));
+    card()->submit();
+    ASSERT_TRUE(settleUntil([&] { return device.auth.currentUser().has_value() && card() == nullptr; }));
+    EXPECT_FALSE(screen->flows().cancelsSignIn()) << "signed in, the code is gone";
+    EXPECT_NE(screen->findChild<ManageMenuButton *>(), nullptr) << "the strip shows the account";
 }
 
 TEST_F(SessionBandFlowsTest, TheLibraryIsBackedUpToThePickedFileAndABadBackupIsNotRestored)
