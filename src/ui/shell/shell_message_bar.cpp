@@ -30,6 +30,8 @@ QFrame *ShellMessageBar::build(QWidget *page, const QString &text, std::function
     layout->setContentsMargins(16, 12, 16, 12);
     auto *label = new QLabel(text, bar);
     label->setObjectName(QStringLiteral("messageBarText"));
+    // Messages carry names and service texts from other people: never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     layout->addWidget(label, 1);
     m_bar = bar;

@@ -309,7 +309,16 @@ Task<> SessionBandFlows::renameFlow(Band band)
 void SessionBandFlows::deleteOrLeaveBand(QWidget *, const Band &band)
 {
     switch (bandFlowRules::bandRemoval(band, m_host.isMemberDevice())) {
-    case bandFlowRules::BandRemoval::leave: run(leaveBand(band), QStringLiteral("Leave failed")); break;
+    case bandFlowRules::BandRemoval::leave: {
+        // Leaving needs the band's roster; without it nothing could change, so nothing is asked.
+        if (!m_host.memberStore()) {
+            m.messages.hideCurrent();
+            m.messages.showMessage(bandFlowTexts::kLeaveUnreachable);
+            return;
+        }
+        run(leaveBand(band), QStringLiteral("Leave failed"));
+        break;
+    }
     case bandFlowRules::BandRemoval::deleteForEveryone: {
         // Without a session the service would refuse after both questions: say so before them.
         if (!m.auth.currentUser()) {
@@ -351,19 +360,13 @@ Task<> SessionBandFlows::leaveBand(Band band)
     const bool confirmed = co_await asking;
     if (!page)
         co_return;
-    if (confirmed) {
-        const std::shared_ptr<RemoteMemberStore> store = m_host.memberStore();
-        if (!store) {
-            // Leaving needs the roster; without it nothing changes, and the user is told why.
-            m.messages.hideCurrent();
-            m.messages.showMessage(bandFlowTexts::kLeaveUnreachable);
-        } else {
-            BandManager &manager = m.bandManager;
-            Task<bool> leaving = act([&manager, band, store] { return manager.leaveBand(band, *store); }, QStringLiteral("Leave failed"));
-            co_await leaving;
-            if (!page)
-                co_return;
-        }
+    const std::shared_ptr<RemoteMemberStore> store = m_host.memberStore();
+    if (confirmed && store) {
+        BandManager &manager = m.bandManager;
+        Task<bool> leaving = act([&manager, band, store] { return manager.leaveBand(band, *store); }, QStringLiteral("Leave failed"));
+        co_await leaving;
+        if (!page)
+            co_return;
     }
     m_host.restoreListFocus();
 }

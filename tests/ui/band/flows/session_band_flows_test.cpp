@@ -176,13 +176,11 @@ TEST_F(SessionBandFlowsTest, RemovingACloudBandWithoutItsServiceChangesNothingAn
         bool signedIn;
         bool cloudBackEnd;
         QString shown;
-        bool asks;
     };
+    // Told at once, before anything is asked.
     const Case cases[] = {
-        // A manager signed out: told before any question.
-        {"b1", MembershipRole::Leader, false, true, bandFlowTexts::kSessionNotVerified, false},
-        // A member without the roster store: told after both questions.
-        {"b2", MembershipRole::Member, true, false, bandFlowTexts::kLeaveUnreachable, true},
+        {"b1", MembershipRole::Leader, false, true, bandFlowTexts::kSessionNotVerified},
+        {"b2", MembershipRole::Member, true, false, bandFlowTexts::kLeaveUnreachable},
     };
     for (const Case &c : cases) {
         const QString id = QString::fromLatin1(c.bandId);
@@ -196,10 +194,8 @@ TEST_F(SessionBandFlowsTest, RemovingACloudBandWithoutItsServiceChangesNothingAn
         if (c.role == MembershipRole::Member)
             ASSERT_TRUE(settleUntil([this] { return screen->isMemberDevice(); }));
         run().deleteOrLeaveBand(screen, *device.bandById(id));
-        if (c.asks)
-            confirmTwice();
         ASSERT_TRUE(settleUntil([&] { return message() == c.shown; }));
-        EXPECT_TRUE(titleOfDialog().isEmpty()) << "no dialog left open";
+        EXPECT_TRUE(titleOfDialog().isEmpty()) << "nothing asked";
         EXPECT_TRUE(device.bandById(id).has_value());
         EXPECT_TRUE(bandRequests().isEmpty());
         ShellFixture::TearDown();
@@ -230,6 +226,30 @@ TEST_F(SessionBandFlowsTest, InvitingMyBandOpensWithAnEmptyNameAndAFooterNamingI
         return band && band->name() == QStringLiteral("Nomads") && isServerBacked(*band);
     })) << "the same band, in the cloud under its own id";
     EXPECT_EQ(bandRequests(), QStringList{QStringLiteral("/v1/bands")});
+}
+
+TEST_F(SessionBandFlowsTest, AMemberBecomesAContributorAndTheirNameShowsAsWritten)
+{
+    device.signIn(kUid);
+    cloudBand(QStringLiteral("b1"), QStringLiteral("Nomads"), QStringLiteral("R2WT9B"), MembershipRole::Leader, kUid);
+    device.activeBand.set(QStringLiteral("b1"));
+    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = kUid, .displayName = "Me", .role = "leader"}));
+    const BandMemberInfo ana({.uid = "uid-ana", .displayName = "<b>Ana</b>", .role = "member"});
+    remote.putMember(QStringLiteral("b1"), ana);
+    open();
+    ASSERT_TRUE(settleUntil([this] { return screen->memberStore() != nullptr; }));
+    run().toggleContributor(*device.bandById(QStringLiteral("b1")), ana);
+    const QString shown = bandFlowTexts::roleChangedMessage(QStringLiteral("<b>Ana</b>"), true);
+    ASSERT_TRUE(settleUntil([&] { return message() == shown; }));
+    auto *text = root.findChild<QLabel *>(QStringLiteral("messageBarText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(settleUntil([this] {
+        for (const BandMemberInfo &member : remote.members(QStringLiteral("b1")))
+            if (member.uid() == QStringLiteral("uid-ana"))
+                return member.isContributor();
+        return false;
+    }));
 }
 
 TEST_F(SessionBandFlowsTest, SwitchingStopsTheAudioOnlyForAnotherBandAndClosesTheScreen)
