@@ -268,6 +268,33 @@ TEST_F(SessionBandFlowsTest, SwitchingStopsTheAudioOnlyForAnotherBandAndClosesTh
     EXPECT_EQ(audioStops, 1);
 }
 
+TEST_F(SessionBandFlowsTest, AnEditorThatKeepsOrFailsTheSwitchLeavesTheScreenOpenAndAFailureIsShown)
+{
+    device.band(QStringLiteral("Alpha"), QStringLiteral("LOCAL1"), QStringLiteral("a"));
+    device.band(QStringLiteral("Beta"), QStringLiteral("LOCAL1"), QStringLiteral("b"));
+    device.activeBand.set(QStringLiteral("a"));
+    bool fails = false;
+    const UnsavedChangesGuard::Registration editor = menuServices.unsavedChanges.bind([&fails](QWidget *) -> Task<bool> {
+        if (fails)
+            throw StateError(QStringLiteral("the editor went away"));
+        co_return false;
+    });
+    LogLines log;
+    open();
+    run().switchTo(screen, *device.bandById(QStringLiteral("b")));
+    settleAWhile();
+    EXPECT_TRUE(message().isEmpty()) << "kept by the editor: nothing to say";
+
+    fails = true;
+    run().switchTo(screen, *device.bandById(QStringLiteral("b")));
+    ASSERT_TRUE(settleUntil([this] { return message() == QStringLiteral("Switch failed: the editor went away"); }));
+    EXPECT_TRUE(log.has(QStringLiteral("Rodo Dad flow failed: Switch failed: the editor went away")));
+    EXPECT_EQ(pages().top()->widget, screen);
+    EXPECT_EQ(audioStops, 0);
+    EXPECT_EQ(device.activeBand.value(), QStringLiteral("a"));
+    menuServices.unsavedChanges.unbind(editor);
+}
+
 TEST_F(SessionBandFlowsTest, ReSyncWithTheCloudPausedReconnectsAndElseSyncsOnlyTheActiveBand)
 {
     device.signIn(kUid);
