@@ -14,6 +14,8 @@
 #include "sync/sync_now_controller.h"
 #include "sync/sync_status_controller.h"
 #include "ui/band/band_screen.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_style.h"
 #include "ui/desktop/external_links.h"
 #include "ui/desktop/file_dialogs.h"
 
@@ -23,6 +25,10 @@ class BandScreenFixture : public ShellFixture {
 protected:
     void TearDown() override
     {
+        if (m_oldPalette) {
+            qApp->setStyleSheet(QString());
+            QApplication::setPalette(*m_oldPalette);
+        }
         ShellFixture::TearDown();
         screen = nullptr;
         // The screen's bootstrap outlives it; the band service must not go before it ends.
@@ -71,6 +77,31 @@ protected:
         return band;
     }
 
+    // "The Night Shift", the active cloud band the uid manages, with a song, the uid as Mara and Ana
+    // as a contributor in its roster, and its last sync reported.
+    Band nightShift(const QString &uid)
+    {
+        const Band band = cloudBand(QStringLiteral("b1"), QStringLiteral("The Night Shift"), QStringLiteral("R2WT9B"), MembershipRole::Leader, uid);
+        device.activeBand.set(band.id());
+        device.song(band.id(), QStringLiteral("Harbour Lights"));
+        const QDateTime joined = QDateTime::fromMSecsSinceEpoch(device.clock.nowUtcMillis(), Qt::UTC).addDays(-40);
+        remote.putMember(band.id(), BandMemberInfo({.uid = uid, .displayName = "Mara", .role = "leader", .joinedAt = joined,
+                                                    .lastSyncedAt = joined.addDays(39)}));
+        remote.putMember(band.id(), BandMemberInfo({.uid = "uid-ana", .displayName = "Ana", .role = "contributor", .joinedAt = joined,
+                                                    .lastSyncedAt = joined.addDays(30)}));
+        syncStatus.reportSynced(&m_syncSource);
+        return band;
+    }
+
+    // The backstage look for a grab; the old one comes back when the test ends.
+    void useBackstageTheme()
+    {
+        const AppTheme theme = buildAppTheme(AppThemeChoice::backstage);
+        m_oldPalette = QApplication::palette();
+        QApplication::setPalette(themePalette(theme));
+        qApp->setStyleSheet(themeStyleSheet(theme));
+    }
+
     // Lets the roster store deliver and the library answer, until the condition holds.
     bool settleUntil(const std::function<bool()> &condition)
     {
@@ -109,4 +140,8 @@ protected:
     bool cloudBackEnd = true;
     RecordingBandFlows *flows = nullptr;
     BandScreen *screen = nullptr;
+
+private:
+    std::optional<QPalette> m_oldPalette;
+    const int m_syncSource = 0;
 };

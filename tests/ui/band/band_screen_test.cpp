@@ -6,8 +6,6 @@
 #include "support/widget_grab.h"
 #include "ui/band/band_rows.h"
 #include "ui/shell/app_top_bar.h"
-#include "ui/theme/app_theme.h"
-#include "ui/theme/theme_style.h"
 #include "menu/command.h"
 #include "ui/band/band_detail_pane.h"
 #include "ui/band/band_invite_section.h"
@@ -208,26 +206,15 @@ TEST_F(BandScreenTest, AMemberDeviceHasNoRotateToggleOrRemove)
 
 TEST_F(BandScreenTest, GrabsOfTheWideAndNarrowScreen)
 {
-    const AppTheme theme = buildAppTheme(AppThemeChoice::backstage);
-    const QPalette oldPalette = QApplication::palette();
-    QApplication::setPalette(themePalette(theme));
-    qApp->setStyleSheet(themeStyleSheet(theme));
+    useBackstageTheme();
     device.signIn(kScreenUid);
-    cloudBand(QStringLiteral("b1"), QStringLiteral("The Night Shift"), QStringLiteral("R2WT9B"), MembershipRole::Leader, kScreenUid);
+    nightShift(kScreenUid);
     device.band(QStringLiteral("Garage Trio"), QStringLiteral("LOCAL1"), QStringLiteral("l1"));
     device.band(QStringLiteral("Wedding Covers"), QStringLiteral("LOCAL1"), QStringLiteral("l2"));
-    device.activeBand.set(QStringLiteral("b1"));
-    device.song(QStringLiteral("b1"), QStringLiteral("Harbour Lights"));
     device.song(QStringLiteral("b1"), QStringLiteral("Slow Burn"));
     const QDateTime joined = QDateTime::fromMSecsSinceEpoch(device.clock.nowUtcMillis(), Qt::UTC).addDays(-40);
-    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = kScreenUid, .displayName = "Mara", .role = "leader", .joinedAt = joined,
-                                                           .lastSyncedAt = joined.addDays(39)}));
-    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = "uid-ana", .displayName = "Ana", .role = "contributor", .joinedAt = joined,
-                                                           .lastSyncedAt = joined.addDays(30)}));
     remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = "uid-sam1", .displayName = "Sam", .role = "member", .joinedAt = joined}));
     remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = "uid-sam2x", .displayName = "Sam", .role = "member"}));
-    const int source = 0;
-    syncStatus.reportSynced(&source);
     open(QSize(1280, 860));
     ASSERT_TRUE(settleUntil([&] {
         return screen->detailPane()->inviteSection() != nullptr &&
@@ -256,8 +243,6 @@ TEST_F(BandScreenTest, GrabsOfTheWideAndNarrowScreen)
     screen->closeNarrowDetail();
     settle();
     saveWidgetGrab(root, QStringLiteral("band_screen_narrow_list"));
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(oldPalette);
 }
 
 TEST_F(BandScreenTest, TheListPinsTheCurrentBandAndNamesItsSections)

@@ -38,6 +38,32 @@ DestructiveConfirmRequest restoreConfirmation()
     return request;
 }
 
+// The library written to the path; what the message bar then says.
+Task<QString> backUpTo(LibrarySnapshotService &snapshots, QString path)
+{
+    Task<> writing = snapshots.backupTo(path);
+    co_await writing;
+    co_return QStringLiteral("Library backup saved to ") + path;
+}
+
+Task<QString> restoreFrom(LibrarySnapshotService &snapshots, QString path)
+{
+    Task<LibraryRestoreResult> restoring = snapshots.restoreFrom(std::move(path));
+    co_return bandFlowRules::libraryRestoredText(co_await restoring);
+}
+
+// Shows how a snapshot step ended: its own sentence, or the failure prefix and the error's text.
+Task<> reportSnapshotStep(Task<QString> step, MessageBarHost &messages, QString failurePrefix)
+{
+    QString text;
+    try {
+        text = co_await step;
+    } catch (...) {
+        text = failurePrefix + describeException(std::current_exception());
+    }
+    messages.showMessage(text);
+}
+
 } // namespace
 
 BackupFlows::BackupFlows(BandScreenServices &services, BandScreenHost &host, std::function<void()> changed)
@@ -81,14 +107,8 @@ Task<> BackupFlows::backup(QPointer<QWidget> context)
         m.files->saveFile(context ? context.data() : page.widget(), kBackupExtensions, QStringLiteral("Backup library"), snapshots.suggestedBackupFilename());
     const std::optional<QString> path = co_await asking;
     if (path) {
-        std::exception_ptr failure;
-        try {
-            Task<> writing = snapshots.backupTo(*path);
-            co_await writing;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        messages.showMessage(failure ? QStringLiteral("Backup failed: ") + describeException(failure) : QStringLiteral("Library backup saved to ") + *path);
+        Task<> reporting = reportSnapshotStep(backUpTo(snapshots, *path), messages, QStringLiteral("Backup failed: "));
+        co_await reporting;
     }
     if (page)
         m_host.restoreListFocus();
@@ -113,16 +133,8 @@ Task<> BackupFlows::restore(QPointer<QWidget> context)
         Task<bool> asking = showDestructiveConfirmDialog(layers, page.widget(), restoreConfirmation());
         const bool confirmed = co_await asking;
         if (confirmed && page) {
-            std::optional<LibraryRestoreResult> restored;
-            std::exception_ptr failure;
-            try {
-                Task<LibraryRestoreResult> restoring = snapshots.restoreFrom(picked->path);
-                restored = co_await restoring;
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            messages.showMessage(restored ? bandFlowRules::libraryRestoredText(*restored)
-                                          : QStringLiteral("Restore failed: ") + describeException(failure));
+            Task<> reporting = reportSnapshotStep(restoreFrom(snapshots, picked->path), messages, QStringLiteral("Restore failed: "));
+            co_await reporting;
         }
     }
     if (page)

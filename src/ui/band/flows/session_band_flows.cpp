@@ -177,18 +177,18 @@ BandPrompt SessionBandFlows::createPrompt(const QString &bandName, QString title
     return prompt;
 }
 
-Task<bool> SessionBandFlows::confirmTwice(QString title, QStringList lines, QString confirmLabel, QString secondBody)
+Task<bool> SessionBandFlows::confirmTwice(const bandFlowTexts::BandConfirmation &confirmation)
 {
     DestructiveConfirmRequest request;
-    request.title = std::move(title);
-    for (const QString &line : lines) {
+    request.title = confirmation.title;
+    for (const QString &line : confirmation.lines) {
         auto *label = new QLabel(line);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         request.items.push_back(label);
     }
-    request.confirmLabel = std::move(confirmLabel);
-    request.secondConfirmBody = std::move(secondBody);
+    request.confirmLabel = confirmation.confirmLabel;
+    request.secondConfirmBody = confirmation.secondBody;
     return showDestructiveConfirmDialog(m.layers, m_host.page(), std::move(request));
 }
 
@@ -308,81 +308,50 @@ Task<> SessionBandFlows::renameFlow(Band band)
 
 void SessionBandFlows::deleteOrLeaveBand(QWidget *, const Band &band)
 {
+    BandManager &manager = m.bandManager;
     switch (bandFlowRules::bandRemoval(band, m_host.isMemberDevice())) {
     case bandFlowRules::BandRemoval::leave: {
+        const std::shared_ptr<RemoteMemberStore> store = m_host.memberStore();
         // Leaving needs the band's roster; without it nothing could change, so nothing is asked.
-        if (!m_host.memberStore()) {
+        if (!store) {
             m.messages.hideCurrent();
             m.messages.showMessage(bandFlowTexts::kLeaveUnreachable);
             return;
         }
-        run(leaveBand(band), QStringLiteral("Leave failed"));
-        break;
+        run(confirmThenAct(confirmTwice(bandFlowTexts::leaveBandConfirmation(band.name())),
+                           [&manager, band, store] { return manager.leaveBand(band, *store); }, QStringLiteral("Leave failed")),
+            QStringLiteral("Leave failed"));
+        return;
     }
-    case bandFlowRules::BandRemoval::deleteForEveryone: {
+    case bandFlowRules::BandRemoval::deleteForEveryone:
         // Without a session the service would refuse after both questions: say so before them.
         if (!m.auth.currentUser()) {
             m.messages.hideCurrent();
             m.messages.showMessage(bandFlowTexts::kSessionNotVerified);
             return;
         }
-        run(deleteServerBand(band), QStringLiteral("Delete failed"));
-        break;
-    }
-    case bandFlowRules::BandRemoval::deleteLocal: run(deleteLocalBand(band), QStringLiteral("Delete failed")); break;
+        run(confirmThenAct(confirmTwice(bandFlowTexts::deleteServerBandConfirmation(band.name())),
+                           [&manager, band] { return manager.deleteBand(band); }, QStringLiteral("Delete failed"),
+                           bandFlowTexts::kDeleteSessionLost),
+            QStringLiteral("Delete failed"));
+        return;
+    case bandFlowRules::BandRemoval::deleteLocal:
+        run(confirmThenAct(confirmTwice(bandFlowTexts::deleteLocalBandConfirmation(band.name())),
+                           [&manager, band] { return manager.deleteBand(band); }, QStringLiteral("Delete failed")),
+            QStringLiteral("Delete failed"));
+        return;
     }
 }
 
-Task<> SessionBandFlows::deleteServerBand(Band band)
+Task<> SessionBandFlows::confirmThenAct(Task<bool> asking, std::function<Task<>()> action, QString prefix, QString sessionLostMessage)
 {
     const FlowPage page = this->page();
-    const bandFlowTexts::BandConfirmation confirmation = bandFlowTexts::deleteServerBandConfirmation(band.name());
-    Task<bool> asking = confirmTwice(confirmation.title, confirmation.lines, confirmation.confirmLabel, confirmation.secondBody);
     const bool confirmed = co_await asking;
     if (!page)
         co_return;
     if (confirmed) {
-        BandManager &manager = m.bandManager;
-        Task<bool> deleting =
-            act([&manager, band] { return manager.deleteBand(band); }, QStringLiteral("Delete failed"), bandFlowTexts::kDeleteSessionLost);
-        co_await deleting;
-        if (!page)
-            co_return;
-    }
-    m_host.restoreListFocus();
-}
-
-Task<> SessionBandFlows::leaveBand(Band band)
-{
-    const FlowPage page = this->page();
-    const bandFlowTexts::BandConfirmation confirmation = bandFlowTexts::leaveBandConfirmation(band.name());
-    Task<bool> asking = confirmTwice(confirmation.title, confirmation.lines, confirmation.confirmLabel, confirmation.secondBody);
-    const bool confirmed = co_await asking;
-    if (!page)
-        co_return;
-    const std::shared_ptr<RemoteMemberStore> store = m_host.memberStore();
-    if (confirmed && store) {
-        BandManager &manager = m.bandManager;
-        Task<bool> leaving = act([&manager, band, store] { return manager.leaveBand(band, *store); }, QStringLiteral("Leave failed"));
-        co_await leaving;
-        if (!page)
-            co_return;
-    }
-    m_host.restoreListFocus();
-}
-
-Task<> SessionBandFlows::deleteLocalBand(Band band)
-{
-    const FlowPage page = this->page();
-    const bandFlowTexts::BandConfirmation confirmation = bandFlowTexts::deleteLocalBandConfirmation(band.name());
-    Task<bool> asking = confirmTwice(confirmation.title, confirmation.lines, confirmation.confirmLabel, confirmation.secondBody);
-    const bool confirmed = co_await asking;
-    if (!page)
-        co_return;
-    if (confirmed) {
-        BandManager &manager = m.bandManager;
-        Task<bool> deleting = act([&manager, band] { return manager.deleteBand(band); }, QStringLiteral("Delete failed"));
-        co_await deleting;
+        Task<bool> acting = act(std::move(action), std::move(prefix), std::move(sessionLostMessage));
+        co_await acting;
         if (!page)
             co_return;
     }
@@ -395,28 +364,14 @@ void SessionBandFlows::rotateCode(QWidget *, const Band &band)
 {
     if (!isServerBacked(band) || m_host.isMemberDevice() || m_host.membershipLost(band))
         return;
-    run(rotateFlow(band), QStringLiteral("Rotate failed"));
-}
-
-Task<> SessionBandFlows::rotateFlow(Band band)
-{
-    const FlowPage page = this->page();
     ConfirmDialogRequest request;
     request.title = QStringLiteral("Rotate band code?");
     request.message = QStringLiteral("The current code stops working immediately. Members who already joined keep their access.");
     request.confirmLabel = QStringLiteral("Rotate");
-    Task<bool> asking = showKeyboardConfirmDialog(m.layers, std::move(request));
-    const bool confirmed = co_await asking;
-    if (!page)
-        co_return;
-    if (confirmed) {
-        BandManager &manager = m.bandManager;
-        Task<bool> rotating = act([&manager, band] { return completionOf(manager.rotateCode(band)); }, QStringLiteral("Rotate failed"));
-        co_await rotating;
-        if (!page)
-            co_return;
-    }
-    m_host.restoreListFocus();
+    BandManager &manager = m.bandManager;
+    run(confirmThenAct(showKeyboardConfirmDialog(m.layers, std::move(request)),
+                       [&manager, band] { return completionOf(manager.rotateCode(band)); }, QStringLiteral("Rotate failed")),
+        QStringLiteral("Rotate failed"));
 }
 
 void SessionBandFlows::copyCode(const Band &band)
@@ -541,27 +496,14 @@ Task<> SessionBandFlows::toggleContributorFlow(Band band, BandMemberInfo member)
 
 void SessionBandFlows::removeMember(QWidget *, const Band &band, const BandMemberInfo &member)
 {
-    run(removeMemberFlow(band, member), QStringLiteral("Remove failed"));
-}
-
-Task<> SessionBandFlows::removeMemberFlow(Band band, BandMemberInfo member)
-{
-    const FlowPage page = this->page();
+    const std::shared_ptr<RemoteMemberStore> store = m_host.memberStore();
+    if (!store)
+        return;
     ConfirmDialogRequest request;
     request.title = QStringLiteral("Remove ") + member.displayName() + QStringLiteral("?");
     request.message = QStringLiteral("Their device stops receiving updates but keeps its local copy. They can rejoin with the current band code.");
     request.confirmLabel = QStringLiteral("Remove");
-    Task<bool> asking = showKeyboardConfirmDialog(m.layers, std::move(request));
-    const bool confirmed = co_await asking;
-    if (!page)
-        co_return;
-    const std::shared_ptr<RemoteMemberStore> store = m_host.memberStore();
-    if (confirmed && store) {
-        Task<bool> removing = act([store, bandId = band.id(), uid = member.uid()] { return store->removeMember(bandId, uid); },
-                                  QStringLiteral("Remove failed"));
-        co_await removing;
-        if (!page)
-            co_return;
-    }
-    m_host.restoreListFocus();
+    run(confirmThenAct(showKeyboardConfirmDialog(m.layers, std::move(request)),
+                       [store, bandId = band.id(), uid = member.uid()] { return store->removeMember(bandId, uid); }, QStringLiteral("Remove failed")),
+        QStringLiteral("Remove failed"));
 }

@@ -5,6 +5,7 @@
 #include "ui/band/flows/account_flows.h"
 #include "ui/band/flows/backup_flows.h"
 #include "ui/band/flows/flow_page.h"
+#include "ui/band/flows/model/band_flow_texts.h"
 
 #include <QPointer>
 #include <memory>
@@ -72,20 +73,19 @@ private:
     QString ownDisplayName() const;
     // The prompt that names a band and the user's own name in it.
     BandPrompt createPrompt(const QString &bandName, QString title, QString confirmLabel, QString footer) const;
-    Task<bool> confirmTwice(QString title, QStringList lines, QString confirmLabel, QString secondBody);
+    // The destructive confirmation and its "Are you sure?"; true only when both were confirmed.
+    Task<bool> confirmTwice(const bandFlowTexts::BandConfirmation &confirmation);
+    // Waits for the answer; confirmed, runs the action through the runner; then the list has the
+    // focus again.
+    Task<> confirmThenAct(Task<bool> asking, std::function<Task<>()> action, QString prefix, QString sessionLostMessage = QString());
 
     Task<> newBandFlow();
     Task<> joinFlow(QString initialCode);
     Task<> joinFromLinkFlow(QPointer<QWidget> context, QString code);
     Task<> renameFlow(Band band);
-    Task<> deleteServerBand(Band band);
-    Task<> leaveBand(Band band);
-    Task<> deleteLocalBand(Band band);
-    Task<> rotateFlow(Band band);
     Task<> inviteFlow(QPointer<QWidget> context, Band band, bool forOtherDevices);
     Task<> switchFlow(Band band);
     Task<> toggleContributorFlow(Band band, BandMemberInfo member);
-    Task<> removeMemberFlow(Band band, BandMemberInfo member);
 
     BandScreenServices &m;
     BandScreenHost &m_host;

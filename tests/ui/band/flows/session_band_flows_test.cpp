@@ -14,8 +14,6 @@
 #include "ui/lists/keyboard_list_navigator.h"
 #include "ui/signin/email_code_card.h"
 #include "ui/signin/email_code_dialog.h"
-#include "ui/theme/app_theme.h"
-#include "ui/theme/theme_style.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -399,23 +397,11 @@ TEST_F(SessionBandFlowsTest, TheLibraryIsBackedUpToThePickedFileAndABadBackupIsN
 
 TEST_F(SessionBandFlowsTest, GrabsOfTheScreenWithItsAccountStripPopoverAndMergeSheet)
 {
-    const AppTheme theme = buildAppTheme(AppThemeChoice::backstage);
-    const QPalette oldPalette = QApplication::palette();
-    QApplication::setPalette(themePalette(theme));
-    qApp->setStyleSheet(themeStyleSheet(theme));
+    useBackstageTheme();
     device.signIn(kUid);
-    cloudBand(QStringLiteral("b1"), QStringLiteral("The Night Shift"), QStringLiteral("R2WT9B"), MembershipRole::Leader, kUid);
+    nightShift(kUid);
     const Band garage = device.band(QStringLiteral("Garage Trio"), QStringLiteral("LOCAL1"), QStringLiteral("l1"));
     device.song(garage.id(), QStringLiteral("Our Song"));
-    device.activeBand.set(QStringLiteral("b1"));
-    device.song(QStringLiteral("b1"), QStringLiteral("Harbour Lights"));
-    const QDateTime joined = QDateTime::fromMSecsSinceEpoch(device.clock.nowUtcMillis(), Qt::UTC).addDays(-40);
-    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = kUid, .displayName = "Mara", .role = "leader", .joinedAt = joined,
-                                                           .lastSyncedAt = joined.addDays(39)}));
-    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = "uid-ana", .displayName = "Ana", .role = "contributor", .joinedAt = joined,
-                                                           .lastSyncedAt = joined.addDays(30)}));
-    const int source = 0;
-    syncStatus.reportSynced(&source);
     open(QSize(1280, 860));
     ASSERT_TRUE(settleUntil([&] {
         return screen->detailPane()->inviteSection() != nullptr &&
@@ -449,6 +435,4 @@ TEST_F(SessionBandFlowsTest, GrabsOfTheScreenWithItsAccountStripPopoverAndMergeS
     ASSERT_TRUE(settleUntil([this] { return dialogOf<MergeSheetContent>() != nullptr; }));
     saveWidgetGrab(root, QStringLiteral("band_flows_merge_sheet"));
     press(Qt::Key_Escape);
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(oldPalette);
 }
