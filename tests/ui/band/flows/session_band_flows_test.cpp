@@ -153,6 +153,37 @@ TEST_F(SessionBandFlowsTest, OpenedForALinksCodeTheJoinPromptShowsOnceAfterTheFi
     EXPECT_EQ(prompt(), nullptr) << "the prompt ran once";
 }
 
+TEST_F(SessionBandFlowsTest, ALinksCodeWaitsForARealSignInFirstAlsoForAGuest)
+{
+    struct Case {
+        const char *name;
+        bool guest;
+    };
+    const Case cases[] = {{"signed out", false}, {"a guest", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        joinService.addBand(QStringLiteral("b1"), QStringLiteral("Nomads"), QStringLiteral("R2WT9B"));
+        if (c.guest)
+            device.signIn(QStringLiteral("guest"), true);
+        open(QSize(1200, 800), QStringLiteral("R2WT9B"));
+        const auto chooser = [this] { return root.findChild<QMenu *>(QStringLiteral("signInChooser")); };
+        ASSERT_TRUE(settleUntil([&] { return chooser() != nullptr && chooser()->isVisible(); }));
+        EXPECT_EQ(prompt(), nullptr) << "no join before the sign-in";
+        QAction *google = chooser()->findChild<QAction *>(QStringLiteral("Sign in with Google"));
+        ASSERT_NE(google, nullptr);
+        chooser()->setActiveAction(google);
+        QTest::keyClick(chooser(), Qt::Key_Return);
+        ASSERT_TRUE(settleUntil([this] { return prompt() != nullptr; }));
+        EXPECT_EQ(prompt()->firstField()->text(), QStringLiteral("R2WT9B"));
+        EXPECT_EQ(device.auth.interactiveSignIns, 1) << "one interactive step";
+        ASSERT_TRUE(device.auth.currentUser() && !device.auth.currentUser()->isAnonymous());
+        press(Qt::Key_Escape);
+        ShellFixture::TearDown();
+        device.auth.setUser(std::nullopt);
+        device.auth.interactiveSignIns = 0;
+    }
+}
+
 TEST_F(SessionBandFlowsTest, DeletingALocalBandAsksTwiceAndAsksNoService)
 {
     device.signIn(kUid);
