@@ -107,7 +107,7 @@ TEST_F(SessionBandFlowsTest, ANewBandNeedsBothNamesAtOnceThenIsCreatedHere)
     press(Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(settleUntil([this] { return hasBand(QStringLiteral("Garage")); }));
     EXPECT_TRUE(bandRequests().isEmpty()) << "a new band stays on this device";
-    EXPECT_EQ(screen->lastDisplayName(), QStringLiteral("Ana")) << "the next prompt offers the name again";
+    EXPECT_TRUE(settleUntil([this] { return screen->lastDisplayName() == QStringLiteral("Ana"); })) << "the next prompt offers the name again";
 }
 
 TEST_F(SessionBandFlowsTest, AJoinTakesAPastedLinksCodeRefusesAShortOneUnaskedAndShowsTheServicesRefusal)
