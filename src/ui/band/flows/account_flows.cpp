@@ -259,7 +259,7 @@ Task<> AccountFlows::offerMerge(bool onceOnly, std::optional<Band> band)
     refreshMergeState(true);
 }
 
-void AccountFlows::bandsChanged()
+void AccountFlows::mergeInputsChanged()
 {
     refreshMergeState(false);
 }

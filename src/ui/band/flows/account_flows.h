@@ -39,8 +39,8 @@ public:
     void deleteAccount();
     void verifyEmailCode(const QString &code);
     void mergeBand(QWidget *context, const Band &band);
-    // A new band list: the merge state is worked out again when what it depends on changed.
-    void bandsChanged();
+    // A new band list or account: the merge state is worked out again when its key changed.
+    void mergeInputsChanged();
 
     // True when, at its end, somebody is signed in who is no guest; asks for a provider first.
     // The e-mail choice answers false: the code is entered later, on the account strip.

@@ -82,13 +82,13 @@ void SessionBandFlows::opened()
 
 void SessionBandFlows::bandsChanged()
 {
-    m_account.bandsChanged();
+    m_account.mergeInputsChanged();
 }
 
 void SessionBandFlows::userChanged(const std::optional<AuthUser> &user)
 {
     m_backup.userChanged(user);
-    m_account.bandsChanged();
+    m_account.mergeInputsChanged();
     changed();
 }
 
