@@ -18,25 +18,23 @@
 #include "ui/shell/app_root.h"
 #include "ui/shell/page_stack.h"
 #include "ui/shell/push_library_screen.h"
-#include "ui/shell/shell_message_bar.h"
 #include "ui/shell/shell_keyboard.h"
+#include "ui/shell/shell_message_bar.h"
 #include "ui/startup/startup_sequence.h"
 #include "ui/updates/update_notices.h"
 #include "updates/update_checks.h"
 
-BandScreens::BandScreens()
-    : m_dialogPlatform(std::make_unique<QtFileDialogPlatform>()), m_consentWrites(std::make_unique<SerialQueue>())
-{
-}
+BandScreens::BandScreens() : m_dialogPlatform(std::make_unique<QtFileDialogPlatform>()), m_consentWrites(std::make_unique<SerialQueue>()) {}
 
 BandScreens::~BandScreens() = default;
 
 FileDialogs &BandScreens::fileDialogs(AppRoot &root)
 {
     if (m_fileDialogsRoot != &root) {
-        m_fileDialogs = std::make_unique<FileDialogs>(*m_dialogPlatform, root.messages(), [](const std::exception_ptr &error, const QString &) {
-            logDebug(QStringLiteral("File dialog failed: ") + describeException(error));
-        });
+        m_fileDialogs =
+            std::make_unique<FileDialogs>(*m_dialogPlatform, root.messages(), [](const std::exception_ptr &error, const QString &) {
+                logDebug(QStringLiteral("File dialog failed: ") + describeException(error));
+            });
         m_fileDialogsRoot = &root;
     }
     return *m_fileDialogs;
@@ -74,7 +72,8 @@ void BandScreens::open(const AppScreenContext &app, QWidget *)
     services.links = app.links;
     if (app.updates != nullptr)
         services.belowMinimumVersion = &app.updates->checks.gate.belowMinimum();
-    services.settings.emplace(SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(), root.messages(), app.clock});
+    services.settings.emplace(
+        SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(), root.messages(), app.clock});
     services.webHost = bandEndpointsOfBuild().webHost;
     services.files = &fileDialogs(root);
     services.consentWrites = m_consentWrites.get();
@@ -85,9 +84,8 @@ void BandScreens::open(const AppScreenContext &app, QWidget *)
         };
     // A code a link brought is the screen's to join with; it is taken as the screen opens.
     std::optional<QString> joinCode = PendingJoinCode::instance().take();
-    fireAndForget(pushLibraryScreen(PageContext{root.pages(), root.messages()},
-                                    [services = std::move(services), joinCode = std::move(joinCode)] {
-                                        return new BandScreen(services, joinCode);
-                                    }),
-                  QStringLiteral("Rodo Dad"));
+    fireAndForget(
+        pushLibraryScreen(PageContext{root.pages(), root.messages()},
+                          [services = std::move(services), joinCode = std::move(joinCode)] { return new BandScreen(services, joinCode); }),
+        QStringLiteral("Rodo Dad"));
 }

@@ -164,7 +164,8 @@ Task<> AccountFlows::emailCodeDialog(bool upgrade)
 void AccountFlows::signOut()
 {
     AuthService &auth = m.auth;
-    fireAndForget(m_host.runner().run([&auth] { return auth.signOut(); }, QStringLiteral("Sign-out failed")), QStringLiteral("Rodo Dad sign-out"));
+    fireAndForget(m_host.runner().run([&auth] { return auth.signOut(); }, QStringLiteral("Sign-out failed")),
+                  QStringLiteral("Rodo Dad sign-out"));
 }
 
 void AccountFlows::deleteAccount()
@@ -247,8 +248,9 @@ Task<> AccountFlows::offerMerge(bool onceOnly, std::optional<Band> band)
     BandManager &manager = m.bandManager;
     MessageBarHost &messages = m.messages;
     const QString moved = QStringLiteral("Moved ") + offer->itemSummary() + QStringLiteral(" into ") + target->name();
-    Task<bool> merging = m_host.runner().run([&manager, source = offer->band, into = *target] { return completionOf(manager.mergeLocalBandInto(source, into)); },
-                                             QStringLiteral("Merge failed"));
+    Task<bool> merging = m_host.runner().run(
+        [&manager, source = offer->band, into = *target] { return completionOf(manager.mergeLocalBandInto(source, into)); },
+        QStringLiteral("Merge failed"));
     const bool merged = co_await merging;
     if (!page)
         co_return;
@@ -267,7 +269,8 @@ void AccountFlows::mergeInputsChanged()
 void AccountFlows::refreshMergeState(bool force)
 {
     const std::optional<AuthUser> user = m.auth.currentUser();
-    const QString key = bandFlowRules::mergeStateKey(user ? std::optional(user->uid()) : std::nullopt, m_host.bands(), m.unsyncedBands.value());
+    const QString key =
+        bandFlowRules::mergeStateKey(user ? std::optional(user->uid()) : std::nullopt, m_host.bands(), m.unsyncedBands.value());
     if (!force && key == m_mergeKey)
         return;
     m_mergeKey = key;

@@ -103,8 +103,8 @@ Task<> BackupFlows::backup(QPointer<QWidget> context)
     // The run's own services: a backup that ends after the screen closed still reports.
     LibrarySnapshotService &snapshots = m.snapshots;
     MessageBarHost &messages = m.messages;
-    Task<std::optional<QString>> asking =
-        m.files->saveFile(context ? context.data() : page.widget(), kBackupExtensions, QStringLiteral("Backup library"), snapshots.suggestedBackupFilename());
+    Task<std::optional<QString>> asking = m.files->saveFile(context ? context.data() : page.widget(), kBackupExtensions,
+                                                            QStringLiteral("Backup library"), snapshots.suggestedBackupFilename());
     const std::optional<QString> path = co_await asking;
     if (path) {
         Task<> reporting = reportSnapshotStep(backUpTo(snapshots, *path), messages, QStringLiteral("Backup failed: "));

@@ -318,9 +318,9 @@ void SessionBandFlows::deleteOrLeaveBand(QWidget *, const Band &band)
             m.messages.showMessage(bandFlowTexts::kLeaveUnreachable);
             return;
         }
-        run(confirmThenAct(confirmTwice(bandFlowTexts::leaveBandConfirmation(band.name())),
-                           [&manager, band, store] { return manager.leaveBand(band, *store); }, QStringLiteral("Leave failed")),
-            QStringLiteral("Leave failed"));
+        confirmThenAct(
+            confirmTwice(bandFlowTexts::leaveBandConfirmation(band.name())),
+            [&manager, band, store] { return manager.leaveBand(band, *store); }, QStringLiteral("Leave failed"));
         return;
     }
     case bandFlowRules::BandRemoval::deleteForEveryone:
@@ -330,20 +330,24 @@ void SessionBandFlows::deleteOrLeaveBand(QWidget *, const Band &band)
             m.messages.showMessage(bandFlowTexts::kSessionNotVerified);
             return;
         }
-        run(confirmThenAct(confirmTwice(bandFlowTexts::deleteServerBandConfirmation(band.name())),
-                           [&manager, band] { return manager.deleteBand(band); }, QStringLiteral("Delete failed"),
-                           bandFlowTexts::kDeleteSessionLost),
-            QStringLiteral("Delete failed"));
+        confirmThenAct(
+            confirmTwice(bandFlowTexts::deleteServerBandConfirmation(band.name())), [&manager, band] { return manager.deleteBand(band); },
+            QStringLiteral("Delete failed"), bandFlowTexts::kDeleteSessionLost);
         return;
     case bandFlowRules::BandRemoval::deleteLocal:
-        run(confirmThenAct(confirmTwice(bandFlowTexts::deleteLocalBandConfirmation(band.name())),
-                           [&manager, band] { return manager.deleteBand(band); }, QStringLiteral("Delete failed")),
+        confirmThenAct(
+            confirmTwice(bandFlowTexts::deleteLocalBandConfirmation(band.name())), [&manager, band] { return manager.deleteBand(band); },
             QStringLiteral("Delete failed"));
         return;
     }
 }
 
-Task<> SessionBandFlows::confirmThenAct(Task<bool> asking, std::function<Task<>()> action, QString prefix, QString sessionLostMessage)
+void SessionBandFlows::confirmThenAct(Task<bool> asking, std::function<Task<>()> action, QString prefix, QString sessionLostMessage)
+{
+    run(confirmedAction(std::move(asking), std::move(action), prefix, std::move(sessionLostMessage)), prefix);
+}
+
+Task<> SessionBandFlows::confirmedAction(Task<bool> asking, std::function<Task<>()> action, QString prefix, QString sessionLostMessage)
 {
     const FlowPage page = this->page();
     const bool confirmed = co_await asking;
@@ -369,8 +373,8 @@ void SessionBandFlows::rotateCode(QWidget *, const Band &band)
     request.message = QStringLiteral("The current code stops working immediately. Members who already joined keep their access.");
     request.confirmLabel = QStringLiteral("Rotate");
     BandManager &manager = m.bandManager;
-    run(confirmThenAct(showKeyboardConfirmDialog(m.layers, std::move(request)),
-                       [&manager, band] { return completionOf(manager.rotateCode(band)); }, QStringLiteral("Rotate failed")),
+    confirmThenAct(
+        showKeyboardConfirmDialog(m.layers, std::move(request)), [&manager, band] { return completionOf(manager.rotateCode(band)); },
         QStringLiteral("Rotate failed"));
 }
 
@@ -402,8 +406,9 @@ void SessionBandFlows::inviteYourBand(QWidget *context, const Band &band, bool f
 Task<> SessionBandFlows::inviteFlow(QPointer<QWidget> context, Band band, bool forOtherDevices)
 {
     const FlowPage page = this->page();
-    BandPrompt prompt = createPrompt(band.name(), forOtherDevices ? QStringLiteral("Use it on your other devices") : QStringLiteral("Invite your band"),
-                                     QStringLiteral("Continue"), bandFlowTexts::inviteFooter(band.name(), forOtherDevices));
+    BandPrompt prompt =
+        createPrompt(band.name(), forOtherDevices ? QStringLiteral("Use it on your other devices") : QStringLiteral("Invite your band"),
+                     QStringLiteral("Continue"), bandFlowTexts::inviteFooter(band.name(), forOtherDevices));
     Task<std::optional<BandPromptResult>> asking = showBandPromptDialog(m.layers, m.clock, std::move(prompt));
     const std::optional<BandPromptResult> result = co_await asking;
     if (!page)
@@ -415,9 +420,9 @@ Task<> SessionBandFlows::inviteFlow(QPointer<QWidget> context, Band band, bool f
             co_return;
         if (signedIn) {
             BandManager &manager = m.bandManager;
-            Task<bool> creating = act([&manager, band, name = result->name, bandName = result->first] {
-                return completionOf(manager.createBand(band, name, bandName));
-            }, QStringLiteral("Invite failed"));
+            Task<bool> creating = act([&manager, band, name = result->name,
+                                       bandName = result->first] { return completionOf(manager.createBand(band, name, bandName)); },
+                                      QStringLiteral("Invite failed"));
             const bool inCloud = co_await creating;
             if (!page)
                 co_return;
@@ -476,7 +481,8 @@ void SessionBandFlows::reSync(const Band &band)
 void SessionBandFlows::toggleContributor(const Band &band, const BandMemberInfo &member)
 {
     const bool nowContributor = !member.isContributor();
-    run(toggleContributorFlow(band, member), nowContributor ? QStringLiteral("Could not make Contributor") : QStringLiteral("Could not remove Contributor"));
+    run(toggleContributorFlow(band, member),
+        nowContributor ? QStringLiteral("Could not make Contributor") : QStringLiteral("Could not remove Contributor"));
 }
 
 Task<> SessionBandFlows::toggleContributorFlow(Band band, BandMemberInfo member)
@@ -487,8 +493,9 @@ Task<> SessionBandFlows::toggleContributorFlow(Band band, BandMemberInfo member)
     const FlowPage page = this->page();
     const bool nowContributor = !member.isContributor();
     const QString role = nowContributor ? QStringLiteral("contributor") : QStringLiteral("member");
-    Task<bool> changing = act([store, bandId = band.id(), role, uid = member.uid()] { return store->updateRole(bandId, role, uid); },
-                              nowContributor ? QStringLiteral("Could not make Contributor") : QStringLiteral("Could not remove Contributor"));
+    Task<bool> changing =
+        act([store, bandId = band.id(), role, uid = member.uid()] { return store->updateRole(bandId, role, uid); },
+            nowContributor ? QStringLiteral("Could not make Contributor") : QStringLiteral("Could not remove Contributor"));
     const bool changed = co_await changing;
     if (changed && page)
         m.messages.showMessage(bandFlowTexts::roleChangedMessage(member.displayName(), nowContributor));
@@ -501,9 +508,10 @@ void SessionBandFlows::removeMember(QWidget *, const Band &band, const BandMembe
         return;
     ConfirmDialogRequest request;
     request.title = QStringLiteral("Remove ") + member.displayName() + QStringLiteral("?");
-    request.message = QStringLiteral("Their device stops receiving updates but keeps its local copy. They can rejoin with the current band code.");
+    request.message =
+        QStringLiteral("Their device stops receiving updates but keeps its local copy. They can rejoin with the current band code.");
     request.confirmLabel = QStringLiteral("Remove");
-    run(confirmThenAct(showKeyboardConfirmDialog(m.layers, std::move(request)),
-                       [store, bandId = band.id(), uid = member.uid()] { return store->removeMember(bandId, uid); }, QStringLiteral("Remove failed")),
-        QStringLiteral("Remove failed"));
+    confirmThenAct(
+        showKeyboardConfirmDialog(m.layers, std::move(request)),
+        [store, bandId = band.id(), uid = member.uid()] { return store->removeMember(bandId, uid); }, QStringLiteral("Remove failed"));
 }

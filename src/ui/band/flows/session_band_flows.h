@@ -77,7 +77,8 @@ private:
     Task<bool> confirmTwice(const bandFlowTexts::BandConfirmation &confirmation);
     // Waits for the answer; confirmed, runs the action through the runner; then the list has the
     // focus again.
-    Task<> confirmThenAct(Task<bool> asking, std::function<Task<>()> action, QString prefix, QString sessionLostMessage = QString());
+    void confirmThenAct(Task<bool> asking, std::function<Task<>()> action, QString prefix, QString sessionLostMessage = QString());
+    Task<> confirmedAction(Task<bool> asking, std::function<Task<>()> action, QString prefix, QString sessionLostMessage);
 
     Task<> newBandFlow();
     Task<> joinFlow(QString initialCode);

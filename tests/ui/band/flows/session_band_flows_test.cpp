@@ -4,13 +4,13 @@
 #include "support/widget_grab.h"
 #include "ui/band/band_detail_pane.h"
 #include "ui/band/band_invite_section.h"
+#include "ui/band/band_list_pane.h"
 #include "ui/band/band_screen_fixture.h"
 #include "ui/band/flows/account_menus.h"
 #include "ui/band/flows/account_strip.h"
 #include "ui/band/flows/band_prompt_dialog.h"
 #include "ui/band/flows/merge_sheet.h"
 #include "ui/band/flows/model/band_flow_texts.h"
-#include "ui/band/band_list_pane.h"
 #include "ui/lists/keyboard_list_navigator.h"
 #include "ui/signin/email_code_card.h"
 #include "ui/signin/email_code_dialog.h"
@@ -75,11 +75,13 @@ protected:
     // Lets what is still on its way arrive: the loopback service's answers, the library's thread.
     void settleAWhile()
     {
-        processEventsUntil([this] {
-            device.clock.advance(1ms);
-            settle();
-            return false;
-        }, 500);
+        processEventsUntil(
+            [this] {
+                device.clock.advance(1ms);
+                settle();
+                return false;
+            },
+            500);
     }
     void pauseCloud()
     {
@@ -107,7 +109,8 @@ TEST_F(SessionBandFlowsTest, ANewBandNeedsBothNamesAtOnceThenIsCreatedHere)
     press(Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(settleUntil([this] { return hasBand(QStringLiteral("Garage")); }));
     EXPECT_TRUE(bandRequests().isEmpty()) << "a new band stays on this device";
-    EXPECT_TRUE(settleUntil([this] { return screen->lastDisplayName() == QStringLiteral("Ana"); })) << "the next prompt offers the name again";
+    EXPECT_TRUE(settleUntil([this] { return screen->lastDisplayName() == QStringLiteral("Ana"); }))
+        << "the next prompt offers the name again";
 }
 
 TEST_F(SessionBandFlowsTest, AJoinTakesAPastedLinksCodeRefusesAShortOneUnaskedAndShowsTheServicesRefusal)
