@@ -47,6 +47,7 @@ protected:
         s.links = &links;
         s.files = &fileDialogs;
         s.consentWrites = &consentWrites;
+        s.cloudBackup = cloudBackup;
         if (!sessionFlows)
             s.flows = [this](BandScreenServices &, BandScreenHost &) {
                 auto made = std::make_unique<RecordingBandFlows>();
@@ -138,6 +139,8 @@ protected:
     bool sessionFlows = false;
     // Cleared before open: no roster store, as without a cloud back end.
     bool cloudBackEnd = true;
+    // Set before open: the account's cloud backups.
+    CloudBackupService *cloudBackup = nullptr;
     RecordingBandFlows *flows = nullptr;
     BandScreen *screen = nullptr;
 

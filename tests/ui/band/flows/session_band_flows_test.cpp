@@ -1,5 +1,6 @@
 #include "ui/band/flows/session_band_flows.h"
 
+#include "backup/backup_library.h"
 #include "band/service/join_api_exception.h"
 #include "support/widget_grab.h"
 #include "ui/band/band_detail_pane.h"
@@ -13,6 +14,7 @@
 #include "ui/band/flows/model/band_flow_texts.h"
 #include "ui/lists/keyboard_list_navigator.h"
 #include "ui/signin/email_code_card.h"
+#include "ui/widgets/elided_label.h"
 #include "ui/signin/email_code_dialog.h"
 
 #include <QLabel>
@@ -396,6 +398,27 @@ TEST_F(SessionBandFlowsTest, TheEmailCodeIsSentFromTheDialogEnteredOnTheStripAnd
     ASSERT_TRUE(settleUntil([&] { return device.auth.currentUser().has_value() && card() == nullptr; }));
     EXPECT_FALSE(screen->flows().cancelsSignIn()) << "signed in, the code is gone";
     EXPECT_NE(screen->findChild<ManageMenuButton *>(), nullptr) << "the strip shows the account";
+}
+
+TEST_F(SessionBandFlowsTest, TheBackupLineFollowsTheSignedInAccountAndAGuestHasNone)
+{
+    BackupLibrary backups;
+    device.signIn(kUid);
+    device.band(QStringLiteral("Garage"), QStringLiteral("LOCAL1"), QStringLiteral("g"));
+    cloudBackup = &backups.service;
+    open();
+    const auto line = [this]() -> QString {
+        auto *shown = screen->findChild<QWidget *>(QStringLiteral("backupLine"));
+        return shown != nullptr ? shown->findChild<ElidedLabel *>()->text() : QString();
+    };
+    ASSERT_TRUE(settleUntil([&] { return line() == QStringLiteral("Automatic backup on - first backup pending"); }));
+
+    device.auth.setUser(std::nullopt);
+    ASSERT_TRUE(settleUntil([&] { return screen->findChild<AccountStrip *>()->signInDoor() != nullptr; }));
+    device.signIn(QStringLiteral("guest"), true);
+    ASSERT_TRUE(settleUntil([&] { return screen->findChild<ManageMenuButton *>() != nullptr; }));
+    EXPECT_EQ(line(), QStringLiteral("Ready to back up your bands")) << "a guest's library has no cloud backup";
+    ShellFixture::TearDown();
 }
 
 TEST_F(SessionBandFlowsTest, TheLibraryIsBackedUpToThePickedFileAndABadBackupIsNotRestored)
