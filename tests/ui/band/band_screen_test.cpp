@@ -164,8 +164,9 @@ TEST_F(BandScreenTest, NamesFromOtherPeopleArePlainText)
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
     EXPECT_EQ(name->text(), "<img src=x><b>Ska</b>");
     for (QLabel *label : screen->findChildren<QLabel *>())
-        if (label->text().contains("<img"))
+        if (label->text().contains("<img")) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+        }
 }
 
 TEST_F(BandScreenTest, AManagerSeesTheInviteMembersAndActivityOfASyncedBand)

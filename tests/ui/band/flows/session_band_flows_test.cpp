@@ -225,8 +225,9 @@ TEST_F(SessionBandFlowsTest, RemovingACloudBandWithoutItsServiceChangesNothingAn
             device.signIn(kUid);
         cloudBackEnd = c.cloudBackEnd;
         open();
-        if (c.role == MembershipRole::Member)
+        if (c.role == MembershipRole::Member) {
             ASSERT_TRUE(settleUntil([this] { return screen->isMemberDevice(); }));
+        }
         run().deleteOrLeaveBand(screen, *device.bandById(id));
         ASSERT_TRUE(settleUntil([&] { return message() == c.shown; }));
         EXPECT_TRUE(titleOfDialog().isEmpty()) << "nothing asked";
