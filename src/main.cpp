@@ -20,6 +20,8 @@
 #include "ui/theme/bundled_fonts.h"
 #include "ui/window/qt_desktop_window.h"
 #include "ui/window/qt_display_info.h"
+#include "ui/window/qt_window_full_screen.h"
+#include "ui/window/screen_saver_keep_awake.h"
 
 #include <QMainWindow>
 
@@ -27,12 +29,15 @@ namespace {
 
 // The platform services the session runs over; they live as long as the window.
 struct PlatformServices : QObject {
-    explicit PlatformServices(QWidget &window) : window(window, clock) {}
+    explicit PlatformServices(QWidget &host) : window(host, clock), fullScreen(host) {}
     SystemClock clock;
     DataDirectory dataDirectory;
     QSettingsPreferenceStore preferences;
     QtDesktopWindow window;
     QtDisplayInfo displays;
+    // The stage's: the display kept awake over the session bus, and the window full screen.
+    ScreenSaverKeepAwake keepAwake;
+    QtWindowFullScreen fullScreen;
     // The reference players, one of each kind for the whole run.
     QtAudioBackend audio;
     LocalAudioPlayerController localAudio{audio, clock};
@@ -79,6 +84,8 @@ extern "C" __attribute__((visibility("default"))) int stagequire_app_start(AppHo
     AppSession::Platform services{platform->clock, platform->dataDirectory, platform->preferences, platform->window, platform->displays};
     services.incomingLinks = host->incomingLinks;
     services.players = &platform->players;
+    services.keepAwake = &platform->keepAwake;
+    services.fullScreen = &platform->fullScreen;
     auto *session = new AppSession(host->window, std::move(services), std::move(screens));
     // Deleted with the session's children, after everything the session holds.
     platform->setParent(session);

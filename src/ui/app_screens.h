@@ -16,6 +16,7 @@ class AppRoot;
 class ChartFontController;
 class Clock;
 class DataDirectory;
+class DisplayKeepAwake;
 class ExternalLinks;
 class ReferenceInvoker;
 class SpotifyMetadataService;
@@ -31,6 +32,7 @@ class SampleSongs;
 class SetlistReadRecorder;
 class ShellKeyboard;
 class ThemeModeController;
+class WindowFullScreen;
 struct StartupProducts;
 
 // What the running session made that the screens above the shell are built over; valid while the
@@ -62,6 +64,9 @@ struct AppScreenContext {
     // The run's link metadata; none: links find no title or picture.
     SpotifyMetadataService *spotifyMetadata = nullptr;
     YoutubeMetadataService *youtubeMetadata = nullptr;
+    // The stage keeps the display awake and shows the window full screen; none: it does neither.
+    DisplayKeepAwake *keepAwake = nullptr;
+    WindowFullScreen *fullScreen = nullptr;
 };
 
 // The screens the shell opens without knowing them, filled by the application: the page of each

@@ -173,6 +173,8 @@ void AppSession::showRoot()
     m_screenContext->referenceInvoker = m_referenceInvoker.get();
     m_screenContext->spotifyMetadata = &m_linkMetadata->spotify();
     m_screenContext->youtubeMetadata = &m_linkMetadata->youtube();
+    m_screenContext->keepAwake = m_platform.keepAwake;
+    m_screenContext->fullScreen = m_platform.fullScreen;
     std::function<void(QWidget *, QString)> openTrash;
     if (m_screens.openTrash)
         openTrash = [this](QWidget *context, const QString &bandId) { m_screens.openTrash(*m_screenContext, context, bandId); };

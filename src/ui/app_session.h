@@ -21,6 +21,7 @@ class Clock;
 class DataDirectory;
 class DesktopWindow;
 class DisplayInfo;
+class DisplayKeepAwake;
 class PreferenceStore;
 class QMainWindow;
 class ShellKeyboard;
@@ -28,6 +29,7 @@ class ExternalLinks;
 class FirstRunCoachTour;
 class HttpUpdateManifestSource;
 class UrlLauncher;
+class WindowFullScreen;
 class GlobalPlayerKeys;
 class LinkMetadata;
 class ReferenceInvoker;
@@ -51,6 +53,9 @@ public:
         IncomingLinks *incomingLinks = nullptr;
         // The reference players of the run; none: no transport, no playback keys, nothing plays.
         ReferencePlayerSet *players = nullptr;
+        // What the stage keeps awake and shows full screen; none: it does neither.
+        DisplayKeepAwake *keepAwake = nullptr;
+        WindowFullScreen *fullScreen = nullptr;
     };
 
     // The screens above the shell come from the application.

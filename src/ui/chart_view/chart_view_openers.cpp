@@ -21,6 +21,7 @@
 #include "ui/shell/page_stack.h"
 #include "ui/shell/shell_keyboard.h"
 #include "ui/shell/shell_message_bar.h"
+#include "ui/stage/stage_opener.h"
 
 namespace {
 
@@ -80,6 +81,9 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
     seams.showPrintPreview = [app](PrintDocumentBuilder build, QString jobName, QString title) {
         fireAndForget(showChartPrintPreview(app, std::move(build), std::move(jobName), std::move(title)), QStringLiteral("print chart"));
     };
+    seams.perform = [app](const Song &song, const std::optional<SetlistPlayContext> &playContext, int steps, int capo) {
+        openStagePage(app, PerformanceArguments{song, playContext, StageHandover{steps, capo}});
+    };
     seams.referenceInvoker = app.referenceInvoker;
     seams.referenceView = [&messages = root.messages(), links = app.links](QWidget *context) {
         return referenceViewOf(context, messages, links);
@@ -122,7 +126,7 @@ void ChartSetlistSongOpeners::openChartView(QWidget *, const Song &song, const S
     openChartPage(m_app, *m_localEdit, ChartPageMedia{spotify, youtube, m_art, m_fileDialogs.get()}, PageContext{root.pages(), root.messages()}, ChartViewArguments{song, playContext, std::nullopt});
 }
 
-void ChartSetlistSongOpeners::openStage(QWidget *, const Song &song, const SetlistPlayContext &)
+void ChartSetlistSongOpeners::openStage(QWidget *, const Song &song, const SetlistPlayContext &playContext)
 {
-    logDebug(QStringLiteral("Stage: not in this build yet; not performing from ") + song.id());
+    openStagePage(m_app, PerformanceArguments{song, playContext, {}});
 }

@@ -30,8 +30,7 @@ struct ChartPageMedia {
 void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartPageMedia media, PageContext context,
                    ChartViewArguments arguments);
 
-// The songs of a set open in the chart page, inside the set; the stage is not built yet, so
-// performing logs one line.
+// The songs of a set open in the chart page or on the stage, inside the set.
 class ChartSetlistSongOpeners final : public SetlistSongOpeners {
 public:
     // Valid while the root that `app` names lives.

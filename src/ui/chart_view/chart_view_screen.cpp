@@ -26,6 +26,7 @@
 #include "ui/desktop/file_dialogs.h"
 #include "ui/chart/chord_pro_view.h"
 #include "ui/chart_view/chart_control_row.h"
+#include "ui/chart_view/chart_empty_state.h"
 #include "ui/chart_view/model/chart_print_request.h"
 #include "ui/chart_view/model/transpose_capo_save.h"
 #include "ui/autoscroll/autoscroll_transport_pill.h"
@@ -983,24 +984,10 @@ void ChartViewScreen::refreshChartArea()
     const Song &song = m_model.song();
     if (isWhiteSpaceOnly(song.chordproBody())) {
         if (m_emptyState == nullptr) {
-            LibraryEmptyState::Args args;
-            args.routes = &m_services.shortcuts.routes;
-            if (song.chartIsPdf()) {
-                args.icon = LucideGlyph::fileText;
-                args.title = QStringLiteral("This song's chart is a PDF on another band member's device");
-                args.message = QStringLiteral("Ask them to convert it to ChordPro to share it with the band");
-            } else {
-                args.icon = LucideGlyph::fileText;
-                args.title = QStringLiteral("No chart yet");
-            }
-            if (canEdit()) {
-                args.shortcuts = {{QStringLiteral("E"), song.chartIsPdf() ? QStringLiteral("to add a chart yourself") : QStringLiteral("to add one")}};
-                args.onAction = [page = QPointer<ChartViewScreen>(this)] { if (page) page->edit(); };
-                args.actionTooltip = QStringLiteral("Edit this song");
-                args.actionKeys = QStringLiteral("E");
-            }
-            m_emptyState = new LibraryEmptyState(std::move(args), m_chartStack);
-            m_emptyState->setObjectName(QStringLiteral("chartEmptyState"));
+            std::function<void()> onEdit;
+            if (canEdit())
+                onEdit = [page = QPointer<ChartViewScreen>(this)] { if (page) page->edit(); };
+            m_emptyState = makeChartEmptyState(song, &m_services.shortcuts.routes, std::move(onEdit), m_chartStack);
             m_chartStack->insertWidget(emptyPage, m_emptyState);
         }
         m_chartStack->setCurrentIndex(emptyPage);

@@ -1,0 +1,699 @@
+#include "ui/stage/performance_screen.h"
+
+#include "common/async/fire_and_forget.h"
+#include "common/observable/value_holder.h"
+#include "common/text.h"
+#include "keyboard/app_shortcut_registry.h"
+#include "keyboard/chart_scroll_keys.h"
+#include "keyboard/key_scope.h"
+#include "keyboard/route_stack.h"
+#include "keyboard/shortcuts_help.h"
+#include "metronome/metronome_host.h"
+#include "repository/repositories.h"
+#include "repository/settings_repository.h"
+#include "repository/song_repository.h"
+#include "ui/autoscroll/autoscroll_transport_pill.h"
+#include "ui/autoscroll/chart_gesture_layer.h"
+#include "ui/autoscroll/model/chart_autoscroller.h"
+#include "ui/chart/chord_pro_view.h"
+#include "ui/chart_view/chart_empty_state.h"
+#include "ui/library/tiles/library_empty_state.h"
+#include "ui/metronome/metronome_overlay.h"
+#include "ui/setlist/model/setlist_override_resolvers.h"
+#include "ui/stage/model/stage_keys.h"
+#include "ui/stage/paper_stage_theme.h"
+#include "ui/stage/stage_next_up_line.h"
+#include "ui/stage/stage_setlist_sidebar.h"
+#include "ui/stage/stage_top_strip.h"
+#include "ui/theme/theme_style.h"
+#include "ui/window/display_keep_awake.h"
+#include "ui/window/window_full_screen.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTimer>
+
+PerformanceScreen::PerformanceScreen(PerformanceArguments arguments, Services services, QWidget *parent)
+    : QWidget(parent), m_services(std::move(services)), m_stage(arguments.song, arguments.handover),
+      m_rowWatcher(*this, m_services.repositories.songs()), m_playthrough(*this),
+      m_textFit(m_services.repositories.settings(), m_services.clock, [this] { onTextFitChanged(); }),
+      m_fit(m_services.clock, StageFitScheduler::Hooks{[this] { return textChartShown(); },
+                                                       [this](std::function<void()> step) { QTimer::singleShot(0, this, std::move(step)); },
+                                                       [this](QSizeF area) { runFit(area); }}),
+      m_palette(resolveStagePalette(false, m_services.theme)), m_turnTicker(m_services.clock)
+{
+    setObjectName(QStringLiteral("performanceScreen"));
+    setFocusPolicy(Qt::StrongFocus);
+    if (m_services.chartFont != nullptr) {
+        m_chartFont = m_services.chartFont->value();
+        m_chartFontSubscription = m_services.chartFont->subscribe([this](const ChartFontChoice &choice) {
+            m_chartFont = choice;
+            requestFit();
+            refresh();
+        });
+    }
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *column = new QWidget(this);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    m_topStrip = new StageTopStrip(column);
+    columnLayout->addWidget(m_topStrip);
+    buildChartArea(column);
+    columnLayout->addWidget(m_chartArea, 1);
+    row->addWidget(column, 1);
+    m_sidebarView = new StageSetlistSidebar(this);
+    m_sidebarView->hide();
+    row->addWidget(m_sidebarView);
+    buildMetronomeAndAutoscroll();
+
+    ScreenShortcuts::Options options;
+    options.screenName = QString::fromLatin1(kScreenName);
+    options.restoreFocus = [this] { setFocus(); };
+    new ScreenShortcuts(this, std::move(options), m_services.shortcuts);
+    KeyScope::on(this)->setKeyHandler([this](const KeyPress &press) { return handleKey(press); });
+
+    // Opening, in order: the stored flags, the help rows, the first song, the minimum text size,
+    // the autoscroll speed, the metronome's settings, then the display and the window.
+    fireAndForget(loadFlags(this), QStringLiteral("stage flags"));
+    registerHelpRows();
+    m_playthrough.initPlaythrough(std::move(arguments.playContext), arguments.song);
+    fireAndForget(m_textFit.loadBaseline(), QStringLiteral("stage text size"));
+    fireAndForget(m_autoscroller->loadFor(m_stage.song(), m_services.repositories.songs()), QStringLiteral("autoscroll speed"));
+    fireAndForget(m_metronome->loadMetronomeSettings(), QStringLiteral("metronome settings"));
+    if (m_services.keepAwake != nullptr)
+        m_services.keepAwake->keepAwake();
+    if (m_services.fullScreen != nullptr)
+        m_services.fullScreen->enterFullScreen();
+    refresh();
+}
+
+PerformanceScreen::~PerformanceScreen()
+{
+    m_turnTicker.stop();
+    m_rowWatcher.disposeSongRowWatch();
+    m_services.shortcuts.registry.unregisterScreen(QString::fromLatin1(kScreenName), this);
+    // The gestures and the metronome's views go before what they reach.
+    delete m_gestures;
+    m_gestures = nullptr;
+    delete m_metronomeOverlay;
+    m_metronomeOverlay = nullptr;
+    m_metronome.reset();
+    if (m_services.keepAwake != nullptr)
+        m_services.keepAwake->allowSleep();
+    if (m_services.fullScreen != nullptr)
+        m_services.fullScreen->leaveFullScreen();
+    m_transport = Subscription();
+    m_autoscroller.reset();
+}
+
+QWidget *PerformanceScreen::emptyChartPanel() const
+{
+    return m_emptyState;
+}
+
+const SetlistPlayContext *PerformanceScreen::context() const
+{
+    return m_playthrough.context() ? &*m_playthrough.context() : nullptr;
+}
+
+int PerformanceScreen::entryCount() const
+{
+    return context() != nullptr ? static_cast<int>(context()->entries().size()) : 0;
+}
+
+bool PerformanceScreen::textChartShown() const
+{
+    return !isWhiteSpaceOnly(m_stage.song().chordproBody());
+}
+
+// Building ---------------------------------------------------------------------------------------
+
+void PerformanceScreen::buildChartArea(QWidget *column)
+{
+    m_chartArea = new QWidget(column);
+    m_chartArea->setObjectName(QStringLiteral("stageChartArea"));
+    m_chartStack = new QStackedLayout(m_chartArea);
+    m_chartStack->setContentsMargins(0, 0, 0, 0);
+    m_chart = new ChordProView(m_services.clock, buildAppTheme(m_services.theme), m_chartArea);
+    m_chart->setObjectName(QStringLiteral("stageChart"));
+    m_chart->setFocusProxy(this);
+    m_chart->setFrameShape(QFrame::NoFrame);
+    m_chartStack->addWidget(m_chart);
+    m_chart->viewport()->installEventFilter(this);
+    m_chartArea->installEventFilter(this);
+    m_nextUp = new StageNextUpLine(m_chartArea);
+    m_nextUp->hide();
+}
+
+void PerformanceScreen::buildMetronomeAndAutoscroll()
+{
+    const QPointer<PerformanceScreen> page(this);
+    MetronomeHost::Hooks hooks{m_services.repositories.settings(),
+                               [page] { return page ? page->m_stage.effectiveTempo(page->context()) : std::nullopt; },
+                               [page] { return page ? resolveBeatsPerBar(page->m_stage.chart().original) : 4; },
+                               [page](const QString &message) {
+                                   if (page)
+                                       page->m_services.messages.showMessage(message);
+                               },
+                               [page] {
+                                   if (!page)
+                                       return;
+                                   if (page->m_metronomeOverlay != nullptr)
+                                       page->m_metronomeOverlay->refresh();
+                                   page->refresh();
+                               }};
+    m_metronome = std::make_unique<MetronomeHost>(std::move(hooks));
+    m_metronomeOverlay = new MetronomeOverlay(m_chartArea, *m_metronome, m_noDock, m_services.clock, buildAppTheme(m_services.theme), {});
+
+    m_scrollPosition.setArea(m_chart);
+    m_autoscroller = std::make_unique<ChartAutoscroller>(m_scrollPosition, m_services.repositories.settings(), m_services.clock);
+    buildPill();
+    m_transport = m_autoscroller->transport().subscribe([page](const AutoscrollTransport &transport) {
+        if (page)
+            page->m_pill->setState(transport.playing, page->m_wholeSongFits);
+    });
+
+    ChartGestureLayer::Options gestures;
+    gestures.currentScale = [page] { return page ? page->m_textFit.shownSize() : 0.0; };
+    gestures.onScale = [page](double size) {
+        if (page)
+            page->m_textFit.setManual(size);
+    };
+    gestures.scaleStep = PerformanceTextFitController::kSizeStep;
+    gestures.onFitsChanged = [page](bool fits) {
+        if (!page || page->m_wholeSongFits == fits)
+            return;
+        page->m_wholeSongFits = fits;
+        page->m_pill->setState(page->m_autoscroller->playing(), fits);
+    };
+    gestures.onUserDrag = [page] {
+        if (page)
+            page->m_autoscroller->handleUserDrag();
+    };
+    gestures.onTap = [page](double x, double width) {
+        if (page)
+            page->handleChartTap(x, width);
+    };
+    gestures.onSwipePrevious = [page] {
+        if (page && page->context() != nullptr)
+            page->m_playthrough.goPrevious();
+    };
+    gestures.onSwipeNext = [page] {
+        if (page && page->context() != nullptr)
+            page->m_playthrough.goNext();
+    };
+    m_gestures = new ChartGestureLayer(m_chart, std::move(gestures));
+}
+
+// The pill takes the paper stage's light look, which is known only once the flags are read.
+void PerformanceScreen::buildPill()
+{
+    const QPointer<PerformanceScreen> page(this);
+    AutoscrollTransportPill::Config pill;
+    pill.playing = m_autoscroller->playing();
+    pill.wholeSongFits = m_wholeSongFits;
+    pill.onToggle = [page] {
+        if (page)
+            page->m_autoscroller->toggle();
+    };
+    pill.onFaster = [page] {
+        if (page)
+            page->m_autoscroller->nudge(ChartAutoscroller::kFasterFactor);
+    };
+    pill.onSlower = [page] {
+        if (page)
+            page->m_autoscroller->nudge(ChartAutoscroller::kSlowerFactor);
+    };
+    pill.dark = !m_paperStage;
+    delete m_pill;
+    m_pill = new AutoscrollTransportPill(std::move(pill), m_paperStage ? paperStageTheme(m_services.theme) : buildAppTheme(m_services.theme),
+                                         m_chartArea);
+    m_pill->show();
+    placeCornerControls();
+}
+
+void PerformanceScreen::registerHelpRows()
+{
+    std::vector<ShortcutEntry> entries;
+    for (const StageHelpRow &row : stageHelpRows(false)) {
+        ShortcutEntry entry;
+        entry.keysLabel = row.keysLabel;
+        entry.description = row.description;
+        entry.isGesture = row.isGesture;
+        entries.push_back(std::move(entry));
+    }
+    m_services.shortcuts.registry.registerScreen(QString::fromLatin1(kScreenName), std::move(entries), this);
+}
+
+Task<> PerformanceScreen::loadFlags(QPointer<PerformanceScreen> page)
+{
+    if (!page)
+        co_return;
+    SettingsRepository &settings = page->m_services.repositories.settings();
+    Task<std::optional<bool>> chordsRead = settings.getBool(QString::fromLatin1(kShowChordsKey));
+    const std::optional<bool> chords = co_await chordsRead;
+    if (page && chords && *chords != page->m_showChords) {
+        page->m_showChords = *chords;
+        page->requestFit();
+        page->refresh();
+    }
+    if (!page)
+        co_return;
+    Task<std::optional<bool>> commentsRead = settings.getBool(QString::fromLatin1(kShowCommentsKey));
+    const std::optional<bool> comments = co_await commentsRead;
+    if (page && comments && *comments != page->m_showComments) {
+        page->m_showComments = *comments;
+        page->requestFit();
+        page->refresh();
+    }
+    if (!page)
+        co_return;
+    Task<std::optional<bool>> paperRead = settings.getBool(QString::fromLatin1(kPaperStageKey));
+    const std::optional<bool> paper = co_await paperRead;
+    if (page && paper && *paper != page->m_paperStage) {
+        page->m_paperStage = *paper;
+        page->buildPill();
+        page->refresh();
+    }
+}
+
+// Playing a song ---------------------------------------------------------------------------------
+
+void PerformanceScreen::enterSong(const Song &song, const std::optional<SetlistEntry> &entry)
+{
+    m_stage.enterSong(song, entry);
+    m_rowWatcher.watchSongRow(song.id());
+    delete m_emptyState;
+    m_metronome->stopMetronome();
+    m_turnTicker.stop();
+    m_turn.reset();
+    fireAndForget(m_textFit.loadFor(song.id()), QStringLiteral("stage text size"));
+    requestFit();
+    refresh();
+}
+
+void PerformanceScreen::didChangePlayEntry(const SetlistPlayEntry &entry)
+{
+    m_autoscroller->stop();
+    m_chart->verticalScrollBar()->setValue(0);
+    fireAndForget(m_autoscroller->loadFor(entry.song, m_services.repositories.songs()), QStringLiteral("autoscroll speed"));
+    m_sidebar.clearHighlight();
+    refresh();
+}
+
+// A changed chart text or key derives the chart again, and the new chart is fitted anew.
+void PerformanceScreen::applySongRowUpdate(const Song &row)
+{
+    const bool pdfBefore = m_stage.song().chartIsPdf();
+    if (m_stage.applySongUpdate(row))
+        requestFit();
+    if (pdfBefore != row.chartIsPdf())
+        delete m_emptyState;
+    refresh();
+}
+
+// Showing ----------------------------------------------------------------------------------------
+
+void PerformanceScreen::refresh()
+{
+    if (m_chart == nullptr || m_metronome == nullptr || m_autoscroller == nullptr)
+        return;
+    m_palette = resolveStagePalette(m_paperStage, m_services.theme);
+    m_sidebarShown = stageSidebarShown(context() != nullptr, width(), m_sidebar.collapsed());
+    refreshTopStrip();
+    refreshSidebar();
+    refreshChart();
+    if (const SetlistPlayContext *set = context()) {
+        m_nextUp->setLine(stagePeekLabel(*set), m_palette.mutedTone);
+        m_nextUp->show();
+    } else {
+        m_nextUp->hide();
+    }
+    placeCornerControls();
+    update();
+}
+
+void PerformanceScreen::refreshTopStrip()
+{
+    m_topStrip->setVisible(m_controlsVisible);
+    if (!m_controlsVisible)
+        return;
+    const QPointer<PerformanceScreen> page(this);
+    const Song &song = m_stage.song();
+    StageTopStrip::Config strip;
+    strip.palette = m_palette;
+    strip.title = normalizeSingleLineText(song.title());
+    strip.artist = normalizeSingleLineText(song.artist());
+    strip.facts = m_stage.facts(context());
+    if (context() != nullptr)
+        strip.position = m_playthrough.sequencePositionLabel();
+    strip.textChart = true;
+    strip.hasChords = m_stage.chart().shown.hasChords();
+    strip.chordsOn = m_showChords;
+    strip.commentsOn = m_showComments;
+    strip.metronome = m_metronome.get();
+    strip.sidebarToggle = stageSidebarCanShow(context() != nullptr, width());
+    strip.sidebarShown = m_sidebarShown;
+    strip.onClose = [page] { if (page) page->closePage(); };
+    strip.onToggleChords = [page] { if (page) page->toggleChords(); };
+    strip.onToggleComments = [page] { if (page) page->toggleComments(); };
+    strip.onEnlarge = [page](int direction) { if (page) page->enlargeChart(direction); };
+    strip.onToggleSidebar = [page] { if (page) page->toggleSidebar(); };
+    m_topStrip->setConfig(std::move(strip));
+}
+
+void PerformanceScreen::refreshSidebar()
+{
+    m_sidebarView->setVisible(m_sidebarShown);
+    const SetlistPlayContext *set = context();
+    if (!m_sidebarShown || set == nullptr)
+        return;
+    StageSetlistSidebar::Config sidebar;
+    for (std::size_t i = 0; i < set->entries().size(); ++i) {
+        const Song &song = set->entries()[i].song;
+        sidebar.rows.push_back({normalizeSingleLineText(song.title()), normalizeSingleLineText(song.artist()), set->breakLabels()[i]});
+    }
+    sidebar.current = set->index();
+    sidebar.highlight = m_sidebar.highlight();
+    sidebar.palette = m_palette;
+    sidebar.onJump = [page = QPointer<PerformanceScreen>(this)](int index) {
+        if (page)
+            page->jumpToIndex(index);
+    };
+    m_sidebarView->setConfig(std::move(sidebar));
+}
+
+StageChartLook PerformanceScreen::chartLook() const
+{
+    const StageChart &chart = m_stage.chart();
+    const Song &song = m_stage.song();
+    std::optional<int> tempo;
+    if (song.tempo())
+        tempo = static_cast<int>(*song.tempo());
+    StageChartLook look;
+    look.source = ChartSource{chart.shown, chart.capo, chart.declaredCapo, m_showChords, m_showComments,
+                              ChartMetadata{song.title(), song.artist(), song.songKey(), tempo}};
+    if (const std::optional<QString> family = chartFontFamily(m_chartFont)) {
+        look.families << *family << chartFontFamilyFallback(m_chartFont);
+        look.families.removeAll(QString());
+    }
+    return look;
+}
+
+void PerformanceScreen::refreshChart()
+{
+    if (!textChartShown()) {
+        if (!m_emptyState) {
+            m_emptyState = makeChartEmptyState(m_stage.song(), &m_services.shortcuts.routes, {}, m_chartArea);
+            m_chartStack->addWidget(m_emptyState);
+        }
+        m_emptyState->setPalette(themePalette(m_paperStage ? paperStageTheme(m_services.theme) : buildAppTheme(m_services.theme)));
+        m_chartStack->setCurrentWidget(m_emptyState);
+        return;
+    }
+    delete m_emptyState;
+    const StageChartLook look = chartLook();
+    const ChartSource &source = look.source;
+    ChordProViewArguments arguments;
+    arguments.song = source.song;
+    arguments.capo = source.capo;
+    arguments.declaredCapo = source.declaredCapo;
+    arguments.showChords = source.showChords;
+    arguments.showComments = source.showComments;
+    arguments.style = ChordProStyle{m_textFit.shownSize(), m_palette.lyricText, m_palette.chordAccent, m_palette.commentAccent, look.padding};
+    arguments.padding = look.padding;
+    if (!look.families.isEmpty()) {
+        arguments.fontFamily = look.families.first();
+        arguments.fontFamilyFallback = look.families.mid(1);
+    }
+    arguments.title = source.metadata.title;
+    arguments.artist = source.metadata.artist;
+    arguments.songKey = source.metadata.songKey;
+    arguments.tempo = source.metadata.tempo;
+    m_chart->setArguments(std::move(arguments));
+    m_chartStack->setCurrentWidget(m_chart);
+}
+
+void PerformanceScreen::placeCornerControls()
+{
+    if (m_pill == nullptr || m_chartArea == nullptr)
+        return;
+    const int width = m_chartArea->width();
+    const int height = m_chartArea->height();
+    m_pill->adjustSize();
+    const QPoint pill(width - m_pill->width() - kCornerMarginPx, height - m_pill->height() - kCornerMarginPx);
+    m_pill->move(pill);
+    m_pill->raise();
+    if (m_nextUp->isHidden())
+        return;
+    const bool metronomeShows = m_metronome->on();
+    const int lineWidth = static_cast<int>(stageNextUpWidth(width, metronomeShows));
+    const int lineHeight = m_nextUp->sizeHint().height();
+    const int lineBottom = pill.y() - static_cast<int>(stageNextUpGap(metronomeShows));
+    m_nextUp->setGeometry(width - kCornerMarginPx - lineWidth, lineBottom - lineHeight, lineWidth, lineHeight);
+    m_nextUp->raise();
+}
+
+void PerformanceScreen::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_palette.background);
+}
+
+void PerformanceScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+bool PerformanceScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == m_chartArea)
+            placeCornerControls();
+        else if (m_chart != nullptr && watched == m_chart->viewport())
+            m_fit.scheduleAutoFit(QSizeF(m_chart->viewport()->size()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Text fit ---------------------------------------------------------------------------------------
+
+void PerformanceScreen::requestFit()
+{
+    m_fit.setFitPending();
+    if (const std::optional<QSizeF> &size = m_fit.lastSize())
+        m_fit.scheduleAutoFit(*size);
+}
+
+void PerformanceScreen::runFit(QSizeF area)
+{
+    const StageChartLook look = chartLook();
+    const AutoFitProbe probe(look, area);
+    bool probed = false;
+    m_textFit.resolveAuto(
+        [&probe, &probed](double size) {
+            probed = true;
+            return probe(size);
+        },
+        area, stageFitInputs(look));
+    if (probed)
+        ++m_fitCount;
+}
+
+void PerformanceScreen::onTextFitChanged()
+{
+    requestFit();
+    refresh();
+}
+
+// Input ------------------------------------------------------------------------------------------
+
+bool PerformanceScreen::handleKey(const KeyPress &press)
+{
+    const std::optional<StageKeyAction> action = stageKeyAction(press.combination.key, press.combination.control);
+    if (!action)
+        return false;
+    switch (*action) {
+    case StageKeyAction::sidebarDown: navigateSidebarHighlight(+1); break;
+    case StageKeyAction::sidebarUp: navigateSidebarHighlight(-1); break;
+    case StageKeyAction::turnAdvance: pageTurn(PageTurnDirection::advance, press.isRepeat); break;
+    case StageKeyAction::turnBack: pageTurn(PageTurnDirection::back, press.isRepeat); break;
+    case StageKeyAction::scrollHome:
+    case StageKeyAction::scrollEnd: {
+        if (!m_scrollPosition.attached())
+            return false;
+        const ChartScrollExtent extent{m_scrollPosition.offset(), m_scrollPosition.maxExtent(), double(m_chart->viewport()->height())};
+        const std::optional<double> offset = chartScrollOffset(press, extent);
+        if (!offset)
+            return false;
+        m_turnTicker.stop();
+        m_turn.reset();
+        m_scrollPosition.jumpTo(*offset);
+        break;
+    }
+    case StageKeyAction::jumpToHighlight: {
+        if (!m_sidebarShown)
+            return false;
+        const SetlistPlayContext *set = context();
+        if (set != nullptr && m_sidebar.highlight() && *m_sidebar.highlight() != set->index())
+            jumpToIndex(m_sidebar.cursor(entryCount(), set->index()));
+        break;
+    }
+    case StageKeyAction::close: closePage(); break;
+    case StageKeyAction::help: showHelp(); break;
+    case StageKeyAction::enlarge: enlargeChart(+1); break;
+    case StageKeyAction::shrink: enlargeChart(-1); break;
+    case StageKeyAction::resetFit: resetToAutoFit(); break;
+    case StageKeyAction::toggleSidebar: toggleSidebar(); break;
+    case StageKeyAction::toggleChords: toggleChords(); break;
+    case StageKeyAction::toggleComments: toggleComments(); break;
+    case StageKeyAction::toggleMetronome: m_metronome->toggleMetronome(); break;
+    case StageKeyAction::toggleAutoscroll: m_autoscroller->toggle(); break;
+    case StageKeyAction::slower: m_autoscroller->nudge(ChartAutoscroller::kSlowerFactor); break;
+    case StageKeyAction::faster: m_autoscroller->nudge(ChartAutoscroller::kFasterFactor); break;
+    case StageKeyAction::nothing: break;
+    }
+    return true;
+}
+
+// A turn moves one page within the chart over 220 ms; at the chart's end (or on the empty-chart
+// panel) it moves to the next or previous song of the set, unless the key is held down.
+void PerformanceScreen::pageTurn(PageTurnDirection direction, bool isRepeat)
+{
+    if (m_autoscroller->playing())
+        m_autoscroller->pause();
+    const bool attached = m_scrollPosition.attached();
+    const double from = m_scrollPosition.offset();
+    // A turn during a turn goes on from where the running one is heading.
+    const double offset = m_turn ? m_turn->target() : from;
+    const PageTurnDecision decision = decidePageTurn(direction, attached ? m_scrollPosition.maxExtent() : 0, attached ? offset : 0,
+                                                     double(m_chart->viewport()->height()));
+    if (const auto *within = std::get_if<PageTurnWithinChart>(&decision)) {
+        m_turn.emplace(from, within->targetOffset);
+        m_turnTicker.start([this](std::chrono::microseconds elapsed) {
+            if (!m_turn)
+                return;
+            m_scrollPosition.jumpTo(m_turn->offsetAt(elapsed));
+            if (m_turn->finishedAt(elapsed)) {
+                m_turn.reset();
+                m_turnTicker.stop();
+            }
+        });
+    } else if (!isRepeat) {
+        if (direction == PageTurnDirection::advance)
+            m_playthrough.goNext();
+        else
+            m_playthrough.goPrevious();
+    }
+    setFocus();
+}
+
+void PerformanceScreen::handleChartTap(double x, double width)
+{
+    switch (stageTapZone(x, width)) {
+    case StageTapZone::back: pageTurn(PageTurnDirection::back); break;
+    case StageTapZone::advance: pageTurn(PageTurnDirection::advance); break;
+    case StageTapZone::centre: toggleChrome(); break;
+    }
+}
+
+void PerformanceScreen::navigateSidebarHighlight(int delta)
+{
+    const SetlistPlayContext *set = context();
+    if (set == nullptr)
+        return;
+    m_sidebar.navigate(delta, entryCount(), set->index(), m_sidebarShown);
+    refresh();
+    setFocus();
+}
+
+void PerformanceScreen::jumpToIndex(int index)
+{
+    m_playthrough.goToIndex(index);
+    setFocus();
+}
+
+void PerformanceScreen::enlargeChart(int direction)
+{
+    m_textFit.step(direction);
+}
+
+void PerformanceScreen::resetToAutoFit()
+{
+    m_textFit.resetToAuto();
+    requestFit();
+}
+
+void PerformanceScreen::storeFlag(const char *key, bool value)
+{
+    fireAndForget(m_services.repositories.settings().setBool(QString::fromLatin1(key), value), QStringLiteral("stage setting"));
+}
+
+// Chords and comments change the chart's height: the fit runs again.
+void PerformanceScreen::toggleChords()
+{
+    m_showChords = !m_showChords;
+    storeFlag(kShowChordsKey, m_showChords);
+    requestFit();
+    refresh();
+}
+
+void PerformanceScreen::toggleComments()
+{
+    m_showComments = !m_showComments;
+    storeFlag(kShowCommentsKey, m_showComments);
+    requestFit();
+    refresh();
+}
+
+void PerformanceScreen::toggleSidebar()
+{
+    if (context() == nullptr)
+        return;
+    m_sidebar.toggleCollapsed();
+    refresh();
+    setFocus();
+}
+
+void PerformanceScreen::toggleChrome()
+{
+    m_controlsVisible = !m_controlsVisible;
+    refresh();
+    setFocus();
+}
+
+void PerformanceScreen::closePage()
+{
+    m_services.shortcuts.routes.maybePop();
+}
+
+void PerformanceScreen::showHelp()
+{
+    fireAndForget(runHelp(this), QStringLiteral("stage help"));
+}
+
+Task<> PerformanceScreen::runHelp(QPointer<PerformanceScreen> page)
+{
+    if (!page)
+        co_return;
+    Task<> help = page->m_services.shortcuts.help.showShortcutsHelp(QString::fromLatin1(kScreenName), false);
+    co_await help;
+    if (page)
+        page->setFocus();
+}
+
+Task<> openPerformanceScreen(PageContext context, PerformanceScreen::Services services, PerformanceArguments arguments)
+{
+    Task<> pushed = pushLibraryScreen(context, [services = std::move(services), arguments = std::move(arguments)]() mutable -> QWidget * {
+        return new PerformanceScreen(std::move(arguments), std::move(services));
+    });
+    co_await pushed;
+}

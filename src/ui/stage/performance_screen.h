@@ -1,0 +1,198 @@
+#pragma once
+
+#include "common/async/task.h"
+#include "common/frame_ticker.h"
+#include "common/observable/subscription.h"
+#include "keyboard/key_combination.h"
+#include "keyboard/page_turn.h"
+#include "keyboard/screen_shortcuts.h"
+#include "metronome/dock_footprint.h"
+#include "settings/chart_font_choice.h"
+#include "ui/autoscroll/scroll_area_position.h"
+#include "ui/setlist/model/setlist_playthrough.h"
+#include "ui/setlist/model/song_row_watcher.h"
+#include "ui/shell/push_library_screen.h"
+#include "ui/stage/model/auto_fit_probe.h"
+#include "ui/stage/model/performance_text_fit_controller.h"
+#include "ui/stage/model/scroll_animation.h"
+#include "ui/stage/model/stage_fit_scheduler.h"
+#include "ui/stage/model/stage_layout.h"
+#include "ui/stage/model/stage_palette.h"
+#include "ui/stage/model/stage_song.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class AutoscrollTransportPill;
+class ChartAutoscroller;
+class ChartGestureLayer;
+class ChordProView;
+class Clock;
+class DisplayKeepAwake;
+class LibraryEmptyState;
+class MessageBarHost;
+class MetronomeHost;
+class MetronomeOverlay;
+class QStackedLayout;
+class Repositories;
+class StageNextUpLine;
+class StageSetlistSidebar;
+class StageTopStrip;
+class WindowFullScreen;
+template<typename T>
+class ValueHolder;
+
+// What the stage is opened with: the song to show first, the set it is played in (none for one
+// song), and, from the chart view only, its transpose steps and capo.
+struct PerformanceArguments {
+    Song song;
+    std::optional<SetlistPlayContext> playContext;
+    StageHandover handover;
+};
+
+// The stage ("Performance Mode"): one song, or a set, full screen for playing live. The chart
+// fills the page at the largest text size that fits the whole song (or the song's own size), keys,
+// taps and swipes turn pages and songs, autoscroll and the visual metronome run over it, and in a
+// set a sidebar lists the set and a line announces what comes next. A tap in the middle hides the
+// controls (clean stage). While it is open the window is full screen and the display stays awake.
+class PerformanceScreen final : public QWidget, private SetlistPlaythroughHost, private SongRowWatcherHost {
+    Q_OBJECT
+public:
+    static constexpr auto kScreenName = "Performance";
+    static constexpr auto kShowChordsKey = "performance_show_chords";
+    static constexpr auto kShowCommentsKey = "performance_show_comments";
+    static constexpr auto kPaperStageKey = "performance_paper_stage";
+    // The transport pill and the next-up line keep this far from the chart area's right and bottom.
+    static constexpr int kCornerMarginPx = 12;
+
+    struct Services {
+        ScreenShortcuts::Services shortcuts;
+        MessageBarHost &messages;
+        Clock &clock;
+        Repositories &repositories;
+        AppThemeChoice theme = AppThemeChoice::backstage;
+        // The chart font, followed while the stage is open; none: the application's text font.
+        ValueHolder<ChartFontChoice> *chartFont = nullptr;
+        // None: the display may sleep and the window keeps its state.
+        DisplayKeepAwake *keepAwake = nullptr;
+        WindowFullScreen *fullScreen = nullptr;
+    };
+
+    PerformanceScreen(PerformanceArguments arguments, Services services, QWidget *parent = nullptr);
+    // Closing: the row watch, the help rows, the metronome, the display and the window go back, the
+    // autoscroll speed and a pending text size are written.
+    ~PerformanceScreen() override;
+
+    const StageSong &stage() const { return m_stage; }
+    SetlistPlaythrough &playthrough() { return m_playthrough; }
+    const PerformanceTextFitController &textFit() const { return m_textFit; }
+    const StageFitScheduler &fitScheduler() const { return m_fit; }
+    const StagePalette &palette() const { return m_palette; }
+    bool showChords() const { return m_showChords; }
+    bool showComments() const { return m_showComments; }
+    bool paperStage() const { return m_paperStage; }
+    bool controlsVisible() const { return m_controlsVisible; }
+    bool sidebarShown() const { return m_sidebarShown; }
+    const StageSidebarState &sidebarState() const { return m_sidebar; }
+    // How many automatic fits have run on this page.
+    int fitCount() const { return m_fitCount; }
+
+    ChordProView *chartView() const { return m_chart; }
+    StageTopStrip *topStrip() const { return m_topStrip; }
+    StageSetlistSidebar *sidebar() const { return m_sidebarView; }
+    StageNextUpLine *nextUpLine() const { return m_nextUp; }
+    AutoscrollTransportPill *transportPill() const { return m_pill; }
+    QWidget *emptyChartPanel() const;
+    ChartAutoscroller &autoscroller() { return *m_autoscroller; }
+    MetronomeHost &metronome() { return *m_metronome; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // SetlistPlaythroughHost
+    void enterSong(const Song &song, const std::optional<SetlistEntry> &entry) override;
+    void didChangePlayEntry(const SetlistPlayEntry &entry) override;
+    // SongRowWatcherHost; a purged row keeps the song on stage.
+    const Song &displayedSong() const override { return m_stage.song(); }
+    void applySongRowUpdate(const Song &row) override;
+
+    void buildChartArea(QWidget *column);
+    void buildMetronomeAndAutoscroll();
+    void buildPill();
+    void registerHelpRows();
+    void refresh();
+    void refreshChart();
+    void refreshTopStrip();
+    void refreshSidebar();
+    void placeCornerControls();
+
+    bool handleKey(const KeyPress &press);
+    void pageTurn(PageTurnDirection direction, bool isRepeat = false);
+    void handleChartTap(double x, double width);
+    void navigateSidebarHighlight(int delta);
+    void jumpToIndex(int index);
+    void enlargeChart(int direction);
+    void resetToAutoFit();
+    void toggleChords();
+    void toggleComments();
+    void toggleSidebar();
+    void toggleChrome();
+    void closePage();
+    void showHelp();
+
+    bool textChartShown() const;
+    StageChartLook chartLook() const;
+    const SetlistPlayContext *context() const;
+    int entryCount() const;
+    void requestFit();
+    void runFit(QSizeF area);
+    void onTextFitChanged();
+    void storeFlag(const char *key, bool value);
+
+    static Task<> loadFlags(QPointer<PerformanceScreen> page);
+    static Task<> runHelp(QPointer<PerformanceScreen> page);
+
+    Services m_services;
+    StageSong m_stage;
+    SongRowWatcher m_rowWatcher;
+    SetlistPlaythrough m_playthrough;
+    PerformanceTextFitController m_textFit;
+    StageFitScheduler m_fit;
+    int m_fitCount = 0;
+    StagePalette m_palette;
+    bool m_showChords = true;
+    bool m_showComments = false;
+    bool m_paperStage = false;
+    bool m_controlsVisible = true;
+    bool m_sidebarShown = false;
+    bool m_wholeSongFits = false;
+    StageSidebarState m_sidebar;
+    ChartFontChoice m_chartFont = ChartFontChoice::system;
+    Subscription m_chartFontSubscription;
+
+    StageTopStrip *m_topStrip = nullptr;
+    StageSetlistSidebar *m_sidebarView = nullptr;
+    QWidget *m_chartArea = nullptr;
+    QStackedLayout *m_chartStack = nullptr;
+    ChordProView *m_chart = nullptr;
+    QPointer<LibraryEmptyState> m_emptyState;
+    StageNextUpLine *m_nextUp = nullptr;
+    ScrollAreaPosition m_scrollPosition;
+    FrameTicker m_turnTicker;
+    std::optional<ScrollAnimation> m_turn;
+    std::unique_ptr<MetronomeHost> m_metronome;
+    MetronomeOverlay *m_metronomeOverlay = nullptr;
+    NoDockFootprint m_noDock;
+    std::unique_ptr<ChartAutoscroller> m_autoscroller;
+    Subscription m_transport;
+    AutoscrollTransportPill *m_pill = nullptr;
+    ChartGestureLayer *m_gestures = nullptr;
+};
+
+// Pushes the stage full screen and completes once it has closed.
+Task<> openPerformanceScreen(PageContext context, PerformanceScreen::Services services, PerformanceArguments arguments);

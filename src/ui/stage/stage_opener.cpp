@@ -1,0 +1,25 @@
+#include "ui/stage/stage_opener.h"
+
+#include "common/async/fire_and_forget.h"
+#include "settings/chart_font_controller.h"
+#include "settings/theme_mode_controller.h"
+#include "ui/shell/app_root.h"
+#include "ui/shell/page_stack.h"
+#include "ui/shell/shell_keyboard.h"
+#include "ui/shell/shell_message_bar.h"
+
+void openStagePage(const AppScreenContext &app, PerformanceArguments arguments)
+{
+    AppRoot &root = app.root;
+    ShellKeyboard &keyboard = app.keyboard;
+    PerformanceScreen::Services services{ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
+                                         root.messages(),
+                                         app.clock,
+                                         app.repositories,
+                                         app.theme.value(),
+                                         &app.chartFont.changes(),
+                                         app.keepAwake,
+                                         app.fullScreen};
+    fireAndForget(openPerformanceScreen(PageContext{root.pages(), root.messages()}, std::move(services), std::move(arguments)),
+                  QStringLiteral("stage"));
+}

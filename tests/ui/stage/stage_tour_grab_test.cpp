@@ -1,0 +1,81 @@
+#include "stage_page_fixture.h"
+
+#include "import/resource_asset_bundle.h"
+#include "import/sample_songs.h"
+#include "import/tour_library.h"
+#include "repository/first_value.h"
+#include "repository/setlist_repository.h"
+#include "support/widget_grab.h"
+#include "ui/autoscroll/autoscroll_transport_pill.h"
+#include "ui/chart/chord_pro_view.h"
+#include "ui/stage/stage_next_up_line.h"
+#include "ui/stage/stage_setlist_sidebar.h"
+#include "ui/stage/stage_top_strip.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// The seeded tour library's first set on stage, dark and on paper, for a person to look at
+// (STAGEQUIRE_GRAB_DIR); the test checks that the stage's parts stand where they belong.
+class StageTourGrabTest : public StagePageFixture {
+protected:
+    void SetUp() override
+    {
+        StagePageFixture::SetUp();
+        bandId = awaitTask(tour.seedFirstRunBands(QStringLiteral("local-user"))).tourBand.id();
+        settleLibrary();
+    }
+    SetlistPlayContext featuresSet(int index)
+    {
+        std::vector<Setlist> sets = awaitTask(firstValue(repositories.setlists().watchAll(bandId)));
+        const auto features = std::find_if(sets.begin(), sets.end(), [](const Setlist &set) {
+            return set.name() == QStringLiteral("StageQuire Features");
+        });
+        EXPECT_NE(features, sets.end());
+        std::vector<Song> songs = awaitTask(firstValue(repositories.songs().watchAll(bandId)));
+        const auto loaded = [&songs](const QString &id) -> const Song * {
+            const auto found = std::find_if(songs.begin(), songs.end(), [&id](const Song &song) { return song.id() == id; });
+            return found == songs.end() ? nullptr : &*found;
+        };
+        std::optional<SetlistPlayBuild> build = buildSetlistPlayContext(features->entries(), loaded, 0, [](int, SetlistEntry) -> Task<> { co_return; });
+        EXPECT_TRUE(build.has_value());
+        return build->context.atIndex(index);
+    }
+
+    QTemporaryDir artRoot;
+    ResourceAssetBundle assets;
+    SampleSongs samples{repositories, assets, [root = artRoot.path()]() -> Task<QString> { co_return root; }};
+    TourLibrary tour{samples};
+};
+
+} // namespace
+
+TEST_F(StageTourGrabTest, TheFeaturesSetOnStageDarkAndOnPaper)
+{
+    for (const bool paper : {false, true}) {
+        awaitTask(repositories.settings().setBool(QString::fromLatin1(PerformanceScreen::kPaperStageKey), paper));
+        for (const QSize size : {QSize(1280, 800), QSize(700, 560)}) {
+            root.resize(size);
+            settle();
+            const SetlistPlayContext set = featuresSet(1);
+            PerformanceScreen *stage = open({set.current().song, set, {}});
+            EXPECT_EQ(stage->paperStage(), paper);
+            EXPECT_EQ(stage->sidebarShown(), size.width() >= kStageSidebarMinPageWidthPx);
+            ASSERT_TRUE(stage->nextUpLine()->isVisible());
+            EXPECT_FALSE(stage->nextUpLine()->text().isEmpty());
+            const QRect area = stage->chartView()->geometry();
+            const QRect line = stage->nextUpLine()->geometry();
+            const QRect pill = stage->transportPill()->geometry();
+            EXPECT_TRUE(area.contains(line)) << "the next-up line stays on the chart area";
+            EXPECT_TRUE(area.contains(pill));
+            EXPECT_LT(line.bottom(), pill.top());
+            if (stage->sidebarShown()) {
+                EXPECT_LE(stage->topStrip()->geometry().right(), stage->sidebar()->geometry().left());
+            }
+            saveWidgetGrab(root, QStringLiteral("stage_%1_%2").arg(paper ? QStringLiteral("paper") : QStringLiteral("dark")).arg(size.width()));
+            press(Qt::Key_Escape);
+            ASSERT_EQ(stageOnTop(), nullptr);
+        }
+    }
+}
