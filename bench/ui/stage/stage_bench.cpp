@@ -58,10 +58,11 @@ struct StageHost {
         clock.advance(StageFitScheduler::kResizeDebounce);
         settle();
     }
+    // The stage goes before the keyboard it registered its help with.
     ~StageHost()
     {
         root.pages().remove(stage);
-        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static void settle()
     {
