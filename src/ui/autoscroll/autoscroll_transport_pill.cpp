@@ -1,6 +1,7 @@
 #include "ui/autoscroll/autoscroll_transport_pill.h"
 
 #include "keyboard/shortcut_tooltip.h"
+#include "ui/autoscroll/model/chart_autoscroller.h"
 #include "ui/widgets/color_opacity.h"
 #include "ui/widgets/icon_button.h"
 #include "ui/widgets/lucide_icon.h"
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace {
 
@@ -140,4 +142,26 @@ void AutoscrollTransportPill::paintEvent(QPaintEvent *)
     painter.setPen(QPen(m_border, 1));
     painter.setBrush(m_background);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadiusPx, kRadiusPx);
+}
+
+AutoscrollTransportPill::Config autoscrollPillConfig(ChartAutoscroller &autoscroller, bool wholeSongFits, bool dark)
+{
+    const QPointer<ChartAutoscroller> scroller(&autoscroller);
+    AutoscrollTransportPill::Config pill;
+    pill.playing = autoscroller.playing();
+    pill.wholeSongFits = wholeSongFits;
+    pill.dark = dark;
+    pill.onToggle = [scroller] {
+        if (scroller)
+            scroller->toggle();
+    };
+    pill.onFaster = [scroller] {
+        if (scroller)
+            scroller->nudge(ChartAutoscroller::kFasterFactor);
+    };
+    pill.onSlower = [scroller] {
+        if (scroller)
+            scroller->nudge(ChartAutoscroller::kSlowerFactor);
+    };
+    return pill;
 }

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <functional>
 
+class ChartAutoscroller;
 class IconButton;
 class ShortcutTooltip;
 
@@ -53,3 +54,6 @@ private:
     std::function<void(bool pause, const QColor &color)> m_showPlayGlyph;
     ShortcutTooltip *m_playTip = nullptr;
 };
+
+// The pill over a page's autoscroller: play or pause, faster and slower; nothing once it is gone.
+AutoscrollTransportPill::Config autoscrollPillConfig(ChartAutoscroller &autoscroller, bool wholeSongFits, bool dark = false);

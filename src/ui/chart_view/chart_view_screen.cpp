@@ -1104,21 +1104,7 @@ void ChartViewScreen::buildMetronomeAndAutoscroll()
 
     m_scrollPosition.setArea(m_chart);
     m_autoscroller = std::make_unique<ChartAutoscroller>(m_scrollPosition, m_services.repositories.settings(), m_services.clock);
-    AutoscrollTransportPill::Config pill;
-    pill.onToggle = [page] {
-        if (page)
-            page->m_autoscroller->toggle();
-    };
-    pill.onFaster = [page] {
-        if (page)
-            page->m_autoscroller->nudge(ChartAutoscroller::kFasterFactor);
-    };
-    pill.onSlower = [page] {
-        if (page)
-            page->m_autoscroller->nudge(ChartAutoscroller::kSlowerFactor);
-    };
-    pill.wholeSongFits = m_chartFits;
-    m_pill = new AutoscrollTransportPill(std::move(pill), m_services.theme, m_chartArea);
+    m_pill = new AutoscrollTransportPill(autoscrollPillConfig(*m_autoscroller, m_chartFits), m_services.theme, m_chartArea);
     m_chartArea->installEventFilter(this);
     m_transport = m_autoscroller->transport().subscribe([page](const AutoscrollTransport &transport) {
         if (page)

@@ -215,25 +215,8 @@ void PerformanceScreen::buildMetronomeAndAutoscroll()
 // The pill takes the paper stage's light look, which is known only once the flags are read.
 void PerformanceScreen::buildPill()
 {
-    const QPointer<PerformanceScreen> page(this);
-    AutoscrollTransportPill::Config pill;
-    pill.playing = m_autoscroller->playing();
-    pill.wholeSongFits = m_wholeSongFits;
-    pill.onToggle = [page] {
-        if (page)
-            page->m_autoscroller->toggle();
-    };
-    pill.onFaster = [page] {
-        if (page)
-            page->m_autoscroller->nudge(ChartAutoscroller::kFasterFactor);
-    };
-    pill.onSlower = [page] {
-        if (page)
-            page->m_autoscroller->nudge(ChartAutoscroller::kSlowerFactor);
-    };
-    pill.dark = !m_paperStage;
     delete m_pill;
-    m_pill = new AutoscrollTransportPill(std::move(pill), m_paperStage ? paperStageTheme(m_services.theme) : buildAppTheme(m_services.theme),
+    m_pill = new AutoscrollTransportPill(autoscrollPillConfig(*m_autoscroller, m_wholeSongFits, !m_paperStage), m_paperStage ? paperStageTheme(m_services.theme) : buildAppTheme(m_services.theme),
                                          m_chartArea);
     m_pill->show();
     placeCornerControls();

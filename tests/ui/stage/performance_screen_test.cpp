@@ -309,7 +309,7 @@ TEST_F(StagePageTest, TheKeyFactNamesTheKeyTheShownChordsAreIn)
     }
 }
 
-TEST_F(StagePageTest, CleanStageAChordsToggleAndASyncedChartEditEachFitTheTextAgain)
+TEST_F(StagePageTest, CleanStageTogglesASyncedChartEditAndTheChartFontEachFitTheTextAgain)
 {
     const Song song = addSong(QStringLiteral("Song"), longChart(30));
     PerformanceScreen *stage = open({song, std::nullopt, {}});
@@ -341,6 +341,12 @@ TEST_F(StagePageTest, CleanStageAChordsToggleAndASyncedChartEditEachFitTheTextAg
     EXPECT_EQ(stage->stage().song().chordproBody(), longChart(60));
     EXPECT_GT(stage->fitCount(), fits) << "synced chart edit";
     EXPECT_LE(stage->textFit().shownSize(), fitted);
+    fits = stage->fitCount();
+
+    chartFont.set(ChartFontChoice::jetBrainsMono);
+    settleLibrary();
+    EXPECT_GT(stage->fitCount(), fits) << "chart font";
+    EXPECT_EQ(stage->chartView()->arguments().fontFamily, chartFontFamily(ChartFontChoice::jetBrainsMono));
 }
 
 TEST_F(StagePageTest, ResizingThroughSeveralSizesFitsOnceAtTheLast)

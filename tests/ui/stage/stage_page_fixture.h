@@ -1,44 +1,16 @@
 #pragma once
 
-#include "db/app_database.h"
-#include "db/repositories/sqlite_repositories.h"
 #include "fakes/fake_display_keep_awake.h"
 #include "fakes/fake_window_full_screen.h"
-#include "repository/band_repository.h"
-#include "repository/local_identity.h"
-#include "repository/settings_repository.h"
-#include "repository/song_repository.h"
-#include "support/event_loop.h"
-#include "support/shell_fixture.h"
+#include "support/library_shell_fixture.h"
 #include "ui/stage/performance_screen.h"
 
 #include <QKeyEvent>
 
 // The shell over an in-memory library of one band, with the stage's services; keys reach the
 // stage through the window, the app-wide key filter and the dispatcher, as in the application.
-class StagePageFixture : public ShellFixture {
+class StagePageFixture : public LibraryShellFixture {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        bandId = awaitTask(repositories.bands().create(QStringLiteral("My Band"), QStringLiteral("LOCAL1"), QStringLiteral("u"))).id();
-    }
-    void TearDown() override
-    {
-        ShellFixture::TearDown();
-        settleLibrary();
-    }
-
-    Song addSong(const QString &title, const QString &chart, std::optional<QString> key = std::nullopt, std::optional<qint64> tempo = std::nullopt)
-    {
-        NewSong song{QStringLiteral("Artist"), bandId, title, QStringLiteral("u")};
-        song.chordproBody = chart;
-        song.songKey = std::move(key);
-        song.tempo = tempo;
-        Song created = awaitTask(repositories.songs().create(song));
-        settleLibrary();
-        return created;
-    }
     // A chart far taller than any window at any stage size.
     static QString longChart(int lines = 160)
     {
@@ -60,18 +32,6 @@ protected:
         return SetlistPlayContext(std::move(entries), index, std::move(breaks), [](int, SetlistEntry) -> Task<> { co_return; });
     }
 
-    void settleLibrary()
-    {
-        for (int i = 0; i < 3; ++i) {
-            awaitTask(database->run([](DbSession &) {}));
-            settle();
-        }
-    }
-    void advance(std::chrono::milliseconds by)
-    {
-        clock.advance(by);
-        settleLibrary();
-    }
     // A held key's repeat, as the platform sends it while the key stays down.
     void pressRepeat(int key)
     {
@@ -98,12 +58,8 @@ protected:
     PerformanceScreen *stageOnTop() { return qobject_cast<PerformanceScreen *>(topRoute()); }
     std::optional<QString> setting(const QString &key) { return awaitTask(repositories.settings().get(key)); }
 
-    std::unique_ptr<AppDatabase> database = AppDatabase::inMemory(clock);
-    LocalIdentity identity;
-    SqliteRepositories repositories{*database, clock, identity};
     ValueHolder<ChartFontChoice> chartFont{ChartFontChoice::system};
     FakeDisplayKeepAwake keepAwake;
     FakeWindowFullScreen fakeFullScreen;
     WindowFullScreen *fullScreen = &fakeFullScreen;
-    QString bandId;
 };

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "db/app_database.h"
+#include "db/repositories/sqlite_repositories.h"
+#include "repository/band_repository.h"
+#include "repository/local_identity.h"
+#include "repository/settings_repository.h"
+#include "repository/song_repository.h"
+#include "support/event_loop.h"
+#include "support/shell_fixture.h"
+
+// The shell over an in-memory library of one band, for the pages that show its songs.
+class LibraryShellFixture : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        bandId = awaitTask(repositories.bands().create(QStringLiteral("My Band"), QStringLiteral("LOCAL1"), QStringLiteral("u"))).id();
+    }
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        settleLibrary();
+    }
+
+    Song addSong(const QString &title, const QString &chart, std::optional<QString> key = std::nullopt, std::optional<qint64> tempo = std::nullopt)
+    {
+        NewSong song{QStringLiteral("Artist"), bandId, title, QStringLiteral("u")};
+        song.chordproBody = chart;
+        song.songKey = std::move(key);
+        song.tempo = tempo;
+        Song created = awaitTask(repositories.songs().create(song));
+        settleLibrary();
+        return created;
+    }
+
+    // Lets the database worker and the watches it feeds deliver.
+    void settleLibrary()
+    {
+        for (int i = 0; i < 3; ++i) {
+            awaitTask(database->run([](DbSession &) {}));
+            settle();
+        }
+    }
+    void advance(std::chrono::milliseconds by)
+    {
+        clock.advance(by);
+        settleLibrary();
+    }
+
+    std::unique_ptr<AppDatabase> database = AppDatabase::inMemory(clock);
+    LocalIdentity identity;
+    SqliteRepositories repositories{*database, clock, identity};
+    QString bandId;
+};
