@@ -45,12 +45,11 @@ protected:
         return PerformanceScreen::Services{screenServices(), root.messages(), clock, repositories, AppThemeChoice::backstage, &chartFont,
                                            &keepAwake, fullScreen};
     }
-    // Pushes the stage, lets it lay out and fit, and gives it the focus.
+    // Pushes the stage, which takes the focus itself, and lets it lay out and fit.
     PerformanceScreen *open(PerformanceArguments arguments)
     {
         auto *screen = new PerformanceScreen(std::move(arguments), services());
         pushPage(screen);
-        screen->setFocus();
         settleLibrary();
         advance(StageFitScheduler::kResizeDebounce);
         return screen;
