@@ -31,6 +31,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -263,6 +264,7 @@ Task<> PerformanceScreen::loadFlags(QPointer<PerformanceScreen> page)
     if (page && paper && *paper != page->m_paperStage) {
         page->m_paperStage = *paper;
         page->buildPill();
+        delete page->m_emptyState;
         page->refresh();
     }
 }
@@ -394,10 +396,20 @@ void PerformanceScreen::refreshChart()
 {
     if (!textChartShown()) {
         if (!m_emptyState) {
+            // The panel takes its colours from its parent when it is made; its texts keep the
+            // application's label colours unless given their own: the title, then the message.
+            const AppTheme theme = m_paperStage ? paperStageTheme(m_services.theme) : buildAppTheme(m_services.theme);
+            m_chartArea->setPalette(themePalette(theme));
             m_emptyState = makeChartEmptyState(m_stage.song(), &m_services.shortcuts.routes, {}, m_chartArea);
+            bool title = true;
+            for (QLabel *label : m_emptyState->findChildren<QLabel *>()) {
+                QPalette colours = label->palette();
+                colours.setColor(QPalette::WindowText, title ? theme.scheme.onSurface : theme.scheme.onSurfaceVariant);
+                label->setPalette(colours);
+                title = false;
+            }
             m_chartStack->addWidget(m_emptyState);
         }
-        m_emptyState->setPalette(themePalette(m_paperStage ? paperStageTheme(m_services.theme) : buildAppTheme(m_services.theme)));
         m_chartStack->setCurrentWidget(m_emptyState);
         return;
     }

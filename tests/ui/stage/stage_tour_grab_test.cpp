@@ -79,3 +79,28 @@ TEST_F(StageTourGrabTest, TheFeaturesSetOnStageDarkAndOnPaper)
         }
     }
 }
+
+TEST_F(StageTourGrabTest, CleanStageAndAnEmptyChartOnPaper)
+{
+    awaitTask(repositories.settings().setBool(QString::fromLatin1(PerformanceScreen::kPaperStageKey), true));
+    root.resize(1000, 700);
+    settle();
+    const SetlistPlayContext set = featuresSet(0);
+    const Song empty = addSong(QStringLiteral("No chart here"), QString());
+    PerformanceScreen *stage = open({empty, std::nullopt, {}});
+    ASSERT_NE(stage->emptyChartPanel(), nullptr);
+    const QRect panel = stage->emptyChartPanel()->geometry();
+    EXPECT_TRUE(stage->emptyChartPanel()->parentWidget()->rect().contains(panel));
+    EXPECT_GT(panel.height(), 300);
+    saveWidgetGrab(root, QStringLiteral("stage_paper_empty"));
+    press(Qt::Key_Escape);
+
+    stage = open({set.current().song, set, {}});
+    QWidget *area = stage->chartView()->viewport();
+    QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
+    settle();
+    ASSERT_FALSE(stage->controlsVisible());
+    EXPECT_TRUE(stage->nextUpLine()->isVisible());
+    EXPECT_TRUE(stage->sidebar()->isVisible());
+    saveWidgetGrab(root, QStringLiteral("stage_paper_clean"));
+}

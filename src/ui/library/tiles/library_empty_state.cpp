@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +19,9 @@ constexpr int kEmptyIconPx = 40;
 constexpr double kEmptyIconOpacity = 0.4;
 constexpr double kEmptyTextPx = 13;
 constexpr double kEmptyTitlePx = 16;
+// A wrapped line is at least this wide where the panel has the room, so a short text never wraps
+// to the width of the icon above it.
+constexpr int kEmptyTextMinWrapPx = 320;
 
 QColor secondaryText(const QWidget *widget, double opacity = 1.0)
 {
@@ -33,6 +37,7 @@ QLabel *centredText(const QString &text, double pixelSize, QFont::Weight weight,
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
     label->setFont(sizedFont(label->font(), pixelSize, weight));
+    label->setMinimumWidth(std::min(kEmptyTextMinWrapPx, label->fontMetrics().horizontalAdvance(text) + 1));
     return label;
 }
 
