@@ -96,7 +96,7 @@ public:
     bool controlsVisible() const { return m_controlsVisible; }
     bool sidebarShown() const { return m_sidebarShown; }
     const StageSidebarState &sidebarState() const { return m_sidebar; }
-    // How many automatic fits have run on this page.
+    // How many automatic fits laid the chart out on this page; a cached size needs none.
     int fitCount() const { return m_fitCount; }
 
     ChordProView *chartView() const { return m_chart; }

@@ -81,14 +81,19 @@ void StageTopStrip::setConfig(Config config)
     rebuild();
 }
 
+StageStripButtons StageTopStrip::buttons() const
+{
+    const Config &c = m_config;
+    StageStripButtons wanted{c.textChart, c.textChart && c.hasChords, c.metronome != nullptr, c.sidebarToggle, std::nullopt};
+    if (c.position)
+        wanted.positionLabelWidth = positionLabelWidth(*c.position);
+    return wanted;
+}
+
 void StageTopStrip::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    StageStripButtons buttons{m_config.textChart, m_config.textChart && m_config.hasChords, m_config.metronome != nullptr,
-                              m_config.sidebarToggle, std::nullopt};
-    if (m_config.position)
-        buttons.positionLabelWidth = positionLabelWidth(*m_config.position);
-    if (computeStageStripFold(width() - 2 * kSidePaddingPx, buttons) != m_fold)
+    if (computeStageStripFold(width() - 2 * kSidePaddingPx, buttons()) != m_fold)
         rebuild();
 }
 
@@ -104,10 +109,8 @@ void StageTopStrip::rebuild()
     }
     const Config &c = m_config;
     const StagePalette &palette = c.palette;
-    StageStripButtons buttons{c.textChart, c.textChart && c.hasChords, c.metronome != nullptr, c.sidebarToggle, std::nullopt};
-    if (c.position)
-        buttons.positionLabelWidth = positionLabelWidth(*c.position);
-    m_fold = computeStageStripFold(width() - 2 * kSidePaddingPx, buttons);
+    const StageStripButtons shown = buttons();
+    m_fold = computeStageStripFold(width() - 2 * kSidePaddingPx, shown);
 
     const auto iconButton = [this, &palette](const char *name, LucideGlyph glyph, const QString &tooltip, const char *keys,
                                              std::function<void()> onClick) {
@@ -147,7 +150,7 @@ void StageTopStrip::rebuild()
         position->setContentsMargins(kPositionGapPx, 0, kPositionGapPx, 0);
         m_row->addWidget(position);
     }
-    if (buttons.chordsToggle && !m_fold.chords) {
+    if (shown.chordsToggle && !m_fold.chords) {
         toggle("stageChordsToggle",
                {LucideGlyph::listMusic, nullptr, c.chordsOn, QStringLiteral("Show/Hide chords"), QStringLiteral("H"), palette.chordAccent},
                c.onToggleChords);

@@ -56,6 +56,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The optional buttons the config asks for, before any folding.
+    StageStripButtons buttons() const;
     void rebuild();
 
     Config m_config;

@@ -386,6 +386,19 @@ TEST_F(StagePageTest, AnEmptyChartShowsThePanelWithoutAnEditActionAndTurnsStillM
     EXPECT_EQ(index(stage), 1);
     EXPECT_EQ(stage->emptyChartPanel(), nullptr);
     EXPECT_TRUE(stage->chartView()->isVisible());
+    press(Qt::Key_Escape);
+
+    // A chart that arrives from elsewhere replaces the panel, and the keys still reach the stage.
+    stage = open({empty, std::nullopt, {}});
+    ASSERT_NE(stage->emptyChartPanel(), nullptr);
+    SongChanges changes;
+    changes.chordproBody = QStringLiteral("[G]Words at last");
+    awaitTask(repositories.songs().update(stage->stage().song().copyWith(changes)));
+    settleLibrary();
+    EXPECT_EQ(stage->emptyChartPanel(), nullptr);
+    EXPECT_TRUE(stage->chartView()->isVisible());
+    press(Qt::Key_H);
+    EXPECT_FALSE(stage->showChords());
 }
 
 TEST_F(StagePageTest, HelpListsTheSixteenRowsAndGivesTheFocusBack)
