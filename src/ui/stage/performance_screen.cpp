@@ -6,6 +6,7 @@
 #include "keyboard/app_shortcut_registry.h"
 #include "keyboard/chart_scroll_keys.h"
 #include "keyboard/key_scope.h"
+#include "keyboard/message_bar_host.h"
 #include "keyboard/route_stack.h"
 #include "keyboard/shortcuts_help.h"
 #include "metronome/metronome_host.h"

@@ -1,5 +1,7 @@
 #include "ui/stage/stage_next_up_line.h"
 
+#include "ui/stage/stage_font.h"
+
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
@@ -24,10 +26,7 @@ StageNextUpLine::StageNextUpLine(QWidget *parent) : QWidget(parent)
 
 QFont StageNextUpLine::lineFont() const
 {
-    QFont font(this->font());
-    font.setPointSizeF(kTextPt);
-    font.setItalic(true);
-    return font;
+    return stageFont(font(), kTextPt, QFont::Normal, true);
 }
 
 void StageNextUpLine::setLine(const QString &text, const QColor &tone)

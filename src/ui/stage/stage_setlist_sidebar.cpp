@@ -2,6 +2,8 @@
 
 #include "keyboard/shortcut_tooltip.h"
 #include "ui/stage/model/stage_layout.h"
+#include "ui/stage/stage_font.h"
+#include "ui/widgets/color_opacity.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -15,29 +17,14 @@
 
 namespace {
 
-constexpr double kCurrentTintOpacity = 0.18;
+constexpr double kCurrentRowTintOpacity = 0.18;
 constexpr double kHighlightBorderPx = 1.5;
 constexpr double kRowRadiusPx = 6;
 constexpr int kRowPaddingXPx = 12;
 constexpr int kRowPaddingYPx = 8;
-constexpr int kRowGapPx = 2;
+constexpr int kSidebarRowGapPx = 2;
 constexpr int kListMarginPx = 8;
 constexpr int kBreakPaddingYPx = 4;
-
-QFont fontAt(const QFont &base, double points, QFont::Weight weight, bool italic = false)
-{
-    QFont font(base);
-    font.setPointSizeF(points);
-    font.setWeight(weight);
-    font.setItalic(italic);
-    return font;
-}
-
-QColor atOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
-    return color;
-}
 
 // One entry of the set, drawn in its state.
 class SidebarRow final : public QWidget {
@@ -62,7 +49,7 @@ protected:
         if (m_current) {
             QPainterPath tint;
             tint.addRoundedRect(entry, kRowRadiusPx, kRowRadiusPx);
-            painter.fillPath(tint, atOpacity(m_palette.chordAccent, kCurrentTintOpacity));
+            painter.fillPath(tint, atOpacity(m_palette.chordAccent, kCurrentRowTintOpacity));
         }
         if (m_highlighted) {
             painter.setPen(QPen(m_palette.strongTone, kHighlightBorderPx));
@@ -77,7 +64,7 @@ protected:
         painter.drawText(QPointF(kRowPaddingXPx, y + titleMetrics.ascent()), titleMetrics.elidedText(m_row.title, Qt::ElideRight, textWidth));
         y += titleMetrics.height();
         if (!m_row.artist.isEmpty()) {
-            const QFont artist = fontAt(font(), StageSetlistSidebar::kArtistPt, QFont::Normal);
+            const QFont artist = stageFont(font(), StageSetlistSidebar::kArtistPt, QFont::Normal);
             const QFontMetricsF artistMetrics(artist);
             painter.setFont(artist);
             painter.setPen(m_palette.mutedTone);
@@ -85,7 +72,7 @@ protected:
                              artistMetrics.elidedText(m_row.artist, Qt::ElideRight, textWidth));
         }
         if (m_row.breakAfter) {
-            const QFont label = fontAt(font(), StageSetlistSidebar::kBreakPt, QFont::Normal, true);
+            const QFont label = stageFont(font(), StageSetlistSidebar::kBreakPt, QFont::Normal, true);
             const QFontMetricsF labelMetrics(label);
             const QString text = labelMetrics.elidedText(*m_row.breakAfter, Qt::ElideRight, textWidth);
             painter.setFont(label);
@@ -103,20 +90,20 @@ protected:
 private:
     QFont titleFont() const
     {
-        return fontAt(font(), StageSetlistSidebar::kTitlePt, m_current ? QFont::Bold : QFont::Medium);
+        return stageFont(font(), StageSetlistSidebar::kTitlePt, m_current ? QFont::Bold : QFont::Medium);
     }
     int entryHeight() const
     {
         double height = 2 * kRowPaddingYPx + QFontMetricsF(titleFont()).height();
         if (!m_row.artist.isEmpty())
-            height += QFontMetricsF(fontAt(font(), StageSetlistSidebar::kArtistPt, QFont::Normal)).height();
+            height += QFontMetricsF(stageFont(font(), StageSetlistSidebar::kArtistPt, QFont::Normal)).height();
         return static_cast<int>(std::ceil(height));
     }
     int breakHeight() const
     {
         if (!m_row.breakAfter)
             return 0;
-        const QFontMetricsF metrics(fontAt(font(), StageSetlistSidebar::kBreakPt, QFont::Normal, true));
+        const QFontMetricsF metrics(stageFont(font(), StageSetlistSidebar::kBreakPt, QFont::Normal, true));
         return static_cast<int>(std::ceil(metrics.height())) + 2 * kBreakPaddingYPx;
     }
 
@@ -145,7 +132,7 @@ StageSetlistSidebar::StageSetlistSidebar(QWidget *parent)
     // The stage's own background shows through, dark or paper.
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_rows->setContentsMargins(kListMarginPx, kListMarginPx, kListMarginPx, kListMarginPx);
-    m_rows->setSpacing(kRowGapPx);
+    m_rows->setSpacing(kSidebarRowGapPx);
     m_scroll->setWidget(m_list);
 }
 

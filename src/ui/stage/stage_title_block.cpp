@@ -1,5 +1,6 @@
 #include "ui/stage/stage_title_block.h"
 
+#include "ui/stage/stage_font.h"
 #include "ui/stage/stage_top_strip.h"
 
 #include <QFontMetricsF>
@@ -9,21 +10,13 @@
 namespace {
 
 constexpr auto kFactSeparator = " · ";
-constexpr double kLineGapPx = 2;
+constexpr double kTitleLineGapPx = 2;
 
 struct Run {
     QString text;
     QFont font;
     QColor color;
 };
-
-QFont fontAt(const QFont &base, double points, QFont::Weight weight)
-{
-    QFont font(base);
-    font.setPointSizeF(points);
-    font.setWeight(weight);
-    return font;
-}
 
 } // namespace
 
@@ -46,9 +39,9 @@ QString StageTitleBlock::factsLine() const
 
 QSize StageTitleBlock::sizeHint() const
 {
-    const QFontMetricsF title(fontAt(font(), StageTopStrip::kTitlePt, QFont::DemiBold));
-    const QFontMetricsF facts(fontAt(font(), StageTopStrip::kFactsPt, QFont::DemiBold));
-    const double height = title.height() + (factsLine().isEmpty() ? 0.0 : kLineGapPx + facts.height());
+    const QFontMetricsF title(stageFont(font(), StageTopStrip::kTitlePt, QFont::DemiBold));
+    const QFontMetricsF facts(stageFont(font(), StageTopStrip::kFactsPt, QFont::DemiBold));
+    const double height = title.height() + (factsLine().isEmpty() ? 0.0 : kTitleLineGapPx + facts.height());
     return QSize(static_cast<int>(std::ceil(std::max(title.horizontalAdvance(m_title), facts.horizontalAdvance(factsLine())))),
                  static_cast<int>(std::ceil(height)));
 }
@@ -62,7 +55,7 @@ void StageTitleBlock::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QFont titleFont = fontAt(font(), StageTopStrip::kTitlePt, QFont::DemiBold);
+    const QFont titleFont = stageFont(font(), StageTopStrip::kTitlePt, QFont::DemiBold);
     const QFontMetricsF titleMetrics(titleFont);
     const double available = width();
     const double total = sizeHint().height();
@@ -70,11 +63,11 @@ void StageTitleBlock::paintEvent(QPaintEvent *)
     painter.setFont(titleFont);
     painter.setPen(m_palette.strongTone);
     painter.drawText(QPointF(0, y + titleMetrics.ascent()), titleMetrics.elidedText(m_title, Qt::ElideRight, available));
-    y += titleMetrics.height() + kLineGapPx;
+    y += titleMetrics.height() + kTitleLineGapPx;
 
     std::vector<Run> runs;
-    const QFont factFont = fontAt(font(), StageTopStrip::kFactsPt, QFont::DemiBold);
-    const QFont plainFont = fontAt(font(), StageTopStrip::kFactsPt, QFont::Normal);
+    const QFont factFont = stageFont(font(), StageTopStrip::kFactsPt, QFont::DemiBold);
+    const QFont plainFont = stageFont(font(), StageTopStrip::kFactsPt, QFont::Normal);
     for (const StageFact &fact : m_facts) {
         if (!runs.empty())
             runs.push_back({QString::fromUtf8(kFactSeparator), plainFont, m_palette.secondaryTone});

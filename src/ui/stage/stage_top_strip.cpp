@@ -2,6 +2,7 @@
 
 #include "keyboard/shortcut_tooltip.h"
 #include "ui/metronome/metronome_toggle.h"
+#include "ui/stage/stage_font.h"
 #include "ui/stage/stage_title_block.h"
 #include "ui/widgets/nav_toggle_button.h"
 
@@ -21,10 +22,7 @@ constexpr double kSidebarGlyphStrokePx = 1.75;
 
 QFont positionFont()
 {
-    QFont font = QApplication::font();
-    font.setPointSizeF(StageTopStrip::kPositionPt);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return stageFont(QApplication::font(), StageTopStrip::kPositionPt, QFont::DemiBold);
 }
 
 // The sidebar toggle's glyph: a window with a panel at its right, outlined, or with the panel filled.
