@@ -17,6 +17,7 @@ protected:
         ShellFixture::SetUp();
         bandId = awaitTask(repositories.bands().create(QStringLiteral("My Band"), QStringLiteral("LOCAL1"), QStringLiteral("u"))).id();
     }
+    // Closing a page starts its pending save: let it land before the library goes.
     void TearDown() override
     {
         ShellFixture::TearDown();
@@ -34,7 +35,7 @@ protected:
         return created;
     }
 
-    // Lets the database worker and the watches it feeds deliver.
+    // Lets the watched queries that a write started deliver their values.
     void settleLibrary()
     {
         for (int i = 0; i < 3; ++i) {
@@ -42,6 +43,7 @@ protected:
             settle();
         }
     }
+    // Moves virtual time on, then lets the writes it started land.
     void advance(std::chrono::milliseconds by)
     {
         clock.advance(by);

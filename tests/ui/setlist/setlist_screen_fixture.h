@@ -2,18 +2,12 @@
 
 #include "art/folder_art_disk_cache.h"
 #include "config/env.h"
-#include "db/app_database.h"
-#include "db/repositories/sqlite_repositories.h"
 #include "fakes/fake_print_service.h"
 #include "fakes/memory_preference_store.h"
-#include "repository/band_repository.h"
-#include "repository/local_identity.h"
 #include "repository/setlist_repository.h"
-#include "repository/song_repository.h"
 #include "settings/library_art_size.h"
 #include "settings/setlist_read_state.h"
-#include "support/event_loop.h"
-#include "support/shell_fixture.h"
+#include "support/library_shell_fixture.h"
 #include "ui/art/model/artwork_downloads.h"
 #include "ui/art/model/artwork_images.h"
 #include "ui/art/model/generated_art_pixmaps.h"
@@ -44,29 +38,11 @@ struct RecordingSongOpeners final : SetlistSongOpeners {
 };
 
 // The shell over an in-memory library of one band, with everything the setlist pages are built with.
-class SetlistScreenFixture : public ShellFixture {
+class SetlistScreenFixture : public LibraryShellFixture {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        bandId = awaitTask(repositories.bands().create(QStringLiteral("My Band"), QStringLiteral("LOCAL1"), QStringLiteral("u"))).id();
-    }
-
-    // Closing a page starts its pending save: let it land before the library goes.
-    void TearDown() override
-    {
-        ShellFixture::TearDown();
-        settleLibrary();
-    }
-
     Song addSong(const QString &title, std::optional<QString> key = std::nullopt, std::optional<qint64> tempo = std::nullopt)
     {
-        NewSong song{QStringLiteral("Artist"), bandId, title, QStringLiteral("u")};
-        song.songKey = std::move(key);
-        song.tempo = tempo;
-        Song created = awaitTask(repositories.songs().create(song));
-        settleLibrary();
-        return created;
+        return LibraryShellFixture::addSong(title, QString(), std::move(key), tempo);
     }
     Setlist addSetlist(const QString &name, std::vector<SetlistEntry> entries)
     {
@@ -75,21 +51,6 @@ protected:
         return setlist;
     }
     Setlist stored(const QString &id) { return *awaitTask(repositories.setlists().getById(id)); }
-
-    // Lets the watched queries that a write started deliver their values.
-    void settleLibrary()
-    {
-        for (int i = 0; i < 3; ++i) {
-            awaitTask(database->run([](DbSession &) {}));
-            settle();
-        }
-    }
-    // Moves virtual time on, then lets the writes it started land.
-    void advance(std::chrono::milliseconds by)
-    {
-        clock.advance(by);
-        settleLibrary();
-    }
 
     SetlistScreenServices services()
     {
@@ -120,9 +81,6 @@ protected:
         settleLibrary();
     }
 
-    std::unique_ptr<AppDatabase> database = AppDatabase::inMemory(clock);
-    LocalIdentity identity;
-    SqliteRepositories repositories{*database, clock, identity};
     SetlistReadRecorder reads{repositories.settings()};
     ValueHolder<BandScope> scope;
     MemoryPreferenceStore preferences;
@@ -134,5 +92,4 @@ protected:
     FakePrintService printService;
     RecordingSongOpeners openers;
     SetlistSongPicker pickSongs;
-    QString bandId;
 };
