@@ -18,7 +18,8 @@ inline void expectPanelFits(QWidget *panel, const QWidget &window)
         const QRect inPanel(child->mapTo(panel, QPoint(0, 0)), child->size());
         EXPECT_TRUE(panel->rect().contains(inPanel))
             << child->metaObject()->className() << " " << ::testing::PrintToString(QRectF(inPanel));
-        if (auto *label = qobject_cast<QLabel *>(child))
+        if (auto *label = qobject_cast<QLabel *>(child)) {
             EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+        }
     }
 }

@@ -84,8 +84,9 @@ void expectNothingCutOrOverlapping(const ChordHelpPanel &panel)
         EXPECT_TRUE(tile->rect().contains(tile->diagram()->geometry())) << tile->title()->text().toStdString();
         EXPECT_TRUE(tile->rect().contains(tile->title()->geometry())) << tile->title()->text().toStdString();
         EXPECT_LE(tile->title()->geometry().bottom(), tile->diagram()->geometry().top());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_FALSE(tile->geometry().intersects(tiles[i - 1]->geometry()));
+        }
     }
 }
 

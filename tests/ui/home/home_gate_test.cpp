@@ -257,8 +257,9 @@ TEST_F(HomeGateTest, TheTourContentUpgradeRunsOnlyForAnOlderSeededTour)
         upgrade.upgradeTourContent();
         QCoreApplication::processEvents();
         EXPECT_EQ(seeding.backfills, c.backfills);
-        if (c.backfills > 0)
+        if (c.backfills > 0) {
             EXPECT_EQ(settings.values.value(QStringLiteral("first_run_tour_seed_version")), "5");
+        }
     }
 }
 

@@ -134,8 +134,9 @@ TEST_F(UpdateNoticesTest, DownloadOpensTheConfiguredPageAndAnUntickedCloseOnlyMa
     showShell(QStringLiteral("a"));
     ASSERT_NE(dialog(), nullptr);
     for (QLabel *label : dialog()->findChildren<QLabel *>())
-        if (label->text().startsWith(QStringLiteral("StageQuire v")))
+        if (label->text().startsWith(QStringLiteral("StageQuire v"))) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << "the manifest's text is never markup";
+        }
     press(QStringLiteral("Download"));
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_EQ(launcher.opened, QList<QUrl>{notices.downloadPage}) << "never an address from the manifest";

@@ -48,12 +48,13 @@ TEST_F(BackupStatusTrackerTest, AResumeFetchesAgainOnlyThirtySecondsAfterTheLast
     EXPECT_EQ(library.store.lists, 1) << "no second fetch while one runs";
     EXPECT_TRUE(shown().loaded);
 
+    // A fetch may end before resumed() returns, so the fetches are counted, not watched.
     library.clock.advance(29s);
     tracker.resumed();
-    EXPECT_FALSE(tracker.refreshing());
+    settleFetches();
+    EXPECT_EQ(library.store.lists, 1);
     library.clock.advance(1s);
     tracker.resumed();
-    EXPECT_TRUE(tracker.refreshing());
     settleFetches();
     EXPECT_EQ(library.store.lists, 2);
 }
