@@ -14,6 +14,11 @@ struct SeededLibrary {
     explicit SeededLibrary(int pending = 100);
     ~SeededLibrary();
 
+    // Adds `count` more such songs to the band, ids idPrefix + "0" on, none to push.
+    void addSongs(const QString &bandId, int count, const QString &idPrefix);
+
+    QString path() const { return dir.filePath(QStringLiteral("bench.sqlite")); }
+
     SystemClock clock;
     QTemporaryDir dir;
     std::unique_ptr<AppDatabase> database;

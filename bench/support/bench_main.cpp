@@ -1,0 +1,22 @@
+// Benchmark entry: an application object for the event loops the measured code waits in;
+// widgets draw offscreen, and the UI thread's events are timed.
+
+#include <benchmark/benchmark.h>
+
+#ifdef STAGEQUIRE_BENCH_GUI
+#include "timed_application.h"
+using BenchApplication = TimedApplication;
+#else
+#include <QCoreApplication>
+using BenchApplication = QCoreApplication;
+#endif
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
