@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+// The wall times of a manually timed benchmark's iterations, so that it can report their median
+// beside Google Benchmark's mean.
+class IterationTimes {
+public:
+    // Ends the iteration's time now.
+    void stop(benchmark::State &state, const QElapsedTimer &started)
+    {
+        const qint64 elapsed = started.nsecsElapsed();
+        state.SetIterationTime(double(elapsed) / 1e9);
+        m_ms.push_back(double(elapsed) / 1e6);
+    }
+
+    void clear() { m_ms.clear(); }
+
+    // As the counter "median_ms".
+    void report(benchmark::State &state)
+    {
+        if (m_ms.empty())
+            return;
+        std::sort(m_ms.begin(), m_ms.end());
+        state.counters["median_ms"] = m_ms[m_ms.size() / 2];
+    }
+
+private:
+    std::vector<double> m_ms;
+};
