@@ -10,7 +10,6 @@
 #include "ui/library/tiles/library_tile_grid.h"
 #include "ui/lists/keyboard_list_navigator.h"
 
-#include <QApplication>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
@@ -146,13 +145,3 @@ void BM_SongPickerFilterKeystroke(benchmark::State &state)
 BENCHMARK(BM_SongPickerFilterKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
