@@ -8,6 +8,7 @@
 #include "fakes/fake_identity_service.h"
 #include "fakes/memory_preference_store.h"
 #include "fakes/unsigned_token.h"
+#include "iteration_times.h"
 #include "support/event_loop.h"
 #include "ui/app_session.h"
 #include "ui/home/app_tab_shell.h"
@@ -18,7 +19,6 @@
 #include "ui/window/qt_desktop_window.h"
 #include "ui/window/qt_display_info.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
@@ -117,6 +117,7 @@ void startToFirstFrame(benchmark::State &state, StartupEnd end)
     std::vector<std::unique_ptr<QMainWindow>> windows;
     std::vector<std::unique_ptr<QtDesktopWindow>> desktopWindows;
     QtDisplayInfo displays;
+    IterationTimes times;
     for (auto _ : state) {
         const QString copy = copies.emplace_back(std::make_unique<QTemporaryDir>())->path();
         QFile::copy(library, QDir(copy).filePath(QStringLiteral("stagequire.sqlite")));
@@ -149,9 +150,10 @@ void startToFirstFrame(benchmark::State &state, StartupEnd end)
             }
         }
         window->repaint(); // the first frame, drawn now
-        state.SetIterationTime(static_cast<double>(elapsed.nsecsElapsed()) / 1e9);
+        times.stop(state, elapsed);
         window->hide();
     }
+    times.report(state);
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 3000)
@@ -174,13 +176,3 @@ void BM_StartToFirstSongTiles(benchmark::State &state)
 BENCHMARK(BM_StartToFirstSongTiles)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
