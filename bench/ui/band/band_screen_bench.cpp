@@ -10,6 +10,7 @@
 #include "repository/band_repository.h"
 #include "repository/local_identity.h"
 #include "repository/membership_repository.h"
+#include "repository/settings_repository.h"
 #include "seeded_library.h"
 #include "settings/band_state.h"
 #include "support/event_loop.h"
@@ -89,6 +90,8 @@ struct BandScreenBench {
         }
         for (int i = 0; i < kMembers; ++i)
             remote.putMember(kCloudBand, member(i, QStringLiteral("Member %1").arg(i)));
+        // Stored too, or the screen's band bootstrap would activate another band by its rule.
+        awaitTask(repositories.settings().set(QStringLiteral("activeBandId"), kCloudBand));
         root.resize(1200, 800);
         root.show();
         QApplication::setActiveWindow(&root);
@@ -162,6 +165,7 @@ bool paintWhenShown(benchmark::State &state, BandScreenBench &bench, const std::
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         if (started.elapsed() > 10'000) {
             state.SkipWithError("the screen never showed the change");
+            for (QLabel *label : bench.root.findChildren<QLabel *>()) if (label->text().startsWith("Take") || label->text().startsWith("Member")) fprintf(stderr, "TMP %s %d\n", qPrintable(label->text()), label->isVisible());
             return false;
         }
     }
@@ -213,6 +217,8 @@ void BM_BandScreenReLayout(benchmark::State &state, bool roster)
     QElapsedTimer opened;
     opened.start();
     Stretches stretches;
+    // The screen's band bootstrap lays the detail out again when it ends; the changes come after it.
+    awaitTask(bench.manager.bootstrapFromCloud());
     if (!paintWhenShown(state, bench, [screen] { return showsText(screen->detailPane(), QStringLiteral("Member 11")); }, opened, stretches))
         return;
     std::optional<Band> renamed = awaitTask(bench.repositories.bands().getById(QStringLiteral("band-7")));
