@@ -6,7 +6,7 @@
 #include <vector>
 
 // The wall times of a manually timed benchmark's iterations, so that it can report their median
-// beside Google Benchmark's mean.
+// beside Google Benchmark's mean, and the first, cold one.
 class IterationTimes {
 public:
     // Ends the iteration's time now.
@@ -19,11 +19,12 @@ public:
 
     void clear() { m_ms.clear(); }
 
-    // As the counter "median_ms".
+    // As the counters "median_ms" and "first_ms".
     void report(benchmark::State &state)
     {
         if (m_ms.empty())
             return;
+        state.counters["first_ms"] = m_ms.front();
         std::sort(m_ms.begin(), m_ms.end());
         state.counters["median_ms"] = m_ms[m_ms.size() / 2];
     }

@@ -9,6 +9,7 @@
 #include "fakes/memory_preference_store.h"
 #include "fakes/unsigned_token.h"
 #include "iteration_times.h"
+#include "timed_application.h"
 #include "support/event_loop.h"
 #include "ui/app_session.h"
 #include "ui/home/app_tab_shell.h"
@@ -108,35 +109,31 @@ void startToFirstFrame(benchmark::State &state, StartupEnd end)
     }
     writeLibrary(dir.path(), clock);
     const QString library = QDir(dir.path()).filePath(QStringLiteral("stagequire.sqlite"));
-    // Every run starts on its own copy of the library and keeps its window and services until the
-    // end: the start-up maintenance it began still works on that library after the first frame.
-    std::vector<std::unique_ptr<QTemporaryDir>> copies;
-    std::vector<std::unique_ptr<DataDirectory>> directories;
-    std::vector<std::unique_ptr<MemoryPreferenceStore>> stores;
-    std::vector<std::unique_ptr<LibraryScreens>> screens;
-    std::vector<std::unique_ptr<QMainWindow>> windows;
-    std::vector<std::unique_ptr<QtDesktopWindow>> desktopWindows;
     QtDisplayInfo displays;
     IterationTimes times;
+    double busyMs = 0;
+    double longestMs = 0;
     for (auto _ : state) {
-        const QString copy = copies.emplace_back(std::make_unique<QTemporaryDir>())->path();
-        QFile::copy(library, QDir(copy).filePath(QStringLiteral("stagequire.sqlite")));
+        // Every run starts on its own copy of the library, and ends as the application exits,
+        // before the next: a window left behind would be styled again by each later start.
+        QTemporaryDir copy;
+        QFile::copy(library, QDir(copy.path()).filePath(QStringLiteral("stagequire.sqlite")));
         if (storedSession)
-            RestSessionStore(QDir(copy).filePath(QStringLiteral("auth/session.json"))).write(refreshToken, QStringLiteral("uid-bo"));
-        DataDirectory &data = *directories.emplace_back(std::make_unique<DataDirectory>(dataDirectoryAt(copy)));
-        MemoryPreferenceStore &preferences = *stores.emplace_back(std::make_unique<MemoryPreferenceStore>());
-        auto &window = windows.emplace_back(std::make_unique<QMainWindow>());
+            RestSessionStore(QDir(copy.path()).filePath(QStringLiteral("auth/session.json"))).write(refreshToken, QStringLiteral("uid-bo"));
+        DataDirectory data = dataDirectoryAt(copy.path());
+        MemoryPreferenceStore preferences;
+        auto window = std::make_unique<QMainWindow>();
         window->resize(1200, 800);
         window->show();
-        QtDesktopWindow &desktopWindow = *desktopWindows.emplace_back(std::make_unique<QtDesktopWindow>(*window, clock));
+        QtDesktopWindow desktopWindow(*window, clock);
         QElapsedTimer elapsed;
         elapsed.start();
-        auto &library = screens.emplace_back(std::make_unique<LibraryScreens>(clock));
+        TimedApplication::instance().resetTimes();
+        LibraryScreens library(clock);
         AppScreens pages;
         if (end == StartupEnd::songTiles) {
-            LibraryScreens *songs = library.get();
-            pages.tabPage = [songs](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {
-                return tab.tabIndex == 0 ? songs->songsTab(app, tab) : nullptr;
+            pages.tabPage = [&library](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {
+                return tab.tabIndex == 0 ? library.songsTab(app, tab) : nullptr;
             };
         }
         auto *session = new AppSession(
@@ -151,15 +148,19 @@ void startToFirstFrame(benchmark::State &state, StartupEnd end)
         }
         window->repaint(); // the first frame, drawn now
         times.stop(state, elapsed);
-        window->hide();
+        busyMs += double(TimedApplication::instance().busy().count()) / 1e6;
+        longestMs += double(TimedApplication::instance().longestEvent().count()) / 1e6;
+        state.PauseTiming();
+        awaitTask(session->tearDown());
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
     }
     times.report(state);
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    windows.clear();
-    desktopWindows.clear();
+    // How much of it the UI thread worked, rather than waited for the library's worker, and its
+    // longest single event.
+    state.counters["ui_busy_ms"] = benchmark::Counter(busyMs, benchmark::Counter::kAvgIterations);
+    state.counters["longest_ui_event_ms"] = benchmark::Counter(longestMs, benchmark::Counter::kAvgIterations);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
