@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kGrey = 0.4;
 constexpr double kLabelLetterSpacing = 1.2;
 constexpr double kBoxPadding = 3;
 constexpr double kBoxBorder = 1;
@@ -101,7 +100,7 @@ private:
         const double size = 0.95 * m_s;
         if (comment.style != CommentStyle::box) {
             const PrintFont font = comment.style == CommentStyle::italic ? PrintFont::CourierOblique : PrintFont::Courier;
-            addLine(comment.text, font, size, kGrey, top, kChartSheetLineHeight * m_s);
+            addLine(comment.text, font, size, kPrintedGrey, top, kChartSheetLineHeight * m_s);
             return;
         }
         const double height = 1.5 * m_s;
@@ -110,7 +109,7 @@ private:
         m_page.frames.push_back(PrintedFrame{m_left + kBoxBorder / 2, top + kBoxBorder / 2, width - kBoxBorder,
                                              height - kBoxBorder, kBoxBorder});
         m_page.texts.push_back(PrintedText{m_left + kBoxBorder + kBoxPadding, top, height, PrintFont::Courier, size,
-                                           kGrey, 0, comment.text});
+                                           kPrintedGrey, 0, comment.text});
     }
 
     void drawFooter(int pageIndex, int pageCount)
@@ -121,7 +120,7 @@ private:
         m_page.texts.push_back(alignPrintedTextRight(
             m_context,
             PrintedText{0, format.height - format.marginBottom - kFooterRow, kFooterRow, PrintFont::Helvetica, 8.5,
-                        kGrey, 0, footer},
+                        kPrintedGrey, 0, footer},
             m_left + m_width));
     }
 

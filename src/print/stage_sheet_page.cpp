@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kGrey = 0.4;
 constexpr double kNumberGrey = 138.0 / 255.0;
 constexpr double kBreakRuleThickness = 0.7;
 
@@ -35,7 +34,7 @@ public:
         if (m_content.unknownCount > 0) {
             const double height = 0.75 * m_s;
             m_page.texts.push_back(PrintedText{m_left, m_format.height - m_format.marginBottom - height, height,
-                                               PrintFont::Helvetica, 0.55 * m_s, kGrey, 0,
+                                               PrintFont::Helvetica, 0.55 * m_s, kPrintedGrey, 0,
                                                stageSheetFootnote(m_content.unknownCount)});
         }
         return std::move(m_page);
@@ -69,7 +68,7 @@ private:
                  m_right - 3.5 * m_s);
         addRight(PrintedText{0, top, height, PrintFont::HelveticaBold, 0.7 * m_s, 0, 0, printableLatin1(key)},
                  m_right - 1.8 * m_s);
-        addRight(PrintedText{0, top, height, PrintFont::Helvetica, 0.55 * m_s, kGrey, 0,
+        addRight(PrintedText{0, top, height, PrintFont::Helvetica, 0.55 * m_s, kPrintedGrey, 0,
                              printableLatin1(formatSongDuration(song.durationSeconds))},
                  m_right);
     }
@@ -84,20 +83,20 @@ private:
         // The two rules share the width that the label, its gaps and the subtotal leave.
         const double ruleWidth = std::max(0.0, (m_width - subtotalWidth - labelWidth - 2 * gap) / 2);
         const double ruleTop = top + (height - kBreakRuleThickness) / 2;
-        m_page.rules.push_back(PrintedRule{m_left, ruleTop, ruleWidth, kBreakRuleThickness, kGrey});
+        m_page.rules.push_back(PrintedRule{m_left, ruleTop, ruleWidth, kBreakRuleThickness, kPrintedGrey});
         const double labelLeft = m_left + ruleWidth + gap;
         m_page.texts.push_back(PrintedText{labelLeft, top, height, PrintFont::HelveticaBold, 0.6 * m_s, 0, 0, label});
         m_page.rules.push_back(
-            PrintedRule{labelLeft + labelWidth + gap, ruleTop, ruleWidth, kBreakRuleThickness, kGrey});
+            PrintedRule{labelLeft + labelWidth + gap, ruleTop, ruleWidth, kBreakRuleThickness, kPrintedGrey});
         if (pause.showSubtotal)
-            addRight(PrintedText{0, top, height, PrintFont::Helvetica, 0.55 * m_s, kGrey, 0,
+            addRight(PrintedText{0, top, height, PrintFont::Helvetica, 0.55 * m_s, kPrintedGrey, 0,
                                  printableLatin1(formatSpanDuration(pause.subtotalSeconds, pause.subtotalHasUnknown))},
                      m_right);
     }
 
     void drawSubtotal(const StageSheetSubtotal &subtotal, double top)
     {
-        addRight(PrintedText{0, top, 1.1 * m_s, PrintFont::Helvetica, 0.55 * m_s, kGrey, 0,
+        addRight(PrintedText{0, top, 1.1 * m_s, PrintFont::Helvetica, 0.55 * m_s, kPrintedGrey, 0,
                              printableLatin1(formatSpanDuration(subtotal.seconds, subtotal.hasUnknown))},
                  m_right);
     }

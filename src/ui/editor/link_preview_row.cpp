@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kSpinnerPx = 16;
-constexpr qreal kSpinnerStrokePx = 2;
+constexpr qreal kLookupSpinnerStrokePx = 2;
 constexpr qreal kArtistTextPx = 12;
 constexpr int kRowGapPx = 10;
 
@@ -60,7 +60,7 @@ LinkPreviewRow::LinkPreviewRow(Clock &clock, SongArtworkServices art, QWidget *p
     auto *lookingUp = new QWidget;
     auto *lookingUpRow = new QHBoxLayout(lookingUp);
     lookingUpRow->setContentsMargins(0, 0, 0, 0);
-    lookingUpRow->addWidget(new ProgressSpinner(clock, kSpinnerPx, kSpinnerStrokePx, lookingUp));
+    lookingUpRow->addWidget(new ProgressSpinner(clock, kSpinnerPx, kLookupSpinnerStrokePx, lookingUp));
     auto *lookingUpText = new QLabel(QStringLiteral("Looking up..."), lookingUp);
     lookingUpText->setObjectName(QStringLiteral("lookingUp"));
     lookingUpText->setForegroundRole(QPalette::PlaceholderText);

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "db/files/pdf_chart_store.h"
 #include "keyboard/app_shortcut_registry.h"
+#include "keyboard/help_row.h"
 #include "keyboard/message_bar_host.h"
 #include "keyboard/modal_layer_host.h"
 #include "keyboard/route_stack.h"
@@ -55,7 +56,7 @@ constexpr int kPillGapPx = 6;
 constexpr int kFieldGapPx = 8;
 constexpr int kTitleStretch = 3;
 constexpr int kArtistStretch = 2;
-constexpr qreal kHintTextPx = 11;
+constexpr qreal kFormHintTextPx = 11;
 constexpr qreal kLabelTextPx = 12;
 constexpr int kSaveSpinnerPx = 18;
 constexpr qreal kSaveSpinnerStrokePx = 2;
@@ -63,7 +64,7 @@ constexpr int kArtTilePx = 40;
 constexpr qreal kTagsTextPx = 12.5;
 constexpr int kTagsDialogWidthPx = 420;
 // The form's parts top to bottom.
-enum BodyPage { formPage, previewPage };
+enum EditorPage { formPage, previewPage };
 
 QString trimmedOrEmpty(const QString &text)
 {
@@ -98,14 +99,6 @@ ShortcutEntry ctrlEntry(Qt::Key key, const QString &label, const QString &descri
     entry.keysLabel = label;
     entry.description = description;
     entry.intent = Intent::callback(std::move(action));
-    return entry;
-}
-
-ShortcutEntry helpRow(const QString &label, const QString &description)
-{
-    ShortcutEntry entry;
-    entry.keysLabel = label;
-    entry.description = description;
     return entry;
 }
 
@@ -235,7 +228,7 @@ QWidget *SongEditScreen::buildForm()
     column->addWidget(m_pillRow);
 
     m_youtubeHint = new QLabel(QStringLiteral("Ctrl+Y to find the video"), body);
-    m_youtubeHint->setFont(sizedFont(m_youtubeHint->font(), kHintTextPx));
+    m_youtubeHint->setFont(sizedFont(m_youtubeHint->font(), kFormHintTextPx));
     m_youtubeHint->setForegroundRole(QPalette::PlaceholderText);
     m_youtubeHint->setAlignment(Qt::AlignRight);
     m_youtubeHint->hide();

@@ -22,7 +22,7 @@
 #include "ui/menu/global_menu_button.h"
 #include "ui/setlist/entry_override_dialog.h"
 #include "ui/setlist/model/setlist_detail_model.h"
-#include "ui/setlist/help_row.h"
+#include "keyboard/help_row.h"
 #include "ui/setlist/setlist_entry_tile.h"
 #include "ui/setlist/setlist_song_openers.h"
 #include "ui/settings/settings_command.h"

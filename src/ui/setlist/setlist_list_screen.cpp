@@ -22,7 +22,7 @@
 #include "ui/library/tiles/library_tile_grid.h"
 #include "ui/setlist/model/setlist_saves.h"
 #include "ui/setlist/setlist_detail_screen.h"
-#include "ui/setlist/help_row.h"
+#include "keyboard/help_row.h"
 #include "ui/setlist/setlist_list_items.h"
 #include "ui/settings/settings_command.h"
 #include "ui/shell/page_stack.h"
