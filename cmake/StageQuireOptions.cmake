@@ -32,7 +32,7 @@ endif()
 # QCoro, JSON and GoogleTest headers are parsed and their templates instantiated once per batch
 # instead of once per file. File-local names must therefore differ between the files of a target.
 option(STAGEQUIRE_UNITY_BUILD "Compile the files of each target in batches" ON)
-set(STAGEQUIRE_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a unity build")
+set(STAGEQUIRE_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch of a unity build")
 
 # Makes <target> a unity build when the option is on.
 function(stagequire_unity target)
