@@ -1,6 +1,7 @@
 #include "reference/metadata/o_embed_spotify_metadata_service.h"
 
 #include "common/async/fire_and_forget.h"
+#include "common/async/next_event.h"
 #include "common/errors.h"
 #include "common/log.h"
 #include "reference/metadata/spotify_o_embed_throttle.h"
@@ -51,8 +52,19 @@ Task<std::optional<SpotifyOEmbedMetadata>> OEmbedSpotifyMetadataService::resolve
 
 void OEmbedSpotifyMetadataService::prefetch(QStringList links)
 {
-    for (const QString &link : links) {
-        if (const std::optional<QString> url = spotifyOEmbedLookupUrl(link))
+    fireAndForget(prefetchInSlices(std::move(links)), QStringLiteral("Spotify metadata prefetch"));
+}
+
+Task<> OEmbedSpotifyMetadataService::prefetchInSlices(QStringList links)
+{
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        // A library's worth of links would hold the UI thread for several frames in one event.
+        if (i > 0 && i % kPrefetchSlice == 0) {
+            co_await NextEvent();
+            if (m_disposed)
+                co_return;
+        }
+        if (const std::optional<QString> url = spotifyOEmbedLookupUrl(links[i]))
             fireAndForget(resolveLookupUrl(*url), QStringLiteral("Spotify metadata prefetch"));
     }
 }

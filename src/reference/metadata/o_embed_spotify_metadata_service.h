@@ -26,6 +26,8 @@ public:
     static constexpr int kUnavailableStreakPause = 5;
     static constexpr std::chrono::hours kMaxBackOff{6};
     static constexpr std::chrono::seconds kMinSweepDelay{1};
+    // Lookups a prefetch starts in one event (each costs some tens of microseconds).
+    static constexpr qsizetype kPrefetchSlice = 200;
 
     struct Services {
         OEmbedCacheRepository &cache;
@@ -53,6 +55,7 @@ private:
     using Resolution = SharedAnswer<SpotifyOEmbedMetadata>;
 
 
+    Task<> prefetchInSlices(QStringList links);
     Task<std::optional<SpotifyOEmbedMetadata>> resolveLookupUrl(QString url);
     Task<> resolveUncached(QString url, Resolution resolution);
     // Attempts so far come from the cache row (0 without one); a retry-after of 0 is none.

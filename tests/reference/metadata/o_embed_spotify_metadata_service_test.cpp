@@ -2,6 +2,9 @@
 
 #include "support/gate.h"
 
+#include "reference/spotify/spotify_links.h"
+#include "repository/o_embed_cache_repository.h"
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -193,3 +196,60 @@ TEST_F(OEmbedFixture, QueuedRequestsAreSpaced250MsAndALoneOneGoesAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The library's cache, counting the lookups started.
+class CountingOEmbedCache final : public OEmbedCacheRepository {
+public:
+    explicit CountingOEmbedCache(OEmbedCacheRepository &inner) : m_inner(inner) {}
+
+    Task<std::optional<OEmbedCacheEntry>> getEntry(QString url) override
+    {
+        ++lookups;
+        return m_inner.getEntry(std::move(url));
+    }
+    Task<> put(SpotifyOEmbedMetadata metadata) override { return m_inner.put(std::move(metadata)); }
+    Task<> recordFailure(QString url, qint64 attempts, QDateTime failedAt, bool permanent, std::optional<QDateTime> retryAt) override
+    {
+        return m_inner.recordFailure(std::move(url), attempts, std::move(failedAt), permanent, std::move(retryAt));
+    }
+
+    int lookups = 0;
+
+private:
+    OEmbedCacheRepository &m_inner;
+};
+
+} // namespace
+
+// A library's worth of cached links starts its lookups a slice per event, so input and painting
+// get through between them; a disposed service starts no more.
+TEST_F(OEmbedFixture, APrefetchStartsItsLookupsASliceAtATime)
+{
+    QStringList links{QStringLiteral("not a link")};
+    for (int n = 1; n <= 450; ++n) {
+        links << track(n);
+        const QString url = *spotifyOEmbedLookupUrl(track(n));
+        awaitTask(repositories.oEmbedCache().put(SpotifyOEmbedMetadata({.url = url, .title = QStringLiteral("T%1").arg(n)})));
+    }
+    CountingOEmbedCache cache(repositories.oEmbedCache());
+    const auto sliced = [&] {
+        return std::make_unique<OEmbedSpotifyMetadataService>(OEmbedSpotifyMetadataService::Services{cache, client, throttle, clock},
+                                                              QRandomGenerator(7));
+    };
+
+    auto whole = sliced();
+    whole->prefetch(links);
+    EXPECT_EQ(cache.lookups, OEmbedSpotifyMetadataService::kPrefetchSlice - 1) << "the first slice holds the one that is no link";
+    ASSERT_TRUE(processEventsUntil([&] { return cache.lookups == 450; }));
+    processPendingEvents();
+    EXPECT_EQ(spotify.requestCount(), 0) << "every link came from the cache";
+
+    cache.lookups = 0;
+    auto disposed = sliced();
+    disposed->prefetch(links);
+    disposed->dispose();
+    processPendingEvents();
+    EXPECT_EQ(cache.lookups, OEmbedSpotifyMetadataService::kPrefetchSlice - 1);
+}
