@@ -219,8 +219,9 @@ TEST_F(BackupServiceFixture, AFailedDownloadLeavesTheLibraryAsItWas)
             awaitTask(service.restore(kUser, kAccountSlot));
             ADD_FAILURE() << "restored";
         } catch (const std::exception &error) {
-            if (!download.text.isEmpty())
+            if (!download.text.isEmpty()) {
                 EXPECT_EQ(QString::fromUtf8(error.what()), download.text);
+            }
         }
         EXPECT_EQ(songTitles(mine), before);
         EXPECT_EQ(QDir(dataDir).entryList({QStringLiteral("*pre-restore*")}), QStringList());

@@ -106,8 +106,9 @@ TEST(MetronomeSequence, FlashesOnlyInTheFirstFortyMillisecondsOfEachBeatAndGlows
             EXPECT_LT(intoBeatMs, 40) << at.count();
             ++flashesPerBeat[static_cast<int>(at.count() / 500)];
         }
-        if (frame.glow > 0)
+        if (frame.glow > 0) {
             EXPECT_LT(intoBeatMs, 125) << at.count();
+        }
         EXPECT_NEAR(frame.glow, intoBeatMs < 125 ? 1 - intoBeatMs / 125 : 0, 1e-6) << at.count();
     }
     // Every beat flashes at least once at 60 frames a second.

@@ -48,8 +48,9 @@ TEST(TapTempo, GivesTheMeanOfTheLastEightGaps)
         const std::vector<std::optional<double>> tempos = tapAfter(clock, tapper, c.gaps);
         EXPECT_EQ(tempos.front(), std::nullopt) << c.name;
         ASSERT_EQ(tempos.back().has_value(), c.last.has_value()) << c.name;
-        if (c.last)
+        if (c.last) {
             EXPECT_NEAR(*tempos.back(), *c.last, 1e-9) << c.name;
+        }
     }
 }
 

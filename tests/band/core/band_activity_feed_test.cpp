@@ -92,8 +92,9 @@ TEST(BandActivityFeed, RunsOfFourLikeEventsWithinAnHourCollapseIntoOneLine)
         SCOPED_TRACE(c.name);
         const std::vector<BandActivityEvent> feed = buildBandActivityFeed({.songs = c.songs}, kRoster, kNow);
         EXPECT_EQ(texts(feed), c.expected);
-        if (!feed.empty())
+        if (!feed.empty()) {
             EXPECT_EQ(feed.front().at, minutesAgo(c.songs.size() == 1 ? 5 : 10)) << "a run stands at its newest event";
+        }
     }
 }
 

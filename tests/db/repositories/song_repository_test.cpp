@@ -283,7 +283,7 @@ TEST_F(SongRepositoryTest, PurgeWritesReceiptsPerBandAndLeavesLocalAudio)
 TEST_F(SongRepositoryTest, PurgeCascadesToNotesByOwner)
 {
     using Flags = std::optional<std::tuple<qint64, qint64, qint64>>;
-    for (const std::optional<QString> owner : {std::optional<QString>("U"), std::optional<QString>()}) {
+    for (const std::optional<QString> &owner : {std::optional<QString>("U"), std::optional<QString>()}) {
         signedIn = owner;
         const Song song = create("S");
         const Song other = create("Other");

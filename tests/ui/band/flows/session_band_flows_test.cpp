@@ -150,6 +150,7 @@ TEST_F(SessionBandFlowsTest, OpenedForALinksCodeTheJoinPromptShowsOnceAfterTheFi
     open(QSize(1200, 800), QStringLiteral("R2WT9B"));
     ASSERT_TRUE(settleUntil([this] { return prompt() != nullptr; }));
     EXPECT_EQ(prompt()->firstField()->text(), QStringLiteral("R2WT9B"));
+    saveWidgetGrab(root, QStringLiteral("band_flows_join_prompt_from_link"));
     prompt()->nameField()->setText(QStringLiteral("Ana"));
     press(Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(settleUntil([this] { return device.bandById(QStringLiteral("b1")).has_value(); }));

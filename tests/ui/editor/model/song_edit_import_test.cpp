@@ -124,8 +124,9 @@ TEST(SongEditImport, AnExistingSongConvertsOnlyForeignChartsAndKeepsItsTitle)
         EXPECT_EQ(f.chip(), QString::fromUtf8(c.chip)) << c.pasted.toStdString();
         EXPECT_EQ(f.state->texts.title, QStringLiteral("Wagon Wheel"));
         EXPECT_EQ(f.state->texts.artist, QStringLiteral("Old Crow"));
-        if (!*c.chip)
+        if (!*c.chip) {
             EXPECT_EQ(f.state->texts.chart, c.pasted) << "stays as pasted";
+        }
     }
 }
 
