@@ -207,7 +207,9 @@ public:
     Task<std::optional<OEmbedCacheEntry>> getEntry(QString url) override
     {
         ++lookups;
-        return m_inner.getEntry(std::move(url));
+        std::optional<OEmbedCacheEntry> entry = co_await m_inner.getEntry(std::move(url));
+        ++answered;
+        co_return entry;
     }
     Task<> put(SpotifyOEmbedMetadata metadata) override { return m_inner.put(std::move(metadata)); }
     Task<> recordFailure(QString url, qint64 attempts, QDateTime failedAt, bool permanent, std::optional<QDateTime> retryAt) override
@@ -216,6 +218,7 @@ public:
     }
 
     int lookups = 0;
+    int answered = 0;
 
 private:
     OEmbedCacheRepository &m_inner;
@@ -242,14 +245,15 @@ TEST_F(OEmbedFixture, APrefetchStartsItsLookupsASliceAtATime)
     auto whole = sliced();
     whole->prefetch(links);
     EXPECT_EQ(cache.lookups, OEmbedSpotifyMetadataService::kPrefetchSlice - 1) << "the first slice holds the one that is no link";
-    ASSERT_TRUE(processEventsUntil([&] { return cache.lookups == 450; }));
-    processPendingEvents();
+    // A service lives as long as the run: the lookups it started end before it goes.
+    ASSERT_TRUE(processEventsUntil([&] { return cache.answered == 450; }));
     EXPECT_EQ(spotify.requestCount(), 0) << "every link came from the cache";
 
-    cache.lookups = 0;
+    cache.lookups = cache.answered = 0;
     auto disposed = sliced();
     disposed->prefetch(links);
     disposed->dispose();
+    ASSERT_TRUE(processEventsUntil([&] { return cache.answered == cache.lookups; }));
     processPendingEvents();
     EXPECT_EQ(cache.lookups, OEmbedSpotifyMetadataService::kPrefetchSlice - 1);
 }
