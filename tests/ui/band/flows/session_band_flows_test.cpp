@@ -155,6 +155,7 @@ TEST_F(SessionBandFlowsTest, OpenedForALinksCodeTheJoinPromptShowsOnceAfterTheFi
     press(Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(settleUntil([this] { return device.bandById(QStringLiteral("b1")).has_value(); }));
     EXPECT_EQ(bandRequests(), QStringList{QStringLiteral("/v1/join")}) << "one join, with the link's code";
+    ASSERT_TRUE(settleUntil([this] { return prompt() == nullptr; }));
     settleAWhile();
     EXPECT_EQ(prompt(), nullptr) << "the prompt ran once";
 }
