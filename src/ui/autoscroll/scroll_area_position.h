@@ -2,9 +2,8 @@
 
 #include "ui/autoscroll/model/autoscroll_scroll_position.h"
 
+#include <QAbstractScrollArea>
 #include <QPointer>
-
-class QAbstractScrollArea;
 
 // A scroll area's vertical scroll bar as the autoscroller's position. The bar holds whole logical
 // pixels, which lie on the device pixel grid at whole-number ratios; the autoscroller keeps the

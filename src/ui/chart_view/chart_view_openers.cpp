@@ -16,6 +16,7 @@
 #include "ui/desktop/file_dialogs.h"
 #include "ui/editor/song_edit_screen.h"
 #include "ui/key_tempo/key_tempo_dialogs.h"
+#include "ui/pdf/pdf_chart_services.h"
 #include "ui/player/reference_view_of.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/page_stack.h"
@@ -102,6 +103,7 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
                                                               root.messages(), app.clock},
                                        std::move(seams)};
     services.memberStores = app.memberStores;
+    services.pdf = pdfChartServicesOf(app);
     fireAndForget(openChartView(context, std::move(services), std::move(arguments)), QStringLiteral("chart view"));
 }
 

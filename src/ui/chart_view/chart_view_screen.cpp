@@ -15,10 +15,13 @@
 #include "keyboard/route_stack.h"
 #include "keyboard/shortcut_tooltip.h"
 #include "metronome/metronome_host.h"
+#include "pdf/pdf_chart_print.h"
+#include "pdf/pdf_zoom_controller.h"
 #include "menu/menu_services.h"
 #include "reference/players/reference_invoker.h"
 #include "repository/input_limits.h"
 #include "repository/local_identity.h"
+#include "repository/pdf_chart_repository.h"
 #include "repository/repositories.h"
 #include "repository/settings_repository.h"
 #include "repository/song_repository.h"
@@ -27,6 +30,7 @@
 #include "ui/chart/chord_pro_view.h"
 #include "ui/chart_view/chart_control_row.h"
 #include "ui/chart_view/chart_empty_state.h"
+#include "ui/chart_view/model/chart_area_content.h"
 #include "ui/chart_view/model/chart_print_request.h"
 #include "ui/chart_view/model/transpose_capo_save.h"
 #include "ui/autoscroll/autoscroll_transport_pill.h"
@@ -39,12 +43,15 @@
 #include "ui/metronome/metronome_overlay.h"
 #include "ui/metronome/metronome_toggle.h"
 #include "ui/menu/global_menu_button.h"
+#include "ui/pdf/pdf_chart_gestures.h"
+#include "ui/pdf/pdf_chart_view.h"
 #include "ui/reference/reference_controls.h"
 #include "ui/setlist/model/setlist_override_resolvers.h"
 #include "ui/settings/settings_command.h"
 #include "ui/shell/app_top_bar.h"
 #include "ui/widgets/nav_toggle_button.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
@@ -65,15 +72,8 @@ constexpr auto kNoKeyOutsideSet = "No key set on this song - Transpose still sav
 constexpr IconButtonStyle kMetronomeToggleStyle{36, 26, 6};
 // Room below the chart for the metronome and the transport pill.
 const QMarginsF kChartInsets{16, 8, 16, 88};
-
-enum ChartPage { chartPage, emptyPage };
-
-// The facts the registered keys and their help texts were built for: text or PDF, in a set, from
-// the library list.
-int registrationKey(const ChartPageFacts &facts)
-{
-    return (facts.pdfMode ? 1 : 0) | (facts.inSet ? 2 : 0) | (facts.hasLibrarySequence ? 4 : 0);
-}
+const QMarginsF kPdfInsets{16, 16, 16, 88};
+constexpr auto kPdfMissingMessage = "This song's PDF file is missing";
 constexpr int kChordHelpGlyphPx = 24;
 
 
@@ -144,7 +144,10 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
       m_rowWatcher(*this, m_services.repositories.songs()),
       m_notes(new ChartViewNotes(*this, m_services.repositories.notes(), m_services.identity, m_services.dialogs, m_services.messages,
                                  m_services.memberStores)),
-      m_playthrough(*this)
+      m_playthrough(*this),
+      m_pdf(std::make_unique<PdfChartHost>(static_cast<PdfChartHostPage &>(*this), PdfChartHost::Services{m_services.repositories.pdfCharts(), m_services.repositories.settings(),
+                                                                         m_services.pdf.directory, m_services.shortcuts.registry,
+                                                                         m_services.clock}))
 {
     setObjectName(QStringLiteral("chartViewScreen"));
     setFocusPolicy(Qt::StrongFocus);
@@ -165,7 +168,9 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
     m_chart = new ChordProView(m_services.clock, m_services.theme, m_chartStack);
     m_chart->setObjectName(QStringLiteral("chart"));
     m_chart->setFocusProxy(this);
-    m_chartStack->insertWidget(chartPage, m_chart);
+    m_chartStack->addWidget(m_chart);
+    m_waiting = new QWidget(m_chartStack);
+    m_chartStack->addWidget(m_waiting);
     m_chartLayout->addWidget(m_chartStack, 1);
     column->addWidget(m_chartArea, 1);
     buildMetronomeAndAutoscroll();
@@ -189,13 +194,18 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
                                       [songs = &m_services.repositories.songs()](QString id) { return songs->getById(std::move(id)); });
     fireAndForget(loadSettings(this), QStringLiteral("chart view settings"));
     fireAndForget(m_metronome->loadMetronomeSettings(), QStringLiteral("metronome settings"));
+    // Registered here once the set and the library list are known; the PDF host registers again
+    // whenever the page switches between text and PDF mode.
+    registerShortcuts();
     refresh();
 }
 
 ChartViewScreen::~ChartViewScreen()
 {
-    // The gestures, the metronome's views and the pill's feed go before what they reach.
+    // The gestures, the metronome's views, the PDF pages and the pill's feed go before what they reach.
     delete m_gestures;
+    delete m_pdfView;
+    m_scrollPosition.setArea(nullptr);
     delete m_metronomeOverlay;
     m_transport = Subscription();
     m_autoscroller.reset();
@@ -225,6 +235,7 @@ void ChartViewScreen::enterSong(const Song &song, const std::optional<SetlistEnt
     m_purgeHandled = false;
     m_rowWatcher.watchSongRow(song.id());
     m_notes->enterSong(song.id());
+    m_pdf->resetPdfChart();
     if (m_chart != nullptr)
         refresh();
 }
@@ -411,6 +422,8 @@ Task<> ChartViewScreen::runEditor(QPointer<ChartViewScreen> page)
     if (row && page && page->m_model.song().id() == songId) {
         page->m_model.applySongUpdate(*row);
         page->refresh();
+        // The editor may have attached, replaced or removed the song's PDF.
+        page->m_pdf->loadPdfChart();
     }
 }
 
@@ -575,7 +588,9 @@ void ChartViewScreen::scrollChordHelp(int direction)
 
 void ChartViewScreen::enlargeChart(int step)
 {
-    if (m_textSize.change(ChartTextSize::kStep * step, windowWidth()))
+    if (m_pdf->isPdfMode())
+        m_pdf->zoom().zoomBy(PdfChartView::kWheelZoomStep * step);
+    else if (m_textSize.change(ChartTextSize::kStep * step, windowWidth()))
         refresh();
 }
 
@@ -592,7 +607,7 @@ void ChartViewScreen::toggleFlash()
 
 void ChartViewScreen::jumpChart(bool toEnd)
 {
-    QScrollBar *bar = m_chart->verticalScrollBar();
+    QScrollBar *bar = shownChart()->verticalScrollBar();
     bar->setValue(toEnd ? bar->maximum() : 0);
 }
 
@@ -607,19 +622,27 @@ void ChartViewScreen::printChart()
 {
     if (!m_services.seams.showPrintPreview || !facts().printEnabled)
         return;
+    const QString title = m_model.song().title();
+    if (const std::optional<QString> &file = m_pdf->file()) {
+        // The file is read only when the preview asks for the document.
+        m_services.seams.showPrintPreview([file = *file](PrintPageFormat) { return pdfChartPrintDocument(file); }, sanitizeFilename(title), title);
+        return;
+    }
     const ChartSheetRequest request = chartPrintRequest(m_model, effectiveTempo(), m_switches.chords, m_switches.comments);
     PrintDocumentBuilder build = [request](PrintPageFormat format) {
         ChartSheetRequest sheet = request;
         sheet.pageFormat = std::move(format);
         return buildChartSheet(std::move(sheet));
     };
-    const QString title = m_model.song().title();
     m_services.seams.showPrintPreview(std::move(build), sanitizeFilename(title), title);
 }
 
 void ChartViewScreen::exportAsFile()
 {
-    fireAndForget(runExport(this), QStringLiteral("chart export"));
+    if (m_pdf->isPdfMode())
+        fireAndForget(runPdfExport(this), QStringLiteral("PDF chart export"));
+    else
+        fireAndForget(runExport(this), QStringLiteral("chart export"));
 }
 
 // The message names the file as written: the user may have renamed it in the dialog.
@@ -636,17 +659,46 @@ Task<> ChartViewScreen::runExport(QPointer<ChartViewScreen> page)
         messages.showMessage(QStringLiteral("Exported \"") + QFileInfo(*path).fileName() + QStringLiteral("\""));
 }
 
+// The attached file's own bytes, under the name it was attached with.
+Task<> ChartViewScreen::runPdfExport(QPointer<ChartViewScreen> page)
+{
+    if (!page || page->m_services.fileDialogs == nullptr)
+        co_return;
+    const Song song = page->m_model.song();
+    MessageBarHost &messages = page->m_services.messages;
+    Task<std::optional<PdfChartRef>> lookup = page->m_services.repositories.pdfCharts().getForSong(song.id());
+    const std::optional<PdfChartRef> ref = co_await lookup;
+    if (!page)
+        co_return;
+    Task<std::optional<QByteArray>> read = page->m_pdf->store().bytesFor(song.id());
+    const std::optional<QByteArray> bytes = co_await read;
+    if (!page)
+        co_return;
+    if (!bytes) {
+        messages.showMessage(QString::fromLatin1(kPdfMissingMessage));
+        co_return;
+    }
+    const QString fileName = ref && !ref->fileName().isEmpty() ? ref->fileName() : uniqueFilename(song.title(), {}, QStringLiteral(".pdf"));
+    Task<std::optional<QString>> written =
+        page->m_services.fileDialogs->exportBytes(page, {QStringLiteral("pdf")}, *bytes, QStringLiteral("Export PDF chart"), fileName);
+    const std::optional<QString> path = co_await written;
+    if (path && page)
+        messages.showMessage(QStringLiteral("Exported \"") + QFileInfo(*path).fileName() + QStringLiteral("\""));
+}
+
 // Commands ---------------------------------------------------------------------------------------
 
 ChartPageFacts ChartViewScreen::facts() const
 {
     ChartPageFacts facts;
+    facts.pdfMode = m_pdf->isPdfMode();
     facts.inSet = m_playthrough.context().has_value();
     facts.hasLibrarySequence = m_playthrough.librarySequence().has_value();
     facts.canEdit = canEdit();
-    facts.hasChords = m_model.displayedChart().hasChords();
+    // A PDF's pages show no chords of the chart text.
+    facts.hasChords = !facts.pdfMode && m_model.displayedChart().hasChords();
     facts.transposeCapoDirty = m_model.transposeCapoDirty();
-    facts.printEnabled = !isWhiteSpaceOnly(m_model.song().chordproBody());
+    facts.printEnabled = m_pdf->isLookupFinished() && (facts.pdfMode || !isWhiteSpaceOnly(m_model.song().chordproBody()));
     facts.chordsShown = m_switches.chords;
     facts.commentsShown = m_switches.comments;
     facts.notesShown = m_switches.notes;
@@ -734,10 +786,13 @@ void ChartViewScreen::playReference(ChartAction action)
 
 void ChartViewScreen::registerShortcuts()
 {
-    const ChartPageFacts now = facts();
-    m_registeredFor = registrationKey(now);
+    m_services.shortcuts.registry.registerScreen(QString::fromLatin1(kScreenName), buildShortcutEntries(), this);
+}
+
+std::vector<ShortcutEntry> ChartViewScreen::buildShortcutEntries()
+{
     std::vector<ShortcutEntry> entries;
-    for (const ChartShortcutRow &row : buildShortcutEntries(now)) {
+    for (const ChartShortcutRow &row : ::buildShortcutEntries(facts())) {
         if (row.action == ChartAction::settings) {
             if (m_services.settings)
                 entries.push_back(standardSettingsShortcutEntry(*m_services.settings, [page = QPointer<ChartViewScreen>(this)] {
@@ -764,7 +819,7 @@ void ChartViewScreen::registerShortcuts()
             entry.enabledWhen = [page = QPointer<ChartViewScreen>(this)] { return page && page->facts().printEnabled; };
         entries.push_back(std::move(entry));
     }
-    m_services.shortcuts.registry.registerScreen(QString::fromLatin1(kScreenName), std::move(entries), this);
+    return entries;
 }
 
 std::vector<GlobalMenuItem> ChartViewScreen::menuItems()
@@ -803,7 +858,10 @@ std::vector<GlobalMenuItem> ChartViewScreen::menuItems()
                 switch (kind) {
                 case ChartStepper::transpose: return signedStepsText(page->m_model.transposeSteps());
                 case ChartStepper::capo: return QString::number(page->m_model.capo());
-                case ChartStepper::textSize: return QString::number(qRound(page->m_textSize.effective(page->windowWidth())));
+                case ChartStepper::textSize:
+                    if (page->m_pdf->isPdfMode())
+                        return QString::number(qRound(page->m_pdf->zoom().zoom() * 100)) + QStringLiteral("%");
+                    return QString::number(qRound(page->m_textSize.effective(page->windowWidth())));
                 }
                 return {};
             };
@@ -883,14 +941,15 @@ void ChartViewScreen::refreshTopBar()
         });
         trailing->addWidget(button);
     };
-    if (m_model.displayedChart().hasChords() && width >= kArtistWidthPx)
+    const bool textChart = !m_pdf->isPdfMode();
+    if (textChart && m_model.displayedChart().hasChords() && width >= kArtistWidthPx)
         toggle("chordsToggle", LucideGlyph::listMusic, m_switches.chords, QStringLiteral("Show/Hide chords"), "H", ChartAction::toggleChords);
-    if (width >= kDisplayTogglesWidthPx) {
+    if (textChart && width >= kDisplayTogglesWidthPx) {
         toggle("commentsToggle", LucideGlyph::fileText, m_switches.comments, QStringLiteral("Show/Hide comments"), "C", ChartAction::toggleComments);
         toggle("notesToggle", LucideGlyph::pencil, m_switches.notes, notesToggleTooltip(m_notes->orphanCount()), "N", ChartAction::toggleNotes,
                nullptr, m_notes->orphanCount());
     }
-    if (width >= kChordHelpToggleWidthPx)
+    if (textChart && width >= kChordHelpToggleWidthPx)
         toggle("chordHelpToggle", LucideGlyph::gripVertical, m_switches.chordHelp, QStringLiteral("Show/Hide chord help"), "D",
                ChartAction::toggleChordHelp, new ChordDiagramIcon(kChordHelpGlyphPx));
     if (width >= kReferenceWidthPx && m_services.seams.referenceInvoker != nullptr && m_services.seams.referenceView) {
@@ -927,8 +986,6 @@ void ChartViewScreen::refresh()
 {
     m_notes->recompute();
     const ChartPageFacts now = facts();
-    if (m_registeredFor != registrationKey(now))
-        registerShortcuts();
     refreshTopBar();
 
     const QPointer<ChartViewScreen> page(this);
@@ -982,60 +1039,30 @@ void ChartViewScreen::refresh()
 void ChartViewScreen::refreshChartArea()
 {
     const Song &song = m_model.song();
-    if (isWhiteSpaceOnly(song.chordproBody())) {
-        if (m_emptyState == nullptr) {
-            std::function<void()> onEdit;
-            if (canEdit())
-                onEdit = [page = QPointer<ChartViewScreen>(this)] { if (page) page->edit(); };
-            m_emptyState = makeChartEmptyState(song, &m_services.shortcuts.routes, std::move(onEdit), m_chartStack);
-            m_chartStack->insertWidget(emptyPage, m_emptyState);
-        }
-        m_chartStack->setCurrentIndex(emptyPage);
-    } else {
-        if (m_emptyState != nullptr) {
-            delete m_emptyState;
-            m_emptyState = nullptr;
-        }
-        ChordProViewArguments arguments;
-        arguments.song = m_model.displayedChart();
-        arguments.capo = m_model.capo();
-        arguments.declaredCapo = m_model.declaredCapo();
-        arguments.showChords = m_switches.chords;
-        arguments.showComments = m_switches.comments;
-        arguments.fontSize = m_textSize.chosen();
-        arguments.padding = kChartInsets;
-        arguments.title = song.title();
-        arguments.artist = song.artist();
-        arguments.songKey = song.songKey();
-        if (song.tempo())
-            arguments.tempo = static_cast<int>(*song.tempo());
-        const QPointer<ChartViewScreen> page(this);
-        arguments.onLineInteract = [page](const LinePtr &line, int lineIndex, QPointF position) {
-            if (page)
-                page->m_notes->onLineInteract(line, lineIndex, position);
-        };
-        if (!m_notes->pickActive()) {
-            arguments.onSectionInteract = [page](int sectionIndex, QPointF position) {
-                if (page)
-                    page->m_notes->onSectionInteract(sectionIndex, position);
-            };
-        }
-        arguments.highlightLines = m_notes->highlight();
-        if (m_switches.notes)
-            arguments.notes = m_notes->resolved();
-        arguments.onEditNote = [page](const ResolvedNote &note) {
-            if (page)
-                page->m_notes->editNote(note);
-        };
-        arguments.authorLabelOf = [page](const ResolvedNote &note) {
-            return page ? page->m_notes->authorLabelOf(note) : std::nullopt;
-        };
-        arguments.revealNote = m_notes->reveal();
-        m_chart->setArguments(std::move(arguments));
-        m_chartStack->setCurrentIndex(chartPage);
+    const ChartAreaContent content =
+        chartAreaContent(m_pdf->isPdfMode(), m_pdf->isLookupFinished(), song.chartIsPdf(), isWhiteSpaceOnly(song.chordproBody()));
+    if (content != ChartAreaContent::pdf && m_pdfView != nullptr) {
+        delete m_pdfView;
+        m_pdfView = nullptr;
     }
+    if (content != ChartAreaContent::empty && m_emptyState != nullptr) {
+        delete m_emptyState;
+        m_emptyState = nullptr;
+    }
+    // The stack clears the focus of the page it leaves, and through the chart's focus proxy the
+    // page's own: the keys would stop reaching the page.
+    const bool focused = hasFocus();
+    switch (content) {
+    case ChartAreaContent::pdf: showPdfChart(); break;
+    case ChartAreaContent::text: showTextChart(); break;
+    case ChartAreaContent::waiting: m_chartStack->setCurrentWidget(m_waiting); break;
+    case ChartAreaContent::empty: showEmptyState(); break;
+    }
+    if (focused && !hasFocus())
+        setFocus();
+    m_scrollPosition.setArea(shownChart());
 
-    const bool showHelp = m_switches.chordHelp && !isWhiteSpaceOnly(song.chordproBody());
+    const bool showHelp = m_switches.chordHelp && content == ChartAreaContent::text;
     const bool side = m_chartArea->width() >= kChordHelpBesideWidthPx;
     if (!showHelp) {
         delete m_chordHelp;
@@ -1052,6 +1079,88 @@ void ChartViewScreen::refreshChartArea()
         m_chordHelp->setInputs(inputs);
     }
     m_chartLayout->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+QAbstractScrollArea *ChartViewScreen::shownChart() const
+{
+    return m_pdfView != nullptr ? static_cast<QAbstractScrollArea *>(m_pdfView) : m_chart;
+}
+
+void ChartViewScreen::showTextChart()
+{
+    const Song &song = m_model.song();
+    ChordProViewArguments arguments;
+    arguments.song = m_model.displayedChart();
+    arguments.capo = m_model.capo();
+    arguments.declaredCapo = m_model.declaredCapo();
+    arguments.showChords = m_switches.chords;
+    arguments.showComments = m_switches.comments;
+    arguments.fontSize = m_textSize.chosen();
+    arguments.padding = kChartInsets;
+    arguments.title = song.title();
+    arguments.artist = song.artist();
+    arguments.songKey = song.songKey();
+    if (song.tempo())
+        arguments.tempo = static_cast<int>(*song.tempo());
+    const QPointer<ChartViewScreen> page(this);
+    arguments.onLineInteract = [page](const LinePtr &line, int lineIndex, QPointF position) {
+        if (page)
+            page->m_notes->onLineInteract(line, lineIndex, position);
+    };
+    if (!m_notes->pickActive()) {
+        arguments.onSectionInteract = [page](int sectionIndex, QPointF position) {
+            if (page)
+                page->m_notes->onSectionInteract(sectionIndex, position);
+        };
+    }
+    arguments.highlightLines = m_notes->highlight();
+    if (m_switches.notes)
+        arguments.notes = m_notes->resolved();
+    arguments.onEditNote = [page](const ResolvedNote &note) {
+        if (page)
+            page->m_notes->editNote(note);
+    };
+    arguments.authorLabelOf = [page](const ResolvedNote &note) {
+        return page ? page->m_notes->authorLabelOf(note) : std::nullopt;
+    };
+    arguments.revealNote = m_notes->reveal();
+    m_chart->setArguments(std::move(arguments));
+    m_chartStack->setCurrentWidget(m_chart);
+}
+
+void ChartViewScreen::showPdfChart()
+{
+    PdfChartViewArguments arguments{*m_pdf->file(), m_pdf->chartRef(), &m_pdf->zoom(), kPdfInsets, std::nullopt};
+    if (m_pdfView != nullptr) {
+        m_pdfView->setArguments(std::move(arguments));
+        return;
+    }
+    m_pdfView = new PdfChartView(PdfChartView::Services{m_services.pdf.opener, m_services.clock, m_services.pdf.keys}, m_services.theme,
+                                 std::move(arguments), m_chartStack);
+    m_pdfView->setObjectName(QStringLiteral("pdfChart"));
+    m_pdfView->setFocusProxy(this);
+    addPdfChartGestures(m_pdfView, gestureOptions(), m_pdf->zoom());
+    m_chartStack->addWidget(m_pdfView);
+    m_chartStack->setCurrentWidget(m_pdfView);
+}
+
+void ChartViewScreen::showEmptyState()
+{
+    const Song &song = m_model.song();
+    const std::tuple<QString, bool, bool> madeFor{song.id(), song.chartIsPdf(), canEdit()};
+    if (m_emptyState != nullptr && m_emptyStateFor != madeFor) {
+        delete m_emptyState;
+        m_emptyState = nullptr;
+    }
+    if (m_emptyState == nullptr) {
+        std::function<void()> onEdit;
+        if (canEdit())
+            onEdit = [page = QPointer<ChartViewScreen>(this)] { if (page) page->edit(); };
+        m_emptyState = makeChartEmptyState(song, &m_services.shortcuts.routes, std::move(onEdit), m_chartStack);
+        m_emptyStateFor = madeFor;
+        m_chartStack->addWidget(m_emptyState);
+    }
+    m_chartStack->setCurrentWidget(m_emptyState);
 }
 
 void ChartViewScreen::resizeEvent(QResizeEvent *event)
@@ -1111,6 +1220,13 @@ void ChartViewScreen::buildMetronomeAndAutoscroll()
             page->m_pill->setState(transport.playing, page->m_chartFits);
     });
 
+    m_gestures = new ChartGestureLayer(m_chart, gestureOptions());
+}
+
+// The text chart's: pinches change the text size in its steps.
+ChartGestureLayer::Options ChartViewScreen::gestureOptions()
+{
+    const QPointer<ChartViewScreen> page(this);
     ChartGestureLayer::Options gestures;
     gestures.currentScale = [page] { return page ? page->m_textSize.effective(page->windowWidth()) : 0.0; };
     gestures.onScale = [page](double size) {
@@ -1136,7 +1252,7 @@ void ChartViewScreen::buildMetronomeAndAutoscroll()
         if (page && page->m_playthrough.hasNext())
             page->m_playthrough.goNext();
     };
-    m_gestures = new ChartGestureLayer(m_chart, std::move(gestures));
+    return gestures;
 }
 
 void ChartViewScreen::placePill()
@@ -1170,7 +1286,7 @@ void ChartViewScreen::showEvent(QShowEvent *event)
 
 void ChartViewScreen::keyPressEvent(QKeyEvent *event)
 {
-    if (!chartScrollKeyHandler(m_chart, *event))
+    if (!chartScrollKeyHandler(shownChart(), *event))
         QWidget::keyPressEvent(event);
 }
 

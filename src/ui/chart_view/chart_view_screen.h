@@ -4,6 +4,7 @@
 #include "common/observable/subscription.h"
 #include "common/observable/value_holder.h"
 #include "metronome/dock_footprint.h"
+#include "ui/autoscroll/chart_gesture_layer.h"
 #include "ui/autoscroll/scroll_area_position.h"
 #include "keyboard/screen_shortcuts.h"
 #include "ui/chart_view/chart_view_notes.h"
@@ -14,6 +15,8 @@
 #include "ui/chart_view/model/chart_view_settings.h"
 #include "ui/home/band_scope.h"
 #include "ui/library/model/library_song_sequence.h"
+#include "ui/pdf/pdf_chart_host.h"
+#include "ui/pdf/pdf_chart_services.h"
 #include "ui/setlist/model/setlist_playthrough.h"
 #include "ui/setlist/model/song_row_watcher.h"
 #include "ui/settings/settings_dialog.h"
@@ -25,11 +28,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 class AppTopBar;
 class AutoscrollTransportPill;
 class ChartAutoscroller;
-class ChartGestureLayer;
 class MetronomeHost;
 class MetronomeOverlay;
 class ChartControlRow;
@@ -39,7 +42,9 @@ class Clock;
 class FileDialogs;
 class LocalIdentity;
 class MessageBarHost;
+class PdfChartView;
 class ModalLayerHost;
+class QAbstractScrollArea;
 class QBoxLayout;
 class QStackedWidget;
 class RemoteMemberStore;
@@ -58,11 +63,13 @@ struct ChartViewArguments {
 // The page on which a song is read and played: its chart transposed and with a capo, the key,
 // tempo, capo, duration and tags as pills, the chord diagrams beside or below the chart, and steps
 // through the set or the library list. It writes a set entry's key and capo back to the set, and
-// outside a set saves the steps and capo into the chart on request, moving only the chords.
+// outside a set saves the steps and capo into the chart on request, moving only the chords. A song
+// with a PDF chart file on this device shows its pages instead, zoomed rather than transposed.
 class ChartViewScreen final : public QWidget,
                               private SetlistPlaythroughHost,
                               private SongRowWatcherHost,
-                              private ChartViewNotesHost {
+                              private ChartViewNotesHost,
+                              private PdfChartHostPage {
     Q_OBJECT
 public:
     static constexpr auto kScreenName = "Chart View";
@@ -91,6 +98,7 @@ public:
         DockFootprint *dock = nullptr; // none: no docked player
         // The band's member store, for the names on other members' band notes; none: no names.
         std::function<std::unique_ptr<RemoteMemberStore>()> memberStores;
+        PdfChartServices pdf;
     };
     // The transport pill's distance from the chart area's bottom right corner.
     static constexpr int kPillMarginPx = 12;
@@ -113,6 +121,9 @@ public:
     AutoscrollTransportPill *transportPill() const { return m_pill; }
     ChartGestureLayer *gestureLayer() const { return m_gestures; }
     AppTopBar *topBar() const { return m_topBar; }
+    PdfChartHost &pdfChart() { return *m_pdf; }
+    // The PDF chart's pages while one is shown.
+    PdfChartView *pdfView() const { return m_pdfView; }
     bool canEdit() const override;
 
     // The page's facts as its keys and menu read them now.
@@ -165,11 +176,23 @@ private:
     bool rowUpdatesHeld() const override { return m_rowWatcher.localEditDepth() > 0; }
     Task<> releaseHeldRow() override { return m_rowWatcher.releaseHeldSongRow(); }
     QWidget *page() override { return this; }
+    // PdfChartHostPage
+    std::optional<QString> pdfChartSongId() const override { return m_model.song().id(); }
+    QString pdfChartScreenName() const override { return QString::fromLatin1(kScreenName); }
+    const void *pdfChartShortcutOwner() const override { return this; }
+    std::vector<ShortcutEntry> buildShortcutEntries() override;
+    void pdfChartChanged() override { refresh(); }
 
     QWidget *buildTopBar();
     void refreshTopBar();
     void refresh();
     void refreshChartArea();
+    // The chart the scroll keys, jumps and autoscroll move: the PDF's pages or the text.
+    QAbstractScrollArea *shownChart() const;
+    void showTextChart();
+    void showPdfChart();
+    void showEmptyState();
+    ChartGestureLayer::Options gestureOptions();
     void registerShortcuts();
     std::vector<GlobalMenuItem> menuItems();
     QWidget *pinnedControls(QWidget *parent);
@@ -195,6 +218,7 @@ private:
     static Task<> runKeyDialog(QPointer<ChartViewScreen> page);
     static Task<> runTempoDialog(QPointer<ChartViewScreen> page);
     static Task<> runExport(QPointer<ChartViewScreen> page);
+    static Task<> runPdfExport(QPointer<ChartViewScreen> page);
     static Task<> runPersistSource(QPointer<ChartViewScreen> page, QString chart);
 
     Services m_services;
@@ -206,7 +230,7 @@ private:
     std::unique_ptr<ChartViewNotes> m_notes;
     SetlistPlaythrough m_playthrough;
     bool m_purgeHandled = false;
-    std::optional<int> m_registeredFor;
+    std::unique_ptr<PdfChartHost> m_pdf;
 
     AppTopBar *m_topBar = nullptr;
     TopBarTitle *m_title = nullptr;
@@ -216,6 +240,10 @@ private:
     QStackedWidget *m_chartStack = nullptr;
     ChordProView *m_chart = nullptr;
     QWidget *m_emptyState = nullptr;
+    // What the empty panel was made for (song, PDF flag, edit right): made again when they change.
+    std::optional<std::tuple<QString, bool, bool>> m_emptyStateFor;
+    QWidget *m_waiting = nullptr;
+    PdfChartView *m_pdfView = nullptr;
     ChordHelpPanel *m_chordHelp = nullptr;
     ScreenShortcuts *m_shortcuts = nullptr;
     Subscription m_bandScopeSubscription;

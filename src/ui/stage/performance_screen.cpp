@@ -10,6 +10,7 @@
 #include "keyboard/route_stack.h"
 #include "keyboard/shortcuts_help.h"
 #include "metronome/metronome_host.h"
+#include "pdf/pdf_zoom_controller.h"
 #include "repository/repositories.h"
 #include "repository/settings_repository.h"
 #include "repository/song_repository.h"
@@ -18,8 +19,11 @@
 #include "ui/autoscroll/model/chart_autoscroller.h"
 #include "ui/chart/chord_pro_view.h"
 #include "ui/chart_view/chart_empty_state.h"
+#include "ui/chart_view/model/chart_area_content.h"
 #include "ui/library/tiles/library_empty_state.h"
 #include "ui/metronome/metronome_overlay.h"
+#include "ui/pdf/pdf_chart_gestures.h"
+#include "ui/pdf/pdf_chart_view.h"
 #include "ui/setlist/model/setlist_override_resolvers.h"
 #include "ui/stage/model/stage_keys.h"
 #include "ui/stage/paper_stage_theme.h"
@@ -30,6 +34,7 @@
 #include "ui/window/display_keep_awake.h"
 #include "ui/window/window_full_screen.h"
 
+#include <QAbstractScrollArea>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
@@ -41,6 +46,9 @@
 PerformanceScreen::PerformanceScreen(PerformanceArguments arguments, Services services, QWidget *parent)
     : QWidget(parent), m_services(std::move(services)), m_stage(arguments.song, arguments.handover),
       m_rowWatcher(*this, m_services.repositories.songs()), m_playthrough(*this),
+      m_pdf(std::make_unique<PdfChartHost>(static_cast<PdfChartHostPage &>(*this), PdfChartHost::Services{m_services.repositories.pdfCharts(), m_services.repositories.settings(),
+                                                                         m_services.pdf.directory, m_services.shortcuts.registry,
+                                                                         m_services.clock})),
       m_textFit(m_services.repositories.settings(), m_services.clock, [this] { onTextFitChanged(); }),
       m_fit(m_services.clock, StageFitScheduler::Hooks{[this] { return textChartShown(); },
                                                        [this](std::function<void()> step) { QTimer::singleShot(0, this, std::move(step)); },
@@ -84,7 +92,7 @@ PerformanceScreen::PerformanceScreen(PerformanceArguments arguments, Services se
     // Opening, in order: the stored flags, the help rows, the first song, the minimum text size,
     // the autoscroll speed, the metronome's settings, then the display and the window.
     fireAndForget(loadFlags(this), QStringLiteral("stage flags"));
-    registerHelpRows();
+    m_pdf->syncShortcutRegistration();
     m_playthrough.initPlaythrough(std::move(arguments.playContext), arguments.song);
     fireAndForget(m_textFit.loadBaseline(), QStringLiteral("stage text size"));
     fireAndForget(m_autoscroller->loadFor(m_stage.song(), m_services.repositories.songs()), QStringLiteral("autoscroll speed"));
@@ -101,9 +109,12 @@ PerformanceScreen::~PerformanceScreen()
     m_turnTicker.stop();
     m_rowWatcher.disposeSongRowWatch();
     m_services.shortcuts.registry.unregisterScreen(QString::fromLatin1(kScreenName), this);
-    // The gestures and the metronome's views go before what they reach.
+    // The gestures, the PDF pages and the metronome's views go before what they reach.
     delete m_gestures;
     m_gestures = nullptr;
+    delete m_pdfView;
+    m_pdfView = nullptr;
+    m_scrollPosition.setArea(nullptr);
     delete m_metronomeOverlay;
     m_metronomeOverlay = nullptr;
     m_metronome.reset();
@@ -132,7 +143,12 @@ int PerformanceScreen::entryCount() const
 
 bool PerformanceScreen::textChartShown() const
 {
-    return !isWhiteSpaceOnly(m_stage.song().chordproBody());
+    return !m_pdf->isPdfMode() && !isWhiteSpaceOnly(m_stage.song().chordproBody());
+}
+
+QAbstractScrollArea *PerformanceScreen::shownChart() const
+{
+    return m_pdfView != nullptr ? static_cast<QAbstractScrollArea *>(m_pdfView) : m_chart;
 }
 
 // Building ---------------------------------------------------------------------------------------
@@ -148,6 +164,8 @@ void PerformanceScreen::buildChartArea(QWidget *column)
     m_chart->setFocusProxy(this);
     m_chart->setFrameShape(QFrame::NoFrame);
     m_chartStack->addWidget(m_chart);
+    m_waiting = new QWidget(m_chartArea);
+    m_chartStack->addWidget(m_waiting);
     m_chart->viewport()->installEventFilter(this);
     m_chartArea->installEventFilter(this);
     m_nextUp = new StageNextUpLine(m_chartArea);
@@ -182,6 +200,13 @@ void PerformanceScreen::buildMetronomeAndAutoscroll()
             page->m_pill->setState(transport.playing, page->m_wholeSongFits);
     });
 
+    m_gestures = new ChartGestureLayer(m_chart, gestureOptions());
+}
+
+// The text chart's: pinches set the text size in its steps.
+ChartGestureLayer::Options PerformanceScreen::gestureOptions()
+{
+    const QPointer<PerformanceScreen> page(this);
     ChartGestureLayer::Options gestures;
     gestures.currentScale = [page] { return page ? page->m_textFit.shownSize() : 0.0; };
     gestures.onScale = [page](double size) {
@@ -211,7 +236,7 @@ void PerformanceScreen::buildMetronomeAndAutoscroll()
         if (page && page->context() != nullptr)
             page->m_playthrough.goNext();
     };
-    m_gestures = new ChartGestureLayer(m_chart, std::move(gestures));
+    return gestures;
 }
 
 // The pill takes the paper stage's light look, which is known only once the flags are read.
@@ -224,17 +249,17 @@ void PerformanceScreen::buildPill()
     placeCornerControls();
 }
 
-void PerformanceScreen::registerHelpRows()
+std::vector<ShortcutEntry> PerformanceScreen::buildShortcutEntries()
 {
     std::vector<ShortcutEntry> entries;
-    for (const StageHelpRow &row : stageHelpRows(false)) {
+    for (const StageHelpRow &row : stageHelpRows(m_pdf->isPdfMode())) {
         ShortcutEntry entry;
         entry.keysLabel = row.keysLabel;
         entry.description = row.description;
         entry.isGesture = row.isGesture;
         entries.push_back(std::move(entry));
     }
-    m_services.shortcuts.registry.registerScreen(QString::fromLatin1(kScreenName), std::move(entries), this);
+    return entries;
 }
 
 Task<> PerformanceScreen::loadFlags(QPointer<PerformanceScreen> page)
@@ -277,6 +302,7 @@ void PerformanceScreen::enterSong(const Song &song, const std::optional<SetlistE
     m_stage.enterSong(song, entry);
     m_rowWatcher.watchSongRow(song.id());
     delete m_emptyState;
+    m_pdf->resetPdfChart();
     m_metronome->stopMetronome();
     m_turnTicker.stop();
     m_turn.reset();
@@ -288,7 +314,7 @@ void PerformanceScreen::enterSong(const Song &song, const std::optional<SetlistE
 void PerformanceScreen::didChangePlayEntry(const SetlistPlayEntry &entry)
 {
     m_autoscroller->stop();
-    m_chart->verticalScrollBar()->setValue(0);
+    shownChart()->verticalScrollBar()->setValue(0);
     fireAndForget(m_autoscroller->loadFor(entry.song, m_services.repositories.songs()), QStringLiteral("autoscroll speed"));
     m_sidebar.clearHighlight();
     refresh();
@@ -340,8 +366,8 @@ void PerformanceScreen::refreshTopStrip()
     strip.facts = m_stage.facts(context());
     if (context() != nullptr)
         strip.position = m_playthrough.sequencePositionLabel();
-    strip.textChart = true;
-    strip.hasChords = m_stage.chart().shown.hasChords();
+    strip.textChart = !m_pdf->isPdfMode();
+    strip.hasChords = strip.textChart && m_stage.chart().shown.hasChords();
     strip.chordsOn = m_showChords;
     strip.commentsOn = m_showComments;
     strip.metronome = m_metronome.get();
@@ -395,26 +421,72 @@ StageChartLook PerformanceScreen::chartLook() const
 
 void PerformanceScreen::refreshChart()
 {
-    if (!textChartShown()) {
-        if (!m_emptyState) {
-            // The panel takes its colours from its parent when it is made; its texts keep the
-            // application's label colours unless given their own: the title, then the message.
-            const AppTheme theme = m_paperStage ? paperStageTheme(m_services.theme) : buildAppTheme(m_services.theme);
-            m_chartArea->setPalette(themePalette(theme));
-            m_emptyState = makeChartEmptyState(m_stage.song(), &m_services.shortcuts.routes, {}, m_chartArea);
-            bool title = true;
-            for (QLabel *label : m_emptyState->findChildren<QLabel *>()) {
-                QPalette colours = label->palette();
-                colours.setColor(QPalette::WindowText, title ? theme.scheme.onSurface : theme.scheme.onSurfaceVariant);
-                label->setPalette(colours);
-                title = false;
-            }
-            m_chartStack->addWidget(m_emptyState);
+    const Song &song = m_stage.song();
+    const ChartAreaContent content =
+        chartAreaContent(m_pdf->isPdfMode(), m_pdf->isLookupFinished(), song.chartIsPdf(), isWhiteSpaceOnly(song.chordproBody()));
+    if (content != ChartAreaContent::pdf && m_pdfView != nullptr) {
+        delete m_pdfView;
+        m_pdfView = nullptr;
+    }
+    if (content != ChartAreaContent::empty)
+        delete m_emptyState;
+    // The stack clears the focus of the page it leaves, and through the chart's focus proxy the
+    // page's own: the keys would stop reaching the page.
+    const bool focused = hasFocus();
+    switch (content) {
+    case ChartAreaContent::pdf: showPdfChart(); break;
+    case ChartAreaContent::text: showTextChart(); break;
+    case ChartAreaContent::waiting: m_chartStack->setCurrentWidget(m_waiting); break;
+    case ChartAreaContent::empty: showEmptyState(); break;
+    }
+    if (focused && !hasFocus())
+        setFocus();
+    m_scrollPosition.setArea(shownChart());
+}
+
+void PerformanceScreen::showEmptyState()
+{
+    if (!m_emptyState) {
+        // The panel takes its colours from its parent when it is made; its texts keep the
+        // application's label colours unless given their own: the title, then the message.
+        const AppTheme theme = m_paperStage ? paperStageTheme(m_services.theme) : buildAppTheme(m_services.theme);
+        m_chartArea->setPalette(themePalette(theme));
+        m_emptyState = makeChartEmptyState(m_stage.song(), &m_services.shortcuts.routes, {}, m_chartArea);
+        bool title = true;
+        for (QLabel *label : m_emptyState->findChildren<QLabel *>()) {
+            QPalette colours = label->palette();
+            colours.setColor(QPalette::WindowText, title ? theme.scheme.onSurface : theme.scheme.onSurfaceVariant);
+            label->setPalette(colours);
+            title = false;
         }
-        m_chartStack->setCurrentWidget(m_emptyState);
+        m_chartStack->addWidget(m_emptyState);
+    }
+    m_chartStack->setCurrentWidget(m_emptyState);
+}
+
+void PerformanceScreen::showPdfChart()
+{
+    // The pages keep the text chart's margins, on the palette's background.
+    PdfChartViewArguments arguments{*m_pdf->file(), m_pdf->chartRef(), &m_pdf->zoom(), StageChartLook().padding, m_palette.background};
+    // A failure's text takes the stage's colours, light on paper.
+    AppTheme theme = m_paperStage ? paperStageTheme(m_services.theme) : buildAppTheme(m_services.theme);
+    if (m_pdfView != nullptr) {
+        m_pdfView->setTheme(std::move(theme));
+        m_pdfView->setArguments(std::move(arguments));
+        m_chartStack->setCurrentWidget(m_pdfView);
         return;
     }
-    delete m_emptyState;
+    m_pdfView = new PdfChartView(PdfChartView::Services{m_services.pdf.opener, m_services.clock, m_services.pdf.keys}, std::move(theme),
+                                 std::move(arguments), m_chartArea);
+    m_pdfView->setObjectName(QStringLiteral("stagePdfChart"));
+    m_pdfView->setFocusProxy(this);
+    addPdfChartGestures(m_pdfView, gestureOptions(), m_pdf->zoom());
+    m_chartStack->addWidget(m_pdfView);
+    m_chartStack->setCurrentWidget(m_pdfView);
+}
+
+void PerformanceScreen::showTextChart()
+{
     const StageChartLook look = chartLook();
     const ChartSource &source = look.source;
     ChordProViewArguments arguments;
@@ -526,7 +598,7 @@ bool PerformanceScreen::handleKey(const KeyPress &press)
     case StageKeyAction::scrollEnd: {
         if (!m_scrollPosition.attached())
             return false;
-        const ChartScrollExtent extent{m_scrollPosition.offset(), m_scrollPosition.maxExtent(), double(m_chart->viewport()->height())};
+        const ChartScrollExtent extent{m_scrollPosition.offset(), m_scrollPosition.maxExtent(), double(shownChart()->viewport()->height())};
         const std::optional<double> offset = chartScrollOffset(press, extent);
         if (!offset)
             return false;
@@ -571,7 +643,7 @@ void PerformanceScreen::pageTurn(PageTurnDirection direction, bool isRepeat)
     // A turn during a turn goes on from where the running one is heading.
     const double offset = m_turn ? m_turn->target() : from;
     const PageTurnDecision decision = decidePageTurn(direction, attached ? m_scrollPosition.maxExtent() : 0, attached ? offset : 0,
-                                                     double(m_chart->viewport()->height()));
+                                                     double(shownChart()->viewport()->height()));
     if (const auto *within = std::get_if<PageTurnWithinChart>(&decision)) {
         m_turn.emplace(from, within->targetOffset);
         m_turnTicker.start([this](std::chrono::microseconds elapsed) {
@@ -619,11 +691,19 @@ void PerformanceScreen::jumpToIndex(int index)
 
 void PerformanceScreen::enlargeChart(int direction)
 {
-    m_textFit.step(direction);
+    if (m_pdf->isPdfMode())
+        m_pdf->zoom().zoomBy(PdfChartView::kWheelZoomStep * direction);
+    else
+        m_textFit.step(direction);
 }
 
+// On a PDF: fit to width.
 void PerformanceScreen::resetToAutoFit()
 {
+    if (m_pdf->isPdfMode()) {
+        m_pdf->zoom().resetToFit();
+        return;
+    }
     m_textFit.resetToAuto();
     requestFit();
 }

@@ -9,6 +9,9 @@
 #include "metronome/dock_footprint.h"
 #include "settings/chart_font_choice.h"
 #include "ui/autoscroll/scroll_area_position.h"
+#include "ui/autoscroll/chart_gesture_layer.h"
+#include "ui/pdf/pdf_chart_host.h"
+#include "ui/pdf/pdf_chart_services.h"
 #include "ui/setlist/model/setlist_playthrough.h"
 #include "ui/setlist/model/song_row_watcher.h"
 #include "ui/shell/push_library_screen.h"
@@ -27,7 +30,6 @@
 
 class AutoscrollTransportPill;
 class ChartAutoscroller;
-class ChartGestureLayer;
 class ChordProView;
 class Clock;
 class DisplayKeepAwake;
@@ -35,6 +37,8 @@ class LibraryEmptyState;
 class MessageBarHost;
 class MetronomeHost;
 class MetronomeOverlay;
+class PdfChartView;
+class QAbstractScrollArea;
 class QStackedLayout;
 class Repositories;
 class StageNextUpLine;
@@ -57,7 +61,8 @@ struct PerformanceArguments {
 // taps and swipes turn pages and songs, autoscroll and the visual metronome run over it, and in a
 // set a sidebar lists the set and a line announces what comes next. A tap in the middle hides the
 // controls (clean stage). While it is open the window is full screen and the display stays awake.
-class PerformanceScreen final : public QWidget, private SetlistPlaythroughHost, private SongRowWatcherHost {
+// A song with a PDF chart file on this device shows its pages, which +, - and 0 zoom.
+class PerformanceScreen final : public QWidget, private SetlistPlaythroughHost, private SongRowWatcherHost, private PdfChartHostPage {
     Q_OBJECT
 public:
     static constexpr auto kScreenName = "Performance";
@@ -78,6 +83,7 @@ public:
         // None: the display may sleep and the window keeps its state.
         DisplayKeepAwake *keepAwake = nullptr;
         WindowFullScreen *fullScreen = nullptr;
+        PdfChartServices pdf;
     };
 
     PerformanceScreen(PerformanceArguments arguments, Services services, QWidget *parent = nullptr);
@@ -100,6 +106,9 @@ public:
     int fitCount() const { return m_fitCount; }
 
     ChordProView *chartView() const { return m_chart; }
+    PdfChartHost &pdfChart() { return *m_pdf; }
+    // The PDF chart's pages while one is shown.
+    PdfChartView *pdfView() const { return m_pdfView; }
     StageTopStrip *topStrip() const { return m_topStrip; }
     StageSetlistSidebar *sidebar() const { return m_sidebarView; }
     StageNextUpLine *nextUpLine() const { return m_nextUp; }
@@ -120,13 +129,24 @@ private:
     // SongRowWatcherHost; a purged row keeps the song on stage.
     const Song &displayedSong() const override { return m_stage.song(); }
     void applySongRowUpdate(const Song &row) override;
+    // PdfChartHostPage
+    std::optional<QString> pdfChartSongId() const override { return m_stage.song().id(); }
+    QString pdfChartScreenName() const override { return QString::fromLatin1(kScreenName); }
+    const void *pdfChartShortcutOwner() const override { return this; }
+    std::vector<ShortcutEntry> buildShortcutEntries() override;
+    void pdfChartChanged() override { refresh(); }
 
     void buildChartArea(QWidget *column);
     void buildMetronomeAndAutoscroll();
     void buildPill();
-    void registerHelpRows();
+    ChartGestureLayer::Options gestureOptions();
     void refresh();
     void refreshChart();
+    void showTextChart();
+    void showPdfChart();
+    void showEmptyState();
+    // The chart that page turns, Home/End and autoscroll move: the PDF's pages or the text.
+    QAbstractScrollArea *shownChart() const;
     void refreshTopStrip();
     void refreshSidebar();
     void placeCornerControls();
@@ -161,6 +181,7 @@ private:
     StageSong m_stage;
     SongRowWatcher m_rowWatcher;
     SetlistPlaythrough m_playthrough;
+    std::unique_ptr<PdfChartHost> m_pdf;
     PerformanceTextFitController m_textFit;
     StageFitScheduler m_fit;
     int m_fitCount = 0;
@@ -181,6 +202,8 @@ private:
     QStackedLayout *m_chartStack = nullptr;
     ChordProView *m_chart = nullptr;
     QPointer<LibraryEmptyState> m_emptyState;
+    QWidget *m_waiting = nullptr;
+    PdfChartView *m_pdfView = nullptr;
     StageNextUpLine *m_nextUp = nullptr;
     ScrollAreaPosition m_scrollPosition;
     FrameTicker m_turnTicker;

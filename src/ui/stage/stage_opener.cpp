@@ -3,6 +3,7 @@
 #include "common/async/fire_and_forget.h"
 #include "settings/chart_font_controller.h"
 #include "settings/theme_mode_controller.h"
+#include "ui/pdf/pdf_chart_services.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/page_stack.h"
 #include "ui/shell/shell_keyboard.h"
@@ -19,7 +20,8 @@ void openStagePage(const AppScreenContext &app, PerformanceArguments arguments)
                                          app.theme.value(),
                                          &app.chartFont.changes(),
                                          app.keepAwake,
-                                         app.fullScreen};
+                                         app.fullScreen,
+                                         pdfChartServicesOf(app)};
     fireAndForget(openPerformanceScreen(PageContext{root.pages(), root.messages()}, std::move(services), std::move(arguments)),
                   QStringLiteral("stage"));
 }

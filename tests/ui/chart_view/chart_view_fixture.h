@@ -2,6 +2,7 @@
 
 #include "fakes/recording_song_local_edit.h"
 #include "support/library_shell_fixture.h"
+#include "support/pdf_chart_attachments.h"
 #include "ui/chart_view/chart_view_screen.h"
 #include "ui/chart_view/chart_control_row.h"
 
@@ -24,7 +25,8 @@ protected:
     ChartViewScreen::Services services(SongLocalEdit *edit = nullptr)
     {
         return ChartViewScreen::Services{screenServices(), root.messages(), root.pages(), clock, repositories, edit ? *edit : localEdit, identity, &scope,
-                                         buildAppTheme(AppThemeChoice::backstage), nullptr, std::nullopt, seams, nullptr, memberStores};
+                                         buildAppTheme(AppThemeChoice::backstage), fileDialogs, std::nullopt, seams, nullptr, memberStores,
+                                         pdfCharts.services(&keys)};
     }
     ChartViewScreen *open(ChartViewArguments arguments, SongLocalEdit *edit = nullptr)
     {
@@ -40,4 +42,6 @@ protected:
     ValueHolder<BandScope> scope;
     ChartViewSeams seams;
     std::function<std::unique_ptr<RemoteMemberStore>()> memberStores;
+    FileDialogs *fileDialogs = nullptr;
+    PdfChartAttachments pdfCharts{repositories};
 };

@@ -6,12 +6,18 @@
 #include "repository/note_repository.h"
 #include "import/sample_songs.h"
 #include "import/tour_library.h"
+#include "pdf/chart_pdfs.h"
+#include "pdf/pdf_chart_opener.h"
+#include "pdf/poppler_chart_renderer.h"
 #include "repository/first_value.h"
+#include "support/wait_until.h"
 #include "support/widget_grab.h"
 #include "ui/chords/chord_help_panel.h"
+#include "ui/pdf/pdf_chart_view.h"
 #include "ui/widgets/stepper_control.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -82,4 +88,34 @@ TEST_F(ChartViewTourGrabTest, ATourSongAtEachWidth)
         pages().remove(screen);
         settle();
     }
+}
+
+// A tour song with a PDF chart attached, over the real renderer, at zoom 1 and 2.
+TEST_F(ChartViewTourGrabTest, ATourSongWithAPdfChartAtZoomOneAndTwo)
+{
+    pdfCharts.openPdfChart = limitedPdfChartOpener(clock, openPopplerChartRenderer);
+    const Song song = tourSongWithChords();
+    pdfCharts.attach(song.id(), makeTenPageChartPdf(), QStringLiteral("Tour chart.pdf"));
+    settleLibrary();
+    root.resize(1000, 860);
+    settle();
+    ChartViewScreen *screen = open({stored(song.id()), std::nullopt, std::nullopt});
+    ASSERT_NE(screen->pdfView(), nullptr);
+    PdfChartView *view = screen->pdfView();
+    const auto sharp = [view] {
+        return processEventsUntil([view] {
+            view->viewport()->repaint();
+            return !view->sharpPages().empty();
+        });
+    };
+    ASSERT_TRUE(sharp());
+    EXPECT_FALSE(view->errorText());
+    expectRowFits(screen->controlRow());
+    saveWidgetGrab(root, QStringLiteral("chart_view_pdf_zoom_1"));
+
+    screen->pdfChart().zoom().setScale(2);
+    advance(PdfChartView::kRerenderDelay);
+    ASSERT_TRUE(sharp());
+    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+    saveWidgetGrab(root, QStringLiteral("chart_view_pdf_zoom_2"));
 }

@@ -3,6 +3,7 @@
 #include "fakes/fake_display_keep_awake.h"
 #include "fakes/fake_window_full_screen.h"
 #include "support/library_shell_fixture.h"
+#include "support/pdf_chart_attachments.h"
 #include "ui/stage/performance_screen.h"
 
 #include <QKeyEvent>
@@ -43,7 +44,7 @@ protected:
     PerformanceScreen::Services services()
     {
         return PerformanceScreen::Services{screenServices(), root.messages(), clock, repositories, AppThemeChoice::backstage, &chartFont,
-                                           &keepAwake, fullScreen};
+                                           &keepAwake, fullScreen, pdfCharts.services(&keys)};
     }
     // Pushes the stage, which takes the focus itself, and lets it lay out and fit.
     PerformanceScreen *open(PerformanceArguments arguments)
@@ -61,4 +62,5 @@ protected:
     FakeDisplayKeepAwake keepAwake;
     FakeWindowFullScreen fakeFullScreen;
     WindowFullScreen *fullScreen = &fakeFullScreen;
+    PdfChartAttachments pdfCharts{repositories};
 };

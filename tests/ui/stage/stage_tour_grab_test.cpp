@@ -3,11 +3,16 @@
 #include "import/resource_asset_bundle.h"
 #include "import/sample_songs.h"
 #include "import/tour_library.h"
+#include "pdf/chart_pdfs.h"
+#include "pdf/pdf_chart_opener.h"
+#include "pdf/poppler_chart_renderer.h"
 #include "repository/first_value.h"
 #include "repository/setlist_repository.h"
+#include "support/wait_until.h"
 #include "support/widget_grab.h"
 #include "ui/autoscroll/autoscroll_transport_pill.h"
 #include "ui/chart/chord_pro_view.h"
+#include "ui/pdf/pdf_chart_view.h"
 #include "ui/stage/stage_next_up_line.h"
 #include "ui/stage/stage_setlist_sidebar.h"
 #include "ui/stage/stage_top_strip.h"
@@ -103,4 +108,24 @@ TEST_F(StageTourGrabTest, CleanStageAndAnEmptyChartOnPaper)
     EXPECT_TRUE(stage->nextUpLine()->isVisible());
     EXPECT_TRUE(stage->sidebar()->isVisible());
     saveWidgetGrab(root, QStringLiteral("stage_paper_clean"));
+}
+
+// A tour song with a PDF chart attached, on stage in the features set, over the real renderer.
+TEST_F(StageTourGrabTest, ATourSongWithAPdfChartOnStage)
+{
+    pdfCharts.openPdfChart = limitedPdfChartOpener(clock, openPopplerChartRenderer);
+    root.resize(1280, 800);
+    settle();
+    const SetlistPlayContext set = featuresSet(1);
+    pdfCharts.attach(set.current().song.id(), makeTenPageChartPdf(), QStringLiteral("Tour chart.pdf"));
+    settleLibrary();
+    PerformanceScreen *stage = open({set.current().song, set, {}});
+    ASSERT_NE(stage->pdfView(), nullptr);
+    ASSERT_TRUE(processEventsUntil([stage] {
+        stage->pdfView()->viewport()->repaint();
+        return !stage->pdfView()->sharpPages().empty();
+    }));
+    EXPECT_FALSE(stage->pdfView()->errorText());
+    EXPECT_TRUE(stage->pdfView()->geometry().contains(stage->nextUpLine()->geometry()));
+    saveWidgetGrab(root, QStringLiteral("stage_tour_pdf"));
 }
