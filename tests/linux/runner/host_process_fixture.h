@@ -13,8 +13,8 @@
 
 inline constexpr int kStartMs = 20000;
 
-// Host processes started with one user's private runtime and data folders, shared by every
-// process a test starts, and stopped after it.
+// Host processes started with one user's private runtime, data and preference folders, shared by
+// every process a test starts, and stopped after it.
 struct HostProcessFixture : ::testing::Test {
     explicit HostProcessFixture(QString program) : program(std::move(program)) {}
 
@@ -47,6 +47,8 @@ struct HostProcessFixture : ::testing::Test {
         QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
         variables.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
         variables.insert(QStringLiteral("STAGEQUIRE_DATA_DIR"), root.filePath(QStringLiteral("data")));
+        // The preferences too, so a run never touches the user's own.
+        variables.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
         variables.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         for (auto it = environment.cbegin(); it != environment.cend(); ++it)
             variables.insert(it.key(), it.value());
