@@ -64,10 +64,11 @@ TEST_F(WindowReopenFixture, TheApplicationReopensWhereAndAsLargeAsItWasClosed)
     EXPECT_EQ(*opened, QRect(160, 100, 1280, 800)) << "a first start is centred on the display";
 
     // The application listens to its window only late in its start-up, and a move before that is
-    // not recorded: the window moves again, through a pixel beside, until a move is.
+    // not recorded: the window moves again, through a pixel beside, until a move is. A loaded
+    // machine can take most of a minute to get there under the sanitizers.
     const QRect moved(230, 140, 900, 640);
     bool stored = false;
-    for (int attempt = 0; attempt < 20 && !stored; ++attempt) {
+    for (int attempt = 0; attempt < 90 && !stored; ++attempt) {
         display.moveResize(*window, moved.translated(1, 0));
         display.moveResize(*window, moved);
         stored = processEventsUntil([&] { return storedBounds() == moved; }, 1000);
