@@ -132,12 +132,3 @@ static void BM_SongListQuery(benchmark::State &state)
     awaitTask(database->close());
 }
 BENCHMARK(BM_SongListQuery)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 #include "db/snapshot/library_snapshot_service.h"
 #include "support/event_loop.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,12 +93,3 @@ void BM_RestoreWithSafetyCopy(benchmark::State &state)
 BENCHMARK(BM_RestoreWithSafetyCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,7 +7,6 @@
 #include "import/poppler_pdf_reader.h"
 #include "support/event_loop.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -84,12 +83,3 @@ void BM_ScanAndCommitFolder(benchmark::State &state)
 BENCHMARK(BM_ScanAndCommitFolder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

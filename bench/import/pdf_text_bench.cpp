@@ -5,7 +5,6 @@
 #include "import/test_pdfs.h"
 #include "support/event_loop.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -42,12 +41,3 @@ void BM_ExtractOnePdfPage(benchmark::State &state)
 BENCHMARK(BM_ExtractOnePdfPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

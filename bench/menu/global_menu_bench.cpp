@@ -64,12 +64,3 @@ void BM_F2ToTheMenusFirstFrame(benchmark::State &state)
 BENCHMARK(BM_F2ToTheMenusFirstFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

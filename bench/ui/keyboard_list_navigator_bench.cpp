@@ -1,7 +1,7 @@
 #include "ui/lists/keyboard_list_navigator.h"
 
 #include <QAbstractScrollArea>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
@@ -88,12 +88,3 @@ void BM_EndOnTenThousandItems(benchmark::State &state)
 BENCHMARK(BM_EndOnTenThousandItems)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,7 @@
 #include "ui/chords/chord_help_panel.h"
 #include "ui/theme/app_theme.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -51,13 +51,3 @@ void BM_SwitchInstrument(benchmark::State &state)
 BENCHMARK(BM_SwitchInstrument)->ArgName("side")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(140);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -24,7 +24,6 @@
 #include "ui/shell/shell_message_bar.h"
 #include "ui/lists/keyboard_list_navigator.h"
 
-#include <QApplication>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -176,12 +175,3 @@ void BM_DetailCtrlDownOf200Entries(benchmark::State &state)
 BENCHMARK(BM_DetailCtrlDownOf200Entries)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
