@@ -33,13 +33,55 @@ bool isUntouchedSample(const Song &song, const ShippedSamples &samples, const QS
     });
 }
 
-Task<QSet<QString>> songIdsWithLiveNotes(Repositories &repositories, const QString &bandId)
+// A band's live songs and which of its songs, live and trashed, are samples: songs, trash and
+// notes each read once.
+struct SampleSongs {
+    std::vector<Song> live;
+    QSet<QString> sampleIds;
+    bool hasNotes = false;
+};
+
+Task<SampleSongs> readSampleSongs(QString bandId, Repositories &repositories, ShippedSamples shipped)
 {
+    SampleSongs songs;
+    songs.live = co_await firstValue(repositories.songs().watchAll(bandId));
+    const std::vector<Song> trashed = co_await firstValue(repositories.songs().watchDeleted(bandId));
     const std::vector<Note> notes = co_await firstValue(repositories.notes().watchAll(bandId));
-    QSet<QString> ids;
+    songs.hasNotes = !notes.empty();
+    QSet<QString> withNotes;
     for (const Note &note : notes)
-        ids.insert(note.songId());
-    co_return ids;
+        withNotes.insert(note.songId());
+    const std::vector<Song> &live = songs.live;
+    for (const std::vector<Song> *list : {&live, &trashed}) {
+        for (const Song &song : *list) {
+            if (isUntouchedSample(song, shipped, withNotes))
+                songs.sampleIds.insert(song.id());
+        }
+    }
+    co_return songs;
+}
+
+// What the merge offer reads of a local band, each list once.
+struct LocalBandContent {
+    SampleSongs songs;
+    std::vector<Setlist> setlists;
+};
+
+Task<LocalBandContent> readLocalBandContent(QString bandId, Repositories &repositories, ShippedSamples shipped)
+{
+    LocalBandContent content;
+    content.songs = co_await readSampleSongs(bandId, repositories, std::move(shipped));
+    content.setlists = co_await firstValue(repositories.setlists().watchAll(bandId));
+    co_return content;
+}
+
+bool isPristine(const LocalBandContent &content)
+{
+    const QSet<QString> &samples = content.songs.sampleIds;
+    return !content.songs.hasNotes
+           && std::all_of(content.songs.live.begin(), content.songs.live.end(), [&](const Song &song) { return samples.contains(song.id()); })
+           && std::all_of(content.setlists.begin(), content.setlists.end(),
+                          [&](const Setlist &setlist) { return setlistIsSampleOnly(setlist, samples); });
 }
 
 } // namespace
@@ -61,25 +103,8 @@ QString duplicateKey(const QString &title, const QString &artist)
 
 Task<QSet<QString>> sampleSongIdsIn(QString bandId, Repositories &repositories, const ShippedSamples &samples)
 {
-    const ShippedSamples shipped = samples; // the caller's list may not outlive the first wait
-    std::vector<Song> live = co_await firstValue(repositories.songs().watchAll(bandId));
-    co_return co_await sampleSongIdsIn(bandId, repositories, shipped, std::move(live));
-}
-
-Task<QSet<QString>> sampleSongIdsIn(QString bandId, Repositories &repositories, const ShippedSamples &samples,
-                                    std::vector<Song> liveSongs)
-{
-    const ShippedSamples shipped = samples;
-    std::vector<Song> songs = std::move(liveSongs);
-    const std::vector<Song> trashed = co_await firstValue(repositories.songs().watchDeleted(bandId));
-    songs.insert(songs.end(), trashed.begin(), trashed.end());
-    const QSet<QString> withNotes = co_await songIdsWithLiveNotes(repositories, bandId);
-    QSet<QString> ids;
-    for (const Song &song : songs) {
-        if (isUntouchedSample(song, shipped, withNotes))
-            ids.insert(song.id());
-    }
-    co_return ids;
+    const SampleSongs songs = co_await readSampleSongs(std::move(bandId), repositories, samples);
+    co_return songs.sampleIds;
 }
 
 bool setlistIsSampleOnly(const Setlist &setlist, const QSet<QString> &sampleSongIds)
@@ -92,20 +117,8 @@ bool setlistIsSampleOnly(const Setlist &setlist, const QSet<QString> &sampleSong
 
 Task<bool> bandIsPristine(QString bandId, Repositories &repositories, const ShippedSamples &samples)
 {
-    const ShippedSamples shipped = samples;
-    const std::vector<Song> songs = co_await firstValue(repositories.songs().watchAll(bandId));
-    const QSet<QString> sampleIds = co_await sampleSongIdsIn(bandId, repositories, shipped, songs);
-    for (const Song &song : songs) {
-        if (!sampleIds.contains(song.id()))
-            co_return false;
-    }
-    const std::vector<Setlist> setlists = co_await firstValue(repositories.setlists().watchAll(bandId));
-    for (const Setlist &setlist : setlists) {
-        if (!setlistIsSampleOnly(setlist, sampleIds))
-            co_return false;
-    }
-    const std::vector<Note> notes = co_await firstValue(repositories.notes().watchAll(bandId));
-    co_return notes.empty();
+    const LocalBandContent content = co_await readLocalBandContent(std::move(bandId), repositories, samples);
+    co_return isPristine(content);
 }
 
 Task<std::vector<Band>> writableCloudBands(std::vector<Band> bands, Repositories &repositories, QString uid)
@@ -138,13 +151,15 @@ Task<std::optional<LocalBandMergeOffer>> resolveOffer(Repositories &repositories
     if (targets.empty())
         co_return std::nullopt;
 
+    // The candidate's content as its pristine check read it.
     std::optional<Band> candidate;
+    LocalBandContent content;
     if (!band) {
         for (const Band &local : bands) {
             if (local.bandCode() != kLocalBandCode)
                 continue;
-            const bool pristine = co_await bandIsPristine(local.id(), repositories, shipped);
-            if (!pristine) {
+            content = co_await readLocalBandContent(local.id(), repositories, shipped);
+            if (!isPristine(content)) {
                 candidate = local;
                 break;
             }
@@ -153,25 +168,23 @@ Task<std::optional<LocalBandMergeOffer>> resolveOffer(Repositories &repositories
         const bool listed = std::any_of(bands.begin(), bands.end(), [&](const Band &b) { return b.id() == band->id(); });
         if (isServerBacked(*band) || !listed)
             co_return std::nullopt;
-        const bool pristine = co_await bandIsPristine(band->id(), repositories, shipped);
-        if (!pristine)
+        content = co_await readLocalBandContent(band->id(), repositories, shipped);
+        if (!isPristine(content))
             candidate = band;
     }
     if (!candidate)
         co_return std::nullopt;
 
-    const std::vector<Song> live = co_await firstValue(repositories.songs().watchAll(candidate->id()));
-    const QSet<QString> sampleIds = co_await sampleSongIdsIn(candidate->id(), repositories, shipped, live);
     QSet<QString> keys;
     qint64 songCount = 0;
-    for (const Song &song : live) {
+    const QSet<QString> &sampleIds = content.songs.sampleIds;
+    for (const Song &song : content.songs.live) {
         if (sampleIds.contains(song.id()))
             continue;
         ++songCount;
         keys.insert(duplicateKey(song.title(), song.artist()));
     }
-    const std::vector<Setlist> setlists = co_await firstValue(repositories.setlists().watchAll(candidate->id()));
-    const qint64 setlistCount = std::count_if(setlists.begin(), setlists.end(),
+    const qint64 setlistCount = std::count_if(content.setlists.begin(), content.setlists.end(),
                                               [&](const Setlist &setlist) { return !setlistIsSampleOnly(setlist, sampleIds); });
 
     QHash<QString, qint64> duplicates;

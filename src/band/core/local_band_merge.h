@@ -44,9 +44,6 @@ QString duplicateKey(const QString &title, const QString &artist);
 // chart still those of a shipped chart, and no live note on it. Any other song is the user's.
 // The ids of the band's sample songs, live and in the trash.
 Task<QSet<QString>> sampleSongIdsIn(QString bandId, Repositories &repositories, const ShippedSamples &samples);
-// The same over the band's live songs that the caller already read.
-Task<QSet<QString>> sampleSongIdsIn(QString bandId, Repositories &repositories, const ShippedSamples &samples,
-                                    std::vector<Song> liveSongs);
 
 // At least one entry, and every entry a sample song (a break is not).
 bool setlistIsSampleOnly(const Setlist &setlist, const QSet<QString> &sampleSongIds);
