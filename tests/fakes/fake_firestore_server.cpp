@@ -436,6 +436,12 @@ void FakeFirestoreServer::denyPath(const QString &pathPrefix, const QString &uid
     m_denied.emplace_back(documentName(pathPrefix), uid);
 }
 
+void FakeFirestoreServer::enforceBandRoles()
+{
+    std::lock_guard lock(m_mutex);
+    m_enforceBandRoles = true;
+}
+
 void FakeFirestoreServer::dropNextWrite()
 {
     std::lock_guard lock(m_mutex);
@@ -523,6 +529,30 @@ bool FakeFirestoreServer::denied(const QString &uid, const QString &name) const
                        [&](const auto &rule) { return rule.second == uid && (name == rule.first || name.startsWith(rule.first + QLatin1Char('/'))); });
 }
 
+bool FakeFirestoreServer::rolesRefuse(const QString &uid, const CommitWriteFields &write, const QString &name) const
+{
+    const QString bands = documentName(QStringLiteral("bands/"));
+    if (!m_enforceBandRoles || !name.startsWith(bands))
+        return false;
+    // bands/{band}, or bands/{band}/{collection}/{id}
+    const QStringList path = name.mid(bands.size()).split(QLatin1Char('/'));
+    const auto member = m_documents.find(documentName(QStringLiteral("bands/%1/members/%2").arg(path.value(0), uid)));
+    const FieldValue *roleField = member == m_documents.end() ? nullptr : findField(member->second.fields, QStringLiteral("role"));
+    const QString role = roleField != nullptr && roleField->get<QString>() != nullptr ? *roleField->get<QString>() : QString();
+    if (role == QStringLiteral("leader"))
+        return false;
+    const QString collection = path.value(1);
+    if (collection == QStringLiteral("songs"))
+        return role != QStringLiteral("contributor");
+    if (collection == QStringLiteral("notes"))
+        return member == m_documents.end();
+    if (collection == QStringLiteral("members") && path.value(2) == uid) {
+        const bool stampsSync = write.update && write.update->fields.empty() && write.requestTimeFields == QStringList{QStringLiteral("lastSyncedAt")};
+        return !write.deleteName && !stampsSync;
+    }
+    return true;
+}
+
 QByteArray FakeFirestoreServer::resumeToken() const
 {
     return QByteArray("r") + QByteArray::number(m_sequence);
@@ -593,7 +623,7 @@ QByteArray FakeFirestoreServer::answerUnary(const CallRecord &call, const QByteA
             return refuse(GrpcCode::kInvalidArgument, QStringLiteral("exactly one write expected"));
         const CommitWriteFields &write = commit.writes.front();
         const QString name = write.update ? write.update->name : write.deleteName.value_or(QString());
-        if (denied(*uid, name))
+        if (denied(*uid, name) || rolesRefuse(*uid, write, name))
             return refuse(GrpcCode::kPermissionDenied, QStringLiteral("Missing or insufficient permissions."));
         const auto found = m_documents.find(name);
         if (write.exists.value_or(false) && found == m_documents.end())

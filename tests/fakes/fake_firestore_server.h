@@ -68,6 +68,11 @@ public:
     // Calls of the uid on documents under the path fail with PERMISSION_DENIED; a Listen gets
     // its target removed with cause 7.
     void denyPath(const QString &pathPrefix, const QString &uid);
+    // From now on writes under bands/ follow the roles of docs/band-roles.md, read from the
+    // caller's member document: leaders write anything, contributors songs and notes, members
+    // notes, and everyone stamps their own sync time and removes their own membership. The rest
+    // fails with PERMISSION_DENIED.
+    void enforceBandRoles();
     // The next write is answered as accepted but not stored.
     void dropNextWrite();
     // Unary answers wait until released.
@@ -100,6 +105,7 @@ private:
     // The uid of the call's token, or the status that refuses it.
     std::optional<QString> authenticate(const std::multimap<std::string, std::string> &metadata, int *code, QString *message);
     bool denied(const QString &uid, const QString &name) const;
+    bool rolesRefuse(const QString &uid, const CommitWriteFields &write, const QString &name) const;
     QByteArray resumeToken() const;
     std::optional<qint64> sequenceOf(const std::optional<QByteArray> &token) const;
     void store(const QString &name, const std::optional<FieldMap> &fields);
@@ -122,6 +128,7 @@ private:
     std::multiset<QString> m_refuseOnce;
     std::vector<std::pair<QString, QString>> m_denied;
     std::map<QString, std::pair<int, std::pair<int, QString>>> m_failures;
+    bool m_enforceBandRoles = false;
     bool m_dropNextWrite = false;
     bool m_holdUnary = false;
     std::vector<UnaryReactor *> m_held;
