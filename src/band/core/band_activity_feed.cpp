@@ -14,16 +14,6 @@ constexpr std::size_t kFeedLimit = 30;
 
 // In this order; sync-setup writes have no name.
 enum class ActorClass { Resolved, LocalSetup, DepartedMember };
-enum class ActivityVerb { SongUpdated, SongRemoved, SetlistUpdated, SetlistRemoved, NoteUpdated, MemberJoined };
-
-struct RawActivityEvent {
-    QDateTime at;
-    QString uid;
-    QString name;
-    ActorClass actor;
-    ActivityVerb verb;
-    QString text;
-};
 
 QString singleText(ActivityVerb verb, ActorClass actor, const QString &name, const QString &subject)
 {
@@ -73,9 +63,21 @@ QString runText(ActivityVerb verb, ActorClass actor, const QString &name, qsizet
     return {};
 }
 
-class FeedBuilder {
+// One event with its author named by the roster; the times and texts stay the history's.
+struct NamedEvent {
+    qint64 atMillis;
+    const QDateTime *at;
+    QString uid;
+    QString name;
+    ActorClass actor;
+    ActivityVerb verb;
+    const QString *subject;
+};
+
+// The authors' names by uid, with earlier uids of roster members mapped onto their current one.
+class RosterNames {
 public:
-    explicit FeedBuilder(const std::vector<BandMemberInfo> &roster)
+    explicit RosterNames(const std::vector<BandMemberInfo> &roster)
     {
         for (const BandMemberInfo &member : roster)
             m_names.insert(member.uid(), member.displayName());
@@ -87,97 +89,112 @@ public:
         }
     }
 
-    void add(const QDateTime &at, const QString &author, ActivityVerb verb, const QString &subject)
+    NamedEvent name(qint64 atMillis, const QDateTime &at, const QString &author, ActivityVerb verb, const QString &subject) const
     {
-        const QString uid = m_canonical.value(author, author);
-        ActorClass actor = ActorClass::DepartedMember;
-        QString name = QStringLiteral("A former member");
-        if (const auto known = m_names.constFind(uid); known != m_names.constEnd()) {
-            actor = ActorClass::Resolved;
-            name = *known;
-        } else if (uid == kLocalUser) {
-            actor = ActorClass::LocalSetup;
-            name.clear();
+        NamedEvent event{atMillis, &at, m_canonical.value(author, author), QString(), ActorClass::DepartedMember, verb, &subject};
+        if (const auto known = m_names.constFind(event.uid); known != m_names.constEnd()) {
+            event.actor = ActorClass::Resolved;
+            event.name = *known;
+        } else if (event.uid == kLocalUser) {
+            event.actor = ActorClass::LocalSetup;
+        } else {
+            event.name = QStringLiteral("A former member");
         }
-        m_events.push_back({at, uid, name, actor, verb, singleText(verb, actor, name, subject)});
-    }
-
-    void addJoin(const BandMemberInfo &member)
-    {
-        m_events.push_back({*member.joinedAt(), member.uid(), member.displayName(), ActorClass::Resolved, ActivityVerb::MemberJoined,
-                            singleText(ActivityVerb::MemberJoined, ActorClass::Resolved, member.displayName(), {})});
-    }
-
-    std::vector<BandActivityEvent> feed(const QDateTime &now)
-    {
-        const qint64 since = now.toSecsSinceEpoch() - kFeedWindowSeconds;
-        std::erase_if(m_events, [since](const RawActivityEvent &event) { return event.at.toSecsSinceEpoch() <= since; });
-        std::stable_sort(m_events.begin(), m_events.end(), [](const RawActivityEvent &a, const RawActivityEvent &b) { return a.at > b.at; });
-        std::vector<BandActivityEvent> lines;
-        std::size_t start = 0;
-        while (start < m_events.size() && lines.size() < kFeedLimit) {
-            const std::size_t end = runEnd(start);
-            const RawActivityEvent &first = m_events[start];
-            if (end - start >= kRunMinimum) {
-                lines.push_back({first.at, runText(first.verb, first.actor, first.name, qsizetype(end - start))});
-            } else {
-                for (std::size_t i = start; i < end && lines.size() < kFeedLimit; ++i)
-                    lines.push_back({m_events[i].at, m_events[i].text});
-            }
-            start = end;
-        }
-        return lines;
+        return event;
     }
 
 private:
-    // One past the last event of the run that starts at start.
-    std::size_t runEnd(std::size_t start) const
-    {
-        const RawActivityEvent &first = m_events[start];
-        std::size_t end = start + 1;
-        // Joins never run together: each is its own member's.
-        if (first.verb == ActivityVerb::MemberJoined)
-            return end;
-        while (end < m_events.size()) {
-            const RawActivityEvent &next = m_events[end];
-            if (next.uid != first.uid || next.verb != first.verb || m_events[end - 1].at.secsTo(next.at) < -kRunGapSeconds)
-                break;
-            ++end;
-        }
-        return end;
-    }
-
     QHash<QString, QString> m_names;
     QHash<QString, QString> m_canonical;
-    std::vector<RawActivityEvent> m_events;
 };
 
 } // namespace
 
-std::vector<BandActivityEvent> buildBandActivityFeed(const BandActivityContent &content, const std::vector<BandMemberInfo> &roster,
-                                                     const QDateTime &now)
+BandActivityHistory::BandActivityHistory(const BandActivityContent &content)
 {
     QHash<QString, QString> titles;
     for (const std::vector<Song> *list : {&content.songs, &content.deletedSongs}) {
         for (const Song &song : *list)
             titles.insert(song.id(), song.title());
     }
-    FeedBuilder builder(roster);
+    m_changes.reserve(content.songs.size() + content.deletedSongs.size() + content.setlists.size() + content.deletedSetlists.size()
+                      + content.notes.size());
+    const auto add = [this](const QDateTime &at, const QString &author, ActivityVerb verb, const QString &subject) {
+        m_changes.push_back({at.toMSecsSinceEpoch(), at, author, verb, subject});
+    };
     for (const Song &song : content.songs)
-        builder.add(song.chartUpdatedAt().value_or(song.updatedAt()), song.updatedBy(), ActivityVerb::SongUpdated, song.title());
+        add(song.chartUpdatedAt().value_or(song.updatedAt()), song.updatedBy(), ActivityVerb::SongUpdated, song.title());
     for (const Song &song : content.deletedSongs)
-        builder.add(song.chartUpdatedAt().value_or(song.updatedAt()), song.updatedBy(), ActivityVerb::SongRemoved, song.title());
+        add(song.chartUpdatedAt().value_or(song.updatedAt()), song.updatedBy(), ActivityVerb::SongRemoved, song.title());
     for (const Setlist &setlist : content.setlists)
-        builder.add(setlist.updatedAt(), setlist.updatedBy(), ActivityVerb::SetlistUpdated, setlist.name());
+        add(setlist.updatedAt(), setlist.updatedBy(), ActivityVerb::SetlistUpdated, setlist.name());
     for (const Setlist &setlist : content.deletedSetlists)
-        builder.add(setlist.updatedAt(), setlist.updatedBy(), ActivityVerb::SetlistRemoved, setlist.name());
+        add(setlist.updatedAt(), setlist.updatedBy(), ActivityVerb::SetlistRemoved, setlist.name());
     for (const Note &note : content.notes) {
         if (note.visibility() == NoteVisibility::Band)
-            builder.add(note.updatedAt(), note.updatedBy(), ActivityVerb::NoteUpdated, titles.value(note.songId(), QStringLiteral("a song")));
+            add(note.updatedAt(), note.updatedBy(), ActivityVerb::NoteUpdated, titles.value(note.songId(), QStringLiteral("a song")));
     }
+    std::stable_sort(m_changes.begin(), m_changes.end(), [](const Change &a, const Change &b) { return a.atMillis > b.atMillis; });
+}
+
+std::vector<BandActivityEvent> BandActivityHistory::feed(const std::vector<BandMemberInfo> &roster, const QDateTime &now) const
+{
+    const RosterNames names(roster);
+    std::vector<const BandMemberInfo *> joins;
     for (const BandMemberInfo &member : roster) {
         if (member.joinedAt())
-            builder.addJoin(member);
+            joins.push_back(&member);
     }
-    return builder.feed(now);
+    std::stable_sort(joins.begin(), joins.end(), [](const BandMemberInfo *a, const BandMemberInfo *b) { return *a->joinedAt() > *b->joinedAt(); });
+
+    // The changes and the joins merged newest first, a join after changes of the same time, until
+    // the window's start.
+    const qint64 since = now.toSecsSinceEpoch() - kFeedWindowSeconds;
+    const QString noSubject;
+    std::size_t change = 0;
+    std::size_t join = 0;
+    const auto next = [&]() -> std::optional<NamedEvent> {
+        const bool changeLeft = change < m_changes.size();
+        const bool joinLeft = join < joins.size();
+        std::optional<NamedEvent> event;
+        if (changeLeft && (!joinLeft || m_changes[change].atMillis >= joins[join]->joinedAt()->toMSecsSinceEpoch())) {
+            const Change &c = m_changes[change++];
+            event = names.name(c.atMillis, c.at, c.author, c.verb, c.subject);
+        } else if (joinLeft) {
+            const BandMemberInfo &member = *joins[join++];
+            event = NamedEvent{member.joinedAt()->toMSecsSinceEpoch(), &*member.joinedAt(), member.uid(), member.displayName(),
+                               ActorClass::Resolved, ActivityVerb::MemberJoined, &noSubject};
+        }
+        if (event && event->at->toSecsSinceEpoch() <= since)
+            event.reset();
+        return event;
+    };
+
+    std::vector<BandActivityEvent> lines;
+    std::optional<NamedEvent> first = next();
+    while (first && lines.size() < kFeedLimit) {
+        // The run that starts at first: like events of one author, each within an hour of the one
+        // before; joins never run together, each is its own member's.
+        std::vector<NamedEvent> run{*first};
+        std::optional<NamedEvent> after = next();
+        while (after && first->verb != ActivityVerb::MemberJoined && after->uid == first->uid && after->verb == first->verb
+               && run.back().at->secsTo(*after->at) >= -kRunGapSeconds) {
+            run.push_back(*after);
+            after = next();
+        }
+        if (run.size() >= kRunMinimum) {
+            lines.push_back({*first->at, runText(first->verb, first->actor, first->name, qsizetype(run.size()))});
+        } else {
+            for (std::size_t i = 0; i < run.size() && lines.size() < kFeedLimit; ++i)
+                lines.push_back({*run[i].at, singleText(run[i].verb, run[i].actor, run[i].name, *run[i].subject)});
+        }
+        first = after;
+    }
+    return lines;
+}
+
+std::vector<BandActivityEvent> buildBandActivityFeed(const BandActivityContent &content, const std::vector<BandMemberInfo> &roster,
+                                                     const QDateTime &now)
+{
+    return BandActivityHistory(content).feed(roster, now);
 }

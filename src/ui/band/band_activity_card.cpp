@@ -30,14 +30,14 @@ QLabel *activityLabel(const QString &text, bool muted, QWidget *parent)
 BandActivityCard::BandActivityCard(Repositories &repositories, Clock &clock, QString bandId, std::vector<BandMemberInfo> roster,
                                    QWidget *parent)
     : CardBody(parent), m_clock(clock), m_roster(std::move(roster)), m_watch(watchBandActivityContent(repositories, std::move(bandId))),
-      m_lines(new QVBoxLayout(this))
+      m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("bandActivity"));
-    m_lines->setContentsMargins(0, 0, 0, 0);
-    m_lines->setSpacing(6);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(6);
     m_subscription = m_watch->subscribe([this](const BandActivityContent &content) {
-        m_content = std::make_unique<BandActivityContent>(content);
-        show();
+        m_history = std::make_unique<BandActivityHistory>(content);
+        showLines();
     });
 }
 
@@ -48,35 +48,47 @@ void BandActivityCard::setRoster(std::vector<BandMemberInfo> roster)
     if (roster == m_roster)
         return;
     m_roster = std::move(roster);
-    show();
+    showLines();
 }
 
-void BandActivityCard::show()
+BandActivityCard::Line BandActivityCard::addLine()
 {
-    if (!m_content)
+    auto *line = new QWidget(this);
+    line->setObjectName(QStringLiteral("activityLine"));
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto *text = activityLabel(QString(), false, line);
+    text->setWordWrap(true);
+    row->addWidget(text, 1, Qt::AlignTop);
+    auto *time = activityLabel(QString(), true, line);
+    row->addWidget(time, 0, Qt::AlignTop);
+    m_column->addWidget(line);
+    return {line, text, time};
+}
+
+void BandActivityCard::showLines()
+{
+    if (!m_history)
         return; // nothing before the first emission
-    while (QLayoutItem *item = m_lines->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_clock.nowUtcMillis(), Qt::UTC);
-    const std::vector<BandActivityEvent> events = buildBandActivityFeed(*m_content, m_roster, now);
-    if (events.empty()) {
-        auto *none = activityLabel(QStringLiteral("Nothing yet"), true, this);
-        none->setObjectName(QStringLiteral("activityNothingYet"));
-        m_lines->addWidget(none);
-        return;
+    const std::vector<BandActivityEvent> events = m_history->feed(m_roster, now);
+    if (events.empty() && m_nothingYet == nullptr) {
+        m_nothingYet = activityLabel(QStringLiteral("Nothing yet"), true, this);
+        m_nothingYet->setObjectName(QStringLiteral("activityNothingYet"));
+        m_column->insertWidget(0, m_nothingYet);
+    } else if (!events.empty()) {
+        delete m_nothingYet;
+        m_nothingYet = nullptr;
     }
-    for (const BandActivityEvent &event : events) {
-        auto *line = new QWidget(this);
-        line->setObjectName(QStringLiteral("activityLine"));
-        auto *row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
-        auto *text = activityLabel(event.text, false, line);
-        text->setWordWrap(true);
-        row->addWidget(text, 1, Qt::AlignTop);
-        row->addWidget(activityLabel(activityTimeLabel(event.at, now), true, line), 0, Qt::AlignTop);
-        m_lines->addWidget(line);
+    while (m_lines.size() > events.size()) {
+        delete m_lines.back().row;
+        m_lines.pop_back();
+    }
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (i == m_lines.size())
+            m_lines.push_back(addLine());
+        m_lines[i].text->setText(events[i].text);
+        m_lines[i].time->setText(activityTimeLabel(events[i].at, now));
     }
 }

@@ -9,12 +9,15 @@
 #include <vector>
 
 class BandActivityContentWatch;
+class BandActivityHistory;
 class Clock;
+class QLabel;
 class QVBoxLayout;
 class Repositories;
-struct BandActivityContent;
 
 // The "Activity" card of a cloud band: what changed lately, newest first, each line with its time.
+// The band's rows are read into a history when they change; a new roster only names the lines
+// again, and the lines' labels are set in place.
 class BandActivityCard final : public CardBody {
     Q_OBJECT
 public:
@@ -24,12 +27,21 @@ public:
     void setRoster(std::vector<BandMemberInfo> roster);
 
 private:
-    void show();
+    struct Line {
+        QWidget *row;
+        QLabel *text;
+        QLabel *time;
+    };
+
+    void showLines();
+    Line addLine();
 
     Clock &m_clock;
     std::vector<BandMemberInfo> m_roster;
-    std::unique_ptr<BandActivityContent> m_content;
+    std::unique_ptr<BandActivityHistory> m_history;
     std::unique_ptr<BandActivityContentWatch> m_watch;
     Subscription m_subscription;
-    QVBoxLayout *m_lines;
+    QVBoxLayout *m_column;
+    QLabel *m_nothingYet = nullptr;
+    std::vector<Line> m_lines;
 };

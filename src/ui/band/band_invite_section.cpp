@@ -84,7 +84,7 @@ BandInviteSection::BandInviteSection(Repositories &repositories, Clock &clock, A
     m_column->addWidget(invite);
     showMembers();
     if (m_args.memberStore != nullptr) {
-        m_members = m_args.memberStore->watchMembers(m_args.band.id())
+        m_rosterWatch = m_args.memberStore->watchMembers(m_args.band.id())
                         .listen({[this](const std::vector<BandMemberInfo> &roster) { rosterArrived(roster); },
                                  [this](std::exception_ptr) { rosterArrived(std::nullopt); }, {}});
     }
@@ -241,9 +241,14 @@ void BandInviteSection::showMembers()
     list.onRemoveMember = m_args.onRemoveMember;
     const int count = m_roster ? static_cast<int>(m_roster->size()) : 0;
     const QString title = count > 0 ? QStringLiteral("Members (%1)").arg(count) : QStringLiteral("Members");
-    delete m_membersCard;
-    m_membersCard = new SectionCard(title, new BandMemberList(m_clock, std::move(list)), this);
-    m_column->insertWidget(1, m_membersCard);
+    if (m_membersCard == nullptr) {
+        m_members = new BandMemberList(m_clock, std::move(list));
+        m_membersCard = new SectionCard(title, m_members, this);
+        m_column->insertWidget(1, m_membersCard);
+    } else {
+        m_membersCard->setTitle(title);
+        m_members->setArgs(std::move(list));
+    }
 
     if (count > 1) {
         if (m_activity == nullptr) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class BandActivityCard;
+class BandMemberList;
 class Clock;
 class QAbstractButton;
 class QVBoxLayout;
@@ -72,7 +73,7 @@ private:
     std::optional<QDateTime> m_latestChange;
     bool m_latestChangeRead = false;
     bool m_latestChangeKnown = false;
-    StreamSubscription m_members;
+    StreamSubscription m_rosterWatch;
     QVBoxLayout *m_column;
     QWidget *m_inviteCard = nullptr;
     QWidget *m_codeCluster = nullptr;
@@ -82,6 +83,7 @@ private:
     QAbstractButton *m_share = nullptr;
     QAbstractButton *m_rotate = nullptr;
     SectionCard *m_membersCard = nullptr;
+    BandMemberList *m_members = nullptr;
     SectionCard *m_activityCard = nullptr;
     BandActivityCard *m_activity = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "band/core/band_member_info.h"
+#include "ui/band/model/band_member_rows.h"
 
 #include "ui/band/card_body.h"
 
@@ -11,6 +12,7 @@
 
 class Clock;
 class KeyboardListNavigator;
+class QLabel;
 class SyncStatusController;
 
 // The roster of a cloud band in the "Members" card: each member's role, name (told apart when
@@ -33,13 +35,18 @@ public:
 
     BandMemberList(Clock &clock, Args args, QWidget *parent = nullptr);
 
+    // Shows a new roster or new facts; the rows of members still listed are set again in place.
+    void setArgs(Args args);
     KeyboardListNavigator *list() const { return m_list; }
 
 private:
-    QWidget *memberRow(QWidget *parent, int index, bool highlighted);
-    QWidget *freshnessSegment(const BandMemberInfo &member, QWidget *parent);
+    void refresh();
+    bool listed() const { return m_args.roster && !m_args.roster->empty(); }
+    const BandMemberInfo *nonLeader(int index) const;
 
+    Clock &m_clock;
     Args m_args;
-    QDateTime m_now;
+    std::vector<MemberRowView> m_rows;
+    QLabel *m_note = nullptr;
     KeyboardListNavigator *m_list = nullptr;
 };

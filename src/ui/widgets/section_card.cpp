@@ -14,6 +14,11 @@ SectionLabel::SectionLabel(const QString &text, QWidget *parent) : QLabel(toUppe
     setForegroundRole(QPalette::PlaceholderText); // the muted on-surface-variant role
 }
 
+void SectionLabel::setTitle(const QString &text)
+{
+    setText(toUpperText(text));
+}
+
 SectionCard::SectionCard(const QString &title, QWidget *child, QWidget *parent)
     : QFrame(parent), m_title(new SectionLabel(title, this))
 {

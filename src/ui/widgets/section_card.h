@@ -11,6 +11,8 @@ public:
     static constexpr double kLetterSpacingPx = 0.8;
 
     explicit SectionLabel(const QString &text, QWidget *parent = nullptr);
+
+    void setTitle(const QString &text);
 };
 
 // A rounded card in the surface-container-low colour holding its title, as a SectionLabel, above
@@ -22,6 +24,7 @@ public:
     SectionCard(const QString &title, QWidget *child, QWidget *parent = nullptr);
 
     SectionLabel *titleLabel() const { return m_title; }
+    void setTitle(const QString &title) { m_title->setTitle(title); }
 
 private:
     SectionLabel *m_title;

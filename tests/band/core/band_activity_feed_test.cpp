@@ -140,3 +140,19 @@ TEST(BandActivityFeed, FortyEventsGiveThirtyLines)
         setlists.push_back(setlist(QString::number(i), i % 2 == 0 ? "ada" : "bo", minutesAgo(i + 1)));
     EXPECT_EQ(buildBandActivityFeed({.setlists = setlists}, kRoster, kNow).size(), 30u);
 }
+
+TEST(BandActivityFeed, OneHistoryNamesItsAuthorsByEachRosterAndMovesItsWindowWithNow)
+{
+    const BandActivityContent content{.songs = {song("s1", "ada", minutesAgo(10)), song("s2", "bo-old", minutesAgo(20))}};
+    const BandActivityHistory history(content);
+    EXPECT_EQ(texts(history.feed(kRoster, kNow)), QStringList({"Ada updated the chart for Song s1", "Bo updated the chart for Song s2"}));
+
+    // Renamed, Bo's earlier account forgotten, and a join at the same time as an edit: after it.
+    const std::vector<BandMemberInfo> renamed = {member("ada", "Ada L."), member("cy", "Cy", {}, minutesAgo(10))};
+    EXPECT_EQ(texts(history.feed(renamed, kNow)),
+              QStringList({"Ada L. updated the chart for Song s1", "Cy joined the band", "A former member updated the chart for Song s2"}));
+    EXPECT_EQ(history.feed(renamed, kNow), buildBandActivityFeed(content, renamed, kNow));
+
+    const QDateTime monthLater = kNow.addDays(30).addSecs(-15 * 60);
+    EXPECT_EQ(texts(history.feed(kRoster, monthLater)), QStringList{"Ada updated the chart for Song s1"});
+}

@@ -188,6 +188,39 @@ TEST_F(BandScreenTest, AManagerSeesTheInviteMembersAndActivityOfASyncedBand)
     EXPECT_EQ(invite()->findChildren<QWidget *>(QStringLiteral("contributorToggle")).size(), 1) << "not on the leader";
 }
 
+TEST_F(BandScreenTest, ARenamedMemberIsShownInTheRowsAndLinesAlreadyOnScreen)
+{
+    device.signIn(kScreenUid);
+    cloudBand(QStringLiteral("b1"), QStringLiteral("Cloud"), QStringLiteral("R2WT9B"), MembershipRole::Leader, kScreenUid);
+    device.activeBand.set(QStringLiteral("b1"));
+    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = kScreenUid, .displayName = "Me", .role = "leader"}));
+    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = "uid-ana", .displayName = "Ana", .role = "member"}));
+    awaitTask(device.repositories.songs().create({.bandId = "b1", .title = "Slow Burn", .updatedBy = "uid-ana", .chordproBody = "[C]burn"}));
+    open();
+    const auto invite = [this] { return screen->detailPane()->inviteSection(); };
+    const auto labelsOf = [&](const QString &name) {
+        QStringList texts;
+        for (QLabel *label : invite()->findChildren<QLabel *>())
+            if (label->parentWidget()->objectName() == name && label->isVisible())
+                texts << label->text();
+        return texts;
+    };
+    ASSERT_TRUE(settleUntil([&] { return invite() != nullptr && labelsOf("activityLine").contains("Ana updated the chart for Slow Burn"); }));
+    const QList<QWidget *> rows = invite()->findChildren<QWidget *>(QStringLiteral("memberRow"));
+    const QList<QWidget *> lines = invite()->findChildren<QWidget *>(QStringLiteral("activityLine"));
+
+    remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = "uid-ana", .displayName = "Me", .role = "contributor"}));
+    ASSERT_TRUE(settleUntil([&] { return labelsOf("activityLine").contains("Me updated the chart for Slow Burn"); }));
+    EXPECT_EQ(invite()->findChildren<QWidget *>(QStringLiteral("memberRow")), rows) << "the rows are set again, not built again";
+    EXPECT_EQ(invite()->findChildren<QWidget *>(QStringLiteral("activityLine")), lines);
+    QStringList told;
+    for (QLabel *label : invite()->findChildren<QLabel *>(QStringLiteral("memberDisambiguator")))
+        if (label->isVisible())
+            told << label->text();
+    EXPECT_EQ(told.size(), 2) << "the names now repeat";
+    EXPECT_EQ(invite()->findChildren<QWidget *>(QStringLiteral("contributorToggle")).size(), 1);
+}
+
 TEST_F(BandScreenTest, AMemberDeviceHasNoRotateToggleOrRemove)
 {
     device.signIn(kScreenUid);
