@@ -165,7 +165,6 @@ bool paintWhenShown(benchmark::State &state, BandScreenBench &bench, const std::
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         if (started.elapsed() > 10'000) {
             state.SkipWithError("the screen never showed the change");
-            for (QLabel *label : bench.root.findChildren<QLabel *>()) if (label->text().startsWith("Take") || label->text().startsWith("Member")) fprintf(stderr, "TMP %s %d\n", qPrintable(label->text()), label->isVisible());
             return false;
         }
     }
