@@ -24,9 +24,10 @@ void PendingUndo::fire()
     const Token token = m_token;
     const auto undo = m_undo;
     MessageBarHost *messenger = m_messenger;
-    if (undo)
-        undo();
+    // The bar goes first: an undo that fails at once shows its own message, which must stay.
     if (messenger)
         messenger->hideCurrent();
     disarm(token);
+    if (undo)
+        undo();
 }

@@ -14,7 +14,7 @@ public:
     Token arm(std::function<void()> undo, MessageBarHost *messenger);
     // Clears the undo when the token is the armed one.
     void disarm(Token token);
-    // Runs the armed undo, hides its message bar and disarms; nothing when none is armed.
+    // Hides the armed undo's message bar, disarms and runs it; nothing when none is armed.
     void fire();
     bool isArmed() const { return m_token != 0; }
 

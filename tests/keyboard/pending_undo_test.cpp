@@ -6,10 +6,15 @@ namespace {
 
 class RecordingBar final : public MessageBarHost {
 public:
-    void showMessage(const QString &) override {}
-    void showWithAction(const QString &, MessageBarAction, std::function<void()>) override {}
-    void hideCurrent() override { ++hides; }
+    void showMessage(const QString &message) override { current = message; }
+    void showWithAction(const QString &message, MessageBarAction, std::function<void()>) override { current = message; }
+    void hideCurrent() override
+    {
+        ++hides;
+        current.clear();
+    }
     int hides = 0;
+    QString current;
 };
 
 TEST(PendingUndo, firesTheArmedUndoOnceAndHidesItsMessage)
@@ -24,6 +29,17 @@ TEST(PendingUndo, firesTheArmedUndoOnceAndHidesItsMessage)
     undo.fire();
     EXPECT_EQ(restored, 1);
     EXPECT_EQ(bar.hides, 1);
+    EXPECT_FALSE(undo.isArmed());
+}
+
+TEST(PendingUndo, aMessageTheUndoShowsAtOnceStays)
+{
+    PendingUndo undo;
+    RecordingBar bar;
+    bar.showWithAction(QStringLiteral("Deleted \"Gig\""), MessageBarAction{}, {});
+    undo.arm([&] { bar.showMessage(QStringLiteral("Couldn't restore \"Gig\".")); }, &bar);
+    undo.fire();
+    EXPECT_EQ(bar.current, QStringLiteral("Couldn't restore \"Gig\"."));
     EXPECT_FALSE(undo.isArmed());
 }
 

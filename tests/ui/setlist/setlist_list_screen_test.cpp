@@ -1,5 +1,6 @@
 #include "ui/setlist/setlist_list_screen.h"
 
+#include "common/log.h"
 #include "support/qt_printers.h"
 #include "support/widget_grab.h"
 #include "ui/art/generated_art.h"
@@ -179,6 +180,62 @@ TEST_F(SetlistListScreenTest, DeleteAsksThenOffersUndo)
     press(Qt::Key_Z, Qt::ControlModifier);
     settleLibrary();
     EXPECT_EQ(listed(screen), QStringList({"Gig"}));
+}
+
+TEST_F(SetlistListScreenTest, AFailedWriteNamesTheSetlistAndChangesNothing)
+{
+    addSetlist(QStringLiteral("Gig"), {});
+    SetlistListScreen *screen = openTab();
+    list(screen)->select(0);
+    QStringList logged;
+    ScopedLogSink sink([&logged](LogChannel, const QString &line) { logged << line; });
+    const auto refuseWrites = [this](const char *name, const char *event) {
+        const QString sql = QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON setlists BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                                .arg(QLatin1String(name), QLatin1String(event));
+        awaitTask(database->run([sql](DbSession &session) { session.write({QStringLiteral("setlists")}, sql); }));
+    };
+    const auto invoke = [&](const char *id) {
+        for (const Command &command : screen->commands())
+            if (command.id == QLatin1String(id))
+                command.maybeInvoke(screen);
+        settleLibrary();
+    };
+
+    // The delete succeeds; its undo is refused.
+    press(Qt::Key_Delete);
+    confirmDialog();
+    refuseWrites("refuse_updates", "UPDATE");
+    press(Qt::Key_Z, Qt::ControlModifier);
+    settleLibrary();
+    EXPECT_EQ(root.messages().currentText(), QStringLiteral("Couldn't restore \"Gig\"."));
+    EXPECT_TRUE(listed(screen).isEmpty());
+
+    addSetlist(QStringLiteral("Friday"), {});
+    list(screen)->select(0);
+    refuseWrites("refuse_inserts", "INSERT");
+    struct Case {
+        const char *command;
+        const char *answer; // typed into the name prompt; none: a confirmation
+        const char *message;
+    };
+    const Case cases[] = {
+        {"setlist.new", "Saturday", "Couldn't create \"Saturday\"."},
+        {"setlist.duplicate", "Friday again", "Couldn't duplicate \"Friday again\"."},
+        {"setlist.rename", "Sunday", "Couldn't rename \"Friday\"."},
+        {"setlist.deleteHighlighted", nullptr, "Couldn't delete \"Friday\"."},
+    };
+    for (const Case &c : cases) {
+        logged.clear();
+        invoke(c.command);
+        if (c.answer)
+            answerPrompt(QString::fromUtf8(c.answer));
+        else
+            confirmDialog();
+        EXPECT_EQ(root.messages().currentText(), QString::fromUtf8(c.message)) << c.command;
+        EXPECT_EQ(logged.size(), 1) << c.command;
+        EXPECT_EQ(listed(screen), QStringList({"Friday"})) << c.command;
+        EXPECT_EQ(topRoute(), screen) << "no detail opens after a failed " << c.command;
+    }
 }
 
 TEST_F(SetlistListScreenTest, WithoutTheRightNothingChanges)
