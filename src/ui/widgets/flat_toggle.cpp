@@ -77,6 +77,8 @@ void FlatToggle::paintEvent(QPaintEvent *)
             fill.addRoundedRect(segment, kToggleSegmentRadius, kToggleSegmentRadius);
             const QRectF square = right ? segment.adjusted(0, 0, -segment.width() / 2, 0) : segment.adjusted(segment.width() / 2, 0, 0, 0);
             fill.addRect(square);
+            // The two shapes overlap on the inner half; under the default odd-even rule that half stays empty.
+            fill.setFillRule(Qt::WindingFill);
             painter.fillPath(fill.simplified(), colours.color(QPalette::Highlight));
         }
         painter.setFont(labelFont(selected));

@@ -24,7 +24,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -52,6 +54,21 @@ TEST(FlatToggle, SpaceFlipsWithFocusAndEnterPassesOn)
     ShortcutTooltip *tip = toggle.findChild<ShortcutTooltip *>();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->keysLabel(), "M");
+}
+
+TEST(FlatToggle, TheSelectedSegmentIsFilledUpToTheDivider)
+{
+    for (const bool right : {false, true}) {
+        FlatToggle toggle({QStringLiteral("Major"), QStringLiteral("Minor"), right, {}, QString(), QString()});
+        toggle.resize(toggle.sizeHint());
+        const QImage image = toggle.grab().toImage();
+        const QColor fill = toggle.palette().color(QPalette::Highlight);
+        const int divider = toggle.segmentRect(false).right() + 1;
+        // Beside the divider, above the label: the inner half of the selected segment.
+        const int ratio = static_cast<int>(image.devicePixelRatio());
+        const QPoint inner(right ? divider + 3 : divider - 3, 3);
+        EXPECT_EQ(image.pixelColor(inner * ratio), fill) << (right ? "right" : "left");
+    }
 }
 
 TEST(TabSwitcher, ACompactSwitcherLabelsOnlyTheSelectedSegment)
