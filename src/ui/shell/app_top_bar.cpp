@@ -6,18 +6,38 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 
 namespace {
 
 constexpr int kDefaultTitleSpacingPx = 16;
 constexpr int kTrailingMarginPx = 8;
 
+// The title gives way to the bar's buttons on a narrow window: it shrinks and ends in an ellipsis
+// instead of pushing the buttons over each other. Its text stays whole for whoever reads it.
+class TopBarTitleLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+};
+
 } // namespace
 
 AppTopBar::AppTopBar(const QString &title, QWidget *parent) : AppTopBar(title, Options{}, parent) {}
 
 AppTopBar::AppTopBar(const QString &title, Options options, QWidget *parent)
-    : QWidget(parent), m_dragArea(new WindowDragArea(this)), m_leadingArea(new QWidget(m_dragArea)), m_title(new QLabel(title, m_dragArea))
+    : QWidget(parent), m_dragArea(new WindowDragArea(this)), m_leadingArea(new QWidget(m_dragArea)), m_title(new TopBarTitleLabel(title, m_dragArea))
 {
     setObjectName(QStringLiteral("appTopBar"));
     setAttribute(Qt::WA_StyledBackground);

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +55,30 @@ TEST(AppTopBar, KeepsTheWindowButtonsFreeAndPutsTheLeadingControlAfterThem)
     EXPECT_FALSE(window.isMaximized());
     doubleClickAt(window, bar, QPoint(160, 20));
     EXPECT_TRUE(window.isMaximized()) << "the title is part of the drag area";
+}
+
+TEST(AppTopBar, ALongTitleGivesWayToTheButtonsOnANarrowWindow)
+{
+    QWidget window;
+    auto *bar = new AppTopBar(QStringLiteral("A setlist named at length for the summer festival"), AppTopBar::Options{}, &window);
+    std::vector<QPushButton *> buttons;
+    for (int i = 0; i < 4; ++i) {
+        buttons.push_back(new QPushButton(QStringLiteral("B"), bar));
+        buttons.back()->setFixedSize(44, 44);
+        bar->trailing()->addWidget(buttons.back());
+    }
+    auto *title = bar->findChild<QLabel *>(QStringLiteral("appTopBarTitle"));
+    window.resize(420, 100);
+    bar->setGeometry(0, 0, 420, AppTopBar::kHeightPx);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto inBar = [bar](const QWidget *widget) { return QRect(widget->mapTo(bar, QPoint()), widget->size()); };
+    EXPECT_LE(inBar(title).right(), inBar(buttons.front()).left()) << "the title ends before the buttons";
+    for (std::size_t i = 1; i < buttons.size(); ++i)
+        EXPECT_FALSE(inBar(buttons[i - 1]).intersects(inBar(buttons[i]))) << "buttons " << i - 1 << " and " << i;
+    EXPECT_LE(inBar(buttons.back()).right(), bar->width() - 1);
+    EXPECT_EQ(title->text(), QStringLiteral("A setlist named at length for the summer festival")) << "the text stays whole";
 }
 
 TEST(AppTopBar, ShowsTheBackButtonWhileItsRouteCanBeLeft)
