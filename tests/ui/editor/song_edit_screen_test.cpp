@@ -33,6 +33,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -195,6 +196,11 @@ TEST_F(SongEditScreenTest, LeavingAsksOnlyAboutRealChanges)
     }();
     EXPECT_TRUE(texts.contains(QStringLiteral("Discard changes?")));
     EXPECT_TRUE(texts.contains(QStringLiteral("This song has unsaved changes that will be lost.")));
+    QStringList buttons;
+    for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+        buttons << button->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Cancel"))) << buttons.join(u'|').toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Discard"))) << buttons.join(u'|').toStdString();
     press(Qt::Key_Escape);
     EXPECT_TRUE(pageOpen());
     press(Qt::Key_Escape);

@@ -219,9 +219,9 @@ protected:
         file.write(bytes);
     }
 
-    StartedTask<void> run()
+    StartedTask<void> run(const QString &picked = QString())
     {
-        directories.choice = folder.path();
+        directories.choice = picked.isEmpty() ? folder.path() : picked;
         return StartedTask(showBatchImportDialog(BatchImportDialogServices{host(), root.messages(), directories, folderImport}, firstPage,
                                                QStringLiteral("band-1"), QStringLiteral("The Band"), kLocalUser));
     }
@@ -235,8 +235,22 @@ TEST_F(BatchImportFlowTest, AFolderOfPicturesHasNoChartsToImport)
     EXPECT_TRUE(root.findChild<QLabel *>(QStringLiteral("noChartsMessage"))
                     ->text()
                     .contains(QStringLiteral("Supported: .cho, .chopro, .chordpro, .crd, .pro, .onsong, .txt, .pdf.")));
+    const QList<QLabel *> labels = root.findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel *label) { return label->text() == u"No chart files found"; }));
     press(Qt::Key_Escape);
     ASSERT_TRUE(processEventsUntil([&] { return flow.done(); }));
+}
+
+TEST_F(BatchImportFlowTest, AFailingScanSaysImportFailedWithTheError)
+{
+    auto flow = run(folder.filePath(QStringLiteral("gone")));
+    ASSERT_TRUE(processEventsUntil([&] {
+        clock.advance(50ms);
+        return flow.done();
+    }));
+    const QString message = root.messages().currentText();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Import failed: Couldn't list the folder "))) << message.toStdString();
+    EXPECT_EQ(review(), nullptr);
 }
 
 TEST_F(BatchImportFlowTest, ImportedSongsAreCountedInTheClosingMessage)

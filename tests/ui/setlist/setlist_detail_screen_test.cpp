@@ -1,7 +1,10 @@
 #include "ui/setlist/setlist_detail_screen.h"
 
+#include "export/export_filename.h"
+#include "print/pdf_reading.h"
 #include "print/preview/print_preview_screen.h"
 #include "support/qt_printers.h"
+#include "support/wait_until.h"
 #include "support/widget_grab.h"
 #include "ui/library/tiles/art_list_row.h"
 #include "ui/lists/keyboard_list_navigator.h"
@@ -26,9 +29,9 @@ protected:
         b = addSong(QStringLiteral("Bravo"));
         c = addSong(QStringLiteral("Charlie"), QStringLiteral("D"));
     }
-    SetlistDetailScreen *open(std::vector<SetlistEntry> entries)
+    SetlistDetailScreen *open(std::vector<SetlistEntry> entries, const QString &name = QStringLiteral("Friday"))
     {
-        setlist = addSetlist(QStringLiteral("Friday"), std::move(entries));
+        setlist = addSetlist(name, std::move(entries));
         auto *screen = new SetlistDetailScreen(services(), setlist);
         pushPage(screen);
         settleLibrary();
@@ -177,6 +180,25 @@ TEST_F(SetlistDetailScreenTest, WithoutTheRightOnlyPlayingAndPrintingWork)
     settleLibrary();
     auto *preview = qobject_cast<PrintPreviewScreen *>(topRoute());
     ASSERT_NE(preview, nullptr) << "Ctrl+P opens the print preview";
+}
+
+TEST_F(SetlistDetailScreenTest, CtrlPPrintsTheSetsEntriesAndSongsUnderItsSanitisedName)
+{
+    const QString name = QStringLiteral("Gig: 12/05?");
+    open({song(a, 0), SetlistEntry::breakEntry(QStringLiteral("Encore"), 1), song(c, 2)}, name);
+    press(Qt::Key_P, Qt::ControlModifier);
+    settleLibrary();
+    auto *preview = qobject_cast<PrintPreviewScreen *>(topRoute());
+    ASSERT_NE(preview, nullptr);
+    preview->print();
+    ASSERT_TRUE(processEventsUntil([this] { return !printService.printRequests.empty(); }));
+    EXPECT_EQ(printService.printRequests[0].jobName, sanitizeFilename(name));
+    EXPECT_NE(printService.printRequests[0].jobName, name);
+    const ReadPdf sheet = readPdf(printService.printRequests[0].pdf);
+    ASSERT_FALSE(sheet.pages.empty());
+    const QString text = sheet.pages[0].text();
+    for (const QString &expected : {name, a.title(), QStringLiteral("Encore"), c.title()})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
 }
 
 TEST_F(SetlistDetailScreenTest, AnEntryAddedByAnotherMemberAppears)
