@@ -418,4 +418,30 @@ TEST_F(SongEditScreenTest, TheSpotifyDialogTakesATrackFromTheClipboardAndShowsIt
     QGuiApplication::clipboard()->clear();
 }
 
+TEST_F(SongEditScreenTest, ThePreviewRowSaysWhatTheLookupKnows)
+{
+    LinkPreviewRow row(clock, SongArtworkServices{images, generated});
+    row.resize(380, 48);
+    row.show();
+    const auto lookingUp = [&row] { return row.findChild<QLabel *>(QStringLiteral("lookingUp"))->isVisible(); };
+    EXPECT_TRUE(lookingUp()) << "no preview yet";
+
+    struct Case {
+        std::optional<QString> title;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {std::nullopt, "Looking up title..."},
+        {QString(), "Title unavailable"},
+        {QStringLiteral("Wagon Wheel"), "Wagon Wheel"},
+    };
+    for (const Case &c : cases) {
+        row.setPreview(LinkPreviewData{c.title, std::nullopt, std::nullopt});
+        EXPECT_FALSE(lookingUp()) << c.shown;
+        EXPECT_EQ(row.titleText(), QString::fromUtf8(c.shown));
+    }
+    row.setPreview(std::nullopt);
+    EXPECT_TRUE(lookingUp());
+}
+
 } // namespace
