@@ -43,16 +43,22 @@ QString tenThousandCharChart()
     return chart.left(kChartChars);
 }
 
-void BM_HighlightChartInFull(benchmark::State &state)
+// Formats that differ from the plain text, as the page's do: empty ones would change no layout.
+ChartHighlightFormats highlightFormats()
 {
-    QTextDocument document;
-    document.documentLayout();
     ChartHighlightFormats formats;
     formats.section.setFontWeight(QFont::Bold);
     formats.chord.setFontWeight(QFont::Bold);
     formats.comment.setForeground(Qt::darkGreen);
     formats.otherDirective.setForeground(Qt::gray);
-    ChordProEditingController controller(formats, &document);
+    return formats;
+}
+
+void BM_HighlightChartInFull(benchmark::State &state)
+{
+    QTextDocument document;
+    document.documentLayout();
+    ChordProEditingController controller(highlightFormats(), &document);
     document.setPlainText(tenThousandCharChart());
     for (auto _ : state)
         controller.rehighlight();
@@ -87,7 +93,7 @@ void BM_KeystrokeInChart(benchmark::State &state)
     window.resize(1100, 760);
     auto *field = new ChartField(&window);
     field->resize(1000, 700);
-    new ChordProEditingController(ChartHighlightFormats{}, field->document());
+    new ChordProEditingController(highlightFormats(), field->document());
     const QString chart = tenThousandCharChart();
     field->setInitialText(chart);
     window.show();
