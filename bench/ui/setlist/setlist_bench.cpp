@@ -169,7 +169,10 @@ void BM_DetailCtrlDownOf200Entries(benchmark::State &state)
         processPendingEvents();
         root.repaint();
     }
+    // The page goes before the keyboard it registered with; the save it starts as it closes ends.
     root.pages().remove(screen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    awaitTask(database->run([](DbSession &) {}));
     processPendingEvents();
 }
 BENCHMARK(BM_DetailCtrlDownOf200Entries)->Unit(benchmark::kMillisecond);
