@@ -69,6 +69,8 @@ ChartTextStyles ChartTextStyles::forLyricSize(double lyricSize, const QStringLis
     styles.commentItalic = ChartTextStyle(comment);
     QFont tab = chartFont(tabFontFamilies(), size);
     tab.setStyleHint(QFont::Monospace);
+    // No ligatures: JetBrains Mono would join "|-", "-|" and "==" into junction glyphs, and a staff shows each character.
+    tab.setStyleStrategy(QFont::PreferNoShaping);
     styles.tab = ChartTextStyle(tab);
     styles.tabCaption = ChartTextStyle(tabCaptionStyle(QColor(), size).font);
     return styles;

@@ -5,6 +5,9 @@
 #include "ui/chart/model/chord_pro_style.h"
 
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +101,20 @@ TEST(ChartTextStyles, SizesEveryStyleFromTheLyricSizeInPixels)
     EXPECT_EQ(styles.lyric.font.families().front(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(styles.tab.font.families().front(), QStringLiteral("JetBrains Mono")) << "never the chart font";
     EXPECT_EQ(QFontInfo(styles.tab.font).pixelSize(), 20);
+}
+
+TEST(ChartTextStyles, TablatureDrawsEveryCharacterAsItsOwnGlyph)
+{
+    const ChartTextStyles styles = ChartTextStyles::forLyricSize(20);
+    const QString staff = QStringLiteral("G|-2-|==|-0--|");
+    QTextLayout layout(staff, styles.tab.font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> shaped;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        shaped += run.glyphIndexes();
+    EXPECT_EQ(shaped, QRawFont::fromFont(styles.tab.font).glyphIndexesForString(staff)) << "no ligatures join bars and dashes";
 }
 
 } // namespace
