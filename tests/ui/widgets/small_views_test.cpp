@@ -6,6 +6,8 @@
 #include "ui/desktop/external_links.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/page_stack.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_style.h"
 #include "ui/widgets/brand_wordmark.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/error_details_expander.h"
@@ -218,6 +220,9 @@ TEST(SmallViews, AllTogetherForALook)
     RecordingMessageBar messages;
     ExternalLinks links(launcher, messages);
     QWidget sheet;
+    // In the application's colours: Qt's default palette has white badge ink on a white badge.
+    sheet.setPalette(themePalette(buildAppTheme(AppThemeChoice::backstage)));
+    sheet.setAutoFillBackground(true);
     sheet.resize(520, 420);
     auto *column = new QVBoxLayout(&sheet);
     auto *icons = new QHBoxLayout();
