@@ -24,7 +24,9 @@ if(STAGEQUIRE_BUILD_FUZZERS)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "STAGEQUIRE_BUILD_FUZZERS needs Clang (libFuzzer); configure with CXX=clang++")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Without the function-type check: Clang 14 cannot emit it for a coroutine's split parts and
+  # stops with "Cannot represent a difference across sections".
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
