@@ -15,11 +15,19 @@ foreach(file ${files})
     continue()
   endif()
   set(layer ${folder_layer_${folder}})
-  file(STRINGS ${SOURCE_ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  # Both forms: the include root src/ finds <ui/...> as well as "ui/...".
+  file(STRINGS ${SOURCE_ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
   foreach(line ${lines})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*$" "\\1" header "${line}")
     get_filename_component(header_folder ${header} DIRECTORY)
-    # A bare name is in the same folder; a folder outside the map is not ours (generated or Qt's).
+    # A Qt module's header by its module folder: the module must be linked (screen models have no QtWidgets).
+    if(header_folder MATCHES "^Qt[A-Za-z]+$")
+      if(NOT header_folder IN_LIST "layer_qt_${layer}")
+        string(APPEND faults "\n  src/${file} (${layer}) includes <${header}> of ${header_folder}, which ${layer} does not link")
+      endif()
+      continue()
+    endif()
+    # A bare name is in the same folder; a folder outside the map is not ours (generated or a library's).
     if(header_folder STREQUAL "" OR NOT DEFINED "folder_layer_${header_folder}")
       continue()
     endif()
