@@ -3,6 +3,7 @@
 
 #include "app_entry.h"
 
+#include "art/folder_art_disk_cache.h"
 #include "common/async/fire_and_forget.h"
 #include "common/clock.h"
 #include "common/memory_reuse.h"
@@ -43,8 +44,10 @@ struct PlatformServices : QObject {
     LocalAudioPlayerController localAudio{audio, clock};
     YoutubePlayerController youtube;
     ReferencePlayerSet players{localAudio, nullptr, youtube};
+    // Downloaded artwork kept across runs; its folder is made by the start-up.
+    FolderArtDiskCache artCache{clock};
     // The library pages' artwork services and openers, made once for the run.
-    LibraryScreens library{clock};
+    LibraryScreens library{clock, artCache};
     SetlistScreens setlists;
     // The Rodo Dad's flows' file dialogs and consent writes, made once for the run.
     BandScreens bands;
@@ -84,6 +87,7 @@ extern "C" __attribute__((visibility("default"))) int stagequire_app_start(AppHo
     AppSession::Platform services{platform->clock, platform->dataDirectory, platform->preferences, platform->window, platform->displays};
     services.incomingLinks = host->incomingLinks;
     services.players = &platform->players;
+    services.artCache = &platform->artCache;
     services.keepAwake = &platform->keepAwake;
     services.fullScreen = &platform->fullScreen;
     auto *session = new AppSession(host->window, std::move(services), std::move(screens));

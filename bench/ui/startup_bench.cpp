@@ -1,3 +1,4 @@
+#include "art/folder_art_disk_cache.h"
 #include "auth/auth_startup.h"
 #include "auth/rest_session_store.h"
 #include "common/clock.h"
@@ -9,8 +10,8 @@
 #include "fakes/memory_preference_store.h"
 #include "fakes/unsigned_token.h"
 #include "iteration_times.h"
-#include "timed_application.h"
 #include "support/event_loop.h"
+#include "timed_application.h"
 #include "ui/app_session.h"
 #include "ui/home/app_tab_shell.h"
 #include "ui/library/library_screens.h"
@@ -129,7 +130,8 @@ void startToFirstFrame(benchmark::State &state, StartupEnd end)
         QElapsedTimer elapsed;
         elapsed.start();
         TimedApplication::instance().resetTimes();
-        LibraryScreens library(clock);
+        FolderArtDiskCache artCache(clock);
+        LibraryScreens library(clock, artCache);
         AppScreens pages;
         if (end == StartupEnd::songTiles) {
             pages.tabPage = [&library](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {

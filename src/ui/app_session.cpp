@@ -1,7 +1,10 @@
 #include "ui/app_session.h"
 
+#include "art/folder_art_disk_cache.h"
 #include "band/core/pending_link_holders.h"
 #include "band/core/remote_member_store.h"
+#include "common/after_frame.h"
+#include "common/async/fire_and_forget.h"
 #include "config/build_info.h"
 #include "config/env.h"
 #include "db/app_database.h"
@@ -115,11 +118,13 @@ Task<> AppSession::startUp()
         const BrowserOpener openBrowser = [launcher = m_urlLauncher.get()](const QUrl &url) { return launcher->openUrl(url); };
         StartupInputs inputs{m_platform.dataDirectory, m_platform.preferences, m_platform.clock, m_platform.window,
                              m_platform.displays,          openBrowser,           m_platform.startAuth, m_platform.incomingLinks};
+        inputs.artCache = m_platform.artCache;
         if (m_platform.players != nullptr)
             inputs.exitPlayers.push_back(dockExitPlayer(m_platform.players->youtube));
         Task<StartupProducts> building = buildStageQuire(std::move(inputs));
         m_products = co_await building;
         showRoot();
+        sweepArtCacheAfterFirstFrame();
     } catch (const StartupFailure &failure) {
         showFailure(failure.withDatabasePath(databasePath));
     } catch (...) {
@@ -209,6 +214,13 @@ void AppSession::showPlayers(AppRoot &root)
                                                       GlobalPlayerKeys::Video{p.videoSize.get(), *p.videoHidden},
                                                       [&menu] { return menu.isOpen(); });
     root.layer(RootLayer::pages)->layout()->addWidget(new MiniPlayerBar(players.inKeyOrder(), m_platform.clock));
+}
+
+// Once a run: the trim reads the whole folder, so it waits until the root has been drawn.
+void AppSession::sweepArtCacheAfterFirstFrame()
+{
+    if (FolderArtDiskCache *cache = m_platform.artCache; cache != nullptr && m_root)
+        runAfterFrame(m_root.data(), [cache] { fireAndForget(cache->sweep(), QStringLiteral("art cache sweep")); });
 }
 
 void AppSession::showFailure(const StartupFailure &failure)

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <memory>
 
+class FolderArtDiskCache;
 class IncomingLinks;
 class AppRoot;
 class AssetBundle;
@@ -53,6 +54,9 @@ public:
         IncomingLinks *incomingLinks = nullptr;
         // The reference players of the run; none: no transport, no playback keys, nothing plays.
         ReferencePlayerSet *players = nullptr;
+        // Downloaded artwork of the run, made in the data directory by the start-up and trimmed
+        // after the first frame; none: artwork always comes from the network.
+        FolderArtDiskCache *artCache = nullptr;
         // What the stage keeps awake and shows full screen; none: it does neither.
         DisplayKeepAwake *keepAwake = nullptr;
         WindowFullScreen *fullScreen = nullptr;
@@ -77,6 +81,7 @@ private:
     void showRoot();
     void showFailure(const StartupFailure &failure);
     void showPlayers(AppRoot &root);
+    void sweepArtCacheAfterFirstFrame();
     AppRoot *replaceRoot();
     // The update notices of the pages of this root.
     UpdateNotices &updateNotices(AppRoot &root);

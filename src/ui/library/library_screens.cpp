@@ -1,6 +1,5 @@
 #include "ui/library/library_screens.h"
 
-#include "art/folder_art_disk_cache.h"
 #include "auth/account/auth_service.h"
 #include "common/async/fire_and_forget.h"
 #include "common/errors.h"
@@ -40,12 +39,10 @@ QWidget *withSongArt(const AppScreenContext &app, QWidget *page)
     return scope;
 }
 
-LibraryScreens::LibraryScreens(Clock &clock)
-    : m_disk(std::make_unique<FolderArtDiskCache>(clock)), m_downloads(std::make_unique<ArtworkDownloads>(clock, compiledEnv())),
-      m_images(std::make_unique<ArtworkImages>(*m_disk, *m_downloads)), m_generated(std::make_unique<GeneratedArtPixmaps>()),
-      m_metadata(std::make_unique<NoSpotifyMetadataService>()),
-      m_videoMetadata(std::make_unique<NoYoutubeMetadataService>()),
-      m_dialogPlatform(std::make_unique<QtFileDialogPlatform>())
+LibraryScreens::LibraryScreens(Clock &clock, ArtDiskCache &disk)
+    : m_downloads(std::make_unique<ArtworkDownloads>(clock, compiledEnv())), m_images(std::make_unique<ArtworkImages>(disk, *m_downloads)),
+      m_generated(std::make_unique<GeneratedArtPixmaps>()), m_metadata(std::make_unique<NoSpotifyMetadataService>()),
+      m_videoMetadata(std::make_unique<NoYoutubeMetadataService>()), m_dialogPlatform(std::make_unique<QtFileDialogPlatform>())
 {
 }
 

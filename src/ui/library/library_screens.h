@@ -10,7 +10,7 @@ class ArtworkDownloads;
 class ArtworkImages;
 class FileDialogPlatform;
 class FileDialogs;
-class FolderArtDiskCache;
+class ArtDiskCache;
 class GeneratedArtPixmaps;
 class ReferencePlayers;
 class AppSongOpeners;
@@ -23,10 +23,11 @@ struct SongArtworkServices;
 QWidget *withSongArt(const AppScreenContext &app, QWidget *page);
 
 // The library pages as the application builds them: the Songs tab and "Recently Deleted", over
-// one set of artwork services made for the whole run, the screens they open and the file dialogs.
+// one set of artwork services made for the whole run (on the run's artwork disk cache), the
+// screens they open and the file dialogs.
 class LibraryScreens {
 public:
-    explicit LibraryScreens(Clock &clock);
+    LibraryScreens(Clock &clock, ArtDiskCache &disk);
     ~LibraryScreens();
     LibraryScreens(const LibraryScreens &) = delete;
     LibraryScreens &operator=(const LibraryScreens &) = delete;
@@ -46,7 +47,6 @@ private:
     SpotifyMetadataService &spotifyMetadata(const AppScreenContext &app);
     YoutubeMetadataService &youtubeMetadata(const AppScreenContext &app);
 
-    std::unique_ptr<FolderArtDiskCache> m_disk;
     std::unique_ptr<ArtworkDownloads> m_downloads;
     std::unique_ptr<ArtworkImages> m_images;
     std::unique_ptr<GeneratedArtPixmaps> m_generated;

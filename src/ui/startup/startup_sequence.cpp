@@ -1,6 +1,7 @@
 #include "ui/startup/startup_sequence.h"
 
 #include "analytics/pilot_analytics.h"
+#include "art/folder_art_disk_cache.h"
 #include "auth/account/auth_service.h"
 #include "auth/cloud_launch_guard.h"
 #include "auth/cloud_launch_wiring.h"
@@ -9,26 +10,26 @@
 #include "backup/cloud_backup_service.h"
 #include "backup/device_identity.h"
 #include "backup/remote_backup_store.h"
-#include "config/build_info.h"
+#include "band/core/remote_member_store.h"
 #include "common/async/fire_and_forget.h"
 #include "common/errors.h"
 #include "common/log.h"
+#include "config/build_info.h"
 #include "db/app_database.h"
 #include "db/data_directory.h"
 #include "db/repositories/sqlite_repositories.h"
 #include "db/snapshot/library_snapshot_service.h"
 #include "reference/exit/dock_exit_observer.h"
 #include "repository/local_identity.h"
+#include "settings/band_state.h"
 #include "settings/chart_font_controller.h"
 #include "settings/library_art_size.h"
-#include "settings/band_state.h"
 #include "settings/theme_mode_controller.h"
 #include "settings/video_position_controller.h"
 #include "settings/video_size.h"
-#include "band/core/remote_member_store.h"
 #include "sync/band_sync_engines.h"
-#include "sync/remote_entity_store.h"
 #include "sync/grpc/grpc_cloud_stores.h"
+#include "sync/remote_entity_store.h"
 #include "sync/sync_now_controller.h"
 #include "sync/sync_status_controller.h"
 #include "ui/startup/cloud_guard_lifecycle.h"
@@ -153,7 +154,8 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
     // The preference store opens on first use by its readers.
     co_await startupStep<void>(QStringLiteral("Device settings storage initialization"), []() -> Task<> { co_return; });
 
-    // Joins here: the artwork disk cache.
+    if (inputs.artCache != nullptr)
+        inputs.artCache->initArtDiskCache(products.dataDirectory);
     products.auth = inputs.startAuth ? inputs.startAuth(products.dataDirectory)
                                      : startAuthService(products.dataDirectory, inputs.openBrowser, inputs.clock);
     AuthService &auth = *products.auth.service;
@@ -222,8 +224,8 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
                                                                                std::move(automaticBackup)});
     wireCloudStores(products, inputs.clock);
     products.exitObserver = std::make_unique<DockExitObserver>(exitSteps(products, std::move(inputs.exitPlayers)), inputs.clock);
-    // Joins here: the art cache sweep and the band menu opener. The join-link listener started
-    // with the band manager.
+    // Joins here: the band menu opener. The join-link listener started with the band manager; the
+    // art cache is trimmed once the session has drawn its root.
     co_return products;
 }
 

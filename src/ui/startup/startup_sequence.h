@@ -29,6 +29,7 @@ class DesktopWindow;
 class DeviceIdentity;
 class DesktopWindowPlacementController;
 class DisplayInfo;
+class FolderArtDiskCache;
 class GrpcCloudStores;
 class IncomingLinks;
 class LibraryArtSizeController;
@@ -68,6 +69,9 @@ struct StartupInputs {
     // Where backups and restores put their snapshot files for a while; empty: the user's
     // private scratch folder.
     QString backupScratchRoot = QString();
+    // The artwork disk cache whose folder the start-up makes in the data directory; none: no
+    // artwork is kept on disk.
+    FolderArtDiskCache *artCache = nullptr;
     // The docked players the exit stops; none: nothing docks.
     std::vector<DockExitObserver::Player> exitPlayers = {};
 };

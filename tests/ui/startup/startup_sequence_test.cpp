@@ -1,8 +1,9 @@
+#include "art/folder_art_disk_cache.h"
+#include "auth/account/marketing_consent_store.h"
 #include "auth/auth_startup.h"
 #include "auth/cloud_launch_guard.h"
 #include "auth/rest_auth_service.h"
 #include "backup/cloud_backup_service.h"
-#include "db/snapshot/library_snapshot_service.h"
 #include "common/errors.h"
 #include "common/log.h"
 #include "config/cloud_endpoints.h"
@@ -11,6 +12,7 @@
 #include "db/data_directory.h"
 #include "db/repositories/sqlite_repositories.h"
 #include "db/repositories/sqlite_settings_repository.h"
+#include "db/snapshot/library_snapshot_service.h"
 #include "fakes/fake_desktop_window.h"
 #include "fakes/fake_display_info.h"
 #include "fakes/fake_firestore_server.h"
@@ -18,23 +20,22 @@
 #include "fakes/fake_storage_server.h"
 #include "fakes/memory_preference_store.h"
 #include "fakes/virtual_clock.h"
+#include "reference/exit/dock_exit_observer.h"
+#include "repository/band_repository.h"
+#include "repository/first_value.h"
 #include "repository/local_identity.h"
+#include "repository/song_repository.h"
 #include "settings/band_state.h"
 #include "settings/chart_font_controller.h"
 #include "settings/library_art_size.h"
 #include "settings/theme_mode_controller.h"
 #include "settings/video_position_controller.h"
 #include "settings/video_size.h"
-#include "auth/account/marketing_consent_store.h"
-#include "repository/band_repository.h"
-#include "repository/first_value.h"
-#include "repository/song_repository.h"
-#include "sync/band_sync_engines.h"
-#include "sync/firestore_v1/grpc_status_error.h"
-#include "reference/exit/dock_exit_observer.h"
 #include "support/event_loop.h"
 #include "support/qt_printers.h"
 #include "support/wait_until.h"
+#include "sync/band_sync_engines.h"
+#include "sync/firestore_v1/grpc_status_error.h"
 #include "ui/shell/page_stack.h"
 #include "ui/shell/shell_message_bar.h"
 #include "ui/startup/startup_failure_screen.h"
@@ -184,8 +185,12 @@ TEST(StartupSequence, CreatesTheDeviceControllersFromTheirStoredValues)
     preferences.values.insert(QStringLiteral("theme_mode"), QStringLiteral("ballad"));
     preferences.values.insert(QStringLiteral("video_dock_size"), QStringLiteral("medium"));
     preferences.values.insert(QStringLiteral("library_art_size_step_v4"), 3);
-    const StartupProducts products = awaitTask(buildStageQuire(StartupInputs{data, preferences, clock, window, displays}));
+    FolderArtDiskCache artCache(clock);
+    StartupInputs inputs{data, preferences, clock, window, displays};
+    inputs.artCache = &artCache;
+    const StartupProducts products = awaitTask(buildStageQuire(std::move(inputs)));
     EXPECT_EQ(products.dataDirectory, dir.path());
+    EXPECT_EQ(artCache.folder(), dir.path() + QStringLiteral("/art_cache"));
     EXPECT_EQ(products.theme->value(), AppThemeChoice::ballad);
     EXPECT_EQ(products.videoSize->value(), VideoSizePreset::medium);
     EXPECT_EQ(products.videoPosition->value(), (VideoPosition{1.0, 1.0}));

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +42,8 @@ Task<> loadArtworkInto(ArtworkImages &images, ArtworkImageKey key, ArtworkLoad *
 
 class ArtworkImagesTest : public ::testing::Test {
 protected:
+    ArtworkImagesTest() { disk.initArtDiskCache(data.path()); }
+
     std::optional<QImage> loadNow(const QString &path, int widthPx = 190)
     {
         ArtworkLoad load;
@@ -52,6 +55,7 @@ protected:
 
     FakeHttpServer server;
     VirtualClock clock;
+    QTemporaryDir data;
     FolderArtDiskCache disk{clock};
     ArtworkDownloads downloads{clock, Env::dev};
     ArtworkImages images{disk, downloads};
