@@ -11,12 +11,15 @@
 #include "media_qt/qt_audio_backend.h"
 #include "reference/players/local_audio_player_controller.h"
 #include "reference/players/reference_invoker.h"
+#include "reference/players/spotify_player_controller.h"
+#include "reference/players/unsupported_webview_host.h"
 #include "reference/players/youtube_player_controller.h"
 #include "settings/qsettings_preference_store.h"
 #include "ui/app_session.h"
 #include "ui/art/song_artwork.h"
 #include "ui/band/band_screen_opener.h"
 #include "ui/library/library_screens.h"
+#include "ui/player/player_callbacks.h"
 #include "ui/setlist/setlist_screens.h"
 #include "ui/theme/bundled_fonts.h"
 #include "ui/window/qt_desktop_window.h"
@@ -43,7 +46,10 @@ struct PlatformServices : QObject {
     QtAudioBackend audio;
     LocalAudioPlayerController localAudio{audio, clock};
     YoutubePlayerController youtube;
-    ReferencePlayerSet players{localAudio, nullptr, youtube};
+    // No embedded web view here: a Spotify load fails at its host and the player stays empty.
+    SpotifyPlayerController spotify{clock, [] { return std::make_unique<UnsupportedWebviewHost>(); }};
+    ReferencePlayerSet players{localAudio, &spotify, youtube};
+    EmbeddedPlayers embedded{youtube, spotify};
     // Downloaded artwork kept across runs; its folder is made by the start-up.
     FolderArtDiskCache artCache{clock};
     // The library pages' artwork services and openers, made once for the run.
@@ -87,6 +93,7 @@ extern "C" __attribute__((visibility("default"))) int stagequire_app_start(AppHo
     AppSession::Platform services{platform->clock, platform->dataDirectory, platform->preferences, platform->window, platform->displays};
     services.incomingLinks = host->incomingLinks;
     services.players = &platform->players;
+    services.embeddedPlayers = &platform->embedded;
     services.artCache = &platform->artCache;
     services.keepAwake = &platform->keepAwake;
     services.fullScreen = &platform->fullScreen;

@@ -31,6 +31,8 @@
 #include "ui/home/startup_maintenance.h"
 #include "ui/player/global_player_keys.h"
 #include "ui/player/mini_player_bar.h"
+#include "ui/player/player_callbacks.h"
+#include "ui/player/reference_view_of.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/env_badge.h"
 #include "ui/shell/page_stack.h"
@@ -119,8 +121,11 @@ Task<> AppSession::startUp()
         StartupInputs inputs{m_platform.dataDirectory, m_platform.preferences, m_platform.clock, m_platform.window,
                              m_platform.displays,          openBrowser,           m_platform.startAuth, m_platform.incomingLinks};
         inputs.artCache = m_platform.artCache;
-        if (m_platform.players != nullptr)
+        if (m_platform.players != nullptr) {
             inputs.exitPlayers.push_back(dockExitPlayer(m_platform.players->youtube));
+            if (ReferencePlayerController *spotify = m_platform.players->spotify)
+                inputs.exitPlayers.push_back(dockExitPlayer(*spotify));
+        }
         Task<StartupProducts> building = buildStageQuire(std::move(inputs));
         m_products = co_await building;
         showRoot();
@@ -214,6 +219,9 @@ void AppSession::showPlayers(AppRoot &root)
                                                       GlobalPlayerKeys::Video{p.videoSize.get(), *p.videoHidden},
                                                       [&menu] { return menu.isOpen(); });
     root.layer(RootLayer::pages)->layout()->addWidget(new MiniPlayerBar(players.inKeyOrder(), m_platform.clock));
+    if (m_platform.embeddedPlayers != nullptr)
+        installPlayerCallbacks(*m_platform.embeddedPlayers, *m_referenceInvoker, root.messages(),
+                               referenceViewOf(&root, root.messages(), m_links.get()));
 }
 
 // Once a run: the trim reads the whole folder, so it waits until the root has been drawn.
@@ -235,6 +243,8 @@ AppRoot *AppSession::replaceRoot()
     delete m_root.data();
     m_screenContext.reset();
     m_playerKeys.reset();
+    if (m_platform.embeddedPlayers != nullptr)
+        removePlayerCallbacks(*m_platform.embeddedPlayers);
     m_referenceInvoker.reset();
     m_keyboard.reset();
     m_updateNotices.reset();

@@ -34,6 +34,7 @@ class WindowFullScreen;
 class GlobalPlayerKeys;
 class LinkMetadata;
 class ReferenceInvoker;
+struct EmbeddedPlayers;
 struct ReferencePlayerSet;
 struct UpdateChecks;
 struct UpdateNotices;
@@ -54,6 +55,8 @@ public:
         IncomingLinks *incomingLinks = nullptr;
         // The reference players of the run; none: no transport, no playback keys, nothing plays.
         ReferencePlayerSet *players = nullptr;
+        // The players among them that ask the application for messages and links; none: nothing asks.
+        EmbeddedPlayers *embeddedPlayers = nullptr;
         // Downloaded artwork of the run, made in the data directory by the start-up and trimmed
         // after the first frame; none: artwork always comes from the network.
         FolderArtDiskCache *artCache = nullptr;

@@ -13,6 +13,7 @@ public:
     {
         shown << message;
         actions << action.label;
+        lastAction = std::move(action.onPressed);
         if (auto closed = std::exchange(m_onClosed, std::move(onClosed)))
             closed();
     }
@@ -25,6 +26,7 @@ public:
 
     QStringList shown;
     QStringList actions; // the labels of the bars with an action
+    std::function<void()> lastAction; // what the last bar's action does
     int hidden = 0;
 
 private:

@@ -2,9 +2,11 @@
 
 #include "reference/players/reference_player_controller.h"
 
+#include <functional>
+
 // The YouTube player. YouTube links open outside the application and this platform has no embedded
-// web view, so nothing ever loads a video into it: it stays empty, and its controls and stop do
-// nothing but tell its listeners.
+// web view, so nothing ever loads a video into it: it stays empty, docks no video, and its controls
+// and stop do nothing but tell its listeners.
 class YoutubePlayerController final : public ReferencePlayerController {
 public:
     const std::optional<QString> &loadedSongId() const override { return m_none; }
@@ -19,6 +21,10 @@ public:
         notifyChanged();
         co_return;
     }
+
+    // Installed by the application: a video whose owner refuses embedding, and a link opened outside.
+    std::function<void(const QString &link)> onEmbedRestricted;
+    std::function<void(const QString &link)> onOpenExternally;
 
 private:
     std::optional<QString> m_none;
