@@ -17,6 +17,7 @@ class ChartFontController;
 class Clock;
 class DataDirectory;
 class DisplayKeepAwake;
+class DockFootprint;
 class ExternalLinks;
 class ReferenceInvoker;
 class SpotifyMetadataService;
@@ -67,6 +68,9 @@ struct AppScreenContext {
     // The stage keeps the display awake and shows the window full screen; none: it does neither.
     DisplayKeepAwake *keepAwake = nullptr;
     WindowFullScreen *fullScreen = nullptr;
+    // The size of the player docked over the pages, which floating overlays keep clear of; none:
+    // nothing docks.
+    DockFootprint *dockFootprint = nullptr;
 };
 
 // The screens the shell opens without knowing them, filled by the application: the page of each

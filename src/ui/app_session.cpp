@@ -14,8 +14,8 @@
 #include "import/resource_asset_bundle.h"
 #include "import/sample_songs.h"
 #include "import/tour_library.h"
-#include "reference/exit/dock_exit_observer.h"
 #include "menu/menu_services.h"
+#include "reference/exit/dock_exit_observer.h"
 #include "reference/metadata/link_metadata.h"
 #include "reference/players/reference_invoker.h"
 #include "reference/players/reference_player_controller.h"
@@ -29,6 +29,7 @@
 #include "ui/home/app_home_page.h"
 #include "ui/home/band_scope.h"
 #include "ui/home/startup_maintenance.h"
+#include "ui/player/docked_player.h"
 #include "ui/player/global_player_keys.h"
 #include "ui/player/mini_player_bar.h"
 #include "ui/player/player_callbacks.h"
@@ -36,8 +37,8 @@
 #include "ui/shell/app_root.h"
 #include "ui/shell/env_badge.h"
 #include "ui/shell/page_stack.h"
-#include "ui/shell/shell_message_bar.h"
 #include "ui/shell/shell_keyboard.h"
+#include "ui/shell/shell_message_bar.h"
 #include "ui/startup/startup_failure_screen.h"
 #include "ui/tour/first_run_coach_tour_host.h"
 #include "ui/tour/model/first_run_coach_tour.h"
@@ -185,6 +186,8 @@ void AppSession::showRoot()
     m_screenContext->youtubeMetadata = &m_linkMetadata->youtube();
     m_screenContext->keepAwake = m_platform.keepAwake;
     m_screenContext->fullScreen = m_platform.fullScreen;
+    if (m_dockedPlayer)
+        m_screenContext->dockFootprint = &m_dockedPlayer->footprint();
     std::function<void(QWidget *, QString)> openTrash;
     if (m_screens.openTrash)
         openTrash = [this](QWidget *context, const QString &bandId) { m_screens.openTrash(*m_screenContext, context, bandId); };
@@ -219,9 +222,11 @@ void AppSession::showPlayers(AppRoot &root)
                                                       GlobalPlayerKeys::Video{p.videoSize.get(), *p.videoHidden},
                                                       [&menu] { return menu.isOpen(); });
     root.layer(RootLayer::pages)->layout()->addWidget(new MiniPlayerBar(players.inKeyOrder(), m_platform.clock));
-    if (m_platform.embeddedPlayers != nullptr)
+    if (m_platform.embeddedPlayers != nullptr) {
         installPlayerCallbacks(*m_platform.embeddedPlayers, *m_referenceInvoker, root.messages(),
                                referenceViewOf(&root, root.messages(), m_links.get()));
+        m_dockedPlayer = new DockedPlayer(m_platform.embeddedPlayers->spotify, p.videoPosition.get(), root.pages().pagesArea());
+    }
 }
 
 // Once a run: the trim reads the whole folder, so it waits until the root has been drawn.

@@ -26,6 +26,7 @@ class DisplayKeepAwake;
 class PreferenceStore;
 class QMainWindow;
 class ShellKeyboard;
+class DockedPlayer;
 class ExternalLinks;
 class FirstRunCoachTour;
 class HttpUpdateManifestSource;
@@ -115,6 +116,8 @@ private:
     // The song's references played over the library of this root, and the playback keys.
     std::unique_ptr<ReferenceInvoker> m_referenceInvoker;
     std::unique_ptr<GlobalPlayerKeys> m_playerKeys;
+    // The Spotify embed over the pages of this root, whose size the pages keep clear of.
+    QPointer<DockedPlayer> m_dockedPlayer;
     QPointer<AppRoot> m_root;
     SingleFlight<void> m_startup;
 };

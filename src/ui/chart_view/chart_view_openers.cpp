@@ -104,6 +104,7 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
                                        std::move(seams)};
     services.memberStores = app.memberStores;
     services.pdf = pdfChartServicesOf(app);
+    services.dock = app.dockFootprint;
     fireAndForget(openChartView(context, std::move(services), std::move(arguments)), QStringLiteral("chart view"));
 }
 

@@ -1,7 +1,7 @@
 #include "ui/metronome/metronome_overlay.h"
 
-#include "metronome/dock_footprint.h"
 #include "metronome/metronome_host.h"
+#include "reference/players/dock_footprint.h"
 #include "ui/metronome/metronome_edge_glow.h"
 #include "ui/metronome/metronome_indicator.h"
 

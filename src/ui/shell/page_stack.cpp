@@ -37,6 +37,11 @@ PageStack::PageStack(QWidget *host) : RouteStack(host), m_host(host), m_pages(ne
     host->installEventFilter(this);
 }
 
+QWidget *PageStack::pagesArea() const
+{
+    return m_pages;
+}
+
 void PageStack::push(Route route)
 {
     pushEntry(Entry{std::move(route), nullptr, {}, QApplication::focusWidget()});

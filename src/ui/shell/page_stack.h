@@ -46,6 +46,8 @@ public:
     int size() const { return static_cast<int>(m_routes.size()); }
     // The page on top of the page routes (dialogs above it aside), or none.
     QWidget *topPage() const;
+    // The area the pages fill, above what joins them below (the transport).
+    QWidget *pagesArea() const;
 
     bool canPop() const override;
     bool canPopRouteOf(const QWidget *view) const override;

@@ -190,7 +190,8 @@ void PerformanceScreen::buildMetronomeAndAutoscroll()
                                    page->refresh();
                                }};
     m_metronome = std::make_unique<MetronomeHost>(std::move(hooks));
-    m_metronomeOverlay = new MetronomeOverlay(m_chartArea, *m_metronome, m_noDock, m_services.clock, buildAppTheme(m_services.theme), {});
+    DockFootprint &dock = m_services.dock != nullptr ? *m_services.dock : m_noDock;
+    m_metronomeOverlay = new MetronomeOverlay(m_chartArea, *m_metronome, dock, m_services.clock, buildAppTheme(m_services.theme), {});
 
     m_scrollPosition.setArea(m_chart);
     m_autoscroller = std::make_unique<ChartAutoscroller>(m_scrollPosition, m_services.repositories.settings(), m_services.clock);

@@ -6,7 +6,7 @@
 #include "keyboard/key_combination.h"
 #include "keyboard/page_turn.h"
 #include "keyboard/screen_shortcuts.h"
-#include "metronome/dock_footprint.h"
+#include "reference/players/dock_footprint.h"
 #include "settings/chart_font_choice.h"
 #include "ui/autoscroll/scroll_area_position.h"
 #include "ui/autoscroll/chart_gesture_layer.h"
@@ -84,6 +84,8 @@ public:
         DisplayKeepAwake *keepAwake = nullptr;
         WindowFullScreen *fullScreen = nullptr;
         PdfChartServices pdf;
+        // The player docked over the pages, which the metronome keeps clear of; none: nothing docks.
+        DockFootprint *dock = nullptr;
     };
 
     PerformanceScreen(PerformanceArguments arguments, Services services, QWidget *parent = nullptr);

@@ -21,7 +21,8 @@ void openStagePage(const AppScreenContext &app, PerformanceArguments arguments)
                                          &app.chartFont.changes(),
                                          app.keepAwake,
                                          app.fullScreen,
-                                         pdfChartServicesOf(app)};
+                                         pdfChartServicesOf(app),
+                                         app.dockFootprint};
     fireAndForget(openPerformanceScreen(PageContext{root.pages(), root.messages()}, std::move(services), std::move(arguments)),
                   QStringLiteral("stage"));
 }

@@ -1,4 +1,5 @@
 #include "reference/players/dock_geometry.h"
+#include "reference/players/docked_player_drag.h"
 
 #include "reference/players/playback_time.h"
 #include "support/qt_printers.h"
@@ -57,6 +58,33 @@ TEST(DockGeometry, ADragIsKeptInsideTheArea)
     EXPECT_EQ(dockGeometry::limit({-50, 700}, kArea, kDock), QPointF(4, 498));
     EXPECT_EQ(dockGeometry::limit({900, -3}, kArea, kDock), QPointF(456, 4));
     EXPECT_EQ(dockGeometry::limit({100, 100}, kArea, kDock), QPointF(100, 100));
+}
+
+TEST(DockedPlayerDrag, ADragStartsAtTheStoredPlaceAndItsDropGivesTheSnappedFractions)
+{
+    DockedPlayerDrag drag;
+    EXPECT_EQ(drag.topLeft({1, 1}), std::nullopt) << "nothing docked";
+    drag.start({1, 1});
+    EXPECT_EQ(drag.end(), std::nullopt);
+
+    drag.layout(kArea, kDock);
+    EXPECT_EQ(drag.topLeft({1, 1}), QPointF(456, 498));
+    drag.start({1, 1});
+    drag.move({-432, -200}); // 20 px from the left edge
+    EXPECT_EQ(drag.topLeft({1, 1}), QPointF(24, 298));
+    drag.move({0, -1000});
+    EXPECT_EQ(drag.topLeft({1, 1}), QPointF(24, 4)) << "kept inside the area";
+    EXPECT_EQ(drag.end(), (dockGeometry::Fraction{0, 0}));
+    EXPECT_FALSE(drag.hasOffset());
+
+    drag.start({0, 0});
+    drag.move({226, 247});
+    EXPECT_EQ(drag.end(), (dockGeometry::Fraction{0.5, 0.5})) << "the middle stays";
+
+    drag.layout(QSizeF(300, 80), kDock);
+    drag.start({0.5, 0.5});
+    drag.move({100, 100});
+    EXPECT_EQ(drag.end(), (dockGeometry::Fraction{0, 0})) << "an area smaller than the dock";
 }
 
 TEST(PlaybackTime, MinutesWithoutLeadingZerosAndTwoDigitSeconds)

@@ -2,8 +2,8 @@
 
 #include "fakes/fake_settings_repository.h"
 #include "fakes/virtual_clock.h"
-#include "metronome/dock_footprint.h"
 #include "metronome/metronome_host.h"
+#include "reference/players/dock_footprint.h"
 #include "support/widget_grab.h"
 #include "ui/metronome/metronome_edge_glow.h"
 #include "ui/metronome/metronome_indicator.h"

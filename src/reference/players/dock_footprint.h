@@ -5,14 +5,15 @@
 #include <QSizeF>
 #include <optional>
 
-// The size of the docked mini player while one is docked; the metronome moves out of its way.
+// The size of the player docked over the pages while one is docked; floating overlays of the
+// pages, the metronome's among them, keep clear of it.
 class DockFootprint {
 public:
     virtual ~DockFootprint() = default;
     virtual ValueHolder<std::optional<QSizeF>> &footprint() = 0;
 };
 
-// Until the docked players arrive: never a player.
+// Pages outside a mini player bar: never a docked player.
 class NoDockFootprint final : public DockFootprint {
 public:
     ValueHolder<std::optional<QSizeF>> &footprint() override { return m_none; }
