@@ -446,11 +446,18 @@ void SyncEngine::finishPush(const QString &id, quint64 sweepsAtStart)
         scheduleSweep();
 }
 
-// Whether the document still holds the version of the base: the write that made the base.
-bool SyncEngine::carriesVersion(const Json &document, const Json &base)
+// Whether the document still holds the version of the base: the write that made the base, unchanged
+// since. Times are kept in whole seconds, so two saves of one account on two devices within a second
+// carry the same "updatedAt" and "updatedBy"; only their fields tell them apart.
+bool SyncEngine::carriesVersion(const Json &document, const Json &base) const
 {
-    return matchesPushedWrite(fieldValue(document, "updatedAt"), fieldValue(document, "updatedBy"), fieldValue(base, "updatedAt"),
-                              pushedAuthor(fieldValue(base, "updatedBy")));
+    if (!matchesPushedWrite(fieldValue(document, "updatedAt"), fieldValue(document, "updatedBy"), fieldValue(base, "updatedAt"),
+                            pushedAuthor(fieldValue(base, "updatedBy"))))
+        return false;
+    return std::all_of(m_fieldList.begin(), m_fieldList.end(), [&](const QString &field) {
+        const std::string key = toStdString(field);
+        return !base.contains(key) || jsonDeepEqual(fieldValue(document, key), base[key]);
+    });
 }
 
 bool SyncEngine::missesSyncFields(const Json &document) const

@@ -117,7 +117,7 @@ private:
     void finishPush(const QString &id, quint64 sweepsAtStart);
     Json changedFields(const SyncRow &row) const;
     bool missesSyncFields(const Json &document) const;
-    static bool carriesVersion(const Json &document, const Json &base);
+    bool carriesVersion(const Json &document, const Json &base) const;
     template<typename T>
     Task<T> awaitPushLeg(Task<T> leg, QString rowId, QString legName);
     Task<> confirmPushed(SyncRow row, Json readBack, GenerationPtr generation, quint64 ticket);

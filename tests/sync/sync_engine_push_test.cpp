@@ -291,3 +291,46 @@ TEST_F(LostPushAnswerTest, ANewerTitleOverTheLandedWriteKeepsTheChartSavedMeanwh
         EXPECT_TRUE(conflictedCopyCharts(*device).empty());
     }
 }
+
+// Times are stored in whole seconds: two saves of one account on two devices within one second
+// carry the same "updatedAt" and "updatedBy", and the push must still see the cloud's newer chart.
+TEST_F(SyncEnginePushTest, AChartSavedOnAnotherDeviceOfTheAccountWithinTheSameSecondIsNotWrittenOverBlind)
+{
+    SyncDevice &phone = addDevice("phone", "u1");
+    laptop.startEngines();
+    phone.startEngines();
+    settle();
+    const Song song = createSong(laptop, "Intro");
+    advance(2s);
+    advance(std::chrono::milliseconds(1000 - clock.nowUtcMillis() % 1000), 1ms);
+    updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[G]one"), .updatedBy = QString("u1")});
+    settle();
+    ASSERT_EQ(phone.library().song(song.id()).chordproBody(), "[G]one");
+    ASSERT_EQ(pendingSongs(phone), 0);
+
+    // The phone hears of the laptop's next save only through its own push's read.
+    phone.network().failDocumentListens("UNAVAILABLE: stream reset");
+    settle();
+    clock.advance(300ms);
+    updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[A]two"), .updatedBy = QString("u1")});
+    settle();
+    ASSERT_EQ((*cloudSong(song.id()))["chordproBody"], "[A]two");
+    clock.advance(300ms);
+    updateSong(phone, phone.library().song(song.id()), {.chordproBody = QString("[D]three"), .updatedBy = QString("u1")});
+    advance(70s);
+
+    const QString kept = fromStdString((*cloudSong(song.id()))["chordproBody"].get<std::string>());
+    const QString replaced = kept == "[A]two" ? QString("[D]three") : QString("[A]two");
+    EXPECT_TRUE(kept == "[A]two" || kept == "[D]three") << kept.toStdString();
+    for (SyncDevice *device : {&laptop, &phone}) {
+        SCOPED_TRACE(device->network().name().toStdString());
+        EXPECT_EQ(device->library().song(song.id()).chordproBody(), kept);
+        std::vector<QString> copies;
+        for (const Song &stored : liveSongs(*device)) {
+            if (stored.title() == "Intro (conflicted copy)")
+                copies.push_back(stored.chordproBody());
+        }
+        EXPECT_EQ(copies, std::vector<QString>{replaced}) << "the chart that lost survives once";
+        EXPECT_EQ(pendingSongs(*device), 0);
+    }
+}
