@@ -369,12 +369,12 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
         // change, or this device's own write whose answer was lost) is merged before anything is
         // written over it; the merged row, if it still differs, goes with the next sweep.
         const QString readLeg = QStringLiteral("read");
-        Task<std::optional<Json>> fetch = m_remote.fetchDocument(m_bandId, id);
-        const std::optional<Json> current = co_await awaitPushLeg(std::move(fetch), id, readLeg);
+        Task<std::optional<RemoteDocument>> fetch = m_remote.fetchDocument(m_bandId, id);
+        const std::optional<RemoteDocument> current = co_await awaitPushLeg(std::move(fetch), id, readLeg);
         if (!generation->isCurrent(ticket))
             co_return;
-        if (current && !(row.base && carriesVersion(*current, *row.base))) {
-            Json currentFields = documentFields(*current);
+        if (current && !(row.base && carriesVersion(current->fields, *row.base))) {
+            Json currentFields = documentFields(current->fields);
             co_await applyReadDocument(row, std::move(currentFields), generation, ticket);
             if (!generation->isCurrent(ticket))
                 co_return;
@@ -392,12 +392,17 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
         }
         Json pushed = changedFields(row);
         std::optional<Json> readBack;
+        // The write lands only on the version just read: another device's write landing meanwhile
+        // is merged first, never written over unseen.
+        std::optional<QByteArray> onVersion;
+        if (current && !current->version.isEmpty())
+            onVersion = current->version;
         for (bool whole = !row.base || missesSyncFields(*row.base);; whole = true) {
             m_pushing.insert(id, pushed);
             const Json pushedUpdatedAt = fieldValue(pushed, "updatedAt");
             const std::optional<QString> pushedUpdatedBy = pushedAuthor(fieldValue(pushed, "updatedBy"));
             const QString writeLeg = QStringLiteral("write");
-            Task<> write = m_remote.pushFields(m_bandId, id, pushed);
+            Task<> write = m_remote.pushFields(m_bandId, id, pushed, std::exchange(onVersion, std::nullopt));
             co_await awaitPushLeg(std::move(write), id, writeLeg);
             if (!generation->isCurrent(ticket))
                 co_return;
@@ -421,6 +426,15 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
             co_return;
         m_pushErrors.remove(id);
         reportSettled(true);
+    } catch (const RemoteVersionChanged &) {
+        if (!generation->isCurrent(ticket))
+            co_return;
+        // Nothing was written: the row goes again at once, reading and merging the new version.
+        logDebug(QStringLiteral("Sync push of %1/%2 met a newer version; merging it first").arg(m_bandId, id));
+        m_inFlight.remove(id);
+        m_pushing.remove(id);
+        scheduleSweep();
+        co_return;
     } catch (...) {
         if (!generation->isCurrent(ticket))
             co_return;

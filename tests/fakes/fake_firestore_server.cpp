@@ -628,6 +628,8 @@ QByteArray FakeFirestoreServer::answerUnary(const CallRecord &call, const QByteA
         const auto found = m_documents.find(name);
         if (write.exists.value_or(false) && found == m_documents.end())
             return refuse(GrpcCode::kNotFound, QStringLiteral("No document to update: %1").arg(name));
+        if (write.updateTime && (found == m_documents.end() || found->second.updateMillis != write.updateTime->utcMillis))
+            return refuse(GrpcCode::kFailedPrecondition, QStringLiteral("the stored version does not match the required base version"));
         ProtoWriter response;
         response.writeMessage(2, [&](ProtoWriter &time) { writeTimestamp(time, FieldTimestamp{m_nowMillis + 1}); });
         if (std::exchange(m_dropNextWrite, false))

@@ -171,6 +171,8 @@ CommitRequestFields decodeCommitRequest(QByteArrayView bytes)
                             while (precondition.nextTag()) {
                                 if (precondition.fieldNumber() == 1)
                                     fields.exists = precondition.readBool();
+                                else if (precondition.fieldNumber() == 2)
+                                    fields.updateTime = precondition.readMessage([](ProtoReader &time) { return readTimestamp(time); });
                                 else
                                     precondition.skip();
                             }

@@ -31,6 +31,7 @@ struct CommitWriteFields {
     // None: no mask was sent; present and empty: an empty mask.
     std::optional<QStringList> maskPaths;
     std::optional<bool> exists;
+    std::optional<FieldTimestamp> updateTime;
     // The fields set to the server's request time.
     QStringList requestTimeFields;
 };

@@ -111,12 +111,27 @@ struct MemoryRemoteWorld::State {
     std::vector<std::shared_ptr<ConnectivityListen>> connectivityListens;
     std::vector<std::shared_ptr<MemberListen>> memberListens;
     std::function<void(const QString &)> trace;
+    // The version of each document's last write, by band/collection/id: what a read tells and a
+    // push may name.
+    std::map<QString, qint64> versions;
+    qint64 lastVersion = 0;
 
     void note(const QString &line) const
     {
         if (trace)
             trace(line);
     }
+
+    static QString path(const QString &bandId, const QString &collection, const QString &id)
+    {
+        return bandId + QLatin1Char('/') + collection + QLatin1Char('/') + id;
+    }
+    QByteArray version(const QString &bandId, const QString &collection, const QString &id) const
+    {
+        const auto found = versions.find(path(bandId, collection, id));
+        return QByteArray::number(found == versions.end() ? 0 : found->second);
+    }
+    void wrote(const QString &bandId, const QString &collection, const QString &id) { versions[path(bandId, collection, id)] = ++lastVersion; }
 
     void documentChanged(const QString &bandId, const QString &collection, const QString &id);
     void membersChanged(const QString &bandId);
@@ -319,7 +334,8 @@ Task<> closeListen(std::shared_ptr<MemoryRemoteWorld::State> world, std::shared_
     co_await gone.wait();
 }
 
-Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, QString collection, QString id, Json fields)
+Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, QString collection, QString id, Json fields,
+                          std::optional<QByteArray> onVersion)
 {
     auto &world = *device->world;
     ++device->pushes;
@@ -344,20 +360,23 @@ Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, Q
     co_await hop(device);
     co_await earlier.wait();
     --device->pendingWrites;
+    const bool stale = onVersion && (!world.documents[bandId][collection].count(id) || world.version(bandId, collection, id) != *onVersion);
     world.note(QStringLiteral("net %1 %2 %3/%4: %5")
-                   .arg(device->name, refused ? QStringLiteral("is refused") : QStringLiteral("writes"), collection, id,
-                        summary(documentMap(id, fields))));
-    if (!refused) {
+                   .arg(device->name,
+                        refused ? QStringLiteral("is refused") : stale ? QStringLiteral("finds a newer version of") : QStringLiteral("writes"),
+                        collection, id, summary(documentMap(id, fields))));
+    if (!refused && !stale) {
         auto &doc = world.documents[bandId][collection][id];
         if (!doc.is_object())
             doc = Json::object();
         for (auto it = fields.begin(); it != fields.end(); ++it)
             doc[it.key()] = it.value();
+        world.wrote(bandId, collection, id);
         // The device's cache holds what it wrote, so a later removal reaches it even if no listen was open.
         device->known[bandId + QLatin1Char('/') + collection].insert(id);
         world.documentChanged(bandId, collection, id);
     } else if (device->echoes) {
-        world.documentChanged(bandId, collection, id); // the refused write's echo is taken back
+        world.documentChanged(bandId, collection, id); // the refused or stale write's echo is taken back
     }
     landed.complete();
     if (hangs) {
@@ -367,20 +386,22 @@ Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, Q
     co_await hop(device);
     if (refused)
         throw StateError(QStringLiteral("PERMISSION_DENIED: Missing or insufficient permissions."));
+    if (stale)
+        throw RemoteVersionChanged(id);
     if (answerLost)
         throw StateError(QStringLiteral("UNAVAILABLE: the answer to the write was lost"));
 }
 
-Task<std::optional<Json>> fetchServerDocument(std::shared_ptr<DeviceState> device, QString bandId, QString collection, QString id)
+Task<std::optional<RemoteDocument>> fetchServerDocument(std::shared_ptr<DeviceState> device, QString bandId, QString collection, QString id)
 {
     co_await hop(device);
-    std::optional<Json> found;
+    std::optional<RemoteDocument> found;
     const auto &band = device->world->documents[bandId][collection];
     if (const auto doc = band.find(id); doc != band.end())
-        found = doc->second;
+        found = RemoteDocument{doc->second, device->world->version(bandId, collection, id)};
     co_await hop(device);
     device->world->note(QStringLiteral("net %1 reads %2/%3: %4")
-                            .arg(device->name, collection, id, found ? summary(documentMap(id, *found)) : QStringLiteral("none")));
+                            .arg(device->name, collection, id, found ? summary(documentMap(id, found->fields)) : QStringLiteral("none")));
     co_return found;
 }
 
@@ -478,14 +499,14 @@ public:
             });
     }
 
-    Task<std::optional<Json>> fetchDocument(QString bandId, QString rowId) override
+    Task<std::optional<RemoteDocument>> fetchDocument(QString bandId, QString rowId) override
     {
         return fetchServerDocument(m_device, std::move(bandId), m_collection, std::move(rowId));
     }
 
-    Task<> pushFields(QString bandId, QString rowId, Json fields) override
+    Task<> pushFields(QString bandId, QString rowId, Json fields, std::optional<QByteArray> onVersion) override
     {
-        return pushDocumentFields(m_device, std::move(bandId), m_collection, std::move(rowId), std::move(fields));
+        return pushDocumentFields(m_device, std::move(bandId), m_collection, std::move(rowId), std::move(fields), std::move(onVersion));
     }
 
     Task<std::optional<Json>> confirmWrite(QString bandId, QString rowId, Json pushedUpdatedAt, std::optional<QString> pushedUpdatedBy) override
@@ -591,6 +612,7 @@ void MemoryRemoteWorld::writeDocument(const QString &bandId, const QString &coll
         doc = Json::object();
     for (auto it = fields.begin(); it != fields.end(); ++it)
         doc[it.key()] = it.value();
+    m_state->wrote(bandId, collection, id);
     m_state->documentChanged(bandId, collection, id);
 }
 

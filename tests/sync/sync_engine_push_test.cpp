@@ -292,18 +292,52 @@ TEST_F(LostPushAnswerTest, ANewerTitleOverTheLandedWriteKeepsTheChartSavedMeanwh
     }
 }
 
+// Two devices that both change a song's chart, where one device's push meets the other's chart
+// only through its own read: one chart stays, the other survives as one conflicted copy.
+struct ConcurrentChartTest : SyncEnginePushTest {
+    Song startWithSyncedSong(SyncDevice &phone)
+    {
+        laptop.startEngines();
+        phone.startEngines();
+        settle();
+        const Song song = createSong(laptop, "Intro");
+        advance(2s);
+        EXPECT_EQ(phone.library().song(song.id()).chordproBody(), "[C]la");
+        return song;
+    }
+
+    void saveChart(SyncDevice &device, const Song &song, const QString &chart)
+    {
+        updateSong(device, device.library().song(song.id()), {.chordproBody = chart, .updatedBy = device.uid()});
+    }
+
+    void expectBothChartsKept(SyncDevice &phone, const Song &song, const QString &a, const QString &b)
+    {
+        const QString kept = fromStdString((*cloudSong(song.id()))["chordproBody"].get<std::string>());
+        EXPECT_TRUE(kept == a || kept == b) << kept.toStdString();
+        const QString replaced = kept == a ? b : a;
+        for (SyncDevice *device : {&laptop, &phone}) {
+            SCOPED_TRACE(device->network().name().toStdString());
+            EXPECT_EQ(device->library().song(song.id()).chordproBody(), kept);
+            std::vector<QString> copies;
+            for (const Song &stored : liveSongs(*device)) {
+                if (stored.title() == "Intro (conflicted copy)")
+                    copies.push_back(stored.chordproBody());
+            }
+            EXPECT_EQ(copies, std::vector<QString>{replaced}) << "the chart that lost survives once";
+            EXPECT_EQ(pendingSongs(*device), 0);
+        }
+    }
+};
+
 // Times are stored in whole seconds: two saves of one account on two devices within one second
 // carry the same "updatedAt" and "updatedBy", and the push must still see the cloud's newer chart.
-TEST_F(SyncEnginePushTest, AChartSavedOnAnotherDeviceOfTheAccountWithinTheSameSecondIsNotWrittenOverBlind)
+TEST_F(ConcurrentChartTest, AChartSavedOnAnotherDeviceOfTheAccountWithinTheSameSecondIsNotWrittenOverBlind)
 {
     SyncDevice &phone = addDevice("phone", "u1");
-    laptop.startEngines();
-    phone.startEngines();
-    settle();
-    const Song song = createSong(laptop, "Intro");
-    advance(2s);
+    const Song song = startWithSyncedSong(phone);
     advance(std::chrono::milliseconds(1000 - clock.nowUtcMillis() % 1000), 1ms);
-    updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[G]one"), .updatedBy = QString("u1")});
+    saveChart(laptop, song, "[G]one");
     settle();
     ASSERT_EQ(phone.library().song(song.id()).chordproBody(), "[G]one");
     ASSERT_EQ(pendingSongs(phone), 0);
@@ -312,25 +346,32 @@ TEST_F(SyncEnginePushTest, AChartSavedOnAnotherDeviceOfTheAccountWithinTheSameSe
     phone.network().failDocumentListens("UNAVAILABLE: stream reset");
     settle();
     clock.advance(300ms);
-    updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[A]two"), .updatedBy = QString("u1")});
+    saveChart(laptop, song, "[A]two");
     settle();
     ASSERT_EQ((*cloudSong(song.id()))["chordproBody"], "[A]two");
     clock.advance(300ms);
-    updateSong(phone, phone.library().song(song.id()), {.chordproBody = QString("[D]three"), .updatedBy = QString("u1")});
+    saveChart(phone, song, "[D]three");
     advance(70s);
 
-    const QString kept = fromStdString((*cloudSong(song.id()))["chordproBody"].get<std::string>());
-    const QString replaced = kept == "[A]two" ? QString("[D]three") : QString("[A]two");
-    EXPECT_TRUE(kept == "[A]two" || kept == "[D]three") << kept.toStdString();
-    for (SyncDevice *device : {&laptop, &phone}) {
-        SCOPED_TRACE(device->network().name().toStdString());
-        EXPECT_EQ(device->library().song(song.id()).chordproBody(), kept);
-        std::vector<QString> copies;
-        for (const Song &stored : liveSongs(*device)) {
-            if (stored.title() == "Intro (conflicted copy)")
-                copies.push_back(stored.chordproBody());
-        }
-        EXPECT_EQ(copies, std::vector<QString>{replaced}) << "the chart that lost survives once";
-        EXPECT_EQ(pendingSongs(*device), 0);
-    }
+    expectBothChartsKept(phone, song, "[A]two", "[D]three");
+}
+
+// A write names the version its push read: the laptop's chart landing between the phone's read and
+// write is merged first instead of being written over unseen.
+TEST_F(ConcurrentChartTest, AChartLandingBetweenAPushsReadAndWriteIsMergedFirst)
+{
+    SyncDevice &phone = addDevice("phone", "u2");
+    const Song song = startWithSyncedSong(phone);
+    phone.network().failDocumentListens("UNAVAILABLE: stream reset");
+    settle();
+    // Read at 100 ms, answered at 200 ms, written at 300 ms; the laptop's chart lands at 150 ms.
+    phone.network().setLatency([] { return 100ms; });
+    saveChart(phone, song, "[D]phone");
+    advance(150ms, 10ms);
+    saveChart(laptop, song, "[A]laptop");
+    settle();
+    ASSERT_EQ((*cloudSong(song.id()))["chordproBody"], "[A]laptop");
+    advance(70s);
+
+    expectBothChartsKept(phone, song, "[A]laptop", "[D]phone");
 }

@@ -358,7 +358,8 @@ QByteArray encodeAddQueryTarget(const QString &collectionId, const QString &data
     return writer.toBytes();
 }
 
-QByteArray encodeMergeCommit(const QString &database, const QString &documentName, const FieldMap &fields)
+QByteArray encodeMergeCommit(const QString &database, const QString &documentName, const FieldMap &fields,
+                             const std::optional<QByteArray> &onUpdateTime)
 {
     return commitRequest(database, [&](ProtoWriter &write) {
         write.writeMessage(1, [&](ProtoWriter &document) {
@@ -366,6 +367,8 @@ QByteArray encodeMergeCommit(const QString &database, const QString &documentNam
             writeFieldEntries(document, 2, fields);
         });
         write.writeMessage(3, [&](ProtoWriter &mask) { writeMaskPaths(mask, fields); });
+        if (onUpdateTime)
+            write.writeMessage(4, [&](ProtoWriter &precondition) { precondition.writeBytes(2, *onUpdateTime); });
     });
 }
 
@@ -423,7 +426,13 @@ FirestoreDocument readDocument(ProtoReader &reader)
         switch (reader.fieldNumber()) {
         case 1: document.name = reader.readString(); break;
         case 2: reader.readMessage([&](ProtoReader &entry) { readFieldEntry(entry, document.fields); }); break;
-        case 4: document.updateTime = reader.readMessage([](ProtoReader &nested) { return readTimestamp(nested); }); break;
+        case 4: {
+            const QByteArrayView time = reader.readBytes();
+            ProtoReader nested(time);
+            document.updateTime = readTimestamp(nested);
+            document.updateTimeBytes = time.toByteArray();
+            break;
+        }
         default: reader.skip();
         }
     }

@@ -24,6 +24,8 @@ struct FirestoreDocument {
     QString name;
     FieldMap fields;
     std::optional<FieldTimestamp> updateTime;
+    // The update time's message as the server sent it, to the nanosecond: what a precondition names.
+    QByteArray updateTimeBytes;
 
     // The last segment of the name.
     QString id() const;
@@ -108,7 +110,10 @@ QByteArray encodeAddQueryTarget(const QString &collectionId, const QString &data
                                 const std::optional<QByteArray> &resumeToken, const std::optional<QueryFilter> &filter);
 // A CommitRequest that merges the fields into the document, creating it when missing: the mask
 // holds exactly the map's top-level keys.
-QByteArray encodeMergeCommit(const QString &database, const QString &documentName, const FieldMap &fields);
+// With an update time (a document's updateTimeBytes), the write lands only while the document
+// still has it, else the server answers FAILED_PRECONDITION.
+QByteArray encodeMergeCommit(const QString &database, const QString &documentName, const FieldMap &fields,
+                             const std::optional<QByteArray> &onUpdateTime = std::nullopt);
 // A CommitRequest that updates an existing document (the server refuses it with NOT_FOUND when
 // missing): the fields, and each server-timestamp field set to the server's request time.
 QByteArray encodeUpdateCommit(const QString &database, const QString &documentName, const FieldMap &fields = {},

@@ -11,6 +11,7 @@ inline constexpr int kInvalidArgument = 3;
 inline constexpr int kDeadlineExceeded = 4;
 inline constexpr int kNotFound = 5;
 inline constexpr int kPermissionDenied = 7;
+inline constexpr int kFailedPrecondition = 9;
 inline constexpr int kUnavailable = 14;
 inline constexpr int kUnauthenticated = 16;
 } // namespace GrpcCode

@@ -4,6 +4,7 @@
 #include "common/log.h"
 #include "sync/document_map.h"
 #include "sync/firestore_v1/field_value_json.h"
+#include "sync/firestore_v1/grpc_status_error.h"
 #include "sync/pushed_write.h"
 
 #include <deque>
@@ -127,25 +128,33 @@ Stream<SnapshotConnectivity> GrpcEntityStore::watchConnectivity(QString bandId)
     });
 }
 
-Task<std::optional<Json>> GrpcEntityStore::fetchDocument(QString bandId, QString rowId)
+Task<std::optional<RemoteDocument>> GrpcEntityStore::fetchDocument(QString bandId, QString rowId)
 {
     const std::optional<FirestoreDocument> document = co_await m_client->getDocument(documentName(bandId, rowId));
     if (!document)
         co_return std::nullopt;
-    co_return jsonFromFieldMap(document->fields);
+    co_return RemoteDocument{jsonFromFieldMap(document->fields), document->updateTimeBytes};
 }
 
-Task<> GrpcEntityStore::pushFields(QString bandId, QString rowId, Json fields)
+Task<> GrpcEntityStore::pushFields(QString bandId, QString rowId, Json fields, std::optional<QByteArray> onVersion)
 {
-    QByteArray request = encodeMergeCommit(m_client->database(), documentName(bandId, rowId), fieldMapFromJson(fields));
-    co_await m_client->commit(std::move(request));
+    QByteArray request = encodeMergeCommit(m_client->database(), documentName(bandId, rowId), fieldMapFromJson(fields), onVersion);
+    try {
+        co_await m_client->commit(std::move(request));
+    } catch (const GrpcStatusError &error) {
+        // The precondition failed: nothing was written.
+        if (onVersion && error.code() == GrpcCode::kFailedPrecondition)
+            throw RemoteVersionChanged(rowId);
+        throw;
+    }
 }
 
 Task<std::optional<Json>> GrpcEntityStore::confirmWrite(QString bandId, QString rowId, Json pushedUpdatedAt, std::optional<QString> pushedUpdatedBy)
 {
-    std::optional<Json> stored = co_await fetchDocument(std::move(bandId), std::move(rowId));
-    if (!stored)
+    std::optional<RemoteDocument> document = co_await fetchDocument(std::move(bandId), std::move(rowId));
+    if (!document)
         co_return std::nullopt;
+    std::optional<Json> stored = std::move(document->fields);
     const Json updatedAt = stored->value("updatedAt", Json());
     const Json updatedBy = stored->value("updatedBy", Json());
     if (!matchesPushedWrite(updatedAt, updatedBy, pushedUpdatedAt, pushedUpdatedBy))

@@ -27,8 +27,8 @@ public:
     QString storeName() const override;
     Stream<DocumentList> watchAll(QString bandId) override;
     Stream<SnapshotConnectivity> watchConnectivity(QString bandId) override;
-    Task<std::optional<Json>> fetchDocument(QString bandId, QString rowId) override;
-    Task<> pushFields(QString bandId, QString rowId, Json fields) override;
+    Task<std::optional<RemoteDocument>> fetchDocument(QString bandId, QString rowId) override;
+    Task<> pushFields(QString bandId, QString rowId, Json fields, std::optional<QByteArray> onVersion) override;
     Task<std::optional<Json>> confirmWrite(QString bandId, QString rowId, Json pushedUpdatedAt,
                                            std::optional<QString> pushedUpdatedBy) override;
 

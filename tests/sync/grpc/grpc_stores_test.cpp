@@ -67,7 +67,7 @@ TEST_F(GrpcStoresFixture, PushReadsBackOnlyTheWriteThatLanded)
     EXPECT_FALSE(awaitTask(songs.confirmWrite("b1", "s1", Json(100.0), QStringLiteral("u1"))));
 
     server.putDocument("bands/b1/songs/s1", FieldMap{{"title", "Old"}, {"artist", "Kept"}});
-    awaitTask(songs.pushFields("b1", "s1", Json::parse(R"({"title":"New","updatedAt":100.0,"updatedBy":"u1"})")));
+    awaitTask(songs.pushFields("b1", "s1", Json::parse(R"({"title":"New","updatedAt":100.0,"updatedBy":"u1"})"), std::nullopt));
     // The mask names only the pushed fields: the rest of the document stays.
     EXPECT_EQ(server.document("bands/b1/songs/s1")->fields,
               (FieldMap{{"title", "New"}, {"artist", "Kept"}, {"updatedAt", 100.0}, {"updatedBy", "u1"}}));
@@ -79,9 +79,24 @@ TEST_F(GrpcStoresFixture, PushReadsBackOnlyTheWriteThatLanded)
     server.putDocument("bands/b1/songs/s1", FieldMap{{"title", "Theirs"}, {"updatedAt", 100.0}, {"updatedBy", "u2"}});
     EXPECT_FALSE(awaitTask(songs.confirmWrite("b1", "s1", Json(100), QStringLiteral("u1"))));
 
+    // A push that names the version it read lands only while the document still has it.
+    const std::optional<RemoteDocument> read = awaitTask(songs.fetchDocument("b1", "s1"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->fields.at("title"), "Theirs");
+    server.putDocument("bands/b1/songs/s1", FieldMap{{"title", "Newer"}, {"updatedAt", 101.0}, {"updatedBy", "u2"}});
+    EXPECT_THROW(awaitTask(songs.pushFields("b1", "s1", Json::parse(R"({"title":"Mine"})"), read->version)), RemoteVersionChanged);
+    EXPECT_EQ(server.document("bands/b1/songs/s1")->fields.front(), (FieldEntry{"title", "Newer"})) << "nothing was written";
+    const std::optional<RemoteDocument> reread = awaitTask(songs.fetchDocument("b1", "s1"));
+    ASSERT_TRUE(reread);
+    awaitTask(songs.pushFields("b1", "s1", Json::parse(R"({"title":"Mine"})"), reread->version));
+    EXPECT_EQ(server.document("bands/b1/songs/s1")->fields.front(), (FieldEntry{"title", "Mine"}));
+    server.deleteDocument("bands/b1/songs/s1");
+    EXPECT_THROW(awaitTask(songs.pushFields("b1", "s1", Json::parse(R"({"title":"Gone"})"), reread->version)), RemoteVersionChanged)
+        << "a version of a deleted document is no longer there";
+
     server.denyPath("bands/b1", "u1");
     try {
-        awaitTask(songs.pushFields("b1", "s2", Json::parse(R"({"title":"X"})")));
+        awaitTask(songs.pushFields("b1", "s2", Json::parse(R"({"title":"X"})"), std::nullopt));
         FAIL() << "a refused push succeeded";
     } catch (const GrpcStatusError &error) {
         EXPECT_EQ(error.code(), GrpcCode::kPermissionDenied);
