@@ -1,0 +1,117 @@
+#include "db/records/sync_field_maps.h"
+#include "db/repositories/song_rows.h"
+#include "seeded_library.h"
+#include "sync/document_map.h"
+#include "sync_device.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kBand = QStringLiteral("band");
+
+// The seeded library file opened by one device whose engines talk to the in-memory cloud on
+// virtual time; every hop takes no time, so what is measured is the engine and its database.
+struct BenchDevice {
+    explicit BenchDevice(SeededLibrary &seeded) : device(clock, world, "bench", "local-user", kBand, seeded.path())
+    {
+    }
+
+    // Lets the engines run until the condition holds: timers due now fire, the database work
+    // ends and what it posted is delivered. False when it never does.
+    bool runUntil(const std::function<bool()> &done)
+    {
+        for (int round = 0; round < 1'000'000; ++round) {
+            if (done())
+                return true;
+            clock.advance(0ms);
+            device.drain();
+        }
+        return false;
+    }
+
+    VirtualClock clock{1'800'000'000'000};
+    MemoryRemoteWorld world{clock};
+    SyncDevice device;
+};
+
+// Every row agrees with the cloud: its base is its own fields.
+void markEverySongSynced(SeededLibrary &seeded)
+{
+    awaitTask(seeded.database->transaction([](DbSession &session) {
+        for (int i = 0; i < SeededLibrary::kSongs; ++i) {
+            const QString id = QStringLiteral("song-%1").arg(i);
+            const Json fields = songToFields(*song_rows::songById(session, id));
+            session.write({QStringLiteral("songs")}, QStringLiteral("UPDATE songs SET sync_base_json = ? WHERE id = ?"),
+                          {compactJson(fields), id});
+        }
+    }));
+}
+
+// 1,000 cloud documents: 500 new songs and 500 of the library's songs with a new title, all
+// newer than the library.
+DocumentList remoteBatch(SeededLibrary &seeded, int round)
+{
+    DocumentList documents;
+    const Json model = awaitTask(seeded.database->run([](DbSession &session) { return songToFields(*song_rows::songById(session, "song-0")); }));
+    const qint64 updatedAt = 1'800'000'000'000 + round * 1000;
+    for (int i = 0; i < 500; ++i) {
+        Json created = model;
+        created[kDocumentIdKey] = toStdString(QStringLiteral("new-%1-%2").arg(round).arg(i));
+        created["title"] = toStdString(QStringLiteral("New %1-%2").arg(round).arg(i));
+        created["updatedAt"] = updatedAt;
+        created["updatedBy"] = "bandmate";
+        documents.push_back(std::move(created));
+    }
+    const std::vector<Json> changed = awaitTask(seeded.database->run([](DbSession &session) {
+        std::vector<Json> fields;
+        for (int i = 0; i < 500; ++i)
+            fields.push_back(songToFields(*song_rows::songById(session, QStringLiteral("song-%1").arg(i * 20))));
+        return fields;
+    }));
+    for (int i = 0; i < 500; ++i) {
+        Json document = changed[i];
+        document[kDocumentIdKey] = toStdString(QStringLiteral("song-%1").arg(i * 20));
+        document["title"] = toStdString(QStringLiteral("Renamed %1-%2").arg(round).arg(i));
+        document["updatedAt"] = updatedAt;
+        document["updatedBy"] = "bandmate";
+        documents.push_back(std::move(document));
+    }
+    return documents;
+}
+
+} // namespace
+
+// One batch of 1,000 cloud songs (half new, half changed) into the 10,000-song library, from its
+// arrival at the engine to its commit.
+static void BM_RemoteBatchIntoLibrary(benchmark::State &state)
+{
+    SeededLibrary seeded(0);
+    markEverySongSynced(seeded);
+    BenchDevice bench(seeded);
+    SyncStatusController &status = bench.device.status();
+    bench.device.startEngines();
+    // The first listens deliver an empty cloud, which changes nothing.
+    bench.runUntil([&] { return bench.device.network().openListens() == 3; });
+    int rounds = 0;
+    bench.runUntil([&] { return ++rounds > 20; });
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DocumentList batch = remoteBatch(seeded, ++round);
+        bench.clock.advance(1ms);
+        const QDateTime arrival = QDateTime::fromMSecsSinceEpoch(bench.clock.nowUtcMillis(), Qt::UTC);
+        state.ResumeTiming();
+        bench.device.network().deliver(QStringLiteral("songs"), std::move(batch));
+        if (!bench.runUntil([&] { return status.lastSyncedAt() == arrival; })) {
+            state.SkipWithError("the batch never completed");
+            return;
+        }
+    }
+    const Song renamed = bench.device.library().song(QStringLiteral("song-20"));
+    if (!renamed.title().startsWith(QStringLiteral("Renamed")) || !awaitTask(bench.device.repositories().songs().getById("new-1-499")))
+        state.SkipWithError("the batch was not applied");
+}
+BENCHMARK(BM_RemoteBatchIntoLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
