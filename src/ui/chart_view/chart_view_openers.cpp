@@ -103,6 +103,7 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
                                                               root.messages(), app.clock},
                                        std::move(seams)};
     services.memberStores = app.memberStores;
+    services.coachTour = app.tour;
     services.pdf = pdfChartServicesOf(app);
     services.dock = app.dockFootprint;
     fireAndForget(openChartView(context, std::move(services), std::move(arguments)), QStringLiteral("chart view"));

@@ -49,6 +49,8 @@
 #include "ui/setlist/model/setlist_override_resolvers.h"
 #include "ui/settings/settings_command.h"
 #include "ui/shell/app_top_bar.h"
+#include "ui/tour/coach_mark_target.h"
+#include "ui/tour/model/first_run_coach_tour.h"
 #include "ui/widgets/nav_toggle_button.h"
 
 #include <QAbstractScrollArea>
@@ -403,6 +405,8 @@ void ChartViewScreen::edit()
 {
     if (!canEdit())
         return;
+    if (m_services.coachTour != nullptr)
+        m_services.coachTour->notifyAdvance(CoachMarkStopId::chartEditControl);
     fireAndForget(guardedInteraction(this, QStringLiteral("editing"), [page = QPointer<ChartViewScreen>(this)] { return runEditor(page); }),
                   QStringLiteral("chart view editor"));
 }
@@ -974,7 +978,16 @@ void ChartViewScreen::refreshTopBar()
             if (page)
                 page->edit();
         });
-        trailing->addWidget(editButton);
+        QWidget *editControl = editButton;
+        if (m_services.coachTour != nullptr) {
+            const auto openEditor = [page] {
+                if (page)
+                    page->edit();
+            };
+            editControl = new CoachMarkTarget(*m_services.coachTour, &m_services.shortcuts.routes,
+                                              {CoachMarkStopId::chartEditControl, openEditor, {}}, editButton);
+        }
+        trailing->addWidget(editControl);
     }
     if (m_services.shortcuts.menu != nullptr)
         trailing->addWidget(new GlobalMenuButton(m_services.shortcuts.menu->controller, m_topBar));

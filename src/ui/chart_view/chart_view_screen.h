@@ -40,6 +40,7 @@ class ChordHelpPanel;
 class ChordProView;
 class Clock;
 class FileDialogs;
+class FirstRunCoachTour;
 class LocalIdentity;
 class MessageBarHost;
 class PdfChartView;
@@ -99,6 +100,7 @@ public:
         // The band's member store, for the names on other members' band notes; none: no names.
         std::function<std::unique_ptr<RemoteMemberStore>()> memberStores;
         PdfChartServices pdf;
+        FirstRunCoachTour *coachTour = nullptr; // none: the edit button is no tour stop
     };
     // The transport pill's distance from the chart area's bottom right corner.
     static constexpr int kPillMarginPx = 12;

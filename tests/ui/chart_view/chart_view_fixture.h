@@ -30,7 +30,9 @@ protected:
     }
     ChartViewScreen *open(ChartViewArguments arguments, SongLocalEdit *edit = nullptr)
     {
-        auto *screen = new ChartViewScreen(std::move(arguments), services(edit));
+        ChartViewScreen::Services withTour = services(edit);
+        withTour.coachTour = coachTour;
+        auto *screen = new ChartViewScreen(std::move(arguments), std::move(withTour));
         pushPage(screen);
         screen->setFocus();
         settleLibrary();
@@ -43,5 +45,6 @@ protected:
     ChartViewSeams seams;
     std::function<std::unique_ptr<RemoteMemberStore>()> memberStores;
     FileDialogs *fileDialogs = nullptr;
+    FirstRunCoachTour *coachTour = nullptr;
     PdfChartAttachments pdfCharts{repositories};
 };

@@ -1,9 +1,12 @@
 #include "chart_view_fixture.h"
 
+#include "support/wait_until.h"
 #include "support/widget_grab.h"
 #include "ui/chart/chord_pro_view.h"
 #include "ui/chords/chord_help_panel.h"
 #include "ui/shell/app_top_bar.h"
+#include "ui/tour/coach_mark_target.h"
+#include "ui/tour/model/first_run_coach_tour.h"
 #include "ui/widgets/metadata_pill.h"
 #include "ui/widgets/stepper_control.h"
 
@@ -208,4 +211,24 @@ TEST_F(ChartViewFixture, CtrlPPrintsTheChartAndAnEmptyChartPrintsNothing)
     const PrintDocument document = awaitTask(previews[0].build(printPageFormat()));
     EXPECT_EQ(document.pageCount, 1);
     EXPECT_TRUE(document.bytes.startsWith("%PDF"));
+}
+
+TEST_F(ChartViewFixture, TheEditButtonIsTheToursStopAndEditingMovesTheTourOn)
+{
+    FirstRunCoachTour tour(clock, keys);
+    awaitTask(tour.maybeStart(repositories.settings()));
+    tour.notifyAdvance(CoachMarkStopId::songTile);
+    ASSERT_EQ(tour.liveStopId(), CoachMarkStopId::chartEditControl);
+    coachTour = &tour;
+    const Song song = addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G"));
+    ChartViewScreen *screen = open({song, std::nullopt, std::nullopt});
+    auto *editButton = screen->findChild<QPushButton *>(QStringLiteral("editButton"));
+    ASSERT_NE(editButton, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return !tour.targetKeys().empty(); }));
+    auto *target = qobject_cast<const CoachMarkTarget *>(tour.targetKeys().front());
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->child(), editButton);
+
+    press(Qt::Key_E);
+    EXPECT_EQ(tour.liveStopId(), CoachMarkStopId::chartEditorBack) << "editing is the stop's action";
 }
