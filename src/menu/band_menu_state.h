@@ -19,6 +19,8 @@ public:
     bool hasOpener() const { return static_cast<bool>(m_opener); }
     void setBandName(std::optional<QString> name) { m_bandName = std::move(name); }
     const std::optional<QString> &bandName() const { return m_bandName; }
+    // The tour whose stop the band chip is; none without a tour.
+    FirstRunCoachTour *tour() const { return m_tour; }
 
     // "Rodo Dad", or "Rodo Dad - " and the band's name.
     QString menuLabel() const;

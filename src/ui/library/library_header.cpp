@@ -2,8 +2,10 @@
 
 #include "common/after_frame.h"
 #include "keyboard/shortcut_tooltip.h"
+#include "menu/band_menu_state.h"
 #include "ui/library/adaptive_search_field.h"
 #include "ui/menu/global_menu_button.h"
+#include "ui/tour/coach_mark_target.h"
 #include "ui/updates/update_indicator_icon.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/icon_button.h"
@@ -16,6 +18,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -71,8 +74,14 @@ LibraryHeader::LibraryHeader(Options options, AdaptiveSearchField *search, Servi
     }
     if (m_options.bandChip) {
         m_bandChip = new BandChip(*m_options.bandChip, false, this);
+        QWidget *chip = m_bandChip;
+        BandMenuState *band = m_options.bandChip->band;
+        if (band != nullptr && band->tour() != nullptr) {
+            const auto openBands = [band, chip = QPointer<QWidget>(m_bandChip)] { band->open(chip); };
+            chip = new CoachMarkTarget(*band->tour(), &m_services.routes, {CoachMarkStopId::bandHubPill, openBands, {}}, m_bandChip, this);
+        }
         row->addSpacing(4);
-        row->addWidget(m_bandChip, 0, Qt::AlignVCenter);
+        row->addWidget(chip, 0, Qt::AlignVCenter);
         row->addSpacing(4);
     }
     if (m_options.tabIndex && m_options.onSelectTab) {

@@ -4,6 +4,11 @@
 #include "ui/library/library_browser.h"
 #include "ui/library/library_delete.h"
 #include "ui/lists/keyboard_list_navigator.h"
+#include "ui/tour/coach_mark_target.h"
+#include "ui/tour/model/first_run_coach_tour.h"
+#include "ui/widgets/band_chip.h"
+#include "menu/band_menu_state.h"
+#include "fakes/fake_settings_repository.h"
 #include "ui/widgets/icon_button.h"
 #include "ui/widgets/tab_switcher.h"
 
@@ -339,3 +344,29 @@ TEST_F(LibraryScaffoldTest, ANarrowHeaderHidesTheTabSwitcherAndTheMenuOffersTheT
 }
 
 } // namespace
+
+TEST_F(LibraryScaffoldTest, TheBandChipIsTheToursRodoDadStopAndItsNextOpensTheRodoDad)
+{
+    FirstRunCoachTour tour(clock, keys);
+    FakeSettingsRepository settings;
+    awaitTask(tour.maybeStart(settings));
+    while (tour.liveStopId() && *tour.liveStopId() != CoachMarkStopId::bandHubPill)
+        tour.notifyAdvance(*tour.liveStopId());
+    BandMenuState band(&tour);
+    int opened = 0;
+    band.setOpener([&](QWidget *) { ++opened; });
+
+    LibraryBrowserScaffold::Options options;
+    options.bandChip = BandChipData{QStringLiteral("Nomads"), &band};
+    LibraryBrowserScaffold *scaffold = pushLibrary(std::move(options));
+    for (int i = 0; i < 4; ++i)
+        settle();
+    ASSERT_EQ(tour.targetKeys().size(), 1u);
+    auto *target = qobject_cast<const CoachMarkTarget *>(tour.targetKeys().front());
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->child(), scaffold->findChild<BandChip *>());
+
+    tour.performNext();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(tour.liveStopId(), CoachMarkStopId::bandHubStartJoin);
+}
