@@ -43,6 +43,8 @@ QByteArray silentWav(int sampleRate, int seconds)
     return wav;
 }
 
+// Needs no sound card: where no audio device answers, GStreamer's automatic sink falls back to its
+// fake sink, so the file still prerolls and reports its duration.
 TEST(QtAudioBackend, ReportsTheDurationOfAOneSecondFile)
 {
     QTemporaryDir folder;
