@@ -83,16 +83,63 @@ TEST_F(ChartViewFixture, SavingACapoMovesOnlyTheChordsOfTheStoredChart)
     EXPECT_FALSE(row(screen)->saveButton()->isEnabled());
 }
 
-TEST_F(ChartViewFixture, WithoutTheEditRightCtrlSSavesNothing)
+TEST_F(ChartViewFixture, WithoutTheEditRightKTAndCtrlSDoNothingAndLeaveTheHelp)
 {
-    const Song song = addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G"));
+    const Song song = addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G"), 100);
+    int dialogs = 0;
+    seams.showKeyDialog = [&dialogs](QWidget *, std::optional<QString>) -> Task<std::optional<QString>> {
+        ++dialogs;
+        co_return QStringLiteral("A");
+    };
+    seams.showTempoDialog = [&dialogs](QWidget *, std::optional<qint64>, QString) -> Task<std::optional<TempoDialogResult>> {
+        ++dialogs;
+        co_return TempoDialogResult{104, QStringLiteral("4/4")};
+    };
     scope.set(BandScope{false, false});
     ChartViewScreen *screen = open({song, std::nullopt, std::nullopt});
     press(Qt::Key_Plus, Qt::ShiftModifier);
     press(Qt::Key_S, Qt::ControlModifier);
+    press(Qt::Key_K);
+    press(Qt::Key_T);
     settleLibrary();
     EXPECT_TRUE(localEdit.calls.empty());
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(stored(song.id()).chordproBody(), kGChart);
+    EXPECT_EQ(stored(song.id()).tempo(), 100);
     EXPECT_EQ(screen->topBar()->findChild<QPushButton *>(QStringLiteral("editButton")), nullptr);
+    QStringList listed;
+    for (const ShortcutEntry &entry : registry.forScreen(QString::fromLatin1(ChartViewScreen::kScreenName))) {
+        if (entry.isListedInHelp())
+            listed << entry.keysLabel;
+    }
+    for (const char *gone : {"E", "K", "Ctrl+S"})
+        EXPECT_FALSE(listed.contains(QString::fromLatin1(gone))) << gone;
+    EXPECT_TRUE(listed.contains(QStringLiteral("T")));
+}
+
+// The key warning is for chords that cannot be read against a key: none without chords.
+TEST_F(ChartViewFixture, AChartWithChordsButNoKeyWarnsAndOneWithoutChordsDoesNot)
+{
+    struct Case {
+        const char *name;
+        QString chart;
+        std::optional<QString> key;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"chords, no key", QStringLiteral("[G]Down the [C]road\n"), std::nullopt, true},
+        {"chords and a key", QStringLiteral("[G]Down the [C]road\n"), QStringLiteral("G"), false},
+        {"lyrics only, no key", QStringLiteral("Down the road\nwe go\n"), std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        ChartViewScreen *screen = open({addSong(QString::fromLatin1(c.name), c.chart, c.key), std::nullopt, std::nullopt});
+        EXPECT_EQ(row(screen)->keyWarning() != nullptr, c.warns) << c.name;
+        auto *pill = row(screen)->pillStrip()->findChild<MetadataPill *>(QStringLiteral("keyPill"));
+        ASSERT_NE(pill, nullptr) << c.name;
+        EXPECT_EQ(pill->warningIcon() != nullptr, c.warns) << c.name;
+        root.pages().remove(screen);
+        settle();
+    }
 }
 
 TEST_F(ChartViewFixture, AFailedSaveIsShownAndChangesNothing)

@@ -47,6 +47,7 @@ TEST(ChartShortcutEntries, TheFullTableInTextModeFromTheLibrary)
               "Space|Shift+Space|M|F|T|Home|End|A|<|>|< / >|Left|Right|Ctrl+B"_qs);
     EXPECT_EQ(rowWithLabel(rows, u"Left"_qs)->description, u"Previous song in the library"_qs);
     EXPECT_EQ(rowWithLabel(rows, u"E"_qs)->listedWhen, ChartHelpWhen::canEdit);
+    EXPECT_EQ(rowWithLabel(rows, u"K"_qs)->listedWhen, ChartHelpWhen::canEdit);
     EXPECT_EQ(rowWithLabel(rows, u"Ctrl+S"_qs)->listedWhen, ChartHelpWhen::canEdit);
     EXPECT_EQ(rowWithLabel(rows, u"Ctrl+P"_qs)->listedWhen, ChartHelpWhen::printEnabled);
     EXPECT_TRUE(rowWithLabel(rows, u"+"_qs)->hiddenInHelp);
