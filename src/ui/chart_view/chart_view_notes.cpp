@@ -24,6 +24,15 @@ constexpr auto kMyNote = "My note";
 constexpr auto kSongNote = "Song note";
 constexpr auto kBandNote = "Band note";
 
+// The notes while they exist. A locked owner kept over a co_await would keep the token alive after
+// the notes are gone, so every later check would pass; a plain pointer keeps nothing.
+std::optional<ChartViewNotes *> lockNotes(const std::weak_ptr<ChartViewNotes *> &self)
+{
+    if (const auto alive = self.lock())
+        return *alive;
+    return std::nullopt;
+}
+
 } // namespace
 
 ChartViewNotes::ChartViewNotes(ChartViewNotesHost &host, NoteRepository &notes, const LocalIdentity &identity, ModalLayerHost &dialogs,
@@ -74,14 +83,14 @@ void ChartViewNotes::onNotesChanged(const QString &songId, const std::vector<Not
 
 Task<> ChartViewNotes::loadNotes(std::weak_ptr<ChartViewNotes *> self)
 {
-    const auto alive = self.lock();
+    const auto alive = lockNotes(self);
     if (!alive)
         co_return;
     ChartViewNotes *notes = *alive;
     const QString songId = notes->m_host.displayedSong().id();
     Task<std::vector<Note>> read = notes->m_notes.listForSong(notes->memberId(), songId);
     std::vector<Note> list = co_await read;
-    const auto still = self.lock();
+    const auto still = lockNotes(self);
     if (!still || (*still)->m_host.displayedSong().id() != songId)
         co_return;
     notes = *still;
@@ -123,7 +132,7 @@ Task<> ChartViewNotes::loadAuthorNames(std::weak_ptr<ChartViewNotes *> self, QSe
     std::unique_ptr<RemoteMemberStore> store;
     std::optional<std::vector<BandMemberInfo>> roster;
     try {
-        if (const auto alive = self.lock()) {
+        if (const auto alive = lockNotes(self)) {
             bandId = (*alive)->m_host.displayedSong().bandId();
             store = (*alive)->m_memberStores();
         }
@@ -134,7 +143,7 @@ Task<> ChartViewNotes::loadAuthorNames(std::weak_ptr<ChartViewNotes *> self, QSe
     } catch (...) {
         logDebug(QStringLiteral("Note author names: ") + describeException(std::current_exception()));
     }
-    const auto still = self.lock();
+    const auto still = lockNotes(self);
     if (!still)
         co_return;
     ChartViewNotes *notes = *still;
@@ -151,7 +160,7 @@ void ChartViewNotes::reportOrphansSince(int before)
     m_messages.hideCurrent();
     const std::weak_ptr<ChartViewNotes *> self = m_alive;
     m_messages.showWithAction(*message, MessageBarAction{QStringLiteral("Show"), [self] {
-                                  if (const auto alive = self.lock())
+                                  if (const auto alive = lockNotes(self))
                                       (*alive)->revealOrphanNotes();
                               }},
                               {});
@@ -264,7 +273,7 @@ void ChartViewNotes::editNote(const ResolvedNote &note)
 
 Task<> ChartViewNotes::runAddSongNote(std::weak_ptr<ChartViewNotes *> self)
 {
-    const auto alive = self.lock();
+    const auto alive = lockNotes(self);
     if (!alive)
         co_return;
     ChartViewNotes *notes = *alive;
@@ -273,7 +282,7 @@ Task<> ChartViewNotes::runAddSongNote(std::weak_ptr<ChartViewNotes *> self)
     request.title = QString::fromLatin1(kSongNote);
     Task<std::optional<NoteEditorResult>> dialog = showNoteEditorDialog(notes->m_dialogs, request);
     const std::optional<NoteEditorResult> result = co_await dialog;
-    const auto still = self.lock();
+    const auto still = lockNotes(self);
     if (!still || !result || result->action != NoteEditorAction::save)
         co_return;
     notes = *still;
@@ -281,7 +290,7 @@ Task<> ChartViewNotes::runAddSongNote(std::weak_ptr<ChartViewNotes *> self)
     NewNote created{song.bandId(), result->body, notes->memberId(), song.id(), notes->memberId(), result->visibility};
     Task<Note> create = notes->m_notes.create(std::move(created));
     co_await create;
-    const auto after = self.lock();
+    const auto after = lockNotes(self);
     if (!after)
         co_return;
     (*after)->revealNotesLayer();
@@ -291,7 +300,7 @@ Task<> ChartViewNotes::runAddSongNote(std::weak_ptr<ChartViewNotes *> self)
 
 Task<> ChartViewNotes::runAddNoteForLine(std::weak_ptr<ChartViewNotes *> self, int lineIndex)
 {
-    const auto alive = self.lock();
+    const auto alive = lockNotes(self);
     if (!alive)
         co_return;
     ChartViewNotes *notes = *alive;
@@ -308,7 +317,7 @@ Task<> ChartViewNotes::runAddNoteForLine(std::weak_ptr<ChartViewNotes *> self, i
     request.bandTitle = QString::fromLatin1(kBandNote);
     Task<std::optional<NoteEditorResult>> dialog = showNoteEditorDialog(notes->m_dialogs, request);
     const std::optional<NoteEditorResult> result = co_await dialog;
-    const auto still = self.lock();
+    const auto still = lockNotes(self);
     if (!still || !result || result->action != NoteEditorAction::save)
         co_return;
     notes = *still;
@@ -317,13 +326,13 @@ Task<> ChartViewNotes::runAddNoteForLine(std::weak_ptr<ChartViewNotes *> self, i
                     anchor.occurrence, anchor.fingerprint, lineIndex};
     Task<Note> create = notes->m_notes.create(std::move(created));
     const Note note = co_await create;
-    const auto after = self.lock();
+    const auto after = lockNotes(self);
     if (!after)
         co_return;
     (*after)->revealNotesLayer();
     Task<> load = loadNotes(self);
     co_await load;
-    if (const auto shown = self.lock()) {
+    if (const auto shown = lockNotes(self)) {
         (*shown)->m_reveal = RevealNoteRequest{note.id(), ++(*shown)->m_revealCount};
         (*shown)->m_host.notesChanged();
     }
@@ -331,7 +340,7 @@ Task<> ChartViewNotes::runAddNoteForLine(std::weak_ptr<ChartViewNotes *> self, i
 
 Task<> ChartViewNotes::runEditNote(std::weak_ptr<ChartViewNotes *> self, ResolvedNote resolved)
 {
-    const auto alive = self.lock();
+    const auto alive = lockNotes(self);
     if (!alive)
         co_return;
     ChartViewNotes *notes = *alive;
@@ -347,7 +356,7 @@ Task<> ChartViewNotes::runEditNote(std::weak_ptr<ChartViewNotes *> self, Resolve
     request.allowReanchor = lineNote;
     Task<std::optional<NoteEditorResult>> dialog = showNoteEditorDialog(notes->m_dialogs, request);
     const std::optional<NoteEditorResult> result = co_await dialog;
-    const auto still = self.lock();
+    const auto still = lockNotes(self);
     if (!still || !result)
         co_return;
     notes = *still;
@@ -371,7 +380,7 @@ Task<> ChartViewNotes::runEditNote(std::weak_ptr<ChartViewNotes *> self, Resolve
         co_await update;
         Task<> load = loadNotes(self);
         co_await load;
-        if (const auto shown = self.lock()) {
+        if (const auto shown = lockNotes(self)) {
             (*shown)->m_reveal = RevealNoteRequest{resolved.note.id(), ++(*shown)->m_revealCount};
             (*shown)->m_host.notesChanged();
         }
@@ -382,7 +391,7 @@ Task<> ChartViewNotes::runEditNote(std::weak_ptr<ChartViewNotes *> self, Resolve
 
 Task<> ChartViewNotes::runPickLine(std::weak_ptr<ChartViewNotes *> self, int lineIndex)
 {
-    const auto alive = self.lock();
+    const auto alive = lockNotes(self);
     if (!alive || !(*alive)->m_reanchor)
         co_return;
     ChartViewNotes *notes = *alive;
@@ -396,7 +405,7 @@ Task<> ChartViewNotes::runPickLine(std::weak_ptr<ChartViewNotes *> self, int lin
     notes->m_host.notesChanged();
     Task<> release = notes->m_host.releaseHeldRow();
     co_await release;
-    const auto still = self.lock();
+    const auto still = lockNotes(self);
     if (!still)
         co_return;
     notes = *still;
@@ -441,12 +450,12 @@ void ChartViewNotes::authorComment(std::optional<int> beforeLineIndex)
 
 Task<> ChartViewNotes::runAuthorComment(std::weak_ptr<ChartViewNotes *> self, std::optional<int> beforeLineIndex)
 {
-    const auto alive = self.lock();
+    const auto alive = lockNotes(self);
     if (!alive || !(*alive)->m_host.canEdit())
         co_return;
     Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog((*alive)->m_dialogs, AnnotateRequest{});
     const std::optional<AnnotateResult> result = co_await dialog;
-    const auto still = self.lock();
+    const auto still = lockNotes(self);
     if (!still || !result)
         co_return;
     ChartViewNotes *notes = *still;
@@ -459,7 +468,7 @@ Task<> ChartViewNotes::runAuthorComment(std::weak_ptr<ChartViewNotes *> self, st
 
 Task<> ChartViewNotes::runEditComment(std::weak_ptr<ChartViewNotes *> self, QString commentText, int style, int lineIndex)
 {
-    const auto alive = self.lock();
+    const auto alive = lockNotes(self);
     if (!alive || !(*alive)->m_host.canEdit())
         co_return;
     AnnotateRequest request;
@@ -468,7 +477,7 @@ Task<> ChartViewNotes::runEditComment(std::weak_ptr<ChartViewNotes *> self, QStr
     request.initialCommentStyle = static_cast<CommentStyle>(style);
     Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog((*alive)->m_dialogs, request);
     const std::optional<AnnotateResult> result = co_await dialog;
-    const auto still = self.lock();
+    const auto still = lockNotes(self);
     if (!still || !result)
         co_return;
     ChartViewNotes *notes = *still;
@@ -485,7 +494,7 @@ Task<> ChartViewNotes::runEditComment(std::weak_ptr<ChartViewNotes *> self, QStr
 
 Task<> ChartViewNotes::runEditSection(std::weak_ptr<ChartViewNotes *> self, int sectionIndex)
 {
-    const auto alive = self.lock();
+    const auto alive = lockNotes(self);
     if (!alive || !(*alive)->m_host.canEdit())
         co_return;
     ChartViewNotes *notes = *alive;
@@ -513,14 +522,14 @@ Task<> ChartViewNotes::runEditSection(std::weak_ptr<ChartViewNotes *> self, int 
     AnnotateRequest request;
     request.section = std::move(config);
     request.onSectionExtentPreview = [self, first](int count) {
-        if (const auto shown = self.lock()) {
+        if (const auto shown = lockNotes(self)) {
             (*shown)->m_highlight = count > 0 ? std::optional<HighlightLines>(HighlightLines{int(first), int(first) + count - 1}) : std::nullopt;
             (*shown)->m_host.notesChanged();
         }
     };
     Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog(notes->m_dialogs, request);
     const std::optional<AnnotateResult> result = co_await dialog;
-    const auto still = self.lock();
+    const auto still = lockNotes(self);
     if (!still)
         co_return;
     notes = *still;
@@ -548,7 +557,7 @@ Task<> ChartViewNotes::runEditSection(std::weak_ptr<ChartViewNotes *> self, int 
 
 Task<> ChartViewNotes::runCreateSection(std::weak_ptr<ChartViewNotes *> self, int lineIndex)
 {
-    const auto alive = self.lock();
+    const auto alive = lockNotes(self);
     if (!alive || !(*alive)->m_host.canEdit())
         co_return;
     ChartViewNotes *notes = *alive;
@@ -568,14 +577,14 @@ Task<> ChartViewNotes::runCreateSection(std::weak_ptr<ChartViewNotes *> self, in
     AnnotateRequest request;
     request.section = std::move(config);
     request.onSectionExtentPreview = [self, lineIndex](int count) {
-        if (const auto shown = self.lock()) {
+        if (const auto shown = lockNotes(self)) {
             (*shown)->m_highlight = count > 0 ? std::optional<HighlightLines>(HighlightLines{lineIndex, lineIndex + count - 1}) : std::nullopt;
             (*shown)->m_host.notesChanged();
         }
     };
     Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog(notes->m_dialogs, request);
     const std::optional<AnnotateResult> result = co_await dialog;
-    const auto still = self.lock();
+    const auto still = lockNotes(self);
     if (!still)
         co_return;
     notes = *still;

@@ -135,3 +135,15 @@ TEST_F(ChartViewFixture, AnotherMembersBandNoteIsLabelledWithTheFirstWordOfTheir
     EXPECT_EQ(storesMade, 1) << "the roster is read once while every name is known";
     EXPECT_EQ(device.openMemberListens(), 0);
 }
+
+TEST_F(ChartViewFixture, APageClosedWhileItsNotesAreReadIsNotTouchedWhenTheyArrive)
+{
+    const Song song = addSong(QStringLiteral("Road"), kNotesChart, QStringLiteral("G"));
+    awaitTask(repositories.notes().create(lineNote(song, 1, QStringLiteral("we go"))));
+    auto *screen = new ChartViewScreen({song, std::nullopt, std::nullopt}, services());
+    pushPage(screen);
+    root.pages().remove(screen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settleLibrary();
+    EXPECT_EQ(topRoute(), firstPage);
+}
