@@ -83,6 +83,8 @@ protected:
     Band nightShift(const QString &uid)
     {
         const Band band = cloudBand(QStringLiteral("b1"), QStringLiteral("The Night Shift"), QStringLiteral("R2WT9B"), MembershipRole::Leader, uid);
+        // Stored as the application stores it: a bootstrap that finds no stored active band picks one.
+        awaitTask(device.repositories.settings().set(QStringLiteral("activeBandId"), band.id()));
         device.activeBand.set(band.id());
         device.song(band.id(), QStringLiteral("Harbour Lights"));
         const QDateTime joined = QDateTime::fromMSecsSinceEpoch(device.clock.nowUtcMillis(), Qt::UTC).addDays(-40);

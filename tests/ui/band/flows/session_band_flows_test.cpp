@@ -222,6 +222,7 @@ TEST_F(SessionBandFlowsTest, RemovingACloudBandWithoutItsServiceChangesNothingAn
         const QString id = QString::fromLatin1(c.bandId);
         SCOPED_TRACE(c.bandId);
         cloudBand(id, QStringLiteral("Nomads ") + id, QStringLiteral("R2WT9") + id.back(), c.role, kUid);
+        awaitTask(device.repositories.settings().set(QStringLiteral("activeBandId"), id));
         device.activeBand.set(id);
         if (c.signedIn)
             device.signIn(kUid);
