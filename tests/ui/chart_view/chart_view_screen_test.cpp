@@ -5,7 +5,9 @@
 #include "ui/chart/chord_pro_view.h"
 #include "ui/chords/chord_help_panel.h"
 #include "ui/shell/app_top_bar.h"
+#include "ui/tour/coach_mark_overlay.h"
 #include "ui/tour/coach_mark_target.h"
+#include "ui/tour/first_run_coach_tour_host.h"
 #include "ui/tour/model/first_run_coach_tour.h"
 #include "ui/widgets/metadata_pill.h"
 #include "ui/widgets/stepper_control.h"
@@ -267,6 +269,7 @@ TEST_F(ChartViewFixture, TheEditButtonIsTheToursStopAndEditingMovesTheTourOn)
     tour.notifyAdvance(CoachMarkStopId::songTile);
     ASSERT_EQ(tour.liveStopId(), CoachMarkStopId::chartEditControl);
     coachTour = &tour;
+    FirstRunCoachTourHost host(tour, clock, root.layer(RootLayer::coachMarks));
     const Song song = addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G"));
     ChartViewScreen *screen = open({song, std::nullopt, std::nullopt});
     auto *editButton = screen->findChild<QPushButton *>(QStringLiteral("editButton"));
@@ -275,6 +278,8 @@ TEST_F(ChartViewFixture, TheEditButtonIsTheToursStopAndEditingMovesTheTourOn)
     auto *target = qobject_cast<const CoachMarkTarget *>(tour.targetKeys().front());
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->child(), editButton);
+    ASSERT_TRUE(processEventsUntil([&] { return host.overlay() != nullptr && host.overlay()->isVisible(); }));
+    saveWidgetGrab(root, QStringLiteral("chart-view-tour-edit-stop"));
 
     press(Qt::Key_E);
     EXPECT_EQ(tour.liveStopId(), CoachMarkStopId::chartEditorBack) << "editing is the stop's action";

@@ -4,7 +4,9 @@
 #include "ui/library/library_browser.h"
 #include "ui/library/library_delete.h"
 #include "ui/lists/keyboard_list_navigator.h"
+#include "ui/tour/coach_mark_overlay.h"
 #include "ui/tour/coach_mark_target.h"
+#include "ui/tour/first_run_coach_tour_host.h"
 #include "ui/tour/model/first_run_coach_tour.h"
 #include "ui/widgets/band_chip.h"
 #include "menu/band_menu_state.h"
@@ -348,6 +350,7 @@ TEST_F(LibraryScaffoldTest, ANarrowHeaderHidesTheTabSwitcherAndTheMenuOffersTheT
 TEST_F(LibraryScaffoldTest, TheBandChipIsTheToursRodoDadStopAndItsNextOpensTheRodoDad)
 {
     FirstRunCoachTour tour(clock, keys);
+    FirstRunCoachTourHost host(tour, clock, root.layer(RootLayer::coachMarks));
     FakeSettingsRepository settings;
     awaitTask(tour.maybeStart(settings));
     while (tour.liveStopId() && *tour.liveStopId() != CoachMarkStopId::bandHubPill)
@@ -365,6 +368,9 @@ TEST_F(LibraryScaffoldTest, TheBandChipIsTheToursRodoDadStopAndItsNextOpensTheRo
     auto *target = qobject_cast<const CoachMarkTarget *>(tour.targetKeys().front());
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->child(), scaffold->findChild<BandChip *>());
+    ASSERT_NE(host.overlay(), nullptr);
+    EXPECT_TRUE(host.overlay()->isVisible());
+    saveWidgetGrab(root, QStringLiteral("library-tour-band-chip-stop"));
 
     tour.performNext();
     EXPECT_EQ(opened, 1);
