@@ -2,14 +2,12 @@
 #include "fakes/virtual_clock.h"
 #include "ui/editor/chart_field.h"
 #include "ui/editor/model/chart_completion.h"
-#include "ui/editor/model/chord_pro_editing_controller.h"
 #include "ui/editor/model/song_edit_import.h"
 #include "ui/editor/model/song_edit_pills.h"
 #include "ui/editor/model/song_edit_state.h"
 
 #include <QApplication>
 #include <QTest>
-#include <QTextDocument>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -17,8 +15,8 @@ namespace {
 constexpr qsizetype kChartChars = 10'000;
 
 // A realistic chart of 10,000 characters: directives, sections with chords over most lines,
-// comments, a section label and a tab block, repeated.
-QString tenThousandCharChart()
+// comments, a section label and, unless left out, a tab block, repeated.
+QString tenThousandCharChart(bool withTabBlock = true)
 {
     const QString header = QStringLiteral("{title: Long Road}\n{artist: The Loose Cables}\n{key: G}\n{tempo: 96}\n\n");
     const QString block = QStringLiteral(
@@ -32,14 +30,15 @@ QString tenThousandCharChart()
         "{soc}\n"
         "So [G]rock me mama like a [D]wagon wheel [Am7/G]\n"
         "[Em]Rock me mama any[C]way you feel\n"
-        "{eoc}\n"
+        "{eoc}\n");
+    const QString tabBlock = QStringLiteral(
         "{sot: Riff}\n"
         "e|--3--2--0--|\n"
         "B|--0--3--1--|\n"
         "{eot}\n\n");
     QString chart = header;
     while (chart.size() < kChartChars)
-        chart += block;
+        chart += withTabBlock ? block + tabBlock : block + u'\n';
     return chart.left(kChartChars);
 }
 
@@ -54,16 +53,50 @@ ChartHighlightFormats highlightFormats()
     return formats;
 }
 
+// The chart field shown at the page's size, holding the chart, with the caret at a position.
+struct ShownChartField {
+    QWidget window;
+    ChartField *field = new ChartField(highlightFormats(), &window);
+
+    ShownChartField(const QString &chart, qsizetype caret)
+    {
+        window.resize(1100, 760);
+        field->resize(1000, 700);
+        field->setInitialText(chart);
+        window.show();
+        QApplication::processEvents();
+        field->setFocus();
+        QTextCursor cursor = field->textCursor();
+        cursor.setPosition(int(caret));
+        field->setTextCursor(cursor);
+    }
+};
+
+// The chart put into the field as the page opens it: every line styled and laid out.
 void BM_HighlightChartInFull(benchmark::State &state)
 {
-    QTextDocument document;
-    document.documentLayout();
-    ChordProEditingController controller(highlightFormats(), &document);
-    document.setPlainText(tenThousandCharChart());
+    const QString chart = tenThousandCharChart();
+    ShownChartField shown(QString(), 0);
     for (auto _ : state)
-        controller.rehighlight();
+        shown.field->setInitialText(chart);
 }
 BENCHMARK(BM_HighlightChartInFull)->Unit(benchmark::kMillisecond);
+
+// A tab block opened and closed again on the first line of a chart without one: each key
+// restyles every later line.
+void BM_TabBlockStartTypedAtTheTop(benchmark::State &state)
+{
+    const QString start = QStringLiteral("{sot");
+    ShownChartField shown(start + u'\n' + tenThousandCharChart(false), start.size());
+    int i = 0;
+    for (auto _ : state) {
+        if ((i++ % 2) == 0)
+            QTest::keyClick(shown.field, '}');
+        else
+            QTest::keyClick(shown.field, Qt::Key_Backspace);
+    }
+}
+BENCHMARK(BM_TabBlockStartTypedAtTheTop)->Unit(benchmark::kMillisecond);
 
 // An open chord list over the chart's chords; each iteration is one typed character.
 void BM_RefilterOpenChordList(benchmark::State &state)
@@ -89,19 +122,9 @@ BENCHMARK(BM_RefilterOpenChordList)->Unit(benchmark::kMicrosecond);
 // on every change (derived key, tempo and time, the pill texts, the dirty test).
 void BM_KeystrokeInChart(benchmark::State &state)
 {
-    QWidget window;
-    window.resize(1100, 760);
-    auto *field = new ChartField(&window);
-    field->resize(1000, 700);
-    new ChordProEditingController(highlightFormats(), field->document());
     const QString chart = tenThousandCharChart();
-    field->setInitialText(chart);
-    window.show();
-    QApplication::processEvents();
-    field->setFocus();
-    QTextCursor cursor = field->textCursor();
-    cursor.setPosition(int(chart.size() / 2));
-    field->setTextCursor(cursor);
+    ShownChartField shown(chart, chart.size() / 2);
+    ChartField *field = shown.field;
     SongEditState editor{std::nullopt};
     editor.texts.chart = chart;
     int i = 0;

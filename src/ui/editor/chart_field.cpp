@@ -7,7 +7,18 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-ChartField::ChartField(QWidget *parent) : QTextEdit(parent)
+namespace {
+
+QTextBlockFormat lineHeightFormat()
+{
+    QTextBlockFormat format;
+    format.setLineHeight(ChartField::kLineHeightPercent, QTextBlockFormat::ProportionalHeight);
+    return format;
+}
+
+} // namespace
+
+ChartField::ChartField(ChartHighlightFormats formats, QWidget *parent) : QTextEdit(parent)
 {
     setObjectName(QStringLiteral("chartField"));
     setAcceptRichText(false);
@@ -17,12 +28,17 @@ ChartField::ChartField(QWidget *parent) : QTextEdit(parent)
     QFont font = sizedFont(this->font(), kTextPx);
     font.setFamilies(tabFontFamilies());
     font.setStyleHint(QFont::Monospace);
+    // Latin text laid out without shaping: a third of the layout time, and a tab staff shows each
+    // character instead of JetBrains Mono's "|-" and "-|" junction glyphs. Complex scripts still shape.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     setFont(font);
     document()->setDefaultFont(font);
     setPlaceholderText(chartFieldHint());
-    QTextCursor cursor(document());
-    applyLineHeight(cursor);
+    QTextCursor(document()).setBlockFormat(lineHeightFormat());
     document()->clearUndoRedoStacks();
+    // Attached while the document is empty, so a chart arriving later is highlighted inside its own
+    // change and laid out once; attached to a filled document it would lay the chart out once a line.
+    new ChordProEditingController(std::move(formats), document());
     connect(this, &QTextEdit::textChanged, this, &ChartField::editingValueChanged);
     connect(this, &QTextEdit::cursorPositionChanged, this, &ChartField::editingValueChanged);
     connect(this, &QTextEdit::selectionChanged, this, &ChartField::editingValueChanged);
@@ -30,20 +46,27 @@ ChartField::ChartField(QWidget *parent) : QTextEdit(parent)
 
 void ChartField::replaceChartText(const QString &text)
 {
-    QTextCursor cursor(document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
-    applyLineHeight(cursor);
-    cursor.endEditBlock();
+    putText(text);
 }
 
 void ChartField::setInitialText(const QString &text)
 {
-    setPlainText(text);
+    document()->setUndoRedoEnabled(false);
+    putText(text);
+    document()->setUndoRedoEnabled(true);
+    moveCursor(QTextCursor::Start);
+}
+
+void ChartField::putText(const QString &text)
+{
     QTextCursor cursor(document());
-    applyLineHeight(cursor);
-    document()->clearUndoRedoStacks();
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    // Every block the text splits into inherits the line height from the one it splits.
+    cursor.mergeBlockFormat(lineHeightFormat());
+    cursor.insertText(text);
+    cursor.endEditBlock();
 }
 
 ChartEditingValue ChartField::editingValue() const
@@ -67,14 +90,6 @@ void ChartField::insertFromMimeData(const QMimeData *source)
     // Pasted as plain text into the current block, which keeps its line height.
     if (source != nullptr && source->hasText())
         textCursor().insertText(source->text());
-}
-
-void ChartField::applyLineHeight(QTextCursor &cursor)
-{
-    QTextBlockFormat format;
-    format.setLineHeight(kLineHeightPercent, QTextBlockFormat::ProportionalHeight);
-    cursor.select(QTextCursor::Document);
-    cursor.mergeBlockFormat(format);
 }
 
 QString chartFieldHint()

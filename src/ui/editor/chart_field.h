@@ -1,19 +1,20 @@
 #pragma once
 
 #include "ui/editor/model/chart_completion.h"
+#include "ui/editor/model/chord_pro_editing_controller.h"
 
 #include <QTextEdit>
 
 // The chart field: plain text in the chart's monospaced font at 13 px with line height 1.35, an
-// always-visible scroll bar and the five-line hint. A text edit rather than a plain-text edit,
-// whose layout ignores the block line height.
+// always-visible scroll bar, the five-line hint and the chart's highlighting. A text edit rather
+// than a plain-text edit, whose layout ignores the block line height.
 class ChartField final : public QTextEdit {
     Q_OBJECT
 public:
     static constexpr qreal kTextPx = 13;
     static constexpr int kLineHeightPercent = 135;
 
-    explicit ChartField(QWidget *parent = nullptr);
+    explicit ChartField(ChartHighlightFormats formats, QWidget *parent = nullptr);
 
     QString chartText() const { return toPlainText(); }
     // Replaces the whole text as one undoable edit, keeping the line height.
@@ -33,8 +34,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
-    // Every block at the line height; new blocks inherit it from the block they split.
-    static void applyLineHeight(QTextCursor &cursor);
+    // The whole text replaced in one document change: one highlighting and layout pass.
+    void putText(const QString &text);
 };
 
 // The hint's five lines.

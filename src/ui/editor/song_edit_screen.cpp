@@ -263,9 +263,8 @@ QWidget *SongEditScreen::buildForm()
     column->addLayout(names);
 
     column->addWidget(fieldLabel(QStringLiteral("ChordPro chart"), body));
-    m_chart = new ChartField(body);
+    m_chart = new ChartField(highlightFormats(m_services.theme), body);
     m_chart->setInitialText(m_state->texts.chart);
-    new ChordProEditingController(highlightFormats(m_services.theme), m_chart->document());
     m_intellisense = new ChordProIntellisense(
         m_chart, body,
         {m_services.clock, m_services.keys, m_services.links, m_services.referenceLinks, m_services.theme});

@@ -1,0 +1,76 @@
+#include "ui/editor/chart_field.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+ChartHighlightFormats boldChords()
+{
+    ChartHighlightFormats formats;
+    formats.chord.setFontWeight(QFont::Bold);
+    formats.section.setFontWeight(QFont::Bold);
+    return formats;
+}
+
+// The chart field the page shows; no event is processed after the text arrives, so whatever the
+// test sees was done within the call that put the text in.
+struct ShownField {
+    QWidget window;
+    ChartField *field = new ChartField(boldChords(), &window);
+
+    ShownField()
+    {
+        window.resize(900, 600);
+        field->resize(880, 580);
+        window.show();
+    }
+    QTextBlock block(int number) const { return field->document()->findBlockByNumber(number); }
+    qreal top(int number) const
+    {
+        return field->document()->documentLayout()->blockBoundingRect(block(number)).top();
+    }
+};
+
+struct PutCase {
+    const char *how;
+    std::function<void(ChartField &, const QString &)> put;
+    bool undoable;
+};
+
+TEST(ChartField, AChartPutInIsStyledAndSpacedAtOnce)
+{
+    const PutCase cases[] = {
+        {"opening", [](ChartField &field, const QString &text) { field.setInitialText(text); }, false},
+        {"replacing", [](ChartField &field, const QString &text) { field.replaceChartText(text); }, true},
+    };
+    const QString chart = QStringLiteral("{sot}\ne|--3--|\n{eot}\n[G]Heading [D]down\nplain words\n\n[C]end");
+    for (const PutCase &row : cases) {
+        ShownField shown;
+        shown.field->setInitialText(QStringLiteral("[Am]before"));
+        row.put(*shown.field, chart);
+        EXPECT_EQ(shown.field->chartText(), chart) << row.how;
+        // Chords outside the tab block are styled; the staff inside it is not.
+        EXPECT_EQ(shown.block(3).layout()->formats().size(), 2) << row.how;
+        EXPECT_TRUE(shown.block(1).layout()->formats().empty()) << row.how;
+        // Every line is laid out 1.35 lines below the one before it, empty ones included.
+        const qreal pitch = shown.top(4) - shown.top(3);
+        const qreal lineHeight = shown.block(3).layout()->lineAt(0).height();
+        EXPECT_NEAR(pitch, lineHeight * ChartField::kLineHeightPercent / 100, 1) << row.how;
+        for (int number = 1; number < shown.field->document()->blockCount(); ++number)
+            EXPECT_NEAR(shown.top(number) - shown.top(number - 1), pitch, 0.01) << row.how << " line " << number;
+
+        EXPECT_EQ(shown.field->document()->isUndoAvailable(), row.undoable) << row.how;
+        if (row.undoable) {
+            shown.field->undo();
+            EXPECT_EQ(shown.field->chartText(), QStringLiteral("[Am]before"));
+        } else {
+            EXPECT_EQ(shown.field->textCursor().position(), 0);
+        }
+    }
+}
+
+} // namespace
