@@ -34,6 +34,7 @@ ChartField::ChartField(ChartHighlightFormats formats, QWidget *parent) : QTextEd
     setFont(font);
     document()->setDefaultFont(font);
     setPlaceholderText(chartFieldHint());
+    // Every later block inherits the line height from the block it splits, down from this one.
     QTextCursor(document()).setBlockFormat(lineHeightFormat());
     document()->clearUndoRedoStacks();
     // Attached while the document is empty, so a chart arriving later is highlighted inside its own
@@ -46,27 +47,19 @@ ChartField::ChartField(ChartHighlightFormats formats, QWidget *parent) : QTextEd
 
 void ChartField::replaceChartText(const QString &text)
 {
-    putText(text);
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
 }
 
 void ChartField::setInitialText(const QString &text)
 {
     document()->setUndoRedoEnabled(false);
-    putText(text);
+    replaceChartText(text);
     document()->setUndoRedoEnabled(true);
     moveCursor(QTextCursor::Start);
-}
-
-void ChartField::putText(const QString &text)
-{
-    QTextCursor cursor(document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
-    // Every block the text splits into inherits the line height from the one it splits.
-    cursor.mergeBlockFormat(lineHeightFormat());
-    cursor.insertText(text);
-    cursor.endEditBlock();
 }
 
 ChartEditingValue ChartField::editingValue() const

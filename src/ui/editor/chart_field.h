@@ -17,7 +17,8 @@ public:
     explicit ChartField(ChartHighlightFormats formats, QWidget *parent = nullptr);
 
     QString chartText() const { return toPlainText(); }
-    // Replaces the whole text as one undoable edit, keeping the line height.
+    // Replaces the whole text as one undoable edit, keeping the line height; highlighted and laid
+    // out in one pass.
     void replaceChartText(const QString &text);
     // Puts the text in without an undo step (the page opening).
     void setInitialText(const QString &text);
@@ -32,10 +33,6 @@ signals:
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;
-
-private:
-    // The whole text replaced in one document change: one highlighting and layout pass.
-    void putText(const QString &text);
 };
 
 // The hint's five lines.
