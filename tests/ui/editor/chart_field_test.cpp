@@ -3,8 +3,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QInputMethodEvent>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -71,6 +75,34 @@ TEST(ChartField, AChartPutInIsStyledAndSpacedAtOnce)
             EXPECT_EQ(shown.field->textCursor().position(), 0);
         }
     }
+}
+
+// Composed text shows underlined inside a styled line, also once an edit restyles the line.
+TEST(ChartField, PreeditTextStaysUnderlinedOnAStyledLine)
+{
+    ShownField shown;
+    shown.field->setInitialText(QStringLiteral("[G]Heading [D]down"));
+    shown.field->setFocus();
+    QTextCursor cursor = shown.field->textCursor();
+    cursor.setPosition(10);
+    shown.field->setTextCursor(cursor);
+    QTextCharFormat underline;
+    underline.setFontUnderline(true);
+    QInputMethodEvent composing(QStringLiteral("ä"), {{QInputMethodEvent::TextFormat, 0, 1, underline}});
+    QCoreApplication::sendEvent(shown.field, &composing);
+
+    const auto styledRanges = [&shown] {
+        std::vector<std::tuple<int, int, bool>> ranges;
+        for (const QTextLayout::FormatRange &range : shown.block(0).layout()->formats())
+            ranges.emplace_back(range.start, range.length, range.format.fontUnderline());
+        std::sort(ranges.begin(), ranges.end());
+        return ranges;
+    };
+    using Ranges = std::vector<std::tuple<int, int, bool>>;
+    // The second chord sits after the composed character.
+    EXPECT_EQ(styledRanges(), (Ranges{{0, 3, false}, {10, 1, true}, {12, 3, false}}));
+    QTest::keyClick(shown.field, 'x');
+    EXPECT_EQ(styledRanges(), (Ranges{{0, 3, false}, {10, 1, true}, {13, 3, false}}));
 }
 
 } // namespace
