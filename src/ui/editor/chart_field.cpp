@@ -28,8 +28,9 @@ ChartField::ChartField(ChartHighlightFormats formats, QWidget *parent) : QTextEd
     QFont font = sizedFont(this->font(), kTextPx);
     font.setFamilies(tabFontFamilies());
     font.setStyleHint(QFont::Monospace);
-    // Latin text laid out without shaping: a third of the layout time, and a tab staff shows each
-    // character instead of JetBrains Mono's "|-" and "-|" junction glyphs. Complex scripts still shape.
+    // Latin text laid out without shaping: a third of the layout time, and every character shows as
+    // typed instead of JetBrains Mono's ligatures ("-->" as an arrow, "!=" as a sign). Complex scripts
+    // still shape.
     font.setStyleStrategy(QFont::PreferNoShaping);
     setFont(font);
     document()->setDefaultFont(font);
