@@ -43,6 +43,15 @@ qsizetype findCodeUnit(QStringView text, char16_t unit, qsizetype from)
     return -1;
 }
 
+// The line without blanks around it; most lines start and end with a visible character, and
+// those cost no call.
+QStringView trimmedLine(QStringView line)
+{
+    if (!line.isEmpty() && !isWhiteSpace(line.front()) && !isWhiteSpace(line.back()))
+        return line;
+    return trimTextView(line);
+}
+
 // The caller's text when it holds its own characters, where sharing it costs one reference; a
 // copy of a literal or of text over the caller's memory (QString::fromRawData), which the chart
 // could outlive.
@@ -66,11 +75,12 @@ public:
     ChordProParse run()
     {
         const QStringView text = m_storage->text();
-        // Room for a chart of typical lines and sections at once.
-        m_items.reserve(kTypicalItems);
+        // Room for a chart of typical lines, sections and directives at once.
+        const qsizetype expectedItems = text.size() / kTypicalItemLength + kTypicalItems;
+        m_items.reserve(expectedItems);
         if (m_withSpans) {
             m_lineSpans.reserve(text.size() / kTypicalLineLength + 1);
-            m_sectionSpans.reserve(kTypicalItems);
+            m_sectionSpans.reserve(expectedItems);
         }
         qsizetype offset = 0;
         while (true) {
@@ -104,7 +114,7 @@ private:
                 appendLine(m_storage->addTabLine(line), span);
             return;
         }
-        const QStringView trimmed = trimTextView(line);
+        const QStringView trimmed = trimmedLine(line);
         if (trimmed.startsWith(u'#'))
             return;
         // Only a line in braces can be a directive; most lines are lyrics.
@@ -171,14 +181,17 @@ private:
         } else if (directive.known && directive.known->ends) {
             closeSection(span);
         } else if (directive.known && directive.known->comment) {
-            appendLine(m_storage->make<CommentLine>(directive.value.value_or(QString()), *directive.known->comment), span);
+            appendLine(m_storage->make<CommentLine>(directive.value.value_or(QStringView()).toString(), *directive.known->comment), span);
         } else {
             closeSection(std::nullopt);
+            std::optional<QString> value;
+            if (directive.value)
+                value = directive.value->toString();
             std::optional<QString> asWritten;
             if (!directive.known)
                 asWritten = line.toString();
             m_items.append(ChartStorage::share(
-                m_storage, m_storage->make<MetaDirective>(std::move(directive.name), std::move(directive.value), std::move(asWritten))));
+                m_storage, m_storage->make<MetaDirective>(std::move(directive.name), std::move(value), std::move(asWritten))));
         }
     }
 
@@ -212,8 +225,10 @@ private:
     }
 
     static constexpr size_t kTypicalSectionLines = 16;
-    static constexpr qsizetype kTypicalItems = 24;
+    static constexpr qsizetype kTypicalItems = 8;
     static constexpr qsizetype kTypicalLineLength = 30;
+    // Chart text per section or directive.
+    static constexpr qsizetype kTypicalItemLength = 120;
     static constexpr qsizetype kTypicalLineSegments = 16;
 
     std::shared_ptr<ChartStorage> m_storage;

@@ -99,15 +99,16 @@ struct CanonicalName {
     const KnownDirective *known;
 };
 
-CanonicalName canonicalNameOf(QStringView name)
+// `trimmed`: a name without blanks around it.
+CanonicalName canonicalNameOfTrimmed(QStringView trimmed)
 {
-    const QStringView trimmed = trimTextView(name);
-    // Most names are written in lower case already: they are looked up without case mapping, and
-    // a name with a meaning comes back as the one shared text of that name.
-    if (hasNoUpperCase(trimmed)) {
-        const KnownDirective *known = knownDirectiveOfLowerName(trimmed);
-        return {known ? known->name : trimmed.toString(), known};
-    }
+    // Most names are written in lower case already: they are looked up as written (the table's
+    // names are all lower case, so a name found needs no case mapping), and a name with a meaning
+    // comes back as the one shared text of that name.
+    if (const KnownDirective *known = knownDirectiveOfLowerName(trimmed))
+        return {known->name, known};
+    if (hasNoUpperCase(trimmed))
+        return {trimmed.toString(), nullptr};
     QString lower = toLowerText(trimmed.toString());
     const KnownDirective *known = knownDirectiveOfLowerName(lower);
     return {known ? known->name : std::move(lower), known};
@@ -121,32 +122,30 @@ std::optional<QStringView> directiveBody(QStringView trimmedLine)
     return trimmedLine.mid(1, trimmedLine.size() - 2);
 }
 
-qsizetype firstColon(QStringView body)
-{
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        if (body[i] == u':')
-            return i;
-    }
-    return -1;
-}
+// A directive body's trimmed raw name (the text before the first colon) and where that colon
+// is (-1 without one); none when the name is empty or holds a brace.
+struct RawName {
+    QStringView name;
+    qsizetype colon;
+};
 
-std::optional<QStringView> rawNameOfBody(QStringView body, qsizetype colon)
+std::optional<RawName> rawNameOfBody(QStringView body)
 {
-    const QStringView name = trimTextView(colon < 0 ? body : body.left(colon));
-    if (name.isEmpty())
+    qsizetype colon = 0;
+    bool hasBrace = false;
+    for (; colon < body.size() && body[colon] != u':'; ++colon)
+        hasBrace = hasBrace || body[colon] == u'{' || body[colon] == u'}';
+    const QStringView name = trimTextView(body.left(colon));
+    if (name.isEmpty() || hasBrace)
         return std::nullopt;
-    for (QChar c : name) {
-        if (c == u'{' || c == u'}')
-            return std::nullopt;
-    }
-    return name;
+    return RawName{name, colon < body.size() ? colon : -1};
 }
 
 } // namespace
 
 QString canonicalDirectiveName(QStringView name)
 {
-    return canonicalNameOf(name).name;
+    return canonicalNameOfTrimmed(trimTextView(name)).name;
 }
 
 const KnownDirective *knownDirective(QStringView canonicalName)
@@ -159,29 +158,26 @@ const KnownDirective *knownDirective(QStringView canonicalName)
 std::optional<QString> directiveRawName(QStringView trimmedLine)
 {
     const std::optional<QStringView> body = directiveBody(trimmedLine);
-    if (!body)
+    const std::optional<RawName> raw = body ? rawNameOfBody(*body) : std::nullopt;
+    if (!raw)
         return std::nullopt;
-    const std::optional<QStringView> name = rawNameOfBody(*body, firstColon(*body));
-    if (!name)
-        return std::nullopt;
-    return name->toString();
+    return raw->name.toString();
 }
 
 std::optional<DirectiveLine> parseDirectiveLine(QStringView line)
 {
-    const std::optional<QStringView> body = directiveBody(trimTextView(line));
-    if (!body)
+    // The parser's lines come trimmed: a line between braces has nothing to trim.
+    const bool braced = line.startsWith(u'{') && line.endsWith(u'}');
+    const std::optional<QStringView> body = directiveBody(braced ? line : trimTextView(line));
+    const std::optional<RawName> raw = body ? rawNameOfBody(*body) : std::nullopt;
+    if (!raw)
         return std::nullopt;
-    const qsizetype colon = firstColon(*body);
-    const std::optional<QStringView> rawName = rawNameOfBody(*body, colon);
-    if (!rawName)
-        return std::nullopt;
-    CanonicalName canonical = canonicalNameOf(*rawName);
+    CanonicalName canonical = canonicalNameOfTrimmed(raw->name);
     DirectiveLine directive;
     directive.name = std::move(canonical.name);
     directive.known = canonical.known;
-    if (colon >= 0)
-        directive.value = trimText(body->mid(colon + 1));
+    if (raw->colon >= 0)
+        directive.value = trimTextView(body->mid(raw->colon + 1));
     return directive;
 }
 

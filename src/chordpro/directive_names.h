@@ -31,10 +31,10 @@ struct KnownDirective {
 const KnownDirective *knownDirective(QStringView canonicalName);
 
 // A whole-line directive: its canonical name and its value (the trimmed text after the first
-// colon, none without a colon).
+// colon, none without a colon), a view into the line it was read from.
 struct DirectiveLine {
     QString name;
-    std::optional<QString> value;
+    std::optional<QStringView> value;
     // What the system reads in the name; null for a name without a meaning.
     const KnownDirective *known = nullptr;
 };

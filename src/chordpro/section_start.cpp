@@ -32,7 +32,7 @@ std::optional<SectionStart> sectionStartOf(const DirectiveLine &directive, QStri
             if (std::optional<QString> label = labelAttribute(*directive.value))
                 return SectionStart{*kind, std::move(label), true};
         }
-        return SectionStart{*kind, directive.value, false};
+        return SectionStart{*kind, directive.value ? std::optional(directive.value->toString()) : std::nullopt, false};
     }
     // "{start_of_verse label="Verse 1"}": the name is the first word, cut at a blank.
     const QStringView body = trimTextView(trimmedLine.mid(1, trimmedLine.size() - 2));

@@ -17,7 +17,8 @@ QString sharedQualityText(QStringView quality)
         u"13"_qs,   u"madd9"_qs, u"2"_qs,    u"4"_qs,
     };
     for (const QString &common : kCommon) {
-        if (quality == common)
+        // Sizes first: most qualities differ in size, where comparing costs no call.
+        if (quality.size() == common.size() && quality == common)
             return common;
     }
     return quality.toString();
