@@ -94,7 +94,17 @@ struct ShortTextKey {
 
     static bool equal(QStringView a, QStringView b)
     {
-        return a.size() == b.size() && std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0;
+        if (a.size() != b.size())
+            return false;
+        // A chord token is a few characters, where a call costs more than the loop.
+        constexpr qsizetype kShort = 6;
+        if (a.size() > kShort)
+            return std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
     }
 };
 
