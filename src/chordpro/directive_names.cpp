@@ -119,7 +119,7 @@ std::optional<QStringView> directiveBody(QStringView trimmedLine)
 {
     if (trimmedLine.size() < 2 || trimmedLine.front() != u'{' || trimmedLine.back() != u'}')
         return std::nullopt;
-    return trimmedLine.mid(1, trimmedLine.size() - 2);
+    return trimmedLine.sliced(1, trimmedLine.size() - 2);
 }
 
 // A directive body's trimmed raw name (the text before the first colon) and where that colon
@@ -135,7 +135,7 @@ std::optional<RawName> rawNameOfBody(QStringView body)
     bool hasBrace = false;
     for (; colon < body.size() && body[colon] != u':'; ++colon)
         hasBrace = hasBrace || body[colon] == u'{' || body[colon] == u'}';
-    const QStringView name = trimTextView(body.left(colon));
+    const QStringView name = trimTextView(body.first(colon));
     if (name.isEmpty() || hasBrace)
         return std::nullopt;
     return RawName{name, colon < body.size() ? colon : -1};
@@ -177,7 +177,7 @@ std::optional<DirectiveLine> parseDirectiveLine(QStringView line)
     directive.name = std::move(canonical.name);
     directive.known = canonical.known;
     if (raw->colon >= 0)
-        directive.value = trimTextView(body->mid(raw->colon + 1));
+        directive.value = trimTextView(body->sliced(raw->colon + 1));
     return directive;
 }
 

@@ -34,6 +34,9 @@ std::optional<SectionStart> sectionStartOf(const DirectiveLine &directive, QStri
         }
         return SectionStart{*kind, directive.value ? std::optional(directive.value->toString()) : std::nullopt, false};
     }
+    // A name with a meaning is one word, which is then also the first word below.
+    if (directive.known)
+        return std::nullopt;
     // "{start_of_verse label="Verse 1"}": the name is the first word, cut at a blank.
     const QStringView body = trimTextView(trimmedLine.mid(1, trimmedLine.size() - 2));
     qsizetype wordEnd = 0;

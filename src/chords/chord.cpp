@@ -59,16 +59,16 @@ Chord Chord::parse(QStringView token)
     QStringView body = text;
     std::optional<QString> bass;
     if (slash > 0 && slash < text.size() - 1) {
-        const QStringView after = text.mid(slash + 1);
+        const QStringView after = text.sliced(slash + 1);
         if (leadingNoteLength(after) == after.size()) {
             bass = sharedNoteSpelling(after);
-            body = body.left(slash);
+            body = body.first(slash);
         }
     }
     const qsizetype rootLength = leadingNoteLength(body);
     if (rootLength == 0)
         return Chord(token.toString(), std::nullopt, QString(), std::nullopt, false);
-    QString root = sharedNoteSpelling(body.left(rootLength));
+    QString root = sharedNoteSpelling(body.first(rootLength));
     const char16_t rootAccidental = root.size() == 2 ? root.at(1).unicode() : 0;
     const char16_t bassAccidental = bass && bass->size() == 2 ? bass->at(1).unicode() : 0;
     const bool hasFlat = rootAccidental == u'b' || bassAccidental == u'b';
@@ -76,7 +76,7 @@ Chord Chord::parse(QStringView token)
     // Untrimmed and unnormalised, the token is exactly root + quality + "/" + bass.
     const bool writtenAsDisplayed = trimmed.size() == token.size() && normalized.isNull();
     Chord chord(writtenAsDisplayed ? QString() : token.toString(), std::move(root),
-                sharedQualityText(body.mid(rootLength)), std::move(bass), hasFlat && !hasSharp);
+                sharedQualityText(body.sliced(rootLength)), std::move(bass), hasFlat && !hasSharp);
     chord.m_keepsRaw = !writtenAsDisplayed;
     return chord;
 }
