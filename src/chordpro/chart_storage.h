@@ -15,7 +15,7 @@ class TabLine;
 
 // What the lines of a chart point into: one copy of the chart text, its distinct chords, the
 // lyric and tab lines with their segments, and its comments and directives, side by side in a few
-// large blocks. It is filled while a chart is parsed (or transposed, or its references expanded)
+// large blocks (a parse keeps its sections in a second storage of this kind). It is filled while a chart is parsed (or transposed, or its references expanded)
 // and never changes after; every LinePtr or SongItemPtr to something in it keeps it alive, so
 // texts and chords seen through a line stay valid as long as the line is held.
 class ChartStorage {

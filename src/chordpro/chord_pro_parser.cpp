@@ -88,10 +88,10 @@ public:
             if (newline < 0) {
                 // A text that ends with "\n" (or is empty) has no final piece.
                 if (offset < text.size())
-                    parseLine(text.mid(offset), ChordProLineSpan{offset, text.size() - offset, false});
+                    parseLine(text.sliced(offset), ChordProLineSpan{offset, text.size() - offset, false});
                 break;
             }
-            parseLine(text.mid(offset, newline - offset), ChordProLineSpan{offset, newline - offset, true});
+            parseLine(text.sliced(offset, newline - offset), ChordProLineSpan{offset, newline - offset, true});
             offset = newline + 1;
         }
         closeSection(std::nullopt);
@@ -120,7 +120,7 @@ private:
         // Only a line in braces can be a directive; most lines are lyrics.
         if (trimmed.startsWith(u'{') && trimmed.endsWith(u'}')) {
             if (std::optional<DirectiveLine> directive = parseDirectiveLine(trimmed)) {
-                handleDirective(std::move(*directive), line, trimmed, span);
+                handleDirective(*directive, line, trimmed, span);
                 return;
             }
         }
@@ -141,7 +141,7 @@ private:
         qsizetype textStart = 0;
         const auto finishSegment = [&](qsizetype textEnd) {
             if (pending || textEnd > textStart)
-                m_segments.emplace_back(pending, line.mid(textStart, textEnd - textStart));
+                m_segments.emplace_back(pending, line.sliced(textStart, textEnd - textStart));
             pending = nullptr;
         };
         const qsizetype size = line.size();
@@ -151,7 +151,7 @@ private:
             if (close < 0)
                 break;
             finishSegment(open);
-            pending = chordOf(line.mid(open + 1, close - open - 1));
+            pending = chordOf(line.sliced(open + 1, close - open - 1));
             hasChords = true;
             textStart = close + 1;
         }
@@ -169,7 +169,7 @@ private:
         return chord;
     }
 
-    void handleDirective(DirectiveLine directive, QStringView line, QStringView trimmed, const ChordProLineSpan &span)
+    void handleDirective(DirectiveLine &directive, QStringView line, QStringView trimmed, const ChordProLineSpan &span)
     {
         if (std::optional<SectionStart> start = sectionStartOf(directive, trimmed)) {
             closeSection(std::nullopt);
@@ -211,7 +211,8 @@ private:
             const qsizetype lineCount = qsizetype(m_lines.size());
             // One list of the section's size: the lines are gathered in a buffer kept across sections.
             QList<LinePtr> lines(std::make_move_iterator(m_lines.begin()), std::make_move_iterator(m_lines.end()));
-            m_items.append(std::make_shared<const Section>(m_kind, std::move(m_label), std::move(lines), std::move(m_startLineAsWritten)));
+            const Section *section = sectionStorage().make<Section>(m_kind, std::move(m_label), std::move(lines), std::move(m_startLineAsWritten));
+            m_items.append(ChartStorage::share(m_sectionStorage, section));
             if (m_withSpans)
                 m_sectionSpans.append(
                     ChordProSectionSpan{m_start, m_kind == SectionKind::none ? std::nullopt : end, m_firstLine, lineCount});
@@ -224,7 +225,20 @@ private:
         m_firstLine = m_lineCount;
     }
 
+    // The sections side by side in a storage of their own: a section keeps its lines, and so the
+    // lines' storage, alive, which could then never end if it held the section too.
+    ChartStorage &sectionStorage()
+    {
+        if (!m_sectionStorage) {
+            const qsizetype expectedSections = m_storage->text().size() / kTypicalItemLength + kTypicalItems;
+            m_sectionStorage = std::make_shared<ChartStorage>(QString(), expectedSections * kSectionBytes);
+        }
+        return *m_sectionStorage;
+    }
+
     static constexpr size_t kTypicalSectionLines = 16;
+    // A section and the record of its destruction.
+    static constexpr qsizetype kSectionBytes = qsizetype(sizeof(Section)) + 32;
     static constexpr qsizetype kTypicalItems = 8;
     static constexpr qsizetype kTypicalLineLength = 30;
     // Chart text per section or directive.
@@ -232,6 +246,7 @@ private:
     static constexpr qsizetype kTypicalLineSegments = 16;
 
     std::shared_ptr<ChartStorage> m_storage;
+    std::shared_ptr<ChartStorage> m_sectionStorage;
     const bool m_withSpans;
     SmallHashTable<QStringView, const Chord *, ShortTextKey> m_chords;
     std::vector<ChordSegment> m_segments;

@@ -1,4 +1,5 @@
 #include "chordpro/chord_pro_parser.h"
+#include "chordpro/line_text.h"
 #include "chordpro/lyric_line.h"
 #include "chordpro/metadata_references.h"
 #include "chordpro/tab_line.h"
@@ -39,6 +40,24 @@ TEST(ChartStorage, ALineKeepsItsTextAfterTheSongIsGone)
     EXPECT_EQ(lyricLine.segments()[0].chord()->text(), u"G"_qs);
     EXPECT_EQ(lyricLine.segments()[1].text(), u"world %{title}");
     EXPECT_EQ(dynamic_cast<const TabLine &>(*tab).text(), u"e|---0---|");
+}
+
+TEST(ChartStorage, ASectionKeepsItsLinesAndNothingOutlivesTheLastHolder)
+{
+    std::shared_ptr<const Section> section;
+    std::weak_ptr<const Line> line;
+    std::weak_ptr<const SongItem> title;
+    {
+        const ChordProSong song = parsedFromATemporaryText();
+        section = song.sections()[0];
+        line = section->lines()[0];
+        title = song.items()[0];
+    }
+    EXPECT_EQ(lineText(*section->lines()[0]), u"Hello world %{title}"_qs);
+    // A chart whose sections and lines kept each other alive would never be freed.
+    section.reset();
+    EXPECT_TRUE(line.expired());
+    EXPECT_TRUE(title.expired());
 }
 
 TEST(ChartStorage, TextOverTheCallersMemoryIsCopied)
