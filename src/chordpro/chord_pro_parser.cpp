@@ -12,6 +12,7 @@
 #include "chordpro/tab_line.h"
 #include "common/text.h"
 
+#include <algorithm>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -76,7 +77,7 @@ public:
     {
         const QStringView text = m_storage->text();
         // Room for a chart of typical lines, sections and directives at once.
-        const qsizetype expectedItems = text.size() / kTypicalItemLength + kTypicalItems;
+        const qsizetype expectedItems = expectedItemsOf(text.size());
         m_items.reserve(expectedItems);
         if (m_withSpans) {
             m_lineSpans.reserve(text.size() / kTypicalLineLength + 1);
@@ -229,17 +230,23 @@ private:
     // lines' storage, alive, which could then never end if it held the section too.
     ChartStorage &sectionStorage()
     {
-        if (!m_sectionStorage) {
-            const qsizetype expectedSections = m_storage->text().size() / kTypicalItemLength + kTypicalItems;
-            m_sectionStorage = std::make_shared<ChartStorage>(QString(), expectedSections * kSectionBytes);
-        }
+        if (!m_sectionStorage)
+            m_sectionStorage = std::make_shared<ChartStorage>(QString(), expectedItemsOf(m_storage->text().size()) * kSectionBytes);
         return *m_sectionStorage;
     }
 
     static constexpr size_t kTypicalSectionLines = 16;
     // A section and the record of its destruction.
     static constexpr qsizetype kSectionBytes = qsizetype(sizeof(Section)) + 32;
-    static constexpr qsizetype kTypicalItems = 8;
+    // Sections and directives of a chart text of this size, up to a typical chart's: a longer
+    // chart may be one long section, and its lists and blocks grow from there.
+    static qsizetype expectedItemsOf(qsizetype textSize)
+    {
+        return std::min(textSize / kTypicalItemLength + kSomeItems, kTypicalChartItems);
+    }
+
+    static constexpr qsizetype kSomeItems = 8;
+    static constexpr qsizetype kTypicalChartItems = 48;
     static constexpr qsizetype kTypicalLineLength = 30;
     // Chart text per section or directive.
     static constexpr qsizetype kTypicalItemLength = 120;
