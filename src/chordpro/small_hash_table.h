@@ -78,33 +78,49 @@ private:
     size_t m_used = 0;
 };
 
-// Keys that are short texts (chord tokens, directive names): a hash of the length and four
-// characters in one multiplication, where a hash over every character costs more than the
-// look-up it serves; equal texts compared inline.
+// Keys that are short texts (chord tokens, directive names): a hash of the length and the first
+// and last two characters in one multiplication, where a hash over every character costs more
+// than the look-up it serves; texts of up to eight characters compared as two overlapping words
+// from the front and from the back, without a loop.
 struct ShortTextKey {
     static size_t hash(QStringView text)
     {
         const qsizetype size = text.size();
-        if (size == 0)
-            return 0;
-        const uint64_t key = uint64_t(text[0].unicode()) | uint64_t(text[size > 1 ? 1 : 0].unicode()) << 16 |
-                             uint64_t(text[size / 2].unicode()) << 32 | uint64_t(text[size - 1].unicode()) << 48;
+        if (size < 2)
+            return size == 0 ? 0 : size_t((uint64_t(text[0].unicode()) * 0x9E3779B97F4A7C15ull) >> 32);
+        const uint64_t key = uint64_t(word32(text.utf16())) | uint64_t(word32(text.utf16() + size - 2)) << 32;
         return size_t(((key ^ uint64_t(size)) * 0x9E3779B97F4A7C15ull) >> 32);
     }
 
     static bool equal(QStringView a, QStringView b)
     {
-        if (a.size() != b.size())
+        const qsizetype size = a.size();
+        if (size != b.size())
             return false;
-        // A chord token is a few characters, where a call costs more than the loop.
-        constexpr qsizetype kShort = 6;
-        if (a.size() > kShort)
-            return std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0;
-        for (qsizetype i = 0; i < a.size(); ++i) {
-            if (a[i] != b[i])
-                return false;
-        }
-        return true;
+        const char16_t *x = a.utf16();
+        const char16_t *y = b.utf16();
+        if (size >= 4 && size <= 8)
+            return word64(x) == word64(y) && word64(x + size - 4) == word64(y + size - 4);
+        if (size >= 2 && size < 4)
+            return word32(x) == word32(y) && word32(x + size - 2) == word32(y + size - 2);
+        if (size == 1)
+            return *x == *y;
+        return size == 0 || std::memcmp(x, y, size_t(size) * sizeof(char16_t)) == 0;
+    }
+
+private:
+    static uint32_t word32(const char16_t *at)
+    {
+        uint32_t word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    }
+
+    static uint64_t word64(const char16_t *at)
+    {
+        uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
     }
 };
 
