@@ -80,8 +80,7 @@ private:
 
 // Keys that are short texts (chord tokens, directive names): a hash of the length and the first
 // and last two characters in one multiplication, where a hash over every character costs more
-// than the look-up it serves; texts of up to eight characters compared as two overlapping words
-// from the front and from the back, without a loop.
+// than the look-up it serves; texts compared inline a word of several characters at a time.
 struct ShortTextKey {
     static size_t hash(QStringView text)
     {
@@ -99,13 +98,16 @@ struct ShortTextKey {
             return false;
         const char16_t *x = a.utf16();
         const char16_t *y = b.utf16();
-        if (size >= 4 && size <= 8)
-            return word64(x) == word64(y) && word64(x + size - 4) == word64(y + size - 4);
-        if (size >= 2 && size < 4)
+        if (size < 2)
+            return size == 0 || *x == *y;
+        if (size < 4)
             return word32(x) == word32(y) && word32(x + size - 2) == word32(y + size - 2);
-        if (size == 1)
-            return *x == *y;
-        return size == 0 || std::memcmp(x, y, size_t(size) * sizeof(char16_t)) == 0;
+        // Words of four characters; the last one is taken from the back, over the one before.
+        for (qsizetype at = 0; at + 4 < size; at += 4) {
+            if (word64(x + at) != word64(y + at))
+                return false;
+        }
+        return word64(x + size - 4) == word64(y + size - 4);
     }
 
 private:
