@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 TEST(VirtualClock, FiresTimersInDueOrderAtTheirOwnTime)
@@ -34,6 +36,37 @@ TEST(VirtualClock, CancelledAndDroppedTimersDoNotFire)
     *selfCancelling = clock.periodic(5ms, [&] { ++calls; selfCancelling->cancel(); });
     clock.advance(100ms);
     EXPECT_EQ(calls, 1);
+}
+
+// Hundreds of timers with many equal due times, a third cancelled as they go (so some are
+// dropped while the rest wait), and a timer scheduled for now from inside a callback.
+TEST(VirtualClock, ManyTimersFireByDueTimeThenSchedulingOrder)
+{
+    VirtualClock clock(0);
+    std::vector<int> fired;
+    std::vector<TimerHandle> handles;
+    std::vector<std::pair<qint64, int>> expected;
+    for (int i = 0; i < 600; ++i) {
+        const qint64 due = (i * 37) % 50;
+        handles.push_back(clock.singleShot(std::chrono::milliseconds(due), [&fired, i] { fired.push_back(i); }));
+        if (i % 3 == 0)
+            handles.back().cancel();
+        else
+            expected.emplace_back(due, i);
+    }
+    EXPECT_EQ(clock.pendingTimers(), expected.size());
+    auto late = clock.singleShot(20ms, [&] { handles.push_back(clock.singleShot(0ms, [&] { fired.push_back(-1); })); });
+    std::stable_sort(expected.begin(), expected.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    // The timer scheduled at 20 ms from a callback comes after every timer already due then.
+    std::vector<int> order;
+    for (const auto &[due, id] : expected) {
+        if (due == 21 && std::find(order.begin(), order.end(), -1) == order.end())
+            order.push_back(-1);
+        order.push_back(id);
+    }
+    clock.advance(50ms);
+    EXPECT_EQ(fired, order);
+    EXPECT_EQ(clock.pendingTimers(), 0u);
 }
 
 TEST(Clock, WholeSecondsTruncateAndLocalTimeMatches)

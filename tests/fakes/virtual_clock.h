@@ -5,7 +5,8 @@
 #include <memory>
 #include <vector>
 
-// A clock on virtual time: timers fire only when the test advances time, in due order.
+// A clock on virtual time: timers fire only when the test advances time, in due order, and
+// timers due at the same time in the order they were scheduled.
 // The monotonic reading moves only with advance(); setNow() jumps the wall clock alone.
 class VirtualClock final : public Clock {
 public:
@@ -29,11 +30,19 @@ private:
         std::function<void()> callback;
         bool cancelled = false;
     };
+    using TimerPtr = std::shared_ptr<Timer>;
 
     TimerHandle schedule(qint64 delay, qint64 interval, std::function<void()> callback);
+    void push(TimerPtr timer);
+    // The earliest timer still scheduled, cancelled ones dropped on the way; null when none.
+    const TimerPtr *next();
+    void dropCancelled();
 
     qint64 m_now;
     qint64 m_monotonicMicros = 0;
     quint64 m_nextSequence = 0;
-    std::vector<std::shared_ptr<Timer>> m_timers;
+    // A min-heap on (due, sequence) holding each scheduled timer once; a cancelled timer
+    // stays until it reaches the top or the heap is compacted.
+    std::vector<TimerPtr> m_heap;
+    std::size_t m_compactAt = 64;
 };
