@@ -1,5 +1,6 @@
 #include "db/records/json_codec.h"
 
+#include "common/plain_json.h"
 #include "db/records/decode_error.h"
 
 namespace {
@@ -10,6 +11,13 @@ Json parseArray(QByteArrayView utf8, const char *what)
     if (json.is_discarded() || !json.is_array())
         throw DecodeError(QStringLiteral("The %1 column holds no JSON array").arg(QLatin1String(what)));
     return json;
+}
+
+Json syncBaseObject(Json base)
+{
+    if (!base.is_object())
+        throw DecodeError(QStringLiteral("A stored sync base is not a JSON object"));
+    return base;
 }
 
 } // namespace
@@ -64,7 +72,15 @@ std::optional<Json> JsonCodec::decodeSyncBase(const std::optional<QString> &text
     } catch (const Json::parse_error &) {
         throw DecodeError(QStringLiteral("A stored sync base is not JSON"));
     }
-    if (!base.is_object())
-        throw DecodeError(QStringLiteral("A stored sync base is not a JSON object"));
-    return base;
+    return syncBaseObject(std::move(base));
+}
+
+std::optional<Json> JsonCodec::decodeSyncBaseUtf8(std::optional<QByteArrayView> utf8)
+{
+    if (!utf8 || utf8->isEmpty())
+        return std::nullopt;
+    if (std::optional<Json> base = parsePlainJson(std::string_view(utf8->data(), std::size_t(utf8->size()))))
+        return syncBaseObject(std::move(*base));
+    // Malformed UTF-8 reads as it does through text, with replacement characters.
+    return decodeSyncBase(QString::fromUtf8(*utf8));
 }

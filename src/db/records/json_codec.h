@@ -20,4 +20,6 @@ struct JsonCodec {
     static QString encodeEntries(const std::vector<SetlistEntry> &entries);
     // None for NULL or empty text, else a JSON object.
     static std::optional<Json> decodeSyncBase(const std::optional<QString> &text);
+    // The same over the column's UTF-8 bytes, read by the quick reader where it can.
+    static std::optional<Json> decodeSyncBaseUtf8(std::optional<QByteArrayView> utf8);
 };
