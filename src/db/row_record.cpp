@@ -244,6 +244,17 @@ QByteArrayView RowReader::utf8(const SqlRow &row, std::size_t column)
     return row.utf8(index);
 }
 
+std::optional<QByteArrayView> RowReader::optionalUtf8(const SqlRow &row, std::size_t column)
+{
+    const int index = resultIndex(row, column);
+    const SqlRow::Storage storage = checked(row, index, column);
+    if (storage == SqlRow::Storage::Null)
+        return std::nullopt;
+    if (storage != SqlRow::Storage::Text)
+        throw noSuchValue(*m_table, column);
+    return row.utf8(index);
+}
+
 qint64 RowReader::integer(const SqlRow &row, std::size_t column)
 {
     const int index = resultIndex(row, column);

@@ -76,6 +76,7 @@ public:
     std::optional<QString> optionalText(const SqlRow &row, std::size_t column);
     // A text field's UTF-8 bytes, valid until the next row.
     QByteArrayView utf8(const SqlRow &row, std::size_t column);
+    std::optional<QByteArrayView> optionalUtf8(const SqlRow &row, std::size_t column);
     qint64 integer(const SqlRow &row, std::size_t column);
     std::optional<qint64> optionalInteger(const SqlRow &row, std::size_t column);
     bool boolean(const SqlRow &row, std::size_t column);
@@ -132,6 +133,7 @@ public:
     template<FieldName F> QString text() const { return m_reader.text(m_row, column<F>()); }
     template<FieldName F> std::optional<QString> optionalText() const { return m_reader.optionalText(m_row, column<F>()); }
     template<FieldName F> QByteArrayView utf8() const { return m_reader.utf8(m_row, column<F>()); }
+    template<FieldName F> std::optional<QByteArrayView> optionalUtf8() const { return m_reader.optionalUtf8(m_row, column<F>()); }
     template<FieldName F> qint64 integer() const { return m_reader.integer(m_row, column<F>()); }
     template<FieldName F> std::optional<qint64> optionalInteger() const { return m_reader.optionalInteger(m_row, column<F>()); }
     template<FieldName F> bool boolean() const { return m_reader.boolean(m_row, column<F>()); }

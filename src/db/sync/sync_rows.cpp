@@ -6,6 +6,7 @@
 #include "db/repositories/row_values.h"
 #include "db/sync/sync_tables.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,7 +54,7 @@ typename Table::State stateFrom(const typename Table::Row::Fields &row)
 {
     auto entity = Table::fromRow(row);
     Json fields = Table::toFields(entity);
-    return Table::state(std::move(entity), std::move(fields), JsonCodec::decodeSyncBase(row.template optionalText<"syncBaseJson">()),
+    return Table::state(std::move(entity), std::move(fields), JsonCodec::decodeSyncBaseUtf8(row.template optionalUtf8<"syncBaseJson">()),
                         row.template boolean<"pendingSync">());
 }
 
@@ -86,16 +87,23 @@ std::vector<typename Table::State> SyncRows<Table>::dirtyRows(DbSession &session
 {
     SqlArgs args{bandId};
     const QString condition = ownerCondition(owner, args);
-    const QString sql = QStringLiteral("SELECT %1, pending_sync, sync_base_json FROM %2 WHERE band_id = ? AND pending_sync = 1%3 "
-                                       "ORDER BY updated_at")
+    // Sorted here: SQLite's sorter would copy every chart into a temporary file and back.
+    const QString sql = QStringLiteral("SELECT %1, pending_sync, sync_base_json FROM %2 WHERE band_id = ? AND pending_sync = 1%3")
                             .arg(Table::columns(), Table::name(), condition);
     RowReader reader = Table::Row::reader();
-    std::vector<State> states;
+    std::vector<std::pair<qint64, State>> rows;
     session.query(sql, args, [&](const SqlRow &row) {
         // The id comes first; the rest of a skipped row is never read.
-        if (except.isEmpty() || !except.contains(row.text(0)))
-            states.push_back(stateFrom<Table>(typename Table::Row::Fields(reader, row)));
+        if (!except.isEmpty() && except.contains(row.text(0)))
+            return;
+        const typename Table::Row::Fields fields(reader, row);
+        rows.emplace_back(fields.template integer<"updatedAt">(), stateFrom<Table>(fields));
     });
+    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<State> states;
+    states.reserve(rows.size());
+    for (auto &row : rows)
+        states.push_back(std::move(row.second));
     return states;
 }
 
