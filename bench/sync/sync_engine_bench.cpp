@@ -115,3 +115,32 @@ static void BM_RemoteBatchIntoLibrary(benchmark::State &state)
         state.SkipWithError("the batch was not applied");
 }
 BENCHMARK(BM_RemoteBatchIntoLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
+
+// The first push of a library whose 10,000 songs the cloud has never seen, from the start of the
+// engines to the moment no song is left to push.
+static void BM_FirstPushOfLibrary(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto seeded = std::make_unique<SeededLibrary>(SeededLibrary::kSongs);
+        auto bench = std::make_unique<BenchDevice>(*seeded);
+        qint64 pending = -1;
+        const WatchedPtr<qint64> dirtyCount = bench->device.repositories().songSync().watchDirtyCount(kBand);
+        Subscription watch = dirtyCount->subscribe([&](const qint64 &count) { pending = count; });
+        bench->runUntil([&] { return pending == SeededLibrary::kSongs; });
+        state.ResumeTiming();
+        bench->device.startEngines();
+        const bool pushed = bench->runUntil([&] { return pending == 0; });
+        state.PauseTiming();
+        const std::size_t inCloud = bench->world.documents(kBand, QStringLiteral("songs")).size();
+        watch.release();
+        bench.reset();
+        seeded.reset();
+        if (!pushed || inCloud != std::size_t(SeededLibrary::kSongs)) {
+            state.SkipWithError("the library did not reach the cloud");
+            return;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstPushOfLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);

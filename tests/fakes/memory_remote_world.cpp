@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "sync/pushed_write.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <deque>
@@ -63,6 +64,13 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
+// A delivery not yet made, with where each document sits in it (a first push of thousands of
+// songs folds every write into one delivery).
+struct WaitingDelivery {
+    DocumentList documents;
+    QHash<QString, std::size_t> positions;
+};
+
 struct DocumentListen {
     std::shared_ptr<DeviceState> device;
     QString bandId;
@@ -73,7 +81,7 @@ struct DocumentListen {
     std::set<QString> *known = nullptr;
     std::unique_ptr<Mailbox> mailbox;
     // The last delivery still waiting, to fold newer changes into.
-    std::shared_ptr<DocumentList> waiting;
+    std::shared_ptr<WaitingDelivery> waiting;
 };
 
 struct ConnectivityListen {
@@ -257,17 +265,21 @@ void rememberDelivered(DocumentListen &listen, const DocumentList &documents)
 void postDocument(MemoryRemoteWorld::State &world, const std::shared_ptr<DocumentListen> &listen, Json entry,
                   std::chrono::milliseconds delay)
 {
-    const QString id = *documentId(entry);
+    QString id = *documentId(entry);
     if (listen->waiting) {
-        DocumentList &waiting = *listen->waiting;
-        const auto same = std::find_if(waiting.begin(), waiting.end(), [&](const Json &doc) { return documentId(doc) == id; });
-        if (same != waiting.end())
-            *same = std::move(entry);
-        else
-            waiting.push_back(std::move(entry));
+        WaitingDelivery &waiting = *listen->waiting;
+        const auto same = waiting.positions.constFind(id);
+        if (same != waiting.positions.cend()) {
+            waiting.documents[*same] = std::move(entry);
+        } else {
+            waiting.positions.insert(std::move(id), waiting.documents.size());
+            waiting.documents.push_back(std::move(entry));
+        }
         return;
     }
-    auto list = std::make_shared<DocumentList>(DocumentList{std::move(entry)});
+    auto list = std::make_shared<WaitingDelivery>();
+    list->positions.insert(std::move(id), 0);
+    list->documents.push_back(std::move(entry));
     listen->waiting = list;
     const bool twice = takeOne(listen->device->duplicateDeliveries);
     std::weak_ptr<DocumentListen> weak = listen;
@@ -278,11 +290,11 @@ void postDocument(MemoryRemoteWorld::State &world, const std::shared_ptr<Documen
             return;
         if (target->waiting == list)
             target->waiting.reset();
-        rememberDelivered(*target, *list);
-        state->note(QStringLiteral("net %1 hears %2: %3").arg(target->device->name, target->collection, summaries(*list)));
-        target->channel->add(*list);
+        rememberDelivered(*target, list->documents);
+        state->note(QStringLiteral("net %1 hears %2: %3").arg(target->device->name, target->collection, summaries(list->documents)));
+        target->channel->add(list->documents);
         if (twice)
-            target->channel->add(*list);
+            target->channel->add(list->documents);
         const DeviceState &device = *target->device;
         emitConnectivity(*state, device, target->bandId, target->collection, SnapshotConnectivity{!device.online, device.pendingWrites > 0});
     };
