@@ -20,8 +20,11 @@ public:
 
     const QString &id() const { return m_entity.id(); }
     const Entity &entity() const { return m_entity; }
-    const Json &fields() const { return m_fields; }
-    const std::optional<Json> &base() const { return m_base; }
+    const Json &fields() const & { return m_fields; }
+    const std::optional<Json> &base() const & { return m_base; }
+    // A state about to go hands its maps over instead of copying them.
+    Json fields() && { return std::move(m_fields); }
+    std::optional<Json> base() && { return std::move(m_base); }
 
 private:
     Entity m_entity;

@@ -47,7 +47,9 @@ SyncRow syncRowFromState(State &&state)
     bool pending = false;
     if constexpr (requires { state.pendingSync(); })
         pending = state.pendingSync();
-    return SyncRow{state.id(), state.fields(), state.base(), pending};
+    QString id = state.id();
+    Json fields = std::move(state).fields();
+    return SyncRow{std::move(id), std::move(fields), std::move(state).base(), pending};
 }
 
 template<typename State>
