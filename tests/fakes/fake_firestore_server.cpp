@@ -106,6 +106,8 @@ public:
         {
             std::lock_guard lock(m_server.m_mutex);
             std::erase(m_server.m_held, this);
+            --m_server.m_openUnary;
+            ++m_server.m_activity;
         }
         delete this;
     }
@@ -239,6 +241,7 @@ public:
     {
         std::lock_guard lock(m_server.m_mutex);
         m_writing = false;
+        ++m_server.m_activity;
         if (!ok) {
             m_outgoing.clear();
             return;
@@ -259,11 +262,14 @@ public:
         {
             std::lock_guard lock(m_server.m_mutex);
             unregister();
+            ++m_server.m_activity;
         }
         delete this;
     }
 
     const QString &uid() const { return m_uid; }
+    // Called with the server's lock held.
+    bool sending() const { return m_writing || !m_outgoing.empty(); }
 
 private:
     void writeNext()
@@ -309,13 +315,17 @@ public:
     grpc::ServerGenericBidiReactor *CreateReactor(grpc::GenericCallbackServerContext *context) override
     {
         CallRecord call{QString::fromStdString(context->method()), copyMetadata(context->client_metadata())};
+        const bool unary = call.method == kMethodPrefix + QStringLiteral("Commit") || call.method == kMethodPrefix + QStringLiteral("GetDocument");
         {
             std::lock_guard lock(m_server.m_mutex);
             m_server.m_calls.push_back(call);
+            ++m_server.m_activity;
+            if (unary)
+                ++m_server.m_openUnary;
         }
         if (call.method == kMethodPrefix + QStringLiteral("Listen"))
             return new ListenReactor(m_server, std::move(call));
-        if (call.method == kMethodPrefix + QStringLiteral("Commit") || call.method == kMethodPrefix + QStringLiteral("GetDocument"))
+        if (unary)
             return new UnaryReactor(m_server, std::move(call));
         return grpc::CallbackGenericService::CreateReactor(context);
     }
@@ -393,6 +403,19 @@ std::size_t FakeFirestoreServer::documentCount() const
     return m_documents.size();
 }
 
+std::map<QString, FakeFirestoreServer::StoredDocument> FakeFirestoreServer::documents(const QString &collectionPath) const
+{
+    std::lock_guard lock(m_mutex);
+    const QString prefix = documentName(collectionPath) + QLatin1Char('/');
+    std::map<QString, StoredDocument> found;
+    for (auto it = m_documents.lower_bound(prefix); it != m_documents.end() && it->first.startsWith(prefix); ++it) {
+        const QString id = it->first.mid(prefix.size());
+        if (!id.contains(QLatin1Char('/')))
+            found.emplace(id, it->second);
+    }
+    return found;
+}
+
 std::vector<FakeFirestoreServer::CallRecord> FakeFirestoreServer::calls() const
 {
     std::lock_guard lock(m_mutex);
@@ -416,6 +439,19 @@ int FakeFirestoreServer::openListens() const
 {
     std::lock_guard lock(m_mutex);
     return static_cast<int>(m_listens.size());
+}
+
+bool FakeFirestoreServer::idle() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_openUnary == static_cast<int>(m_held.size()) &&
+           std::none_of(m_listens.begin(), m_listens.end(), [](const ListenReactor *listen) { return listen->sending(); });
+}
+
+quint64 FakeFirestoreServer::activity() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_activity;
 }
 
 void FakeFirestoreServer::failNextCalls(const QString &method, int count, int code, const QString &message)
@@ -446,6 +482,22 @@ void FakeFirestoreServer::dropNextWrite()
 {
     std::lock_guard lock(m_mutex);
     m_dropNextWrite = true;
+}
+
+void FakeFirestoreServer::loseNextAnswers(const QString &method, int count)
+{
+    std::lock_guard lock(m_mutex);
+    m_lostAnswers[method] = count;
+}
+
+void FakeFirestoreServer::clearFaults()
+{
+    std::lock_guard lock(m_mutex);
+    m_failures.clear();
+    m_lostAnswers.clear();
+    m_refuseOnce.clear();
+    m_dropNextWrite = false;
+    releaseUnaryAnswers();
 }
 
 void FakeFirestoreServer::holdUnaryAnswers()
@@ -594,6 +646,18 @@ void FakeFirestoreServer::publish(const QString &name)
 }
 
 QByteArray FakeFirestoreServer::answerUnary(const CallRecord &call, const QByteArray &request, int *code, QString *message)
+{
+    QByteArray response = carryOutUnary(call, request, code, message);
+    const auto lost = m_lostAnswers.find(call.method.mid(kMethodPrefix.size()));
+    if (*code != GrpcCode::kOk || lost == m_lostAnswers.end() || lost->second <= 0)
+        return response;
+    --lost->second;
+    *code = GrpcCode::kUnavailable;
+    *message = QStringLiteral("the connection dropped before the answer");
+    return {};
+}
+
+QByteArray FakeFirestoreServer::carryOutUnary(const CallRecord &call, const QByteArray &request, int *code, QString *message)
 {
     const QString method = call.method.mid(kMethodPrefix.size());
     if (const auto failure = injectedFailure(method, message)) {

@@ -53,10 +53,18 @@ public:
     void deleteDocument(const QString &path);
     std::optional<StoredDocument> document(const QString &path) const;
     std::size_t documentCount() const;
+    // The documents of a collection such as bands/b1/songs, by id.
+    std::map<QString, StoredDocument> documents(const QString &collectionPath) const;
 
     std::vector<CallRecord> calls() const;
     int callCount(const QString &method) const;
     int openListens() const;
+    // Whether every call has its answer and every open Listen has sent what it had; held answers
+    // count as given.
+    bool idle() const;
+    // Grows with every call that arrives or ends and every Listen response sent: a test that
+    // waits for the wire to go quiet watches it.
+    quint64 activity() const;
     // The first request of every Listen call, in order.
     std::vector<ListenRequestFields> listenRequests() const;
 
@@ -75,6 +83,10 @@ public:
     void enforceBandRoles();
     // The next write is answered as accepted but not stored.
     void dropNextWrite();
+    // The next calls of the method are carried out, but answer UNAVAILABLE as if the answer was lost.
+    void loseNextAnswers(const QString &method, int count);
+    // Forgets the failures, refusals, lost answers and dropped write not met yet, and releases held answers.
+    void clearFaults();
     // Unary answers wait until released.
     void holdUnaryAnswers();
     void releaseUnaryAnswers();
@@ -112,6 +124,7 @@ private:
     void publish(const QString &name);
     // Runs a unary call; the response bytes or a status.
     QByteArray answerUnary(const CallRecord &call, const QByteArray &request, int *code, QString *message);
+    QByteArray carryOutUnary(const CallRecord &call, const QByteArray &request, int *code, QString *message);
 
     QString m_projectId;
     std::unique_ptr<grpc::CallbackGenericService> m_service;
@@ -128,6 +141,9 @@ private:
     std::multiset<QString> m_refuseOnce;
     std::vector<std::pair<QString, QString>> m_denied;
     std::map<QString, std::pair<int, std::pair<int, QString>>> m_failures;
+    std::map<QString, int> m_lostAnswers;
+    int m_openUnary = 0;
+    quint64 m_activity = 0;
     bool m_enforceBandRoles = false;
     bool m_dropNextWrite = false;
     bool m_holdUnary = false;

@@ -11,6 +11,7 @@
 #include "repository/song_repository.h"
 #include "ordered_database_work.h"
 #include "sync/document_map.h"
+#include "simulated_cloud.h"
 #include "sync_device.h"
 
 #include <QDir>
@@ -63,23 +64,25 @@ struct Tracked {
 
 class Simulation {
 public:
-    Simulation(quint64 seed, int steps) : m_random(seed), m_idRandom(seed ^ 0x9e3779b97f4a7c15ULL), m_steps(steps), m_dir(temporaryRoot()) {}
+    Simulation(quint64 seed, int steps, SimulationCloud cloud)
+        : m_random(seed), m_idRandom(seed ^ 0x9e3779b97f4a7c15ULL), m_steps(steps), m_dir(temporaryRoot()),
+          m_cloud(cloud == SimulationCloud::grpc ? grpcCloud(m_clock) : memoryCloud(m_world, [this](const QString &line) {
+              m_log << QStringLiteral("     %1 %2").arg(m_clock.nowUtcMillis() - 1'700'000'000'000).arg(line);
+          }))
+    {
+    }
 
     SyncSimulationOutcome run()
     {
         // What the engines log goes into the step log, for a failure to show.
         ScopedLogSink engineLines([this](LogChannel, const QString &line) { m_log << QStringLiteral("     %1").arg(line); });
-        m_world.setTrace([this](const QString &line) { m_log << QStringLiteral("     %1 %2").arg(m_clock.nowUtcMillis() - 1'700'000'000'000).arg(line); });
         const int deviceCount = 2 + below(2);
         const QStringList accounts = {QStringLiteral("u1"), chance(0.5) ? QStringLiteral("u1") : QStringLiteral("u2"), QStringLiteral("u3")};
         for (int i = 0; i < deviceCount; ++i) {
             m_devices.push_back(std::make_unique<SyncDevice>(m_clock, m_world, QStringLiteral("d%1").arg(i), accounts[i], kSimBand,
                                                              m_dir.filePath(QStringLiteral("d%1.sqlite").arg(i)),
                                                              SyncLibrary::Replay{m_work.runner(), [this] { return nextRowId(); }}));
-            m_devices.back()->network().setEchoes(chance(0.5));
-            // Each device draws its own hop times, so devices do not take turns on one sequence.
-            m_networkRandom.push_back(std::make_unique<std::mt19937_64>(m_random()));
-            setLatency(i, below(400));
+            m_cloud->connect(i, *m_devices.back(), m_random);
             m_devices.back()->startEngines();
             log(QStringLiteral("device d%1 as %2").arg(i).arg(accounts[i]));
         }
@@ -104,26 +107,22 @@ private:
     // Row ids drawn from the seed, on a sequence of their own.
     QString nextRowId() { return QStringLiteral("%1").arg(m_idRandom(), 16, 16, QLatin1Char('0')); }
 
-    int below(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(m_random); }
-
-    void setLatency(int device, int maxLatency)
-    {
-        std::mt19937_64 *random = m_networkRandom[device].get();
-        m_devices[device]->network().setLatency(
-            [random, maxLatency] { return std::chrono::milliseconds(std::uniform_int_distribution<int>(0, maxLatency)(*random)); });
-    }
-    bool chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(m_random) < p; }
+    int below(int n) { return m_random.below(n); }
+    bool chance(double p) { return m_random.chance(p); }
     QString nextSave() { return QStringLiteral("x%1").arg(++m_saveCount); }
 
     void log(const QString &line) { m_log << QStringLiteral("%1: %2").arg(m_step).arg(line); }
     void fail(const QString &line) { m_failures << line; }
 
-    // Every device's database work of this moment done, and the answers' own work after it.
+    // Every device's database work and network traffic of this moment done, and the work of
+    // their answers after it.
     void settle()
     {
-        do
+        for (bool busy = true; busy;) {
             m_clock.advance(0ms);
-        while (m_work.drain());
+            busy = m_work.drain();
+            busy = m_cloud->settle() || busy;
+        }
     }
 
     // Time passes in slices; the database work the timers of a slice started is done before the
@@ -343,42 +342,8 @@ private:
 
     void fault(int device, SyncDevice &d)
     {
-        auto &network = d.network();
-        switch (below(12)) {
-        case 0:
-            network.loseNextPushAnswers(1);
-            log(QStringLiteral("d%1: the next push lands but its answer is lost").arg(device));
-            break;
-        case 1:
-            network.refuseNextPushes(1);
-            log(QStringLiteral("d%1: the next push is refused").arg(device));
-            break;
-        case 2:
-            network.loseNextReadBacks(1);
-            log(QStringLiteral("d%1: the next read-back is lost").arg(device));
-            break;
-        case 3:
-            network.duplicateNextDeliveries(1);
-            log(QStringLiteral("d%1: the next batch is delivered twice").arg(device));
-            break;
-        case 4:
-            network.failDocumentListens(QStringLiteral("UNAVAILABLE: stream reset"));
-            log(QStringLiteral("d%1: listens fail").arg(device));
-            break;
-        case 5:
-            network.serveCacheSnapshot(chance(0.5));
-            log(QStringLiteral("d%1: a cache-only snapshot").arg(device));
-            break;
-        case 6:
-            network.setOnline(!network.isOnline());
-            log(QStringLiteral("d%1 goes %2").arg(device).arg(network.isOnline() ? QStringLiteral("online") : QStringLiteral("offline")));
-            break;
-        case 7: {
-            const int maxLatency = below(2000);
-            setLatency(device, maxLatency);
-            log(QStringLiteral("d%1: hops take up to %2 ms").arg(device).arg(maxLatency));
-            break;
-        }
+        const int kind = below(12);
+        switch (kind) {
         case 8:
             d.dropEngines();
             settle();
@@ -392,9 +357,12 @@ private:
         case 10:
             deleteOnServer();
             break;
-        default:
+        case 11:
             d.engines().syncNow();
             log(QStringLiteral("d%1 syncs now").arg(device));
+            break;
+        default:
+            log(m_cloud->plantFault(device, d, kind, m_random));
             break;
         }
     }
@@ -402,12 +370,12 @@ private:
     void deleteOnServer()
     {
         const QString kind = kKinds[below(3)];
-        const std::map<QString, Json> docs = m_world.documents(kSimBand, kind);
+        const std::map<QString, Json> docs = m_cloud->documents(kSimBand, kind);
         if (docs.empty())
             return;
         auto it = docs.begin();
         std::advance(it, below(int(docs.size())));
-        m_world.deleteDocument(kSimBand, kind, it->first);
+        m_cloud->deleteDocument(kSimBand, kind, it->first);
         if (tracked(kind, it->first))
             tracked(kind, it->first)->removedOnServer = true;
         else if (kind == QLatin1String("songs"))
@@ -437,9 +405,7 @@ private:
     {
         log(QStringLiteral("faults stop"));
         for (const auto &device : m_devices) {
-            device->network().clearFaults();
-            device->network().setOnline(true);
-            device->network().setLatency([] { return std::chrono::milliseconds(50); });
+            m_cloud->calm(*device);
             device->engines().syncNow();
         }
         int quietRounds = 0;
@@ -468,7 +434,7 @@ private:
     {
         QStringList lines;
         for (const QString &kind : kKinds) {
-            for (const auto &[id, fields] : m_world.documents(kSimBand, kind))
+            for (const auto &[id, fields] : m_cloud->documents(kSimBand, kind))
                 lines << QStringLiteral("cloud %1/%2 %3").arg(kind, id, fromStdString(fields.dump()));
             for (std::size_t i = 0; i < m_devices.size(); ++i) {
                 for (const auto &[id, fields] : localRows(*m_devices[i], kind))
@@ -524,7 +490,7 @@ private:
     void checkConvergence()
     {
         for (const QString &kind : kKinds) {
-            const std::map<QString, Json> cloud = m_world.documents(kSimBand, kind);
+            const std::map<QString, Json> cloud = m_cloud->documents(kSimBand, kind);
             for (std::size_t i = 0; i < m_devices.size(); ++i) {
                 SyncDevice &d = *m_devices[i];
                 std::map<QString, Json> local = localRows(d, kind);
@@ -553,10 +519,11 @@ private:
     // The final value of the entity's field as the cloud holds it (every device holds the same).
     std::optional<QString> finalMarker(const Tracked &entity, const QString &field)
     {
-        const std::optional<Json> doc = m_world.document(kSimBand, entity.kind, entity.id);
-        if (!doc)
+        const std::map<QString, Json> docs = m_cloud->documents(kSimBand, entity.kind);
+        const auto doc = docs.find(entity.id);
+        if (doc == docs.end())
             return std::nullopt;
-        return markerOf(textField(*doc, toStdString(field).c_str()));
+        return markerOf(textField(doc->second, toStdString(field).c_str()));
     }
 
     static bool isAncestor(const std::map<QString, const Save *> &byId, const QString &ancestor, const Save &save)
@@ -631,7 +598,7 @@ private:
 
     static constexpr std::chrono::milliseconds kSlice{100};
 
-    std::mt19937_64 m_random;
+    ScheduleRandom m_random;
     std::mt19937_64 m_idRandom;
     int m_steps;
     int m_step = 0;
@@ -640,9 +607,11 @@ private:
     // Declared before the devices, whose libraries it serves to their end.
     OrderedDatabaseWork m_work;
     VirtualClock m_clock{1'700'000'000'000};
+    // The devices' networks, which the in-memory cloud scripts.
     MemoryRemoteWorld m_world{m_clock};
+    // Declared before the devices, whose engines use it to their end.
+    std::unique_ptr<SimulatedCloud> m_cloud;
     std::vector<std::unique_ptr<SyncDevice>> m_devices;
-    std::vector<std::unique_ptr<std::mt19937_64>> m_networkRandom;
     std::map<QString, Tracked> m_tracked;
     std::map<std::pair<int, QString>, Song> m_editors;
     // Charts whose conflicted copy the server deleted.
@@ -653,8 +622,8 @@ private:
 
 } // namespace
 
-SyncSimulationOutcome runSyncSimulation(quint64 seed, int steps)
+SyncSimulationOutcome runSyncSimulation(quint64 seed, int steps, SimulationCloud cloud)
 {
-    Simulation simulation(seed, steps);
+    Simulation simulation(seed, steps, cloud);
     return simulation.run();
 }

@@ -19,4 +19,8 @@ struct SyncSimulationOutcome {
     QStringList steps;
 };
 
-SyncSimulationOutcome runSyncSimulation(quint64 seed, int steps);
+// Where the devices' engines sync: the in-memory cloud, or the fake Firestore server on
+// 127.0.0.1 through the gRPC stores (real time on the wire, fewer kinds of faults).
+enum class SimulationCloud { memory, grpc };
+
+SyncSimulationOutcome runSyncSimulation(quint64 seed, int steps, SimulationCloud cloud = SimulationCloud::memory);

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 // Each seed replays one run exactly: its schedule of actions and faults, its row ids and the order
-// of every database answer. CI runs the seeds below; more run by hand with
-// STAGEQUIRE_SYNC_SEEDS=<first>-<last> (and STAGEQUIRE_SYNC_STEPS, default 200, and
+// of every database answer (over the fake Firestore server, the order of calls that cross the
+// wire at the same moment may differ). CI runs the seeds below; more run by hand with
+// STAGEQUIRE_SYNC_SEEDS=[grpc:]<first>-<last> (and STAGEQUIRE_SYNC_STEPS, default 200, and
 // STAGEQUIRE_SYNC_LOG), see the README.
 
 // A run makes and drops coroutine frames by the million: filling each new block and holding every
@@ -35,37 +36,50 @@ void keepStepLog(quint64 seed, const SyncSimulationOutcome &outcome)
     out << "seed " << seed << '\n' << outcome.steps.join(QLatin1Char('\n')) << '\n';
 }
 
-void expectSettles(quint64 seed, int steps)
+void expectSettles(quint64 seed, int steps, SimulationCloud cloud)
 {
-    const SyncSimulationOutcome outcome = runSyncSimulation(seed, steps);
+    const SyncSimulationOutcome outcome = runSyncSimulation(seed, steps, cloud);
     keepStepLog(seed, outcome);
     if (outcome.failures.isEmpty())
         return;
-    ADD_FAILURE() << "seed " << seed << " (" << steps << " steps):\n  " << outcome.failures.join("\n  ").toStdString()
-                  << "\nsteps:\n  " << outcome.steps.join("\n  ").toStdString();
+    ADD_FAILURE() << (cloud == SimulationCloud::grpc ? "grpc " : "") << "seed " << seed << " (" << steps << " steps):\n  "
+                  << outcome.failures.join("\n  ").toStdString() << "\nsteps:\n  " << outcome.steps.join("\n  ").toStdString();
 }
 
 struct SyncSimulationSeed : ::testing::TestWithParam<int> {};
+struct GrpcSyncSimulationSeed : ::testing::TestWithParam<int> {};
 
 } // namespace
 
 TEST_P(SyncSimulationSeed, DevicesConvergeWithoutLosingConfirmedSaves)
 {
-    expectSettles(quint64(GetParam()), kCiSteps);
+    expectSettles(quint64(GetParam()), kCiSteps, SimulationCloud::memory);
 }
 
 // Seed 30 once lost a chart saved before a push's lost answer was found out.
 INSTANTIATE_TEST_SUITE_P(Ci, SyncSimulationSeed, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 30));
 
+// The same schedules over the fake Firestore server: the gRPC stores, the client's listen
+// sessions and the server's answers in real time. A few, as each run waits for the wire.
+TEST_P(GrpcSyncSimulationSeed, DevicesConvergeWithoutLosingConfirmedSaves)
+{
+    expectSettles(quint64(GetParam()), kCiSteps, SimulationCloud::grpc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ci, GrpcSyncSimulationSeed, ::testing::Values(1, 2, 3));
+
 TEST(SyncSimulation, SeedsChosenByHand)
 {
-    const QString range = qEnvironmentVariable("STAGEQUIRE_SYNC_SEEDS");
+    QString range = qEnvironmentVariable("STAGEQUIRE_SYNC_SEEDS");
     if (range.isEmpty())
-        GTEST_SKIP() << "set STAGEQUIRE_SYNC_SEEDS=<first>-<last> to run more seeds";
+        GTEST_SKIP() << "set STAGEQUIRE_SYNC_SEEDS=[grpc:]<first>-<last> to run more seeds";
+    const bool overGrpc = range.startsWith(QLatin1String("grpc:"));
+    if (overGrpc)
+        range.remove(0, 5);
     const QStringList bounds = range.split(QLatin1Char('-'));
     const quint64 first = bounds.value(0).toULongLong();
     const quint64 last = bounds.size() > 1 ? bounds.value(1).toULongLong() : first;
     const int steps = qEnvironmentVariableIsSet("STAGEQUIRE_SYNC_STEPS") ? qEnvironmentVariableIntValue("STAGEQUIRE_SYNC_STEPS") : kCiSteps;
     for (quint64 seed = first; seed <= last; ++seed)
-        expectSettles(seed, steps);
+        expectSettles(seed, steps, overGrpc ? SimulationCloud::grpc : SimulationCloud::memory);
 }

@@ -1,0 +1,161 @@
+#include "fakes/fake_firestore_server.h"
+#include "fakes/fake_id_token_source.h"
+#include "simulated_cloud.h"
+#include "support/event_loop.h"
+#include "sync/firestore_v1/field_value_json.h"
+#include "sync/firestore_v1/grpc_status_error.h"
+#include "sync/grpc/grpc_cloud_stores.h"
+#include "sync_device.h"
+
+#include <QRandomGenerator>
+#include <thread>
+
+namespace {
+
+// The server answers in real time while the engines run on virtual time: between moves of the
+// clock, the run waits until nothing has crossed the wire for this many looks this far apart.
+constexpr int kQuietLooks = 5;
+constexpr std::chrono::microseconds kLookApart{200};
+constexpr std::chrono::seconds kLongestWait{10};
+
+const QStringList kUnaryMethods = {QStringLiteral("Commit"), QStringLiteral("GetDocument")};
+
+// Faults hit the server's next calls, whichever device makes them; the server has no notion of
+// a device's latency, connectivity or cache, and sends every change once.
+class GrpcCloud final : public SimulatedCloud {
+public:
+    explicit GrpcCloud(VirtualClock &clock) : m_clock(clock) {}
+
+    ~GrpcCloud() override
+    {
+        // The clients' calls end before the server goes.
+        for (const auto &device : m_devices) {
+            if (device->stores)
+                device->stores->terminate();
+        }
+    }
+
+    void connect(int index, SyncDevice &device, ScheduleRandom &random) override
+    {
+        const QString token = QStringLiteral("token-d%1").arg(index);
+        m_server.addToken(token, device.uid());
+        m_server.putDocument(QStringLiteral("bands/%1/members/%2").arg(device.bandId(), device.uid()),
+                             FieldMap{{"displayName", device.uid()}, {"role", "leader"}});
+        auto &slot = *m_devices.emplace_back(std::make_unique<Device>(token, static_cast<quint32>(random.engine())));
+        // Every start is a new run of the application: its own client over its library.
+        device.useRemoteStores([this, &slot, &device] {
+            if (slot.stores)
+                slot.stores->terminate();
+            slot.stores = std::make_unique<GrpcCloudStores>(
+                m_server.endpoint(), GrpcCloudStores::Services{slot.tokens, m_clock, device.identity(), device.repositories().noteSync()},
+                QRandomGenerator(slot.random.generate()));
+            return slot.stores->forBand();
+        });
+    }
+
+    std::map<QString, Json> documents(const QString &bandId, const QString &collection) const override
+    {
+        std::map<QString, Json> found;
+        for (const auto &[id, stored] : m_server.documents(QStringLiteral("bands/%1/%2").arg(bandId, collection)))
+            found.emplace(id, jsonFromFieldMap(stored.fields));
+        return found;
+    }
+
+    void deleteDocument(const QString &bandId, const QString &collection, const QString &id) override
+    {
+        m_server.deleteDocument(QStringLiteral("bands/%1/%2/%3").arg(bandId, collection, id));
+    }
+
+    QString plantFault(int, SyncDevice &, int kind, ScheduleRandom &random) override
+    {
+        switch (kind) {
+        case 0:
+            m_server.loseNextAnswers(QStringLiteral("Commit"), 1);
+            return QStringLiteral("the server: the next commit lands but its answer is lost");
+        case 1:
+            m_server.failNextCalls(QStringLiteral("Commit"), 1, GrpcCode::kPermissionDenied, QStringLiteral("Missing or insufficient permissions."));
+            return QStringLiteral("the server: the next commit is refused");
+        case 2:
+            m_server.loseNextAnswers(QStringLiteral("GetDocument"), 1);
+            return QStringLiteral("the server: the next read's answer is lost");
+        case 3:
+            m_server.sendReset();
+            return QStringLiteral("the server resets every listen to the full set");
+        case 4:
+            m_server.resetListenStreams();
+            return QStringLiteral("the server resets every listen stream");
+        case 5:
+            if (random.chance(0.5)) {
+                m_server.sendExistenceFilter(1'000'000);
+                return QStringLiteral("the server sends every listen a wrong existence count");
+            }
+            m_server.dropNextWrite();
+            return QStringLiteral("the server accepts the next write without storing it");
+        case 6: {
+            const int burst = 1 + random.below(4);
+            for (const QString &method : kUnaryMethods + QStringList{QStringLiteral("Listen")})
+                m_server.failNextCalls(method, burst, GrpcCode::kUnavailable, QStringLiteral("the server is unreachable"));
+            return QStringLiteral("the server: the next %1 calls of each method fail UNAVAILABLE").arg(burst);
+        }
+        default: {
+            // Past the client's time limit of 30 s, the held calls are cancelled.
+            const int seconds = random.below(45);
+            m_server.holdUnaryAnswers();
+            m_release = m_clock.singleShot(std::chrono::seconds(seconds), [this] { m_server.releaseUnaryAnswers(); });
+            return QStringLiteral("the server holds its answers for %1 s").arg(seconds);
+        }
+        }
+    }
+
+    void calm(SyncDevice &) override
+    {
+        m_release.cancel();
+        m_server.clearFaults();
+    }
+
+    bool settle() override
+    {
+        processPendingEvents();
+        if (!moved())
+            return false;
+        const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
+        for (int quiet = 0; quiet < kQuietLooks && std::chrono::steady_clock::now() < giveUp;) {
+            std::this_thread::sleep_for(kLookApart);
+            processPendingEvents();
+            quiet = moved() ? 0 : quiet + 1;
+        }
+        return true;
+    }
+
+private:
+    struct Device {
+        Device(const QString &token, quint32 seed) : tokens(QStringList{token}), random(seed) {}
+        FakeIdTokenSource tokens;
+        QRandomGenerator random;
+        std::unique_ptr<GrpcCloudStores> stores;
+    };
+
+    // Whether a call started or crossed the wire since the last look, or the server is not done.
+    bool moved()
+    {
+        quint64 seen = m_server.activity();
+        for (const auto &device : m_devices)
+            seen += quint64(device->tokens.getCalls + device->tokens.refreshCalls);
+        const bool moved = seen != m_seen || !m_server.idle();
+        m_seen = seen;
+        return moved;
+    }
+
+    VirtualClock &m_clock;
+    FakeFirestoreServer m_server;
+    std::vector<std::unique_ptr<Device>> m_devices;
+    TimerHandle m_release;
+    quint64 m_seen = 0;
+};
+
+} // namespace
+
+std::unique_ptr<SimulatedCloud> grpcCloud(VirtualClock &clock)
+{
+    return std::make_unique<GrpcCloud>(clock);
+}
