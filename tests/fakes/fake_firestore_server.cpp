@@ -167,17 +167,20 @@ public:
         enqueue(encodeTargetChangeResponse(TargetChangeType::current, {kListenTargetId}, m_server.resumeToken()));
     }
 
-    // The documents of the target: all of them, or those changed since the sequence number.
+    // The documents of the target: all of them, or those changed since the sequence number. A
+    // resumed stream's client holds the others already: their later changes and deletions concern it.
     // Called with the server's lock held.
     void sendSet(std::optional<qint64> since)
     {
         for (const auto &[name, stored] : m_server.m_documents) {
-            if (!inCollection(name) || (since && stored.version <= *since))
+            if (!inCollection(name))
                 continue;
+            const bool changed = !since || stored.version > *since;
             if (matches(stored.fields)) {
                 m_matched.insert(name);
-                enqueue(encodeDocumentChangeResponse(wireDocument(name, stored), {kListenTargetId}));
-            } else if (since) {
+                if (changed)
+                    enqueue(encodeDocumentChangeResponse(wireDocument(name, stored), {kListenTargetId}));
+            } else if (changed && since) {
                 m_matched.erase(name);
                 enqueue(encodeDocumentGoneResponse(false, name, {kListenTargetId}));
             }
@@ -427,6 +430,12 @@ int FakeFirestoreServer::callCount(const QString &method) const
     std::lock_guard lock(m_mutex);
     return static_cast<int>(std::count_if(m_calls.begin(), m_calls.end(),
                                           [&](const CallRecord &call) { return call.method == kMethodPrefix + method; }));
+}
+
+int FakeFirestoreServer::callCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_calls.size());
 }
 
 std::vector<ListenRequestFields> FakeFirestoreServer::listenRequests() const

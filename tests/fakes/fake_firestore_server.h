@@ -58,6 +58,7 @@ public:
 
     std::vector<CallRecord> calls() const;
     int callCount(const QString &method) const;
+    int callCount() const;
     int openListens() const;
     // Whether every call has its answer and every open Listen has sent what it had; held answers
     // count as given.

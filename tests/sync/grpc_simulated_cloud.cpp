@@ -13,10 +13,12 @@
 namespace {
 
 // The server answers in real time while the engines run on virtual time: between moves of the
-// clock, the run waits until nothing has crossed the wire for this many looks this far apart.
+// clock, the run waits until every call started has reached the server and nothing has crossed
+// the wire for this many looks this far apart. A call that has not arrived after the longest wait
+// never left its client (its stream or client was stopped first).
 constexpr int kQuietLooks = 5;
 constexpr std::chrono::microseconds kLookApart{200};
-constexpr std::chrono::seconds kLongestWait{10};
+constexpr std::chrono::seconds kLongestWait{5};
 
 const QStringList kUnaryMethods = {QStringLiteral("Commit"), QStringLiteral("GetDocument")};
 
@@ -119,7 +121,11 @@ public:
         if (!moved())
             return false;
         const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
-        for (int quiet = 0; quiet < kQuietLooks && std::chrono::steady_clock::now() < giveUp;) {
+        for (int quiet = 0; quiet < kQuietLooks;) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                m_neverSent += unsent();
+                break;
+            }
             std::this_thread::sleep_for(kLookApart);
             processPendingEvents();
             quiet = moved() ? 0 : quiet + 1;
@@ -135,13 +141,23 @@ private:
         std::unique_ptr<GrpcCloudStores> stores;
     };
 
-    // Whether a call started or crossed the wire since the last look, or the server is not done.
+    // Every call asks for a token first.
+    int callsStarted() const
+    {
+        int started = 0;
+        for (const auto &device : m_devices)
+            started += device->tokens.getCalls + device->tokens.refreshCalls;
+        return started;
+    }
+
+    // Calls started that the server has not seen yet.
+    int unsent() const { return std::max(0, callsStarted() - m_neverSent - m_server.callCount()); }
+
+    // Whether a call started or crossed the wire since the last look, or the wire is not done.
     bool moved()
     {
-        quint64 seen = m_server.activity();
-        for (const auto &device : m_devices)
-            seen += quint64(device->tokens.getCalls + device->tokens.refreshCalls);
-        const bool moved = seen != m_seen || !m_server.idle();
+        const quint64 seen = m_server.activity() + quint64(callsStarted());
+        const bool moved = seen != m_seen || !m_server.idle() || unsent() > 0;
         m_seen = seen;
         return moved;
     }
@@ -151,6 +167,7 @@ private:
     std::vector<std::unique_ptr<Device>> m_devices;
     TimerHandle m_release;
     quint64 m_seen = 0;
+    int m_neverSent = 0;
 };
 
 } // namespace

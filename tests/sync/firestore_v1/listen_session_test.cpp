@@ -125,6 +125,11 @@ TEST_F(ListenSessionFixture, DroppedStreamResumesWithItsTokenAndADelta)
     EXPECT_FALSE(batches[1].fullSet);
     EXPECT_EQ(ids(batches[1]), QStringList{"s3"});
     EXPECT_EQ(reports, (QStringList{"live", "cut off", "live"}));
+
+    // The resumed stream still hears of documents that did not change while it was away.
+    server.deleteDocument("bands/b1/songs/s1");
+    ASSERT_TRUE(awaitBatches(3));
+    EXPECT_EQ(ids(batches[2]), QStringList{"-s1"});
 }
 
 TEST_F(ListenSessionFixture, UnknownTokenGetsAResetAndAFullSetWithRemovals)
