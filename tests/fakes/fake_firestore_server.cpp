@@ -1,5 +1,6 @@
 #include "fakes/fake_firestore_server.h"
 
+#include "sync/firestore_v1/field_value_json.h"
 #include "sync/firestore_v1/grpc_status_error.h"
 
 #include <deque>
@@ -152,6 +153,8 @@ public:
             return;
         }
         m_uid = *uid;
+        m_server.trace(QStringLiteral("listens to %1 for %2%3")
+                           .arg(m_target.collectionIds.value(0), m_uid, m_target.resumeToken ? QStringLiteral(" from a token") : QString()));
         m_server.m_listens.push_back(this);
         m_registered = true;
         enqueue(encodeTargetChangeResponse(TargetChangeType::add, {kListenTargetId}));
@@ -493,6 +496,18 @@ void FakeFirestoreServer::dropNextWrite()
     m_dropNextWrite = true;
 }
 
+void FakeFirestoreServer::setTrace(std::function<void(const QString &)> trace)
+{
+    std::lock_guard lock(m_mutex);
+    m_trace = std::move(trace);
+}
+
+void FakeFirestoreServer::trace(const QString &line) const
+{
+    if (m_trace)
+        m_trace(line);
+}
+
 void FakeFirestoreServer::loseNextAnswers(const QString &method, int count)
 {
     std::lock_guard lock(m_mutex);
@@ -632,6 +647,8 @@ std::optional<qint64> FakeFirestoreServer::sequenceOf(const std::optional<QByteA
 
 void FakeFirestoreServer::store(const QString &name, const std::optional<FieldMap> &fields)
 {
+    trace((fields ? QStringLiteral("stores ") : QStringLiteral("deletes ")) + name.mid(documentName(QString()).size()) +
+          (fields ? QLatin1Char(' ') + QString::fromStdString(jsonFromFieldMap(*fields).dump()) : QString()));
     ++m_sequence;
     ++m_nowMillis;
     if (!fields) {
@@ -657,13 +674,17 @@ void FakeFirestoreServer::publish(const QString &name)
 QByteArray FakeFirestoreServer::answerUnary(const CallRecord &call, const QByteArray &request, int *code, QString *message)
 {
     QByteArray response = carryOutUnary(call, request, code, message);
-    const auto lost = m_lostAnswers.find(call.method.mid(kMethodPrefix.size()));
-    if (*code != GrpcCode::kOk || lost == m_lostAnswers.end() || lost->second <= 0)
-        return response;
-    --lost->second;
-    *code = GrpcCode::kUnavailable;
-    *message = QStringLiteral("the connection dropped before the answer");
-    return {};
+    const QString method = call.method.mid(kMethodPrefix.size());
+    const auto lost = m_lostAnswers.find(method);
+    if (*code == GrpcCode::kOk && lost != m_lostAnswers.end() && lost->second > 0) {
+        --lost->second;
+        *code = GrpcCode::kUnavailable;
+        *message = QStringLiteral("the connection dropped before the answer");
+        trace(method + QStringLiteral(" answer lost"));
+    } else if (*code != GrpcCode::kOk && *code != GrpcCode::kNotFound) {
+        trace(method + QStringLiteral(" fails: ") + grpcCodeName(*code) + QStringLiteral(": ") + *message);
+    }
+    return *code == GrpcCode::kOk ? response : QByteArray();
 }
 
 QByteArray FakeFirestoreServer::carryOutUnary(const CallRecord &call, const QByteArray &request, int *code, QString *message)
@@ -687,6 +708,7 @@ QByteArray FakeFirestoreServer::carryOutUnary(const CallRecord &call, const QByt
             if (denied(*uid, name))
                 return refuse(GrpcCode::kPermissionDenied, QStringLiteral("Missing or insufficient permissions."));
             const auto found = m_documents.find(name);
+            trace((found == m_documents.end() ? QStringLiteral("finds no ") : QStringLiteral("reads ")) + name.mid(documentName(QString()).size()));
             if (found == m_documents.end())
                 return refuse(GrpcCode::kNotFound, QStringLiteral("Document \"%1\" not found.").arg(name));
             return encodeDocument(wireDocument(name, found->second));
@@ -696,6 +718,9 @@ QByteArray FakeFirestoreServer::carryOutUnary(const CallRecord &call, const QByt
             return refuse(GrpcCode::kInvalidArgument, QStringLiteral("exactly one write expected"));
         const CommitWriteFields &write = commit.writes.front();
         const QString name = write.update ? write.update->name : write.deleteName.value_or(QString());
+        trace(QStringLiteral("commit by %1 on %2%3 of %4")
+                  .arg(*uid, name.mid(documentName(QString()).size()), write.updateTime ? QStringLiteral(" (on a version)") : QString(),
+                       write.maskPaths ? write.maskPaths->join(QLatin1Char(',')) : QStringLiteral("every field")));
         if (denied(*uid, name) || rolesRefuse(*uid, write, name))
             return refuse(GrpcCode::kPermissionDenied, QStringLiteral("Missing or insufficient permissions."));
         const auto found = m_documents.find(name);
@@ -705,8 +730,10 @@ QByteArray FakeFirestoreServer::carryOutUnary(const CallRecord &call, const QByt
             return refuse(GrpcCode::kFailedPrecondition, QStringLiteral("the stored version does not match the required base version"));
         ProtoWriter response;
         response.writeMessage(2, [&](ProtoWriter &time) { writeTimestamp(time, FieldTimestamp{m_nowMillis + 1}); });
-        if (std::exchange(m_dropNextWrite, false))
+        if (std::exchange(m_dropNextWrite, false)) {
+            trace(QStringLiteral("drops the write of ") + name.mid(documentName(QString()).size()));
             return response.toBytes();
+        }
         if (write.deleteName) {
             store(name, std::nullopt);
             return response.toBytes();

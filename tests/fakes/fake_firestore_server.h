@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,10 @@ public:
     // The first request of every Listen call, in order.
     std::vector<ListenRequestFields> listenRequests() const;
 
+    // Told of every write stored, write dropped and call refused, on gRPC's threads with the
+    // server's lock held: for a test's step log.
+    void setTrace(std::function<void(const QString &)> trace);
+
     // Injections.
     // The next calls of the method (Commit, GetDocument, Listen) fail with the code.
     void failNextCalls(const QString &method, int count, int code, const QString &message = QStringLiteral("injected"));
@@ -123,6 +128,7 @@ private:
     std::optional<qint64> sequenceOf(const std::optional<QByteArray> &token) const;
     void store(const QString &name, const std::optional<FieldMap> &fields);
     void publish(const QString &name);
+    void trace(const QString &line) const;
     // Runs a unary call; the response bytes or a status.
     QByteArray answerUnary(const CallRecord &call, const QByteArray &request, int *code, QString *message);
     QByteArray carryOutUnary(const CallRecord &call, const QByteArray &request, int *code, QString *message);
@@ -143,6 +149,7 @@ private:
     std::vector<std::pair<QString, QString>> m_denied;
     std::map<QString, std::pair<int, std::pair<int, QString>>> m_failures;
     std::map<QString, int> m_lostAnswers;
+    std::function<void(const QString &)> m_trace;
     int m_openUnary = 0;
     quint64 m_activity = 0;
     bool m_enforceBandRoles = false;

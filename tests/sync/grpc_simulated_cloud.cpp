@@ -8,6 +8,7 @@
 #include "sync_device.h"
 
 #include <QRandomGenerator>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -26,7 +27,13 @@ const QStringList kUnaryMethods = {QStringLiteral("Commit"), QStringLiteral("Get
 // a device's latency, connectivity or cache, and sends every change once.
 class GrpcCloud final : public SimulatedCloud {
 public:
-    explicit GrpcCloud(VirtualClock &clock) : m_clock(clock) {}
+    GrpcCloud(VirtualClock &clock, Trace trace) : m_clock(clock), m_trace(std::move(trace))
+    {
+        m_server.setTrace([this](const QString &line) {
+            std::lock_guard lock(m_tracedMutex);
+            m_traced << line;
+        });
+    }
 
     ~GrpcCloud() override
     {
@@ -119,7 +126,7 @@ public:
     {
         processPendingEvents();
         if (!moved())
-            return false;
+            return passTraceOn();
         const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
         for (int quiet = 0; quiet < kQuietLooks;) {
             if (std::chrono::steady_clock::now() > giveUp) {
@@ -130,6 +137,7 @@ public:
             processPendingEvents();
             quiet = moved() ? 0 : quiet + 1;
         }
+        passTraceOn();
         return true;
     }
 
@@ -140,6 +148,19 @@ private:
         QRandomGenerator random;
         std::unique_ptr<GrpcCloudStores> stores;
     };
+
+    // What the server traced since the last time, into the run's trace; always false, for settle.
+    bool passTraceOn()
+    {
+        QStringList lines;
+        {
+            std::lock_guard lock(m_tracedMutex);
+            lines.swap(m_traced);
+        }
+        for (const QString &line : lines)
+            m_trace(QStringLiteral("server ") + line);
+        return false;
+    }
 
     // Every call asks for a token first.
     int callsStarted() const
@@ -163,6 +184,9 @@ private:
     }
 
     VirtualClock &m_clock;
+    Trace m_trace;
+    std::mutex m_tracedMutex;
+    QStringList m_traced;
     FakeFirestoreServer m_server;
     std::vector<std::unique_ptr<Device>> m_devices;
     TimerHandle m_release;
@@ -172,7 +196,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SimulatedCloud> grpcCloud(VirtualClock &clock)
+std::unique_ptr<SimulatedCloud> grpcCloud(VirtualClock &clock, Trace trace)
 {
-    return std::make_unique<GrpcCloud>(clock);
+    return std::make_unique<GrpcCloud>(clock, std::move(trace));
 }

@@ -34,7 +34,8 @@ public:
 
 using Trace = std::function<void(const QString &)>;
 
-// The in-memory cloud, with per-device latency, connectivity and scripted faults.
+// The in-memory cloud, with per-device latency, connectivity and scripted faults. Each tells the
+// trace what it stores, refuses and delivers.
 std::unique_ptr<SimulatedCloud> memoryCloud(MemoryRemoteWorld &world, Trace trace);
 // The fake Firestore server on 127.0.0.1, one for every device, reached through the gRPC stores.
-std::unique_ptr<SimulatedCloud> grpcCloud(VirtualClock &clock);
+std::unique_ptr<SimulatedCloud> grpcCloud(VirtualClock &clock, Trace trace);

@@ -66,9 +66,7 @@ class Simulation {
 public:
     Simulation(quint64 seed, int steps, SimulationCloud cloud)
         : m_random(seed), m_idRandom(seed ^ 0x9e3779b97f4a7c15ULL), m_steps(steps), m_dir(temporaryRoot()),
-          m_cloud(cloud == SimulationCloud::grpc ? grpcCloud(m_clock) : memoryCloud(m_world, [this](const QString &line) {
-              m_log << QStringLiteral("     %1 %2").arg(m_clock.nowUtcMillis() - 1'700'000'000'000).arg(line);
-          }))
+          m_cloud(cloud == SimulationCloud::grpc ? grpcCloud(m_clock, traceLine()) : memoryCloud(m_world, traceLine()))
     {
     }
 
@@ -102,6 +100,11 @@ private:
         // Library files on a memory file system where there is one: the runs commit often.
         const QDir shm(QStringLiteral("/dev/shm"));
         return shm.exists() ? shm.filePath(QStringLiteral("stagequire-sync-XXXXXX")) : QDir::temp().filePath(QStringLiteral("stagequire-sync-XXXXXX"));
+    }
+
+    Trace traceLine()
+    {
+        return [this](const QString &line) { m_log << QStringLiteral("     %1 %2").arg(m_clock.nowUtcMillis() - 1'700'000'000'000).arg(line); };
     }
 
     // Row ids drawn from the seed, on a sequence of their own.
