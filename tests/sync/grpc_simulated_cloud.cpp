@@ -70,9 +70,15 @@ public:
         return found;
     }
 
-    void deleteDocument(const QString &bandId, const QString &collection, const QString &id) override
+    // Only notes: these stores keep no cache, and only the notes stream turns what a new stream's
+    // first full set lacks into removals; a song or setlist deleted while a device's stream was
+    // down would stay on that device.
+    bool deleteDocument(const QString &bandId, const QString &collection, const QString &id) override
     {
+        if (collection != QLatin1String("notes"))
+            return false;
         m_server.deleteDocument(QStringLiteral("bands/%1/%2/%3").arg(bandId, collection, id));
+        return true;
     }
 
     QString plantFault(int, SyncDevice &, int kind, ScheduleRandom &random) override

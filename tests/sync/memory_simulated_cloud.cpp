@@ -22,9 +22,10 @@ public:
         return m_world.documents(bandId, collection);
     }
 
-    void deleteDocument(const QString &bandId, const QString &collection, const QString &id) override
+    bool deleteDocument(const QString &bandId, const QString &collection, const QString &id) override
     {
         m_world.deleteDocument(bandId, collection, id);
+        return true;
     }
 
     QString plantFault(int index, SyncDevice &device, int kind, ScheduleRandom &random) override

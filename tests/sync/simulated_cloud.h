@@ -22,8 +22,9 @@ public:
     virtual void connect(int index, SyncDevice &device, ScheduleRandom &random) = 0;
     // The band's documents of the collection by id, fields only.
     virtual std::map<QString, Json> documents(const QString &bandId, const QString &collection) const = 0;
-    // A deletion on the server (another client, an administrator).
-    virtual void deleteDocument(const QString &bandId, const QString &collection, const QString &id) = 0;
+    // A deletion on the server (another client, an administrator); false when this cloud leaves
+    // the collection's documents alone.
+    virtual bool deleteDocument(const QString &bandId, const QString &collection, const QString &id) = 0;
     // Plants the network fault numbered `kind` (0 to 7) on or around the device; the step log's line.
     virtual QString plantFault(int index, SyncDevice &device, int kind, ScheduleRandom &random) = 0;
     // Faults off, online and quick, for the end of a run.

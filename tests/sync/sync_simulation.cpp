@@ -378,7 +378,8 @@ private:
             return;
         auto it = docs.begin();
         std::advance(it, below(int(docs.size())));
-        m_cloud->deleteDocument(kSimBand, kind, it->first);
+        if (!m_cloud->deleteDocument(kSimBand, kind, it->first))
+            return;
         if (tracked(kind, it->first))
             tracked(kind, it->first)->removedOnServer = true;
         else if (kind == QLatin1String("songs"))
