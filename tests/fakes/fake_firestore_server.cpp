@@ -508,6 +508,11 @@ void FakeFirestoreServer::trace(const QString &line) const
         m_trace(line);
 }
 
+QString FakeFirestoreServer::pathOf(const QString &name) const
+{
+    return name.mid(documentName(QString()).size());
+}
+
 void FakeFirestoreServer::loseNextAnswers(const QString &method, int count)
 {
     std::lock_guard lock(m_mutex);
@@ -647,7 +652,7 @@ std::optional<qint64> FakeFirestoreServer::sequenceOf(const std::optional<QByteA
 
 void FakeFirestoreServer::store(const QString &name, const std::optional<FieldMap> &fields)
 {
-    trace((fields ? QStringLiteral("stores ") : QStringLiteral("deletes ")) + name.mid(documentName(QString()).size()) +
+    trace((fields ? QStringLiteral("stores ") : QStringLiteral("deletes ")) + pathOf(name) +
           (fields ? QLatin1Char(' ') + QString::fromStdString(jsonFromFieldMap(*fields).dump()) : QString()));
     ++m_sequence;
     ++m_nowMillis;
@@ -708,7 +713,7 @@ QByteArray FakeFirestoreServer::carryOutUnary(const CallRecord &call, const QByt
             if (denied(*uid, name))
                 return refuse(GrpcCode::kPermissionDenied, QStringLiteral("Missing or insufficient permissions."));
             const auto found = m_documents.find(name);
-            trace((found == m_documents.end() ? QStringLiteral("finds no ") : QStringLiteral("reads ")) + name.mid(documentName(QString()).size()));
+            trace((found == m_documents.end() ? QStringLiteral("finds no ") : QStringLiteral("reads ")) + pathOf(name));
             if (found == m_documents.end())
                 return refuse(GrpcCode::kNotFound, QStringLiteral("Document \"%1\" not found.").arg(name));
             return encodeDocument(wireDocument(name, found->second));
@@ -719,7 +724,7 @@ QByteArray FakeFirestoreServer::carryOutUnary(const CallRecord &call, const QByt
         const CommitWriteFields &write = commit.writes.front();
         const QString name = write.update ? write.update->name : write.deleteName.value_or(QString());
         trace(QStringLiteral("commit by %1 on %2%3 of %4")
-                  .arg(*uid, name.mid(documentName(QString()).size()), write.updateTime ? QStringLiteral(" (on a version)") : QString(),
+                  .arg(*uid, pathOf(name), write.updateTime ? QStringLiteral(" (on a version)") : QString(),
                        write.maskPaths ? write.maskPaths->join(QLatin1Char(',')) : QStringLiteral("every field")));
         if (denied(*uid, name) || rolesRefuse(*uid, write, name))
             return refuse(GrpcCode::kPermissionDenied, QStringLiteral("Missing or insufficient permissions."));
@@ -731,7 +736,7 @@ QByteArray FakeFirestoreServer::carryOutUnary(const CallRecord &call, const QByt
         ProtoWriter response;
         response.writeMessage(2, [&](ProtoWriter &time) { writeTimestamp(time, FieldTimestamp{m_nowMillis + 1}); });
         if (std::exchange(m_dropNextWrite, false)) {
-            trace(QStringLiteral("drops the write of ") + name.mid(documentName(QString()).size()));
+            trace(QStringLiteral("drops the write of ") + pathOf(name));
             return response.toBytes();
         }
         if (write.deleteName) {

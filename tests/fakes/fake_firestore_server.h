@@ -129,6 +129,8 @@ private:
     void store(const QString &name, const std::optional<FieldMap> &fields);
     void publish(const QString &name);
     void trace(const QString &line) const;
+    // A document's path below the database's documents, such as bands/b1/songs/s1.
+    QString pathOf(const QString &name) const;
     // Runs a unary call; the response bytes or a status.
     QByteArray answerUnary(const CallRecord &call, const QByteArray &request, int *code, QString *message);
     QByteArray carryOutUnary(const CallRecord &call, const QByteArray &request, int *code, QString *message);

@@ -70,16 +70,10 @@ public:
         return found;
     }
 
-    // Only notes: these stores keep no cache, and only the notes stream turns what a new stream's
-    // first full set lacks into removals; a song or setlist deleted while a device's stream was
-    // down would stay on that device.
-    bool deleteDocument(const QString &bandId, const QString &collection, const QString &id) override
-    {
-        if (collection != QLatin1String("notes"))
-            return false;
-        m_server.deleteDocument(QStringLiteral("bands/%1/%2/%3").arg(bandId, collection, id));
-        return true;
-    }
+    // None: these stores keep no cache of what a stream delivered, so a document deleted while a
+    // device's stream was down never reaches it as a removal (the notes stream reconciles only
+    // other members' band notes), and a pending row of it is read back as gone for ever.
+    bool deleteDocument(const QString &, const QString &, const QString &) override { return false; }
 
     QString plantFault(int, SyncDevice &, int kind, ScheduleRandom &random) override
     {

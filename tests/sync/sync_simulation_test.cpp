@@ -60,8 +60,7 @@ TEST_P(SyncSimulationSeed, DevicesConvergeWithoutLosingConfirmedSaves)
 INSTANTIATE_TEST_SUITE_P(Ci, SyncSimulationSeed, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 30));
 
 // The same schedules over the fake Firestore server: the gRPC stores, the client's listen
-// sessions and the server's answers in real time. A few, as each run waits for the wire; these
-// once found a resumed listen that never heard of a deletion.
+// sessions and the server's answers in real time. A few, as each run waits for the wire.
 TEST_P(GrpcSyncSimulationSeed, DevicesConvergeWithoutLosingConfirmedSaves)
 {
     expectSettles(quint64(GetParam()), kCiSteps, SimulationCloud::grpc);
