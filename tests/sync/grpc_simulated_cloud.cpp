@@ -23,8 +23,8 @@ constexpr std::chrono::seconds kLongestWait{5};
 
 const QStringList kUnaryMethods = {QStringLiteral("Commit"), QStringLiteral("GetDocument")};
 
-// Faults hit the server's next calls, whichever device makes them; the server has no notion of
-// a device's latency, connectivity or cache, and sends every change once.
+// Faults hit the server's next calls, whichever device makes them: the server has no notion of
+// a device's latency, connectivity or cache, nor of a batch sent twice (its RESET stands in).
 class GrpcCloud final : public SimulatedCloud {
 public:
     GrpcCloud(VirtualClock &clock, Trace trace) : m_clock(clock), m_trace(std::move(trace))
