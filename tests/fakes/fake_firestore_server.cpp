@@ -539,6 +539,12 @@ void FakeFirestoreServer::releaseUnaryAnswers()
 {
     std::lock_guard lock(m_mutex);
     m_holdUnary = false;
+    answerHeldCalls();
+}
+
+void FakeFirestoreServer::answerHeldCalls()
+{
+    std::lock_guard lock(m_mutex);
     for (UnaryReactor *held : std::exchange(m_held, {}))
         held->answer();
 }

@@ -96,6 +96,8 @@ public:
     // Unary answers wait until released.
     void holdUnaryAnswers();
     void releaseUnaryAnswers();
+    // Gives the answers held so far; later ones still wait.
+    void answerHeldCalls();
     // Ends every open Listen with UNAVAILABLE.
     void resetListenStreams();
     // Sends every open Listen an existence filter with the count.

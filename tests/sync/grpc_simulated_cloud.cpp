@@ -20,6 +20,7 @@ namespace {
 constexpr int kQuietLooks = 5;
 constexpr std::chrono::microseconds kLookApart{200};
 constexpr std::chrono::seconds kLongestWait{5};
+constexpr std::chrono::milliseconds kQuickestAnswer{10};
 
 const QStringList kUnaryMethods = {QStringLiteral("Commit"), QStringLiteral("GetDocument")};
 
@@ -33,6 +34,10 @@ public:
             std::lock_guard lock(m_tracedMutex);
             m_traced << line;
         });
+        // Answers take virtual time, as hops of the in-memory cloud do: a push spans steps, and
+        // edits land while it is in flight.
+        m_server.holdUnaryAnswers();
+        answerIn(m_answerEvery);
     }
 
     ~GrpcCloud() override
@@ -46,6 +51,8 @@ public:
 
     void connect(int index, SyncDevice &device, ScheduleRandom &random) override
     {
+        if (index == 0)
+            setPace(random.below(1500));
         const QString token = QStringLiteral("token-d%1").arg(index);
         m_server.addToken(token, device.uid());
         m_server.putDocument(QStringLiteral("bands/%1/members/%2").arg(device.bandId(), device.uid()),
@@ -107,18 +114,22 @@ public:
             return QStringLiteral("the server: the next %1 calls of each method fail UNAVAILABLE").arg(burst);
         }
         default: {
+            if (random.chance(0.75)) {
+                setPace(random.below(3000));
+                return QStringLiteral("the server answers every %1 ms").arg(m_answerEvery.count());
+            }
             // Past the client's time limit of 30 s, the held calls are cancelled.
             const int seconds = random.below(45);
-            m_server.holdUnaryAnswers();
-            m_release = m_clock.singleShot(std::chrono::seconds(seconds), [this] { m_server.releaseUnaryAnswers(); });
+            answerIn(std::chrono::seconds(seconds));
             return QStringLiteral("the server holds its answers for %1 s").arg(seconds);
         }
         }
     }
 
+    // Answers at once from now on.
     void calm(SyncDevice &) override
     {
-        m_release.cancel();
+        m_answers.cancel();
         m_server.clearFaults();
     }
 
@@ -148,6 +159,21 @@ private:
         QRandomGenerator random;
         std::unique_ptr<GrpcCloudStores> stores;
     };
+
+    void setPace(int maxMillis)
+    {
+        m_answerEvery = kQuickestAnswer + std::chrono::milliseconds(maxMillis);
+        answerIn(m_answerEvery);
+    }
+
+    // Gives the held answers after the wait, and then at the server's pace.
+    void answerIn(std::chrono::milliseconds wait)
+    {
+        m_answers = m_clock.singleShot(wait, [this] {
+            m_server.answerHeldCalls();
+            answerIn(m_answerEvery);
+        });
+    }
 
     // What the server traced since the last time, into the run's trace; always false, for settle.
     bool passTraceOn()
@@ -189,7 +215,8 @@ private:
     QStringList m_traced;
     FakeFirestoreServer m_server;
     std::vector<std::unique_ptr<Device>> m_devices;
-    TimerHandle m_release;
+    std::chrono::milliseconds m_answerEvery{kQuickestAnswer * 10};
+    TimerHandle m_answers;
     quint64 m_seen = 0;
     int m_neverSent = 0;
 };
