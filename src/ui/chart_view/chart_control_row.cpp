@@ -38,21 +38,41 @@ QFrame *controlChip(QWidget *parent)
     return chip;
 }
 
-StepperControl *chartStepper(const QString &label, const QString &value, std::function<void(int)> onStep, const QString &downTip,
-                        const QString &upTip, const QString &downKeys, const QString &upKeys, QWidget *parent)
+StepperControl::Config chartStepperConfig(const QString &label, const QString &value, std::function<void()> onDown, std::function<void()> onUp,
+                                          const QString &downTip, const QString &upTip, const QString &downKeys, const QString &upKeys)
 {
     StepperControl::Config config;
     config.label = label;
     config.valueText = value;
-    config.onDecrement = [onStep] { onStep(-1); };
-    config.onIncrement = [onStep] { onStep(+1); };
+    config.onDecrement = std::move(onDown);
+    config.onIncrement = std::move(onUp);
     config.decrementTooltip = downTip;
     config.incrementTooltip = upTip;
     config.decrementKeys = downKeys;
     config.incrementKeys = upKeys;
     config.valueWidth = ChartControlRow::kStepperValueWidthPx;
     config.compact = true;
-    return new StepperControl(config, parent);
+    return config;
+}
+
+// Both show the same controls, so that the texts are all that differ: pill labels, stepper
+// values and whether the steps are saved.
+bool sameControls(const ChartControlRow::Config &a, const ChartControlRow::Config &b)
+{
+    const auto samePill = [](const ChartControlRow::Pill &x, const ChartControlRow::Pill &y) {
+        return x.name == y.name && x.icon == y.icon && bool(x.onTap) == bool(y.onTap) && x.tooltip == y.tooltip && x.keys == y.keys &&
+               x.warning == y.warning;
+    };
+    const auto sameSequence = [](const ChartControlRow::Sequence &x, const ChartControlRow::Sequence &y) {
+        return x.positionLabel == y.positionLabel && x.stepButtons == y.stepButtons && x.hasPrevious == y.hasPrevious &&
+               x.hasNext == y.hasNext && x.upcomingBreak == y.upcomingBreak;
+    };
+    return std::equal(a.pills.begin(), a.pills.end(), b.pills.begin(), b.pills.end(), samePill) &&
+           a.sequence.has_value() == b.sequence.has_value() && (!a.sequence || sameSequence(*a.sequence, *b.sequence)) &&
+           a.steppers.has_value() == b.steppers.has_value() &&
+           (!a.steppers || (a.steppers->keyWarning == b.steppers->keyWarning &&
+                            bool(a.steppers->onKeyWarning) == bool(b.steppers->onKeyWarning))) &&
+           a.save.has_value() == b.save.has_value() && bool(a.trailing) == bool(b.trailing);
 }
 
 QWidget *controlRowDivider(QWidget *parent)
@@ -110,26 +130,42 @@ void ChartControlRow::clear()
     m_transpose = nullptr;
     m_capo = nullptr;
     m_keyWarning = nullptr;
+    m_trailing = nullptr;
+    m_pillViews.clear();
 }
 
 void ChartControlRow::setConfig(Config config)
 {
-    clear();
-    for (Pill &pill : config.pills) {
+    const bool inPlace = m_config && sameControls(*m_config, config);
+    m_config = std::move(config);
+    if (!inPlace) {
+        clear();
+        build();
+    }
+    updateTexts();
+}
+
+void ChartControlRow::build()
+{
+    const Config &config = *m_config;
+    for (std::size_t i = 0; i < config.pills.size(); ++i) {
+        const Pill &pill = config.pills[i];
         MetadataPill::Options options;
         options.icon = pill.icon;
-        options.onTap = std::move(pill.onTap);
+        if (pill.onTap)
+            options.onTap = [this, i] { runCopy(m_config->pills[i].onTap); };
         options.tooltip = pill.tooltip;
         options.tooltipKeys = pill.keys;
         options.warning = pill.warning;
         auto *view = new MetadataPill(pill.label, std::move(options), m_pills);
         view->setObjectName(pill.name);
         m_pillLayout->addWidget(view);
+        m_pillViews.push_back(view);
     }
     m_pillLayout->addStretch(1);
 
     if (config.sequence) {
-        Sequence &sequence = *config.sequence;
+        const Sequence &sequence = *config.sequence;
         auto *cluster = new QWidget(m_right);
         cluster->setObjectName(QStringLiteral("sequenceCluster"));
         auto *layout = new QHBoxLayout(cluster);
@@ -140,7 +176,7 @@ void ChartControlRow::setConfig(Config config)
             previous->setObjectName(QStringLiteral("previousSong"));
             previous->setEnabled(sequence.hasPrevious);
             ShortcutTooltip::attach(previous, QStringLiteral("Previous song"), QStringLiteral("Left"));
-            connect(previous, &QAbstractButton::clicked, cluster, sequence.onPrevious);
+            connect(previous, &QAbstractButton::clicked, cluster, [this] { runCopy(m_config->sequence->onPrevious); });
             layout->addWidget(previous);
         }
         auto *position = new QLabel(sequence.positionLabel, cluster);
@@ -152,7 +188,7 @@ void ChartControlRow::setConfig(Config config)
             next->setObjectName(QStringLiteral("nextSong"));
             next->setEnabled(sequence.hasNext);
             ShortcutTooltip::attach(next, QStringLiteral("Next song"), QStringLiteral("Right"));
-            connect(next, &QAbstractButton::clicked, cluster, sequence.onNext);
+            connect(next, &QAbstractButton::clicked, cluster, [this] { runCopy(m_config->sequence->onNext); });
             layout->addWidget(next);
         }
         if (sequence.upcomingBreak) {
@@ -167,25 +203,23 @@ void ChartControlRow::setConfig(Config config)
     }
 
     if (config.steppers) {
-        Steppers &steppers = *config.steppers;
+        const Steppers &steppers = *config.steppers;
         QFrame *transposeChip = controlChip(m_right);
         if (steppers.keyWarning) {
             auto *warning = new IconButton(LucideGlyph::circleAlert, kKeyWarningButtonStyle, transposeChip);
             warning->setObjectName(QStringLiteral("transposeKeyWarning"));
             warning->setIconColor(palette().color(QPalette::BrightText));
             ShortcutTooltip::attach(warning, *steppers.keyWarning, QStringLiteral("K"));
-            connect(warning, &QAbstractButton::clicked, transposeChip, steppers.onKeyWarning);
+            connect(warning, &QAbstractButton::clicked, transposeChip, [this] { runCopy(m_config->steppers->onKeyWarning); });
             transposeChip->layout()->addWidget(warning);
             m_keyWarning = warning;
         }
-        m_transpose = chartStepper(QStringLiteral("Transpose"), steppers.transposeText, steppers.onTranspose, QStringLiteral("Transpose down"),
-                              QStringLiteral("Transpose up"), QStringLiteral("Shift -"), QStringLiteral("Shift +"), transposeChip);
+        m_transpose = new StepperControl(StepperControl::Config{}, transposeChip);
         m_transpose->setObjectName(QStringLiteral("transposeStepper"));
         transposeChip->layout()->addWidget(m_transpose);
         m_rightLayout->addWidget(transposeChip);
         QFrame *capoChip = controlChip(m_right);
-        m_capo = chartStepper(QStringLiteral("Capo"), steppers.capoText, steppers.onCapo, QStringLiteral("Capo down"), QStringLiteral("Capo up"),
-                         QStringLiteral("Ctrl -"), QStringLiteral("Ctrl +"), capoChip);
+        m_capo = new StepperControl(StepperControl::Config{}, capoChip);
         m_capo->setObjectName(QStringLiteral("capoStepper"));
         capoChip->layout()->addWidget(m_capo);
         m_rightLayout->addWidget(capoChip);
@@ -193,21 +227,50 @@ void ChartControlRow::setConfig(Config config)
     }
 
     if (config.save) {
-        const bool dirty = config.save->dirty;
-        m_saveButton = new QPushButton(dirty ? QStringLiteral("Save transpose/capo") : QStringLiteral("Transpose/capo saved"), m_right);
+        m_saveButton = new QPushButton(m_right);
         m_saveButton->setObjectName(QStringLiteral("saveTransposeCapo"));
-        m_saveButton->setEnabled(dirty);
         m_saveButton->setFocusPolicy(Qt::NoFocus);
-        if (dirty) {
-            ShortcutTooltip::attach(m_saveButton, QStringLiteral("Save transpose/capo"), QStringLiteral("Ctrl+S"));
-            connect(m_saveButton, &QPushButton::clicked, m_saveButton, config.save->onSave);
-        }
+        connect(m_saveButton, &QPushButton::clicked, m_saveButton, [this] {
+            if (m_config->save && m_config->save->dirty)
+                runCopy(m_config->save->onSave);
+        });
         m_rightLayout->addWidget(m_saveButton);
     }
-    if (config.trailing) {
-        if (QWidget *trailing = config.trailing(m_right))
-            m_rightLayout->addWidget(trailing);
+}
+
+// What a configuration with the same controls may change. The metronome toggle at the end is
+// made each time: it shows the metronome's state when it was made.
+void ChartControlRow::updateTexts()
+{
+    const Config &config = *m_config;
+    for (std::size_t i = 0; i < m_pillViews.size(); ++i)
+        m_pillViews[i]->label()->setText(config.pills[i].label);
+    if (config.steppers) {
+        const Steppers &steppers = *config.steppers;
+        // Each configuration brings the captions back; fitting the row takes them off again.
+        setStepperConfig(m_transpose, chartStepperConfig(QStringLiteral("Transpose"), steppers.transposeText,
+                                                  [this] { runCopy(m_config->steppers->onTranspose, -1); },
+                                                  [this] { runCopy(m_config->steppers->onTranspose, +1); }, QStringLiteral("Transpose down"),
+                                                  QStringLiteral("Transpose up"), QStringLiteral("Shift -"), QStringLiteral("Shift +")));
+        setStepperConfig(m_capo, chartStepperConfig(QStringLiteral("Capo"), steppers.capoText, [this] { runCopy(m_config->steppers->onCapo, -1); },
+                                             [this] { runCopy(m_config->steppers->onCapo, +1); }, QStringLiteral("Capo down"),
+                                             QStringLiteral("Capo up"), QStringLiteral("Ctrl -"), QStringLiteral("Ctrl +")));
     }
+    if (config.save) {
+        const bool dirty = config.save->dirty;
+        m_saveButton->setText(dirty ? QStringLiteral("Save transpose/capo") : QStringLiteral("Transpose/capo saved"));
+        m_saveButton->setEnabled(dirty);
+        // Only the button that saves names its keys.
+        auto *tooltip = m_saveButton->findChild<ShortcutTooltip *>(QString(), Qt::FindDirectChildrenOnly);
+        if (dirty && tooltip == nullptr)
+            ShortcutTooltip::attach(m_saveButton, QStringLiteral("Save transpose/capo"), QStringLiteral("Ctrl+S"));
+        else if (!dirty)
+            delete tooltip;
+    }
+    delete m_trailing;
+    m_trailing = config.trailing ? config.trailing(m_right) : nullptr;
+    if (m_trailing != nullptr)
+        m_rightLayout->addWidget(m_trailing);
     // Shown now rather than when the layout gets round to it, so the row is measured with them.
     for (QHBoxLayout *layout : {m_pillLayout, m_rightLayout}) {
         for (int i = 0; i < layout->count(); ++i) {
@@ -228,6 +291,18 @@ void ChartControlRow::resizeEvent(QResizeEvent *event)
 
 // The end of the row keeps room for the pills beside it; when its controls need more than that,
 // they move to a line of their own under the pills rather than being squeezed.
+// A caption that comes or goes changes the stepper's size, which its chip and the row's end
+// remember until told.
+void ChartControlRow::setStepperConfig(StepperControl *control, StepperControl::Config config)
+{
+    control->setConfig(std::move(config));
+    for (QWidget *widget = control; widget != m_right; widget = widget->parentWidget()) {
+        widget->layout()->invalidate();
+        widget->updateGeometry();
+    }
+    m_rightLayout->invalidate();
+}
+
 void ChartControlRow::fitRight()
 {
     m_rightLayout->invalidate();
@@ -240,8 +315,7 @@ void ChartControlRow::fitRight()
             break;
         StepperControl::Config config = control->config();
         config.label.clear();
-        control->setConfig(std::move(config));
-        m_rightLayout->invalidate();
+        setStepperConfig(control, std::move(config));
     }
     const bool oneLine = m_right->sizeHint().width() + kRightMinRoomPx <= room;
     m_rowLayout->setDirection(oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);

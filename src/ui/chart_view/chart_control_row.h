@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/lucide_glyph.h"
+#include "ui/widgets/stepper_control.h"
 
 #include <QString>
 #include <QWidget>
@@ -11,11 +12,13 @@
 class QBoxLayout;
 class QHBoxLayout;
 class QPushButton;
-class StepperControl;
+class MetadataPill;
 
 // The row under the chart page's top bar: the song's pills on the left (scrolling sideways), and on
 // the right the set or library position with its step buttons, the transpose and capo steppers and
-// the save button. It keeps nothing: the page passes a new configuration whenever its state changes.
+// the save button. The page passes a new configuration whenever its state changes; one that shows
+// the same controls with other texts (a transpose step) updates them in place, and the controls
+// always run the callbacks of the latest configuration.
 class ChartControlRow final : public QWidget {
     Q_OBJECT
 public:
@@ -76,7 +79,17 @@ protected:
 
 private:
     void clear();
+    void build();
+    void updateTexts();
+    void setStepperConfig(StepperControl *control, StepperControl::Config config);
     void fitRight();
+    // Runs a copy of a callback of the current configuration, which the call may replace.
+    template <typename... Args>
+    static void runCopy(std::function<void(Args...)> callback, Args... args)
+    {
+        if (callback)
+            callback(args...);
+    }
 
     QBoxLayout *m_rowLayout;
     QWidget *m_pills;
@@ -87,4 +100,7 @@ private:
     StepperControl *m_transpose = nullptr;
     StepperControl *m_capo = nullptr;
     QWidget *m_keyWarning = nullptr;
+    QWidget *m_trailing = nullptr;
+    std::vector<MetadataPill *> m_pillViews;
+    std::optional<Config> m_config;
 };

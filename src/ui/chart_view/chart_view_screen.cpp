@@ -135,6 +135,19 @@ LucideGlyph menuGlyphOf(const ChartMenuRow &row)
     }
 }
 
+// The page's chart arguments show the same chart: its callbacks only pass the call on to the
+// page, so only which of them is set counts, and the author labels are compared apart.
+bool sameShownChart(const ChordProViewArguments &a, const ChordProViewArguments &b)
+{
+    const bool sameNotes = a.notes.has_value() == b.notes.has_value() && (!a.notes || resolvedNotesEqual(*a.notes, *b.notes));
+    return a.song.items() == b.song.items() && a.capo == b.capo && a.declaredCapo == b.declaredCapo && a.showChords == b.showChords &&
+           a.showComments == b.showComments && a.style == b.style && a.fontSize == b.fontSize && a.padding == b.padding &&
+           a.fontFamily == b.fontFamily && a.fontFamilyFallback == b.fontFamilyFallback && a.title == b.title && a.artist == b.artist &&
+           a.songKey == b.songKey && a.tempo == b.tempo && a.highlightLines == b.highlightLines && a.revealNote == b.revealNote &&
+           bool(a.onLineInteract) == bool(b.onLineInteract) && bool(a.onSectionInteract) == bool(b.onSectionInteract) &&
+           bool(a.onEditNote) == bool(b.onEditNote) && bool(a.authorLabelOf) == bool(b.authorLabelOf) && sameNotes;
+}
+
 } // namespace
 
 ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services, QWidget *parent)
@@ -918,9 +931,36 @@ QWidget *ChartViewScreen::buildTopBar()
     return m_topBar;
 }
 
+bool ChartViewScreen::TopBarInputs::operator==(const TopBarInputs &other) const
+{
+    const auto sameSong = [](const SongSummary &a, const SongSummary &b) {
+        return a.id() == b.id() && a.title() == b.title() && a.artist() == b.artist() && a.songKey() == b.songKey() && a.tempo() == b.tempo() &&
+               a.tags() == b.tags() && a.durationSeconds() == b.durationSeconds() && a.spotifyUrl() == b.spotifyUrl() &&
+               a.audioUrl() == b.audioUrl() && a.youtubeUrl() == b.youtubeUrl() && a.chartIsPdf() == b.chartIsPdf() &&
+               a.updatedAt() == b.updatedAt();
+    };
+    return breakpoints == other.breakpoints && textChart == other.textChart && hasChords == other.hasChords && switches == other.switches &&
+           orphans == other.orphans && canEdit == other.canEdit && referenceSong.has_value() == other.referenceSong.has_value() &&
+           (!referenceSong || sameSong(*referenceSong, *other.referenceSong));
+}
+
 void ChartViewScreen::refreshTopBar()
 {
     const int width = windowWidth();
+    const QString artist = normalizeSingleLineText(m_model.song().artist());
+    m_title->setTexts(normalizeSingleLineText(m_model.song().title()), width >= kArtistWidthPx ? artist : QString());
+    const bool references = width >= kReferenceWidthPx && m_services.seams.referenceInvoker != nullptr && m_services.seams.referenceView;
+    TopBarInputs inputs{int(width >= kArtistWidthPx) + int(width >= kReferenceWidthPx) + int(width >= kDisplayTogglesWidthPx) +
+                            int(width >= kChordHelpToggleWidthPx),
+                        !m_pdf->isPdfMode(),
+                        m_model.displayedChart().hasChords(),
+                        m_switches,
+                        m_notes->orphanCount(),
+                        canEdit(),
+                        references ? std::optional<SongSummary>(m_model.song().toSummary()) : std::nullopt};
+    if (m_topBarFor == inputs)
+        return;
+    m_topBarFor = std::move(inputs);
     QHBoxLayout *trailing = m_topBar->trailing();
     while (QLayoutItem *item = trailing->takeAt(0)) {
         delete item->widget();
@@ -956,9 +996,9 @@ void ChartViewScreen::refreshTopBar()
     if (textChart && width >= kChordHelpToggleWidthPx)
         toggle("chordHelpToggle", LucideGlyph::gripVertical, m_switches.chordHelp, QStringLiteral("Show/Hide chord help"), "D",
                ChartAction::toggleChordHelp, new ChordDiagramIcon(kChordHelpGlyphPx));
-    if (width >= kReferenceWidthPx && m_services.seams.referenceInvoker != nullptr && m_services.seams.referenceView) {
+    if (m_topBarFor->referenceSong) {
         trailing->addWidget(new ReferenceControls(*m_services.seams.referenceInvoker, m_services.seams.referenceView,
-                                                  ReferenceControls::Args{m_model.song().toSummary(), false, false}, m_topBar));
+                                                  ReferenceControls::Args{*m_topBarFor->referenceSong, false, false}, m_topBar));
     }
     auto *perform = new QPushButton(QStringLiteral("Perform"), m_topBar);
     perform->setObjectName(QStringLiteral("performButton"));
@@ -991,8 +1031,6 @@ void ChartViewScreen::refreshTopBar()
     }
     if (m_services.shortcuts.menu != nullptr)
         trailing->addWidget(new GlobalMenuButton(m_services.shortcuts.menu->controller, m_topBar));
-    const QString artist = normalizeSingleLineText(m_model.song().artist());
-    m_title->setTexts(normalizeSingleLineText(m_model.song().title()), width >= kArtistWidthPx ? artist : QString());
 }
 
 void ChartViewScreen::refresh()
@@ -1137,7 +1175,17 @@ void ChartViewScreen::showTextChart()
         return page ? page->m_notes->authorLabelOf(note) : std::nullopt;
     };
     arguments.revealNote = m_notes->reveal();
-    m_chart->setArguments(std::move(arguments));
+    std::vector<std::optional<QString>> authorLabels;
+    if (arguments.notes) {
+        for (const ResolvedNote &note : *arguments.notes)
+            authorLabels.push_back(m_notes->authorLabelOf(note));
+    }
+    // A hidden page's chart would be laid out at a size it does not have: it is built when the
+    // page shows. A chart like the one shown is not built again.
+    if (isVisible() && !(sameShownChart(arguments, m_chart->arguments()) && authorLabels == m_shownAuthorLabels)) {
+        m_shownAuthorLabels = std::move(authorLabels);
+        m_chart->setArguments(std::move(arguments));
+    }
     m_chartStack->setCurrentWidget(m_chart);
 }
 

@@ -242,6 +242,20 @@ private:
     QStackedWidget *m_chartStack = nullptr;
     ChordProView *m_chart = nullptr;
     QWidget *m_emptyState = nullptr;
+    // What the top bar's buttons were made from: they are made again when it changes.
+    struct TopBarInputs {
+        int breakpoints = 0; // the window widths met
+        bool textChart = true;
+        bool hasChords = false;
+        ChartDisplaySwitches switches;
+        int orphans = 0;
+        bool canEdit = false;
+        std::optional<SongSummary> referenceSong; // the players' buttons' song, when they show
+        bool operator==(const TopBarInputs &other) const;
+    };
+    std::optional<TopBarInputs> m_topBarFor;
+    // The author labels of the notes the chart was last given.
+    std::vector<std::optional<QString>> m_shownAuthorLabels;
     // What the empty panel was made for (song, PDF flag, edit right): made again when they change.
     std::optional<std::tuple<QString, bool, bool>> m_emptyStateFor;
     QWidget *m_waiting = nullptr;

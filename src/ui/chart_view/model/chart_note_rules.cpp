@@ -6,6 +6,7 @@
 #include "db/records/sync_field_maps.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +129,19 @@ bool notesEqual(const std::vector<Note> &a, const std::vector<Note> &b)
             return false;
     }
     return true;
+}
+
+bool resolvedNotesEqual(const std::vector<ResolvedNote> &a, const std::vector<ResolvedNote> &b)
+{
+    const auto same = [](const ResolvedNote &x, const ResolvedNote &y) {
+        const Note &m = x.note;
+        const Note &n = y.note;
+        return x.isOwn == y.isOwn && x.line == y.line && x.orphan == y.orphan && m.id() == n.id() && m.bandId() == n.bandId() &&
+               m.songId() == n.songId() && m.memberId() == n.memberId() && m.visibility() == n.visibility() &&
+               m.lineAnchor() == n.lineAnchor() && m.anchorText() == n.anchorText() && m.anchorOccurrence() == n.anchorOccurrence() &&
+               m.body() == n.body() && m.updatedAt() == n.updatedAt() && m.updatedBy() == n.updatedBy() && m.deleted() == n.deleted();
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
 }
 
 int orphanNoteCount(const std::vector<ResolvedNote> &notes)

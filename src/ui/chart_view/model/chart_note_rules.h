@@ -42,6 +42,9 @@ std::optional<QString> authorLabelOf(const std::optional<QString> &displayName);
 // Same ids in the same order with the same synced fields.
 bool notesEqual(const std::vector<Note> &a, const std::vector<Note> &b);
 
+// Same notes, every field alike, placed alike.
+bool resolvedNotesEqual(const std::vector<ResolvedNote> &a, const std::vector<ResolvedNote> &b);
+
 int orphanNoteCount(const std::vector<ResolvedNote> &notes);
 // "Show/Hide my notes", with " - <n> unanchored" while notes have lost their lines.
 QString notesToggleTooltip(int orphans);

@@ -19,6 +19,8 @@ struct ChartDisplaySwitches {
     bool notes = true;
     bool chordHelp = false;
 
+    bool operator==(const ChartDisplaySwitches &) const = default;
+
     // The keys read together when the page opens (the text size's among them).
     static QStringList storedKeys();
     // Each switch takes "true" or "false" as stored and keeps its value for anything else.
