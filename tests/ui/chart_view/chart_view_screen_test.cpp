@@ -10,6 +10,7 @@
 #include "ui/tour/first_run_coach_tour_host.h"
 #include "ui/tour/model/first_run_coach_tour.h"
 #include "ui/widgets/metadata_pill.h"
+#include "ui/widgets/nav_toggle_button.h"
 #include "ui/widgets/stepper_control.h"
 
 #include <QLabel>
@@ -232,6 +233,42 @@ TEST_F(ChartViewFixture, NarrowWindowsShowLessAndAnEmptyChartSaysSo)
     for (QLabel *label : empty->findChildren<QLabel *>())
         saysNoChart = saysNoChart || label->text() == QStringLiteral("No chart yet");
     EXPECT_TRUE(saysNoChart);
+}
+
+// The top bar's buttons follow the window's width and the display switches as they change on an
+// open page, not only as they were when it opened.
+TEST_F(ChartViewFixture, TheTopBarFollowsTheWindowWidthAndTheSwitches)
+{
+    root.resize(1000, 700);
+    settle();
+    ChartViewScreen *screen = open({addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G")), std::nullopt, std::nullopt});
+    const auto button = [screen](const char *name) { return screen->topBar()->findChild<NavToggleButton *>(QString::fromLatin1(name)); };
+    struct Step {
+        int width;
+        int key; // pressed after the resize; 0: none
+        bool editAndChordsButtons;
+        bool notesToggle;
+        bool chordsShown;
+    };
+    const Step steps[] = {
+        {1000, 0, true, true, true},
+        {470, 0, false, false, true},
+        {760, Qt::Key_H, true, true, false},
+        {560, 0, true, false, false},
+        {1000, Qt::Key_H, true, true, true},
+    };
+    for (const Step &step : steps) {
+        root.resize(step.width, 700);
+        settle();
+        if (step.key != 0)
+            press(step.key);
+        EXPECT_EQ(screen->topBar()->findChild<QPushButton *>(QStringLiteral("editButton")) != nullptr, step.editAndChordsButtons) << step.width;
+        EXPECT_EQ(button("notesToggle") != nullptr, step.notesToggle) << step.width;
+        EXPECT_EQ(button("chordsToggle") != nullptr, step.editAndChordsButtons) << step.width;
+        if (NavToggleButton *chords = button("chordsToggle"))
+            EXPECT_EQ(chords->isActive(), step.chordsShown) << step.width;
+        EXPECT_EQ(screen->chartView()->arguments().showChords, step.chordsShown) << step.width;
+    }
 }
 
 TEST_F(ChartViewFixture, CtrlPPrintsTheChartAndAnEmptyChartPrintsNothing)
