@@ -1126,6 +1126,8 @@ void ChartViewScreen::refreshChartArea()
         m_chordHelp->setObjectName(QStringLiteral("chordHelp"));
         connect(m_chordHelp, &ChordHelpPanel::instrumentChanged, this, &ChartViewScreen::setChordHelpInstrument);
         m_chartLayout->addWidget(m_chordHelp);
+        // A new panel would cover the transport pill in the chart area's corner.
+        placePill();
     } else {
         m_chordHelp->setInputs(inputs);
     }

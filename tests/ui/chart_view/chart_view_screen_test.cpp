@@ -3,6 +3,7 @@
 #include "support/wait_until.h"
 #include "support/widget_grab.h"
 #include "ui/chart/chord_pro_view.h"
+#include "ui/autoscroll/autoscroll_transport_pill.h"
 #include "ui/chords/chord_help_panel.h"
 #include "ui/shell/app_top_bar.h"
 #include "ui/tour/coach_mark_overlay.h"
@@ -189,6 +190,34 @@ TEST_F(ChartViewFixture, StoredDisplaySettingsAreAppliedWhenThePageOpens)
     ASSERT_NE(screen->chordHelpPanel(), nullptr);
     EXPECT_EQ(screen->chordHelpPanel()->inputs().instrument, ChordDiagramInstrument::piano);
     EXPECT_TRUE(screen->chordHelpPanel()->inputs().side);
+}
+
+// The autoscroll pill sits in the chart area's corner, where the chord help panel may open beside
+// or below the chart: the pill stays on top whether the panel opens with the page or later.
+TEST_F(ChartViewFixture, TheAutoscrollPillStaysOverTheChordHelp)
+{
+    struct Case {
+        const char *name;
+        int width;
+        bool storedVisible;
+    };
+    const Case cases[] = {{"stored, beside", 1400, true}, {"toggled, beside", 1400, false}, {"stored, below", 560, true}};
+    for (const Case &c : cases) {
+        awaitTask(repositories.settings().set(QStringLiteral("chord_help_visible"), c.storedVisible ? QStringLiteral("true") : QStringLiteral("false")));
+        root.resize(c.width, 760);
+        settle();
+        ChartViewScreen *screen = open({addSong(QString::fromLatin1(c.name), kGChart, QStringLiteral("G")), std::nullopt, std::nullopt});
+        if (!c.storedVisible)
+            press(Qt::Key_D);
+        ASSERT_NE(screen->chordHelpPanel(), nullptr) << c.name;
+        QWidget *area = screen->chordHelpPanel()->parentWidget();
+        QWidget *pill = screen->transportPill();
+        ASSERT_TRUE(pill->isVisible()) << c.name;
+        QWidget *onTop = area->childAt(pill->geometry().center());
+        EXPECT_TRUE(onTop == pill || pill->isAncestorOf(onTop)) << c.name;
+        root.pages().remove(screen);
+        settle();
+    }
 }
 
 TEST_F(ChartViewFixture, APurgedSongClosesThePageOnceWithItsMessage)
