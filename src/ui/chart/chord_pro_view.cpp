@@ -47,8 +47,19 @@ void ChordProView::setArguments(ChordProViewArguments arguments)
     if (songChanged || !arguments.notes)
         m_openNoteId.set(std::nullopt);
     m_reveal.setRequest(arguments.revealNote);
+    const ChordProViewArguments &a = arguments;
+    const ChordProViewArguments &b = m_arguments;
+    // New notes, a highlight or callbacks change the layout, not the measured rows.
+    const bool sameContent = !songChanged && a.capo == b.capo && a.declaredCapo == b.declaredCapo && a.showChords == b.showChords &&
+                             a.showComments == b.showComments && a.style == b.style && a.fontSize == b.fontSize &&
+                             a.fontFamily == b.fontFamily && a.fontFamilyFallback == b.fontFamilyFallback && a.title == b.title &&
+                             a.artist == b.artist && a.songKey == b.songKey && a.tempo == b.tempo &&
+                             chartLyricSize(a.style, a.fontSize, window()->width()) == lyricSize();
     m_arguments = std::move(arguments);
-    rebuild();
+    if (sameContent)
+        relayout();
+    else
+        rebuild();
 }
 
 void ChordProView::setTheme(AppTheme theme)
