@@ -83,7 +83,10 @@ void ChordProView::rebuild()
         families.removeAll(QString());
     }
     const ChartSource source{a.song, a.capo, a.declaredCapo, a.showChords, a.showComments, {a.title, a.artist, a.songKey, a.tempo}};
-    m_content = std::make_shared<const ChartContent>(source, ChartTextStyles::forLyricSize(lyricSize, families));
+    // The same styles (size, families and screen resolution alike) keep the widths they measured.
+    const bool sameStyles = m_content && m_content->styles().lyricSize == lyricSize && m_content->styles().lyric.font == chartFont(families, lyricSize);
+    ChartTextStyles styles = sameStyles ? m_content->styles() : ChartTextStyles::forLyricSize(lyricSize, families);
+    m_content = std::make_shared<const ChartContent>(source, std::move(styles));
     relayout();
 }
 

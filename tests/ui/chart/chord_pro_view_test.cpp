@@ -51,6 +51,35 @@ TEST(ChordProView, SizesLyricsByTheWindowsWidthUnlessTheHostChooses)
     EXPECT_EQ(host.view->lyricSize(), 34) << "a stage style's size wins";
 }
 
+// The view keeps what it measured while the size stays, and measures anew at another size or in
+// another font: a row takes the width of its text as drawn now.
+TEST(ChordProView, ARowTakesTheWidthOfItsTextAtTheSizeAndFontOfTheLatestArguments)
+{
+    ChartViewHost host(QSize(1400, 900));
+    const QString chart = QStringLiteral("{sov}\n[G]Hello there, [C]how are you\n{eov}\n");
+    struct Step {
+        double size;
+        std::optional<QString> family;
+        int steps; // transposed, so that the chart is measured again
+    };
+    const Step steps[] = {{20, std::nullopt, 0}, {30, std::nullopt, 1}, {20, std::nullopt, 2}, {20, QStringLiteral("DejaVu Serif"), 2}, {30, std::nullopt, 0}};
+    for (const Step &step : steps) {
+        host.showChart(chart, [&step](ChordProViewArguments &a) {
+            a.song = a.song.transpose(step.steps);
+            a.fontSize = step.size;
+            a.fontFamily = step.family;
+        });
+        ChartViewHost fresh(QSize(1400, 900));
+        fresh.showChart(chart, [&step](ChordProViewArguments &a) {
+            a.song = a.song.transpose(step.steps);
+            a.fontSize = step.size;
+            a.fontFamily = step.family;
+        });
+        EXPECT_EQ(host.view->canvas()->drawingAt(1).contentWidth, fresh.view->canvas()->drawingAt(1).contentWidth)
+            << step.size << " " << step.family.value_or(QStringLiteral("default")).toStdString();
+    }
+}
+
 TEST(ChordProView, DrawsChordsForTheCapoAndHeadsUnlabeledSections)
 {
     ChartViewHost host(QSize(1000, 700));

@@ -53,6 +53,16 @@ ChartTextStyle::ChartTextStyle(QFont styleFont)
 {
 }
 
+double ChartTextStyle::width(const QString &text) const
+{
+    if (text.isEmpty())
+        return 0;
+    const auto known = m_widths->constFind(text);
+    if (known != m_widths->constEnd())
+        return *known;
+    return *m_widths->insert(text, metrics.horizontalAdvance(text));
+}
+
 ChartTextStyles ChartTextStyles::forLyricSize(double lyricSize, const QStringList &chartFamilies)
 {
     const double size = lyricSize;

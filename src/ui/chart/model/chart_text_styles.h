@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
+#include <memory>
 #include <QStringList>
 
 // Sizes are logical pixels throughout the chart.
@@ -26,7 +28,12 @@ struct ChartTextStyle {
 
     ChartTextStyle() = default;
     explicit ChartTextStyle(QFont styleFont);
-    double width(const QString &text) const { return text.isEmpty() ? 0 : metrics.horizontalAdvance(text); }
+    double width(const QString &text) const;
+
+private:
+    // The widths measured so far, shared by the style's copies: a chart measured again in the
+    // same style (after a transpose step) shapes only its new texts.
+    std::shared_ptr<QHash<QString, double>> m_widths = std::make_shared<QHash<QString, double>>();
 };
 
 // The text styles of a chart at lyric size L: lyrics at L; chords at 0.85 L bold; headers at
