@@ -411,9 +411,13 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
             readBack = co_await awaitPushLeg(std::move(read), id, readBackLeg);
             if (!generation->isCurrent(ticket))
                 co_return;
-            if (!readBack)
+            if (!readBack) {
+                co_await keepLandedBase(row, pushed, generation, ticket);
+                if (!generation->isCurrent(ticket))
+                    co_return;
                 throw StateError(
                     QStringLiteral("push of %1 was not acknowledged server-side (rejected write); row kept dirty for retry").arg(id));
+            }
             // The server had deleted the document, so the merge write made a new one of the changed
             // fields alone: it is completed with the whole row before anyone takes it for this row.
             if (whole || !missesSyncFields(*readBack))

@@ -311,6 +311,29 @@ Task<> SyncEngine::applyReadDocument(SyncRow pushedRow, Json remote, GenerationP
     co_await applyRemoteDoc(pushedRow.id, std::move(remote), noTombstones, generation, ticket, std::move(pushedRow.base));
 }
 
+// A write that landed on the row's base and was then written over (the read-back found another
+// write) still made a version of the document: the base with the pushed fields over it. That
+// version becomes the base while the row stays pending; merged against the older base, the values
+// the later write replaced would look like this row's own changes and come back over it.
+Task<> SyncEngine::keepLandedBase(SyncRow pushedRow, Json pushed, GenerationPtr generation, quint64 ticket)
+{
+    if (!pushedRow.base)
+        co_return;
+    Json landed = *pushedRow.base;
+    for (auto it = pushed.begin(); it != pushed.end(); ++it)
+        landed[it.key()] = it.value();
+    // The row may be edited meanwhile; its fields stay whatever they are then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::optional<SyncRow> row = co_await m_local.stateOf(pushedRow.id);
+        if (!generation->isCurrent(ticket) || !row || !sameBase(row->base, pushedRow.base))
+            co_return;
+        MergedWrite write({.id = row->id, .merged = row->fields, .base = landed, .pending = true, .expected = row->fields});
+        const bool written = co_await m_local.applyMerged(m_bandId, std::move(write));
+        if (written || !generation->isCurrent(ticket))
+            co_return;
+    }
+}
+
 Task<bool> SyncEngine::skipTombstone(QString id, Json remote, TombstoneContext context, GenerationPtr generation, quint64 ticket)
 {
     if (!isDeleted(remote))
@@ -376,6 +399,9 @@ Json SyncEngine::withMissingFieldsKept(const Json &remote, const SyncRow &row) c
 // was lost, is merged against that push: it is what both sides last shared there, whether or not
 // the push's answer came back. Without this, an edit made during the push could lose to the push's
 // own echo, and a row whose push lost its answer would meet its own values without any base.
+// A row never synced has a document only because its own push of the whole row landed: a field
+// the row still holds as pushed was changed there by someone else since, and is merged against
+// the push as well, or the older value would win it back with any later edit of the row.
 std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote) const
 {
     const auto pushing = m_pushing.constFind(row.id);
@@ -384,7 +410,7 @@ std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote
     Json base = row.base ? *row.base : Json::object();
     const Json &pushed = *pushing;
     for (auto it = pushed.begin(); it != pushed.end(); ++it) {
-        if (jsonDeepEqual(fieldValue(remote, it.key()), it.value()))
+        if (jsonDeepEqual(fieldValue(remote, it.key()), it.value()) || (!row.base && jsonDeepEqual(fieldValue(row.fields, it.key()), it.value())))
             base[it.key()] = it.value();
     }
     return base;

@@ -67,6 +67,34 @@ TEST_F(SyncEnginePushTest, AReadBackHoldingAnotherWriteKeepsTheRowPendingAndPush
     EXPECT_EQ((*cloudSong(song.id()))["updatedAt"], laptop.library().songFields(song.id())["updatedAt"]);
 }
 
+TEST_F(SyncEnginePushTest, ATitleWrittenOverBeforeItsReadBackDoesNotComeBackWithAnEditMadeMeanwhile)
+{
+    laptop.startEngines();
+    settle();
+    const Song song = createSong(laptop, "Intro");
+    settle();
+    ASSERT_EQ(pendingSongs(laptop), 0);
+    // From now on the laptop hears of the cloud only through its pushes, for half a minute.
+    laptop.network().failDocumentListens("UNAVAILABLE: stream reset");
+    laptop.network().setLatency([] { return 1000ms; });
+    clock.advance(1s);
+    updateSong(laptop, laptop.library().song(song.id()), {.title = QString("Intro (laptop)")});
+    advance(3500ms, 10ms);
+    ASSERT_EQ((*cloudSong(song.id()))["title"], "Intro (laptop)");
+    // A bandmate who saw the laptop's title replaces it; then, before the laptop reads its write
+    // back, an edit of another field makes the laptop's row the newer one.
+    world.writeDocument(kBand, "songs", song.id(), Json{{"title", "Intro (band)"}, {"updatedAt", clock.nowUtcMillis()}, {"updatedBy", "u2"}});
+    clock.advance(1s);
+    updateSong(laptop, laptop.library().song(song.id()), {.artist = QString("Artist (live)")});
+    advance(40s, 100ms);
+
+    EXPECT_TRUE(loggedLine("Sync error (b1): push of " + song.id() + " was not acknowledged server-side (rejected write)"));
+    EXPECT_EQ((*cloudSong(song.id()))["title"], "Intro (band)") << "the laptop's title was replaced after it landed";
+    EXPECT_EQ((*cloudSong(song.id()))["artist"], "Artist (live)");
+    EXPECT_EQ(laptop.library().song(song.id()).title(), "Intro (band)");
+    EXPECT_EQ(pendingSongs(laptop), 0);
+}
+
 TEST_F(SyncEnginePushTest, AHungWriteBegunOnlineFailsAfterTwoMinutesAndOneBegunOfflineWaitsForTheConnection)
 {
     laptop.startEngines();
@@ -289,6 +317,27 @@ TEST_F(LostPushAnswerTest, ANewerTitleOverTheLandedWriteKeepsTheChartSavedMeanwh
         EXPECT_EQ(stored.title(), "Intro (live)");
         EXPECT_EQ(stored.chordproBody(), "[G]mine") << "the chart the phone left as the laptop wrote it";
         EXPECT_TRUE(conflictedCopyCharts(*device).empty());
+    }
+}
+
+TEST_F(LostPushAnswerTest, ATitleChangedOverTheLandedWriteIsNotWonBackByAChartSavedLaterOffline)
+{
+    const Song song = createWithLostAnswer();
+    laptop.network().setOnline(false);
+    advance(1s, 100ms);
+    updateSong(phone, phone.library().song(song.id()), {.title = QString("Intro (live)")});
+    advance(1s, 100ms);
+    updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[G]mine"), .updatedBy = QString("u1")});
+    advance(1s, 100ms);
+    laptop.network().setOnline(true);
+    advance(70s);
+
+    for (SyncDevice *device : {&laptop, &phone}) {
+        SCOPED_TRACE(device->network().name().toStdString());
+        const Song stored = device->library().song(song.id());
+        EXPECT_EQ(stored.title(), "Intro (live)") << "the laptop never changed the title it pushed";
+        EXPECT_EQ(stored.chordproBody(), "[G]mine");
+        EXPECT_EQ(pendingSongs(*device), 0);
     }
 }
 
