@@ -348,6 +348,18 @@ private:
         const int kind = below(12);
         switch (kind) {
         case 8:
+            // Every other restart keeps the engines: signed out for a while and in again, they stop
+            // and start, and nothing a push begun before the stop still had to do goes out meanwhile.
+            if (m_step % 2) {
+                d.auth().setUser(std::nullopt);
+                const int pushes = d.network().pushCount();
+                passTime(3s);
+                if (d.network().pushCount() != pushes)
+                    fail(QStringLiteral("d%1 pushed while signed out at step %2").arg(device).arg(m_step));
+                d.auth().setUser(FakeAuthService::user(d.uid()));
+                log(QStringLiteral("d%1 signs out for 3 s").arg(device));
+                break;
+            }
             d.dropEngines();
             settle();
             d.startEngines();
