@@ -233,10 +233,24 @@ private:
         const auto current = pick<Song>(awaitTask(firstValue(repositoriesOf(device).songs().watchAll(kSimBand))), QStringLiteral("songs"));
         if (!current)
             return;
+        saveSong(device, *current);
+        // Sometimes a bandmate saves the same song at the same moment: both pushes read the same
+        // version, and the second write must not land over the first unmerged.
+        if (!chance(0.25))
+            return;
+        const int other = (device + 1 + below(int(m_devices.size()) - 1)) % int(m_devices.size());
+        for (const Song &song : awaitTask(firstValue(repositoriesOf(other).songs().watchAll(kSimBand)))) {
+            if (song.id() == current->id())
+                saveSong(other, song);
+        }
+    }
+
+    void saveSong(int device, const Song &current)
+    {
         // A save from an editor left open since an earlier step, or from a fresh one.
-        const auto open = m_editors.find({device, current->id()});
+        const auto open = m_editors.find({device, current.id()});
         const bool stale = open != m_editors.end() && chance(0.6);
-        const Song before = stale ? open->second : *current;
+        const Song before = stale ? open->second : current;
         const QString save = nextSave();
         const int what = below(3);
         const bool title = what != 1;
