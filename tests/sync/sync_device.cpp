@@ -31,8 +31,13 @@ void SyncDevice::startEngines()
     BandRemoteStores stores = m_makeStores ? m_makeStores()
                                            : BandRemoteStores{m_network.entityStore("songs"), m_network.entityStore("setlists"),
                                                               m_network.entityStore("notes"), m_network.memberStore()};
+    Repositories *repositories = m_library->repositories.get();
+    if (m_afterPlanningRead) {
+        m_racing = std::make_unique<RacingRepositories>(*repositories, m_afterPlanningRead);
+        repositories = m_racing.get();
+    }
     m_engines = std::make_unique<BandSyncEngines>(
-        m_bandId, std::move(stores), BandSyncEngines::Services{*m_library->repositories, m_status, *m_failedBands, m_identity, m_clock});
+        m_bandId, std::move(stores), BandSyncEngines::Services{*repositories, m_status, *m_failedBands, m_identity, m_clock});
     m_engines->bindAuth(m_auth, [] { return false; });
 }
 
@@ -42,6 +47,7 @@ void SyncDevice::dropEngines()
         return;
     m_engines->dispose();
     m_engines.reset();
+    m_racing.reset();
 }
 
 void SyncDevice::reopenLibrary()

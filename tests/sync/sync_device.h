@@ -2,6 +2,7 @@
 
 #include "fakes/fake_auth_service.h"
 #include "fakes/memory_remote_world.h"
+#include "racing_song_sync.h"
 #include "settings/band_state.h"
 #include "sync/band_sync_engines.h"
 #include "sync/song_conflict_copies.h"
@@ -25,6 +26,8 @@ public:
     void startEngines();
     // The band's cloud stores come from here instead of the in-memory cloud from now on.
     void useRemoteStores(std::function<BandRemoteStores()> makeStores) { m_makeStores = std::move(makeStores); }
+    // The engines built from now on read the rows a batch plans from through this racing store.
+    void raceSongPlanning(RacingSongSync::AfterPlanningRead afterRead) { m_afterPlanningRead = std::move(afterRead); }
     // Stops and drops the engines, as a band switch or quit does.
     void dropEngines();
     // Closes the library and opens it again from its file; the engines are rebuilt.
@@ -63,5 +66,7 @@ private:
     std::unique_ptr<SyncFailedBandsController> m_failedBands;
     std::unique_ptr<SongConflictCopies> m_conflictCopies;
     std::unique_ptr<SyncedSongLocalEdit> m_songEdits;
+    RacingSongSync::AfterPlanningRead m_afterPlanningRead;
+    std::unique_ptr<RacingRepositories> m_racing;
     std::unique_ptr<BandSyncEngines> m_engines;
 };

@@ -81,6 +81,7 @@ public:
                                                              m_dir.filePath(QStringLiteral("d%1.sqlite").arg(i)),
                                                              SyncLibrary::Replay{m_work.runner(), [this] { return nextRowId(); }}));
             m_cloud->connect(i, *m_devices.back(), m_random);
+            m_devices.back()->raceSongPlanning([this, i](std::vector<SongSyncState> states) { return saveWhilePlanning(i, std::move(states)); });
             m_devices.back()->startEngines();
             log(QStringLiteral("device d%1 as %2").arg(i).arg(accounts[i]));
         }
@@ -278,6 +279,23 @@ private:
                      markerOf(before.title()), markerOf(before.chordproBody())));
     }
 
+    // Now and then a title is saved between a batch's read of its rows and the write of its plan.
+    Task<> saveWhilePlanning(int device, std::vector<SongSyncState> states)
+    {
+        if (m_faultsStopped || states.empty() || !chance(0.1))
+            co_return;
+        const QString id = states[below(int(states.size()))].id();
+        const std::optional<Song> song = co_await repositoriesOf(device).songs().getById(id);
+        if (!song || song->deleted() || !tracked(QStringLiteral("songs"), id))
+            co_return;
+        const QString save = nextSave();
+        // Named first: g++ 12 destroys temporaries of a co_await expression twice.
+        Song renamed = song->copyWith({.title = QStringLiteral("Song ") + save});
+        co_await repositoriesOf(device).songs().update(std::move(renamed));
+        recordSave(QStringLiteral("songs"), id, QStringLiteral("title"), save, markerOf(song->title()), device);
+        log(QStringLiteral("d%1 saves %2 while a batch plans: %3 title over %4").arg(device).arg(id, save, markerOf(song->title())));
+    }
+
     void deleteSong(int device)
     {
         const auto song = pick<Song>(awaitTask(firstValue(repositoriesOf(device).songs().watchAll(kSimBand))), QStringLiteral("songs"));
@@ -434,6 +452,7 @@ private:
     void quiesce()
     {
         log(QStringLiteral("faults stop"));
+        m_faultsStopped = true;
         for (const auto &device : m_devices) {
             m_cloud->calm(*device);
             device->engines().syncNow();
@@ -633,6 +652,7 @@ private:
     int m_steps;
     int m_step = 0;
     int m_saveCount = 0;
+    bool m_faultsStopped = false;
     QTemporaryDir m_dir;
     // Declared before the devices, whose libraries it serves to their end.
     OrderedDatabaseWork m_work;
