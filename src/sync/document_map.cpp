@@ -44,6 +44,19 @@ Json documentFields(const Json &document)
     return fields;
 }
 
+Json recordedPushBase(const Json &pushed)
+{
+    return Json{{kPushedKey, pushed}};
+}
+
+std::optional<Json> recordedPush(const std::optional<Json> &base)
+{
+    if (!base || !base->is_object())
+        return std::nullopt;
+    const auto it = base->find(kPushedKey);
+    return it != base->end() && it->is_object() ? std::optional<Json>(*it) : std::nullopt;
+}
+
 DocumentList removedSinceSnapshot(const QStringList &knownIds, const QSet<QString> &presentIds)
 {
     DocumentList removals;

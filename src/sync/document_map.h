@@ -16,6 +16,10 @@ using DocumentList = std::vector<Json>;
 inline constexpr const char *kDocumentIdKey = "id";
 inline constexpr const char *kPendingWriteKey = "__pendingWrite";
 inline constexpr const char *kRemovedKey = "__removed";
+// A row never synced whose whole-row push is under way, or ended without an answer, stores as its
+// base only {"__pushed": the fields pushed}: the document, once it exists, holds them or a later
+// write over them. No sync field is in it, so the row still pushes whole and counts as unsynced.
+inline constexpr const char *kPushedKey = "__pushed";
 
 // The removal entry of a document.
 Json removalEntry(const QString &id);
@@ -27,6 +31,11 @@ bool isPendingWriteEcho(const Json &document);
 
 // The document's sync field map: every key but "id" and the two markers.
 Json documentFields(const Json &document);
+
+// The base that records a whole-row push of a row never synced, and the fields such a base
+// records (none for any other base).
+Json recordedPushBase(const Json &pushed);
+std::optional<Json> recordedPush(const std::optional<Json> &base);
 
 // A removal entry for every known id (in the given order) that is not present.
 DocumentList removedSinceSnapshot(const QStringList &knownIds, const QSet<QString> &presentIds);

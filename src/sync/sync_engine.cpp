@@ -384,7 +384,7 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
             co_return;
         }
         // Gone from the cloud: its removal arrives through the listen, and nothing is pushed.
-        if (!current && row.base) {
+        if (!current && agreedBase(row)) {
             m_inFlight.remove(id);
             reportSettled(true);
             scheduleRetry();
@@ -397,6 +397,11 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
         std::optional<QByteArray> onVersion;
         if (current && !current->version.isEmpty())
             onVersion = current->version;
+        if (!agreedBase(row)) {
+            co_await keepCreatePushed(row, pushed, generation, ticket);
+            if (!generation->isCurrent(ticket))
+                co_return;
+        }
         for (bool whole = !row.base || missesSyncFields(*row.base);; whole = true) {
             m_pushing.insert(id, pushed);
             const Json pushedUpdatedAt = fieldValue(pushed, "updatedAt");

@@ -135,10 +135,15 @@ private:
                           std::optional<std::optional<Json>> expectedBase = std::nullopt);
     Task<> applyReadDocument(SyncRow pushedRow, Json remote, GenerationPtr generation, quint64 ticket);
     Task<> keepLandedBase(SyncRow pushedRow, Json pushed, GenerationPtr generation, quint64 ticket);
+    Task<> keepCreatePushed(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket);
     Task<bool> skipTombstone(QString id, Json remote, TombstoneContext context, GenerationPtr generation, quint64 ticket);
     Task<> keepRemovedWork(SyncRow row);
     Task<> reportConflict(SyncConflict conflict);
     std::optional<Json> mergeBase(const SyncRow &row, const Json &remote) const;
+    // The version the row last agreed with the cloud: none for a row never synced.
+    static std::optional<Json> agreedBase(const SyncRow &row);
+    // That, or for a row never synced the fields its recorded whole-row push sent.
+    static std::optional<Json> knownBase(const SyncRow &row);
     Json withMissingFieldsKept(const Json &remote, const SyncRow &row) const;
 
     const QString m_bandId;

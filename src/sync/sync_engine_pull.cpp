@@ -119,7 +119,7 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
             }
             const auto row = rows.constFind(*id);
             // Created here and never synced: the cloud never knew it, so it stays.
-            if (row != rows.constEnd() && !row->base)
+            if (row != rows.constEnd() && !agreedBase(*row))
                 continue;
             if (row != rows.constEnd())
                 co_await keepRemovedWork(*row);
@@ -317,7 +317,7 @@ Task<> SyncEngine::applyReadDocument(SyncRow pushedRow, Json remote, GenerationP
 // the later write replaced would look like this row's own changes and come back over it.
 Task<> SyncEngine::keepLandedBase(SyncRow pushedRow, Json pushed, GenerationPtr generation, quint64 ticket)
 {
-    if (!pushedRow.base)
+    if (!agreedBase(pushedRow))
         co_return;
     Json landed = *pushedRow.base;
     for (auto it = pushed.begin(); it != pushed.end(); ++it)
@@ -330,6 +330,28 @@ Task<> SyncEngine::keepLandedBase(SyncRow pushedRow, Json pushed, GenerationPtr 
         MergedWrite write({.id = row->id, .merged = row->fields, .base = landed, .pending = true, .expected = row->fields});
         const bool written = co_await m_local.applyMerged(m_bandId, std::move(write));
         if (written || !generation->isCurrent(ticket))
+            co_return;
+    }
+}
+
+// A row never synced records its whole-row push as its base before the write goes: the document
+// the write may make outlives this engine, and met without any base after a restart, each field
+// it holds would go to whichever side is newer as a whole, bringing back values either side
+// replaced since. The row's fields stay whatever they are by then.
+Task<> SyncEngine::keepCreatePushed(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket)
+{
+    const Json recorded = recordedPushBase(pushed);
+    std::optional<SyncRow> current = std::move(row);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!current || agreedBase(*current) || (current->base && jsonDeepEqual(*current->base, recorded)))
+            co_return;
+        MergedWrite write({.id = current->id, .merged = current->fields, .base = recorded, .pending = true, .expected = current->fields});
+        const bool written = co_await m_local.applyMerged(m_bandId, std::move(write));
+        if (written || !generation->isCurrent(ticket))
+            co_return;
+        const QString id = current->id;
+        current = co_await m_local.stateOf(id);
+        if (!generation->isCurrent(ticket))
             co_return;
     }
 }
@@ -362,13 +384,14 @@ Task<bool> SyncEngine::skipTombstone(QString id, Json remote, TombstoneContext c
 Task<> SyncEngine::keepRemovedWork(SyncRow row)
 {
     // A removal purges the row; pending work of this account on it is kept first.
-    if (!row.pending || !row.base || m_options.attributionFields.isEmpty())
+    const std::optional<Json> base = knownBase(row);
+    if (!row.pending || !base || m_options.attributionFields.isEmpty())
         co_return;
     const WorkChanged isWork = m_options.workChanged ? m_options.workChanged : WorkChanged(deepWorkChanged);
     QStringList lost;
     for (const QString &field : m_options.attributionFields) {
         const std::string key = toStdString(field);
-        if (isWork(field, fieldValue(row.fields, key), fieldValue(*row.base, key)))
+        if (isWork(field, fieldValue(row.fields, key), fieldValue(*base, key)))
             lost << field;
     }
     if (lost.isEmpty())
@@ -404,16 +427,29 @@ Json SyncEngine::withMissingFieldsKept(const Json &remote, const SyncRow &row) c
 // the push as well, or the older value would win it back with any later edit of the row.
 std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote) const
 {
+    const std::optional<Json> known = knownBase(row);
     const auto pushing = m_pushing.constFind(row.id);
     if (pushing == m_pushing.constEnd())
-        return row.base;
-    Json base = row.base ? *row.base : Json::object();
+        return known;
+    const bool neverSynced = !agreedBase(row);
+    Json base = known ? *known : Json::object();
     const Json &pushed = *pushing;
     for (auto it = pushed.begin(); it != pushed.end(); ++it) {
-        if (jsonDeepEqual(fieldValue(remote, it.key()), it.value()) || (!row.base && jsonDeepEqual(fieldValue(row.fields, it.key()), it.value())))
+        if (jsonDeepEqual(fieldValue(remote, it.key()), it.value()) || (neverSynced && jsonDeepEqual(fieldValue(row.fields, it.key()), it.value())))
             base[it.key()] = it.value();
     }
     return base;
+}
+
+std::optional<Json> SyncEngine::agreedBase(const SyncRow &row)
+{
+    return recordedPush(row.base) ? std::nullopt : row.base;
+}
+
+std::optional<Json> SyncEngine::knownBase(const SyncRow &row)
+{
+    std::optional<Json> recorded = recordedPush(row.base);
+    return recorded ? recorded : row.base;
 }
 
 Task<> SyncEngine::reportConflict(SyncConflict conflict)

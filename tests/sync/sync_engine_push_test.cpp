@@ -320,10 +320,19 @@ TEST_F(LostPushAnswerTest, ANewerTitleOverTheLandedWriteKeepsTheChartSavedMeanwh
     }
 }
 
-TEST_F(LostPushAnswerTest, ATitleChangedOverTheLandedWriteIsNotWonBackByAChartSavedLaterOffline)
+// The laptop may meet its landed write with the engines that pushed it, or after they were built
+// again (a restart forgets what the pushes in flight sent).
+struct LostPushAnswerRestartTest : LostPushAnswerTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(LostPushAnswerRestartTest, ATitleChangedOverTheLandedWriteIsNotWonBackByAChartSavedLaterOffline)
 {
     const Song song = createWithLostAnswer();
     laptop.network().setOnline(false);
+    if (GetParam()) {
+        laptop.dropEngines();
+        settle();
+        laptop.startEngines();
+    }
     advance(1s, 100ms);
     updateSong(phone, phone.library().song(song.id()), {.title = QString("Intro (live)")});
     advance(1s, 100ms);
@@ -337,9 +346,12 @@ TEST_F(LostPushAnswerTest, ATitleChangedOverTheLandedWriteIsNotWonBackByAChartSa
         const Song stored = device->library().song(song.id());
         EXPECT_EQ(stored.title(), "Intro (live)") << "the laptop never changed the title it pushed";
         EXPECT_EQ(stored.chordproBody(), "[G]mine");
+        EXPECT_TRUE(conflictedCopyCharts(*device).empty());
         EXPECT_EQ(pendingSongs(*device), 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SameEnginesOrRestarted, LostPushAnswerRestartTest, ::testing::Bool());
 
 // Two devices that both change a song's chart, where one device's push meets the other's chart
 // only through its own read: one chart stays, the other survives as one conflicted copy.
