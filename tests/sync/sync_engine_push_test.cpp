@@ -8,6 +8,17 @@ struct SyncEnginePushTest : SyncFixture {
     SyncDevice &laptop = addDevice("laptop", "u1");
     SyncEngine &songs() { return laptop.engines().songs(); }
     SyncPhase phase() { return laptop.status().phase(); }
+
+    // A song the laptop made and the cloud holds, nothing pending.
+    Song syncedSong()
+    {
+        laptop.startEngines();
+        settle();
+        const Song song = createSong(laptop, "Intro");
+        settle();
+        EXPECT_EQ(pendingSongs(laptop), 0);
+        return song;
+    }
 };
 
 } // namespace
@@ -69,11 +80,7 @@ TEST_F(SyncEnginePushTest, AReadBackHoldingAnotherWriteKeepsTheRowPendingAndPush
 
 TEST_F(SyncEnginePushTest, ATitleWrittenOverBeforeItsReadBackDoesNotComeBackWithAnEditMadeMeanwhile)
 {
-    laptop.startEngines();
-    settle();
-    const Song song = createSong(laptop, "Intro");
-    settle();
-    ASSERT_EQ(pendingSongs(laptop), 0);
+    const Song song = syncedSong();
     // From now on the laptop hears of the cloud only through its pushes, for half a minute.
     laptop.network().failDocumentListens("UNAVAILABLE: stream reset");
     laptop.network().setLatency([] { return 1000ms; });
@@ -188,11 +195,7 @@ TEST_F(SyncEnginePushTest, ARowEditedDuringItsPushIsPushedAgainWithoutAnotherEdi
 
 TEST_F(SyncEnginePushTest, APushsOwnReadOlderThanWhatTheListenBroughtMeanwhileBringsNothingBack)
 {
-    laptop.startEngines();
-    settle();
-    const Song song = createSong(laptop, "Intro");
-    settle();
-    ASSERT_EQ(pendingSongs(laptop), 0);
+    const Song song = syncedSong();
     const qint64 start = clock.nowUtcMillis();
     // The answer to the push's first read (served at 10 ms) takes half a second; every other hop 10 ms.
     laptop.network().setLatency([this, start] {

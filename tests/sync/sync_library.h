@@ -35,10 +35,12 @@ struct SyncLibrary {
     {
     }
 
+    // Closed first, as the application closes it: work still waiting on the database (a
+    // conflicted copy under way) ends during the close and must find its repositories alive.
     ~SyncLibrary()
     {
-        repositories.reset();
         awaitTask(database->close());
+        repositories.reset();
     }
 
     static std::function<Task<QString>()> fileLocation(QString file)

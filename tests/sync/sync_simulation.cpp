@@ -398,10 +398,6 @@ private:
             log(QStringLiteral("d%1 restarts its engines").arg(device));
             break;
         case 9:
-            // As at a quit, the engines end and the device's own database work (a conflicted copy
-            // under way, for one) finishes before the library closes.
-            d.dropEngines();
-            settle();
             d.reopenLibrary();
             log(QStringLiteral("d%1 reopens its library").arg(device));
             break;
