@@ -289,9 +289,10 @@ private:
         if (!song || song->deleted() || !tracked(QStringLiteral("songs"), id))
             co_return;
         const QString save = nextSave();
-        // Named first: g++ 12 destroys temporaries of a co_await expression twice.
+        // Through the editors' save, which merges into the row as stored by then. Named first:
+        // g++ 12 destroys temporaries of a co_await expression twice.
         Song renamed = song->copyWith({.title = QStringLiteral("Song ") + save});
-        co_await repositoriesOf(device).songs().update(std::move(renamed));
+        co_await m_devices[device]->songEdits().updateLocalEdit(*song, std::move(renamed));
         recordSave(QStringLiteral("songs"), id, QStringLiteral("title"), save, markerOf(song->title()), device);
         log(QStringLiteral("d%1 saves %2 while a batch plans: %3 title over %4").arg(device).arg(id, save, markerOf(song->title())));
     }
