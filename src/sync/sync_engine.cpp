@@ -101,6 +101,7 @@ void SyncEngine::stop()
     m_graceTimer.cancel();
     m_inFlight.clear();
     m_pushing.clear();
+    m_awaitingRetry.clear();
     m_batches.clear();
     m_applyingBatches = false;
     m_sweeping = false;
@@ -116,6 +117,7 @@ void SyncEngine::syncNow()
 {
     if (!m_running)
         return;
+    m_awaitingRetry.clear();
     scheduleSweep();
     m_resubscribeTimer.cancel();
     listenRemote();
@@ -291,8 +293,10 @@ Task<> SyncEngine::sweepDirty(GenerationPtr generation, quint64 ticket)
         if (!pending.isEmpty()) {
             m_status.reportSyncing(this);
             for (const SyncRow &row : rows) {
-                if (m_inFlight.contains(row.id))
+                const auto waiting = m_awaitingRetry.constFind(row.id);
+                if (m_inFlight.contains(row.id) || (waiting != m_awaitingRetry.constEnd() && jsonDeepEqual(*waiting, row.fields)))
                     continue;
+                m_awaitingRetry.remove(row.id);
                 m_inFlight.insert(row.id);
                 fireAndForget(pushOne(row, generation, ticket), QStringLiteral("sync push"));
             }
@@ -450,8 +454,10 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
         const std::exception_ptr error = std::current_exception();
         m_pushErrors.set(id, error);
         reportError(error);
-        // Pushed again with the retry, not before. What it sent stays known: the write may have
-        // landed with its answer lost, and a document that carries it was made from this row.
+        // Pushed again with the retry, not before (a write of the row's own bookkeeping must not
+        // send it at once), unless it changes. What it sent stays known: the write may have landed
+        // with its answer lost, and a document that carries it was made from this row.
+        m_awaitingRetry.insert(id, row.fields);
         m_inFlight.remove(id);
         scheduleRetry();
         co_return;
@@ -509,6 +515,7 @@ void SyncEngine::scheduleRetry()
         return;
     m_retryTimer = m_clock.singleShot(kRetryDelay, [this] {
         m_retryTimer = TimerHandle();
+        m_awaitingRetry.clear();
         if (m_running)
             scheduleSweep();
     });

@@ -166,6 +166,8 @@ private:
     // without knowing whether the write landed.
     QHash<QString, Json> m_pushing;
     RowErrors m_pushErrors;
+    // The fields of rows whose push failed: pushed again with the retry, or once they change.
+    QHash<QString, Json> m_awaitingRetry;
     RowErrors m_quarantine;
     std::exception_ptr m_lastPullError;
     int m_pullRecoveries = 0;
