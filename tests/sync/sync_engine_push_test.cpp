@@ -302,45 +302,32 @@ TEST_F(LostPushAnswerTest, AChartSavedBeforeANewerChartArrivesSurvivesAsOneCopyO
     }
 }
 
-TEST_F(LostPushAnswerTest, ANewerTitleOverTheLandedWriteKeepsTheChartSavedMeanwhileWithoutACopy)
+// The laptop saves a chart offline before or after the phone's newer title, and meets its landed
+// write with the engines that pushed it or after they were built again (a restart forgets what
+// the pushes in flight sent). Either way the phone's title and the laptop's chart both stay.
+struct LostPushAnswerOrderTest : LostPushAnswerTest, ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(LostPushAnswerOrderTest, ATitleChangedOverTheLandedWriteAndAChartSavedOfflineBothStayWithoutACopy)
 {
+    const auto [laptopSavesFirst, restart] = GetParam();
     const Song song = createWithLostAnswer();
     laptop.network().setOnline(false);
-    advance(1s, 100ms);
-    updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[G]mine"), .updatedBy = QString("u1")});
-    advance(1s, 100ms);
-    updateSong(phone, phone.library().song(song.id()), {.title = QString("Intro (live)")});
-    advance(1s, 100ms);
-    laptop.network().setOnline(true);
-    advance(70s);
-
-    for (SyncDevice *device : {&laptop, &phone}) {
-        SCOPED_TRACE(device->network().name().toStdString());
-        const Song stored = device->library().song(song.id());
-        EXPECT_EQ(stored.title(), "Intro (live)");
-        EXPECT_EQ(stored.chordproBody(), "[G]mine") << "the chart the phone left as the laptop wrote it";
-        EXPECT_TRUE(conflictedCopyCharts(*device).empty());
-    }
-}
-
-// The laptop may meet its landed write with the engines that pushed it, or after they were built
-// again (a restart forgets what the pushes in flight sent).
-struct LostPushAnswerRestartTest : LostPushAnswerTest, ::testing::WithParamInterface<bool> {};
-
-TEST_P(LostPushAnswerRestartTest, ATitleChangedOverTheLandedWriteIsNotWonBackByAChartSavedLaterOffline)
-{
-    const Song song = createWithLostAnswer();
-    laptop.network().setOnline(false);
-    if (GetParam()) {
+    if (restart) {
         laptop.dropEngines();
         settle();
         laptop.startEngines();
     }
     advance(1s, 100ms);
+    const auto saveChart = [&] {
+        updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[G]mine"), .updatedBy = QString("u1")});
+        advance(1s, 100ms);
+    };
+    if (laptopSavesFirst)
+        saveChart();
     updateSong(phone, phone.library().song(song.id()), {.title = QString("Intro (live)")});
     advance(1s, 100ms);
-    updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[G]mine"), .updatedBy = QString("u1")});
-    advance(1s, 100ms);
+    if (!laptopSavesFirst)
+        saveChart();
     laptop.network().setOnline(true);
     advance(70s);
 
@@ -348,13 +335,14 @@ TEST_P(LostPushAnswerRestartTest, ATitleChangedOverTheLandedWriteIsNotWonBackByA
         SCOPED_TRACE(device->network().name().toStdString());
         const Song stored = device->library().song(song.id());
         EXPECT_EQ(stored.title(), "Intro (live)") << "the laptop never changed the title it pushed";
-        EXPECT_EQ(stored.chordproBody(), "[G]mine");
+        EXPECT_EQ(stored.chordproBody(), "[G]mine") << "the chart the phone left as the laptop wrote it";
         EXPECT_TRUE(conflictedCopyCharts(*device).empty());
         EXPECT_EQ(pendingSongs(*device), 0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SameEnginesOrRestarted, LostPushAnswerRestartTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(OrdersAndRestarts, LostPushAnswerOrderTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 // Two devices that both change a song's chart, where one device's push meets the other's chart
 // only through its own read: one chart stays, the other survives as one conflicted copy.
