@@ -401,6 +401,7 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
         std::optional<QByteArray> onVersion;
         if (current && !current->version.isEmpty())
             onVersion = current->version;
+        const std::optional<QByteArray> readVersion = onVersion;
         if (!agreedBase(row)) {
             co_await keepCreatePushed(row, pushed, generation, ticket);
             if (!generation->isCurrent(ticket))
@@ -421,9 +422,18 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
             if (!generation->isCurrent(ticket))
                 co_return;
             if (!readBack) {
-                co_await keepLandedBase(row, pushed, generation, ticket);
-                if (!generation->isCurrent(ticket))
-                    co_return;
+                // Only a write that landed and was written over moves the base; one the server did
+                // not take leaves the version it was made on, and the row's edit stays unmerged.
+                if (agreedBase(row)) {
+                    const std::optional<RemoteDocument> after =
+                        co_await awaitPushLeg(m_remote.fetchDocument(m_bandId, id), id, readBackLeg);
+                    if (!generation->isCurrent(ticket))
+                        co_return;
+                    if (!readVersion || !after || after->version != *readVersion)
+                        co_await keepLandedBase(row, pushed, generation, ticket);
+                    if (!generation->isCurrent(ticket))
+                        co_return;
+                }
                 throw StateError(
                     QStringLiteral("push of %1 was not acknowledged server-side (rejected write); row kept dirty for retry").arg(id));
             }
