@@ -9,6 +9,7 @@
 #include "reference/spotify/spotify_metadata_service.h"
 #include "reference/youtube/youtube_metadata_service.h"
 #include "repository/repositories.h"
+#include "settings/chart_font_controller.h"
 #include "settings/theme_mode_controller.h"
 #include "sync/song_conflict_copies.h"
 #include "sync/synced_song_local_edit.h"
@@ -106,6 +107,7 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
     services.coachTour = app.tour;
     services.pdf = pdfChartServicesOf(app);
     services.dock = app.dockFootprint;
+    services.chartFont = &app.chartFont.changes();
     fireAndForget(openChartView(context, std::move(services), std::move(arguments)), QStringLiteral("chart view"));
 }
 

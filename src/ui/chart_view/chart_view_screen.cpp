@@ -203,6 +203,8 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
     connect(&m_services.shortcuts.routes, &RouteStack::topRouteChanged, this, [this] { onRouteChanged(); });
     if (m_services.bandScope != nullptr)
         m_bandScopeSubscription = m_services.bandScope->subscribe([this](const BandScope &) { refresh(); });
+    if (m_services.chartFont != nullptr)
+        m_chartFontSubscription = m_services.chartFont->subscribe([this](const ChartFontChoice &) { refresh(); });
 
     m_playthrough.initPlaythrough(std::move(arguments.playContext), arguments.song);
     m_playthrough.initLibrarySequence(std::move(arguments.librarySequence),
@@ -1150,6 +1152,11 @@ void ChartViewScreen::showTextChart()
     arguments.showComments = m_switches.comments;
     arguments.fontSize = m_textSize.chosen();
     arguments.padding = kChartInsets;
+    if (m_services.chartFont != nullptr) {
+        const ChartFontChoice font = m_services.chartFont->value();
+        arguments.fontFamily = chartFontFamily(font);
+        arguments.fontFamilyFallback = chartFontFamilyFallback(font);
+    }
     arguments.title = song.title();
     arguments.artist = song.artist();
     arguments.songKey = song.songKey();

@@ -5,6 +5,7 @@
 #include "common/observable/value_holder.h"
 #include "keyboard/screen_shortcuts.h"
 #include "reference/players/dock_footprint.h"
+#include "settings/chart_font_choice.h"
 #include "ui/autoscroll/chart_gesture_layer.h"
 #include "ui/autoscroll/scroll_area_position.h"
 #include "ui/chart_view/chart_view_notes.h"
@@ -101,6 +102,7 @@ public:
         std::function<std::unique_ptr<RemoteMemberStore>()> memberStores;
         PdfChartServices pdf;
         FirstRunCoachTour *coachTour = nullptr; // none: the edit button is no tour stop
+        ValueHolder<ChartFontChoice> *chartFont = nullptr; // none: the application's text font
     };
     // The transport pill's distance from the chart area's bottom right corner.
     static constexpr int kPillMarginPx = 12;
@@ -263,6 +265,7 @@ private:
     ChordHelpPanel *m_chordHelp = nullptr;
     ScreenShortcuts *m_shortcuts = nullptr;
     Subscription m_bandScopeSubscription;
+    Subscription m_chartFontSubscription;
     NoDockFootprint m_noDock;
     std::unique_ptr<MetronomeHost> m_metronome;
     MetronomeOverlay *m_metronomeOverlay = nullptr;

@@ -32,6 +32,7 @@ protected:
     {
         ChartViewScreen::Services withTour = services(edit);
         withTour.coachTour = coachTour;
+        withTour.chartFont = &chartFont;
         auto *screen = new ChartViewScreen(std::move(arguments), std::move(withTour));
         pushPage(screen);
         screen->setFocus();
@@ -46,5 +47,6 @@ protected:
     std::function<std::unique_ptr<RemoteMemberStore>()> memberStores;
     FileDialogs *fileDialogs = nullptr;
     FirstRunCoachTour *coachTour = nullptr;
+    ValueHolder<ChartFontChoice> chartFont{ChartFontChoice::system};
     PdfChartAttachments pdfCharts{repositories};
 };

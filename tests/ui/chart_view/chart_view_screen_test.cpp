@@ -350,3 +350,21 @@ TEST_F(ChartViewFixture, TheEditButtonIsTheToursStopAndEditingMovesTheTourOn)
     press(Qt::Key_E);
     EXPECT_EQ(tour.liveStopId(), CoachMarkStopId::chartEditorBack) << "editing is the stop's action";
 }
+
+TEST_F(ChartViewFixture, TheChartIsDrawnInTheChosenChartFontAndFollowsAChange)
+{
+    chartFont.set(ChartFontChoice::bitter);
+    const Song song = addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G"));
+    ChartViewScreen *screen = open({song, std::nullopt, std::nullopt});
+    ASSERT_NE(screen->chartView(), nullptr);
+    EXPECT_EQ(screen->chartView()->arguments().fontFamily, QStringLiteral("Bitter"));
+
+    chartFont.set(ChartFontChoice::jetBrainsMono);
+    settle();
+    EXPECT_EQ(screen->chartView()->arguments().fontFamily, QStringLiteral("JetBrains Mono"));
+    EXPECT_TRUE(screen->chartView()->arguments().fontFamilyFallback.contains(QStringLiteral("monospace")));
+
+    chartFont.set(ChartFontChoice::system);
+    settle();
+    EXPECT_EQ(screen->chartView()->arguments().fontFamily, std::nullopt) << "System is the application's text font";
+}
