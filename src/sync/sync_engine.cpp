@@ -292,14 +292,20 @@ Task<> SyncEngine::sweepDirty(GenerationPtr generation, quint64 ticket)
         m_pushErrors.removeIf([&](const QString &id) { return !pending.contains(id); });
         if (!pending.isEmpty()) {
             m_status.reportSyncing(this);
+            std::vector<SyncRow> toPush;
             for (const SyncRow &row : rows) {
                 const auto waiting = m_awaitingRetry.constFind(row.id);
                 if (m_inFlight.contains(row.id) || (waiting != m_awaitingRetry.constEnd() && jsonDeepEqual(*waiting, row.fields)))
                     continue;
                 m_awaitingRetry.remove(row.id);
                 m_inFlight.insert(row.id);
-                fireAndForget(pushOne(row, generation, ticket), QStringLiteral("sync push"));
+                toPush.push_back(row);
             }
+            co_await recordCreatePushes(toPush, generation, ticket);
+            if (!generation->isCurrent(ticket))
+                co_return;
+            for (SyncRow &row : toPush)
+                fireAndForget(pushOne(std::move(row), generation, ticket), QStringLiteral("sync push"));
         } else if (hadPushErrors && m_pushErrors.isEmpty()) {
             reportSettled(false);
         }

@@ -135,6 +135,7 @@ private:
                           std::optional<std::optional<Json>> expectedBase = std::nullopt);
     Task<> applyReadDocument(SyncRow pushedRow, Json remote, GenerationPtr generation, quint64 ticket);
     Task<> keepLandedBase(SyncRow pushedRow, Json pushed, GenerationPtr generation, quint64 ticket);
+    Task<> recordCreatePushes(std::vector<SyncRow> &rows, GenerationPtr generation, quint64 ticket);
     Task<> keepCreatePushed(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket);
     Task<bool> skipTombstone(QString id, Json remote, TombstoneContext context, GenerationPtr generation, quint64 ticket);
     Task<> keepRemovedWork(SyncRow row);

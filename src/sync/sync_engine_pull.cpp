@@ -338,6 +338,37 @@ Task<> SyncEngine::keepLandedBase(SyncRow pushedRow, Json pushed, GenerationPtr 
 // the write may make outlives this engine, and met without any base after a restart, each field
 // it holds would go to whichever side is newer as a whole, bringing back values either side
 // replaced since. The row's fields stay whatever they are by then.
+// The records of a sweep's rows never pushed go in one transaction: a first push of a whole
+// library would otherwise commit once per row before its write. A row that holds a record of an
+// earlier push keeps it until its push has read the document, and records its own then.
+Task<> SyncEngine::recordCreatePushes(std::vector<SyncRow> &rows, GenerationPtr generation, quint64 ticket)
+{
+    std::vector<MergedWrite> writes;
+    std::vector<std::pair<SyncRow *, Json>> recorded;
+    for (SyncRow &row : rows) {
+        if (row.base)
+            continue;
+        Json base = recordedPushBase(changedFields(row));
+        writes.push_back(MergedWrite({.id = row.id, .merged = row.fields, .base = base, .pending = true, .expected = row.fields}));
+        recorded.emplace_back(&row, std::move(base));
+    }
+    if (writes.empty())
+        co_return;
+    QSet<QString> failed;
+    try {
+        failed = co_await m_local.applyMergedBatch(m_bandId, std::move(writes));
+    } catch (...) {
+        logDebug(QStringLiteral("Sync could not record the pushes of new rows (%1): %2").arg(m_bandId, describeException(std::current_exception())));
+        co_return;
+    }
+    if (!generation->isCurrent(ticket))
+        co_return;
+    for (auto &[row, base] : recorded) {
+        if (!failed.contains(row->id))
+            row->base = std::move(base);
+    }
+}
+
 Task<> SyncEngine::keepCreatePushed(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket)
 {
     const Json recorded = recordedPushBase(pushed);
