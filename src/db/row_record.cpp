@@ -217,42 +217,37 @@ inline SqlRow::Storage RowReader::checked(const SqlRow &row, int index, std::siz
     return storage;
 }
 
-QString RowReader::text(const SqlRow &row, std::size_t column)
+std::optional<int> RowReader::textIndex(const SqlRow &row, std::size_t column, bool nullable)
 {
     const int index = resultIndex(row, column);
-    if (checked(row, index, column) != SqlRow::Storage::Text)
+    const SqlRow::Storage storage = checked(row, index, column);
+    if (nullable && storage == SqlRow::Storage::Null)
+        return std::nullopt;
+    if (storage != SqlRow::Storage::Text)
         throw noSuchValue(*m_table, column);
-    return row.text(index);
+    return index;
+}
+
+QString RowReader::text(const SqlRow &row, std::size_t column)
+{
+    return row.text(*textIndex(row, column, false));
 }
 
 std::optional<QString> RowReader::optionalText(const SqlRow &row, std::size_t column)
 {
-    const int index = resultIndex(row, column);
-    const SqlRow::Storage storage = checked(row, index, column);
-    if (storage == SqlRow::Storage::Null)
-        return std::nullopt;
-    if (storage != SqlRow::Storage::Text)
-        throw noSuchValue(*m_table, column);
-    return row.text(index);
+    const std::optional<int> index = textIndex(row, column, true);
+    return index ? std::optional<QString>(row.text(*index)) : std::nullopt;
 }
 
 QByteArrayView RowReader::utf8(const SqlRow &row, std::size_t column)
 {
-    const int index = resultIndex(row, column);
-    if (checked(row, index, column) != SqlRow::Storage::Text)
-        throw noSuchValue(*m_table, column);
-    return row.utf8(index);
+    return row.utf8(*textIndex(row, column, false));
 }
 
 std::optional<QByteArrayView> RowReader::optionalUtf8(const SqlRow &row, std::size_t column)
 {
-    const int index = resultIndex(row, column);
-    const SqlRow::Storage storage = checked(row, index, column);
-    if (storage == SqlRow::Storage::Null)
-        return std::nullopt;
-    if (storage != SqlRow::Storage::Text)
-        throw noSuchValue(*m_table, column);
-    return row.utf8(index);
+    const std::optional<int> index = textIndex(row, column, true);
+    return index ? std::optional<QByteArrayView>(row.utf8(*index)) : std::nullopt;
 }
 
 qint64 RowReader::integer(const SqlRow &row, std::size_t column)

@@ -95,6 +95,8 @@ private:
     SqlValue value(const SqlRow &row, int index, std::size_t column);
     // The value's storage class, once the value is checked against its column.
     SqlRow::Storage checked(const SqlRow &row, int index, std::size_t column);
+    // Where a text value sits in the result; none for NULL, which only a nullable read accepts.
+    std::optional<int> textIndex(const SqlRow &row, std::size_t column, bool nullable);
 
     // Per column: the storage class that always fits it (if any), whether NULL does, and
     // whether it is a boolean (where an integer fits when it is 0 or 1).

@@ -49,12 +49,12 @@ Json recordedPushBase(const Json &pushed)
     return Json{{kPushedKey, pushed}};
 }
 
-std::optional<Json> recordedPush(const std::optional<Json> &base)
+const Json *recordedPush(const std::optional<Json> &base)
 {
     if (!base || !base->is_object())
-        return std::nullopt;
+        return nullptr;
     const auto it = base->find(kPushedKey);
-    return it != base->end() && it->is_object() ? std::optional<Json>(*it) : std::nullopt;
+    return it != base->end() && it->is_object() ? &*it : nullptr;
 }
 
 DocumentList removedSinceSnapshot(const QStringList &knownIds, const QSet<QString> &presentIds)

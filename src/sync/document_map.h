@@ -33,9 +33,9 @@ bool isPendingWriteEcho(const Json &document);
 Json documentFields(const Json &document);
 
 // The base that records a whole-row push of a row never synced, and the fields such a base
-// records (none for any other base).
+// records, inside it (none for any other base).
 Json recordedPushBase(const Json &pushed);
-std::optional<Json> recordedPush(const std::optional<Json> &base);
+const Json *recordedPush(const std::optional<Json> &base);
 
 // A removal entry for every known id (in the given order) that is not present.
 DocumentList removedSinceSnapshot(const QStringList &knownIds, const QSet<QString> &presentIds);

@@ -141,10 +141,11 @@ private:
     Task<> keepRemovedWork(SyncRow row);
     Task<> reportConflict(SyncConflict conflict);
     std::optional<Json> mergeBase(const SyncRow &row, const Json &remote) const;
-    // The version the row last agreed with the cloud: none for a row never synced.
-    static std::optional<Json> agreedBase(const SyncRow &row);
-    // That, or for a row never synced the fields its recorded whole-row push sent.
-    static std::optional<Json> knownBase(const SyncRow &row);
+    // Whether the row holds a version it last agreed with the cloud: not for a row never synced.
+    static bool agreedBase(const SyncRow &row);
+    // That version, or for a row never synced the fields its recorded whole-row push sent; inside
+    // the row, none when it has neither.
+    static const Json *knownBase(const SyncRow &row);
     Json withMissingFieldsKept(const Json &remote, const SyncRow &row) const;
 
     const QString m_bandId;

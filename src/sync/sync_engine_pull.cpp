@@ -334,10 +334,6 @@ Task<> SyncEngine::keepLandedBase(SyncRow pushedRow, Json pushed, GenerationPtr 
     }
 }
 
-// A row never synced records its whole-row push as its base before the write goes: the document
-// the write may make outlives this engine, and met without any base after a restart, each field
-// it holds would go to whichever side is newer as a whole, bringing back values either side
-// replaced since. The row's fields stay whatever they are by then.
 // The records of a sweep's rows never pushed go in one transaction: a first push of a whole
 // library would otherwise commit once per row before its write. A row that holds a record of an
 // earlier push keeps it until its push has read the document, and records its own then.
@@ -369,6 +365,10 @@ Task<> SyncEngine::recordCreatePushes(std::vector<SyncRow> &rows, GenerationPtr 
     }
 }
 
+// A row never synced records its whole-row push as its base before the write goes: the document
+// the write may make outlives this engine, and met without any base after a restart, each field
+// it holds would go to whichever side is newer as a whole, bringing back values either side
+// replaced since. The row's fields stay whatever they are by then.
 Task<> SyncEngine::keepCreatePushed(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket)
 {
     const Json recorded = recordedPushBase(pushed);
@@ -415,7 +415,7 @@ Task<bool> SyncEngine::skipTombstone(QString id, Json remote, TombstoneContext c
 Task<> SyncEngine::keepRemovedWork(SyncRow row)
 {
     // A removal purges the row; pending work of this account on it is kept first.
-    const std::optional<Json> base = knownBase(row);
+    const Json *base = knownBase(row);
     if (!row.pending || !base || m_options.attributionFields.isEmpty())
         co_return;
     const WorkChanged isWork = m_options.workChanged ? m_options.workChanged : WorkChanged(deepWorkChanged);
@@ -458,10 +458,10 @@ Json SyncEngine::withMissingFieldsKept(const Json &remote, const SyncRow &row) c
 // the push as well, or the older value would win it back with any later edit of the row.
 std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote) const
 {
-    const std::optional<Json> known = knownBase(row);
+    const Json *known = knownBase(row);
     const auto pushing = m_pushing.constFind(row.id);
     if (pushing == m_pushing.constEnd())
-        return known;
+        return known ? std::optional<Json>(*known) : std::nullopt;
     const bool neverSynced = !agreedBase(row);
     Json base = known ? *known : Json::object();
     const Json &pushed = *pushing;
@@ -472,15 +472,16 @@ std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote
     return base;
 }
 
-std::optional<Json> SyncEngine::agreedBase(const SyncRow &row)
+bool SyncEngine::agreedBase(const SyncRow &row)
 {
-    return recordedPush(row.base) ? std::nullopt : row.base;
+    return row.base && !recordedPush(row.base);
 }
 
-std::optional<Json> SyncEngine::knownBase(const SyncRow &row)
+const Json *SyncEngine::knownBase(const SyncRow &row)
 {
-    std::optional<Json> recorded = recordedPush(row.base);
-    return recorded ? recorded : row.base;
+    if (const Json *recorded = recordedPush(row.base))
+        return recorded;
+    return row.base ? &*row.base : nullptr;
 }
 
 Task<> SyncEngine::reportConflict(SyncConflict conflict)

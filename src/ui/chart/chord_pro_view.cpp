@@ -7,6 +7,13 @@
 #include <QScrollBar>
 #include <cmath>
 
+bool sameChartRows(const ChordProViewArguments &a, const ChordProViewArguments &b)
+{
+    return a.capo == b.capo && a.declaredCapo == b.declaredCapo && a.showChords == b.showChords && a.showComments == b.showComments &&
+           a.style == b.style && a.fontSize == b.fontSize && a.fontFamily == b.fontFamily && a.fontFamilyFallback == b.fontFamilyFallback &&
+           a.title == b.title && a.artist == b.artist && a.songKey == b.songKey && a.tempo == b.tempo;
+}
+
 ChordProView::ChordProView(Clock &clock, AppTheme theme, QWidget *parent)
     : QAbstractScrollArea(parent), m_clock(clock), m_theme(std::move(theme)),
       m_reveal(clock, m_openNoteId, [this] { return isVisible(); }), m_canvas(new ChartCanvas(clock, viewport())),
@@ -47,14 +54,9 @@ void ChordProView::setArguments(ChordProViewArguments arguments)
     if (songChanged || !arguments.notes)
         m_openNoteId.set(std::nullopt);
     m_reveal.setRequest(arguments.revealNote);
-    const ChordProViewArguments &a = arguments;
-    const ChordProViewArguments &b = m_arguments;
     // New notes, a highlight or callbacks change the layout, not the measured rows.
-    const bool sameContent = !songChanged && a.capo == b.capo && a.declaredCapo == b.declaredCapo && a.showChords == b.showChords &&
-                             a.showComments == b.showComments && a.style == b.style && a.fontSize == b.fontSize &&
-                             a.fontFamily == b.fontFamily && a.fontFamilyFallback == b.fontFamilyFallback && a.title == b.title &&
-                             a.artist == b.artist && a.songKey == b.songKey && a.tempo == b.tempo &&
-                             chartLyricSize(a.style, a.fontSize, window()->width()) == lyricSize();
+    const bool sameContent = !songChanged && sameChartRows(arguments, m_arguments) &&
+                             chartLyricSize(arguments.style, arguments.fontSize, window()->width()) == lyricSize();
     m_arguments = std::move(arguments);
     if (sameContent)
         relayout();

@@ -42,6 +42,10 @@ struct ChordProViewArguments {
     std::optional<RevealNoteRequest> revealNote;
 };
 
+// Whether two arguments draw the same rows at the same size: capo, switches, style, size, fonts
+// and header fields alike (the chart itself, notes and callbacks aside).
+bool sameChartRows(const ChordProViewArguments &a, const ChordProViewArguments &b);
+
 // The one view that draws a parsed chart: section headers, chords over lyrics, comments, tab
 // blocks and blank lines, in balanced columns that fit the visible height whenever some count
 // does, else in one column that scrolls. Its vertical scroll bar is the hosts' scroll

@@ -289,8 +289,6 @@ void ChartControlRow::resizeEvent(QResizeEvent *event)
     fitRight();
 }
 
-// The end of the row keeps room for the pills beside it; when its controls need more than that,
-// they move to a line of their own under the pills rather than being squeezed.
 // A caption that comes or goes changes the stepper's size, which its chip and the row's end
 // remember until told.
 void ChartControlRow::setStepperConfig(StepperControl *control, StepperControl::Config config)
@@ -303,6 +301,8 @@ void ChartControlRow::setStepperConfig(StepperControl *control, StepperControl::
     m_rightLayout->invalidate();
 }
 
+// The end of the row keeps room for the pills beside it; when its controls need more than that,
+// they move to a line of their own under the pills rather than being squeezed.
 void ChartControlRow::fitRight()
 {
     m_rightLayout->invalidate();

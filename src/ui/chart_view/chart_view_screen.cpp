@@ -140,10 +140,8 @@ LucideGlyph menuGlyphOf(const ChartMenuRow &row)
 bool sameShownChart(const ChordProViewArguments &a, const ChordProViewArguments &b)
 {
     const bool sameNotes = a.notes.has_value() == b.notes.has_value() && (!a.notes || resolvedNotesEqual(*a.notes, *b.notes));
-    return a.song.items() == b.song.items() && a.capo == b.capo && a.declaredCapo == b.declaredCapo && a.showChords == b.showChords &&
-           a.showComments == b.showComments && a.style == b.style && a.fontSize == b.fontSize && a.padding == b.padding &&
-           a.fontFamily == b.fontFamily && a.fontFamilyFallback == b.fontFamilyFallback && a.title == b.title && a.artist == b.artist &&
-           a.songKey == b.songKey && a.tempo == b.tempo && a.highlightLines == b.highlightLines && a.revealNote == b.revealNote &&
+    return a.song.items() == b.song.items() && sameChartRows(a, b) && a.padding == b.padding &&
+           a.highlightLines == b.highlightLines && a.revealNote == b.revealNote &&
            bool(a.onLineInteract) == bool(b.onLineInteract) && bool(a.onSectionInteract) == bool(b.onSectionInteract) &&
            bool(a.onEditNote) == bool(b.onEditNote) && bool(a.authorLabelOf) == bool(b.authorLabelOf) && sameNotes;
 }
