@@ -16,7 +16,7 @@
 
 namespace {
 
-const QStringList kStandardFonts = {"Courier", "Courier-Bold", "Courier-Oblique", "Helvetica", "Helvetica-Bold"};
+const QStringList kChartFonts = {"Courier", "Courier-Bold", "Courier-Oblique", "Helvetica", "Helvetica-Bold"};
 
 ChartSheetRequest request(const QString &chart)
 {
@@ -40,17 +40,6 @@ QString longChart()
             chart += QStringLiteral("{eoc}\n\n{sov}\n");
     }
     return chart + QStringLiteral("{eov}\n");
-}
-
-void expectStandardLetterPdf(const ReadPdf &pdf)
-{
-    ASSERT_FALSE(pdf.fonts.empty());
-    for (const ReadFont &font : pdf.fonts) {
-        EXPECT_FALSE(font.embedded) << font.name.toStdString();
-        EXPECT_TRUE(kStandardFonts.contains(font.name)) << font.name.toStdString();
-    }
-    for (const ReadPage &page : pdf.pages)
-        EXPECT_EQ(page.size, QSizeF(612, 792));
 }
 
 // Every page read back shows what the layout placed on it.
@@ -83,7 +72,7 @@ TEST(ChartSheet, ShortChartPrintsOnOnePageAtTwelvePoints)
     EXPECT_EQ(document.pageCount, 1);
     const ReadPdf pdf = readPdf(document.bytes);
     ASSERT_EQ(pdf.pages.size(), 1u);
-    expectStandardLetterPdf(pdf);
+    expectStandardLetterPdf(pdf, kChartFonts);
     EXPECT_EQ(pdf.title, QStringLiteral("Long Way Home - live"));
     EXPECT_EQ(pdf.pages[0].text(), QStringLiteral(u"Long Way Home - live Key G \u00B7 120 bpm \u00B7 Capo 2 The Loose Cables "
                                                   "VERSE G C Hello world Drums only"));
@@ -111,7 +100,7 @@ TEST(ChartSheet, LongChartRunsOverPagesWithAFooter)
     const ReadPdf pdf = readPdf(document.bytes);
     ASSERT_GE(pdf.pages.size(), 2u);
     EXPECT_EQ(document.pageCount, static_cast<int>(pdf.pages.size()));
-    expectStandardLetterPdf(pdf);
+    expectStandardLetterPdf(pdf, kChartFonts);
     const int count = document.pageCount;
     for (int i = 0; i < count; ++i) {
         const QString footer = QStringLiteral("%1/%2").arg(i + 1).arg(count);

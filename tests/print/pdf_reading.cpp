@@ -55,6 +55,17 @@ const ReadWord *findWord(const ReadPage &page, const QString &text)
     return nullptr;
 }
 
+void expectStandardLetterPdf(const ReadPdf &pdf, const QStringList &fonts)
+{
+    ASSERT_FALSE(pdf.fonts.empty());
+    for (const ReadFont &font : pdf.fonts) {
+        EXPECT_FALSE(font.embedded) << font.name.toStdString();
+        EXPECT_TRUE(fonts.contains(font.name)) << font.name.toStdString();
+    }
+    for (const ReadPage &page : pdf.pages)
+        EXPECT_EQ(page.size, QSizeF(612, 792));
+}
+
 void expectPageShows(const ReadPage &read, const PrintedPage &page, const PdfDocumentWriter &metrics)
 {
     qsizetype expectedWords = 0;

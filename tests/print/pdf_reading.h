@@ -36,6 +36,9 @@ ReadPdf readPdf(const QByteArray &bytes);
 // The first word on the page whose text equals `text`, or nullptr.
 const ReadWord *findWord(const ReadPage &page, const QString &text);
 
+// Checks that the document uses only `fonts`, none embedded, on US Letter pages.
+void expectStandardLetterPdf(const ReadPdf &pdf, const QStringList &fonts);
+
 struct PrintedPage;
 class PdfDocumentWriter;
 

@@ -13,18 +13,7 @@
 
 namespace {
 
-const QStringList kStandardFonts = {"Helvetica", "Helvetica-Bold"};
-
-void expectStandardLetterPdf(const ReadPdf &pdf)
-{
-    ASSERT_FALSE(pdf.fonts.empty());
-    for (const ReadFont &font : pdf.fonts) {
-        EXPECT_FALSE(font.embedded) << font.name.toStdString();
-        EXPECT_TRUE(kStandardFonts.contains(font.name)) << font.name.toStdString();
-    }
-    for (const ReadPage &page : pdf.pages)
-        EXPECT_EQ(page.size, QSizeF(612, 792));
-}
+const QStringList kStageSheetFonts = {"Helvetica", "Helvetica-Bold"};
 
 // Each page read back shows what the layout placed on it, at the page's own size.
 void expectPagesAsLaidOut(const ReadPdf &pdf, const std::vector<SetlistEntry> &entries, const QString &name,
@@ -56,7 +45,7 @@ TEST(SetlistStageSheet, ShortSetlistPrintsOnOnePageAtThirtyPoints)
     const ReadPdf pdf = readPdf(document.bytes);
     ASSERT_EQ(pdf.pages.size(), 1u);
     EXPECT_EQ(pdf.title, QStringLiteral("Friday - Club"));
-    expectStandardLetterPdf(pdf);
+    expectStandardLetterPdf(pdf, kStageSheetFonts);
     EXPECT_EQ(pdf.pages[0].text(), QStringLiteral("Friday - Club Total 7 min+ 1 Alpha 120 G 3:20 2 Bravo - Bb 4:05 "
                                                   "3 Charlie - - - 7 min+ + 1 song has no duration"));
     // At 30 points: header row 36 high, rule, 12 gap; the first title starts after number and gap.
@@ -87,7 +76,7 @@ TEST(SetlistStageSheet, LongSetlistRunsOverPagesEachSizedOnItsOwn)
     const ReadPdf pdf = readPdf(document.bytes);
     EXPECT_EQ(document.pageCount, 2);
     ASSERT_EQ(pdf.pages.size(), 2u);
-    expectStandardLetterPdf(pdf);
+    expectStandardLetterPdf(pdf, kStageSheetFonts);
     for (const ReadPage &page : pdf.pages)
         EXPECT_TRUE(page.text().startsWith(QStringLiteral("Long night Total 2:13"))) << page.text().toStdString();
     // The full first page is set small enough for whole titles; the short second one larger.
