@@ -30,6 +30,12 @@ TEST_F(RealHostFixture, ASecondStartExitsAtOnceAndTheFirstTearsDownOnSigterm)
     // whether the build has a cloud back end decides the first.
     QStringList steps = QString::fromUtf8(first.readAllStandardError()).split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^exit: ")));
     steps.removeDuplicates();
+    // A start-up maintenance still running when the signal comes is abandoned while the database closes.
+    const qsizetype abandoned = steps.indexOf(QStringLiteral("exit: startup maintenance abandoned"));
+    if (abandoned >= 0) {
+        EXPECT_EQ(abandoned, steps.size() - 2) << steps.join(QLatin1Char('\n')).toStdString();
+        steps.removeAt(abandoned);
+    }
     ASSERT_EQ(steps.size(), 3) << steps.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(steps.at(0).startsWith(QStringLiteral("exit: firestore quiesced in ")) || steps.at(0) == QStringLiteral("exit: firestore not initialised, skipped"))
         << steps.at(0).toStdString();
