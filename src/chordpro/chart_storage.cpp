@@ -1,6 +1,7 @@
 #include "chordpro/chart_storage.h"
 
 #include "chordpro/lyric_line.h"
+#include "chordpro/section.h"
 #include "chordpro/tab_line.h"
 
 #include <algorithm>
@@ -25,10 +26,11 @@ ChartStorage::ChartStorage(QString text, qsizetype blockBytes)
 qsizetype ChartStorage::blockBytesFor(qsizetype textSize)
 {
     // Lyric lines and their segments take about 2.2 bytes per character of a typical chart, its
-    // distinct chords, comments and directives about 2 KB more.
+    // sections with their lists of lines about 1 more, its distinct chords, comments and
+    // directives about 2 KB more.
     constexpr qsizetype kChordsAndDirectivesBytes = 2 * 1024;
     constexpr qsizetype kLongChartFirstBlockBytes = 32 * 1024;
-    return std::min(textSize * 5 / 2 + kChordsAndDirectivesBytes, kLongChartFirstBlockBytes);
+    return std::min(textSize * 7 / 2 + kChordsAndDirectivesBytes, kLongChartFirstBlockBytes);
 }
 
 ChartStorage::~ChartStorage()
@@ -57,6 +59,14 @@ const LyricLine *ChartStorage::addLyricLine(std::span<const ChordSegment> segmen
 const TabLine *ChartStorage::addTabLine(QStringView text)
 {
     return new (allocateIn<TabLine>(m_block)) TabLine(text);
+}
+
+const Section *ChartStorage::addSection(SectionKind kind, std::optional<QString> label, std::span<const Line *const> lines,
+                                        std::optional<QString> startLineAsWritten)
+{
+    const Line **kept = allocateIn<const Line *>(m_block, lines.size());
+    std::copy(lines.begin(), lines.end(), kept);
+    return make<Section>(kind, std::move(label), std::span<const Line *const>(kept, lines.size()), std::move(startLineAsWritten));
 }
 
 void ChartStorage::keepAlive(std::shared_ptr<const void> owner)

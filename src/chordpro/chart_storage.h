@@ -2,22 +2,26 @@
 
 #include "chordpro/chord_segment.h"
 #include "chordpro/line.h"
+#include "chordpro/section_kind.h"
 
 #include <QString>
 #include <QStringView>
 #include <memory>
 #include <memory_resource>
+#include <optional>
 #include <span>
 #include <vector>
 
 class LyricLine;
+class Section;
 class TabLine;
 
-// What the lines of a chart point into: one copy of the chart text, its distinct chords, the
-// lyric and tab lines with their segments, and its comments and directives, side by side in a few
-// large blocks (a parse keeps its sections in a second storage of this kind). It is filled while a chart is parsed (or transposed, or its references expanded)
-// and never changes after; every LinePtr or SongItemPtr to something in it keeps it alive, so
-// texts and chords seen through a line stay valid as long as the line is held.
+// What a chart points into: one copy of the chart text, its distinct chords, the lyric and tab
+// lines with their segments, its sections with their lists of lines, and its comments and
+// directives, side by side in a few large blocks. It is filled while a chart is parsed (or
+// transposed, or its references expanded) and never changes after; every SongItemPtr or LinePtr
+// to something in it keeps it alive, so texts and chords seen through a section stay valid as
+// long as the section is held.
 class ChartStorage {
 public:
     // `text` is kept as it is, shared with the caller; `blockBytes` sizes the first block of
@@ -38,6 +42,10 @@ public:
     QStringView keepText(QString text);
     const LyricLine *addLyricLine(std::span<const ChordSegment> segments, bool hasChords);
     const TabLine *addTabLine(QStringView text);
+    // A section over lines that this storage, or what it keeps alive, holds; its list of lines is
+    // kept here.
+    const Section *addSection(SectionKind kind, std::optional<QString> label, std::span<const Line *const> lines,
+                              std::optional<QString> startLineAsWritten);
     // Keeps another owner alive (the storage that chords or texts seen here belong to); an owner
     // kept just before is not kept twice.
     void keepAlive(std::shared_ptr<const void> owner);

@@ -2,6 +2,7 @@
 
 #include "chordpro/chart_storage.h"
 #include "chordpro/lyric_line.h"
+#include "chordpro/section.h"
 
 ChartTransposition::ChartTransposition(int semitones, qsizetype textSize) : m_semitones(semitones), m_textSize(textSize)
 {
@@ -12,26 +13,32 @@ ChartTransposition::~ChartTransposition() = default;
 SongItemPtr ChartTransposition::item(const SongItemPtr &item)
 {
     SongItemPtr moved = item->transpose(*this);
-    return moved ? moved : item;
-}
-
-LinePtr ChartTransposition::line(const LinePtr &line)
-{
-    LinePtr moved = line->transpose(*this);
     if (!moved)
-        return line;
-    // The moved line still shows the texts of the line it came from.
-    storage().keepAlive(line);
+        return item;
+    // A moved section shares the lines that did not move, and its moved lines still show the
+    // texts of the lines they came from.
+    if (dynamic_cast<const Section *>(moved.get()))
+        storage().keepAlive(item);
     return moved;
 }
 
-LinePtr ChartTransposition::movedLyricLine(const LyricLine &line)
+const Line *ChartTransposition::line(const Line &line)
+{
+    const Line *moved = line.transpose(*this);
+    return moved ? moved : &line;
+}
+
+const Line *ChartTransposition::movedLyricLine(const LyricLine &line)
 {
     m_segments.clear();
     for (const ChordSegment &segment : line.segments())
         m_segments.emplace_back(segment.chord() ? moved(*segment.chord()) : nullptr, segment.text());
-    const LyricLine *movedLine = storage().addLyricLine(m_segments, line.hasChords());
-    return ChartStorage::share(m_storage, movedLine);
+    return storage().addLyricLine(m_segments, line.hasChords());
+}
+
+SongItemPtr ChartTransposition::section(const Section &section, std::span<const Line *const> lines)
+{
+    return ChartStorage::share(m_storage, storage().addSection(section.kind(), section.label(), lines, section.startLineAsWritten()));
 }
 
 ChartStorage &ChartTransposition::storage()

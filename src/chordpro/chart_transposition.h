@@ -7,10 +7,12 @@
 #include "chordpro/small_hash_table.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class ChartStorage;
 class LyricLine;
+class Section;
 
 // One transposition of a chart by a number of semitones: each distinct chord is moved once, and
 // the moved lines are stored together in one storage that keeps the texts they show alive.
@@ -22,12 +24,15 @@ public:
 
     int semitones() const { return m_semitones; }
 
-    // The item or line moved, or the very one given when it does not change.
+    // The item or line moved, or the very one given when it does not change. A moved line lives
+    // in this transposition's storage, which keeps the item it came from alive.
     SongItemPtr item(const SongItemPtr &item);
-    LinePtr line(const LinePtr &line);
+    const Line *line(const Line &line);
 
     // For LyricLine::transpose: the line with its chords moved, in this transposition's storage.
-    LinePtr movedLyricLine(const LyricLine &line);
+    const Line *movedLyricLine(const LyricLine &line);
+    // For Section::transpose: the section over the given lines, in this transposition's storage.
+    SongItemPtr section(const Section &section, std::span<const Line *const> lines);
 
 private:
     ChartStorage &storage();

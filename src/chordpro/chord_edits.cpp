@@ -64,11 +64,11 @@ std::optional<QString> transposeChordsInPlace(const QString &text, int semitones
     qsizetype copied = 0;
     qsizetype lineIndex = 0;
     for (const auto &section : parse.song.sections()) {
-        for (const LinePtr &line : section->lines()) {
+        for (const Line *line : section->lines()) {
             if (lineIndex >= parse.lineSpans.size())
                 return std::nullopt;
             const ChordProLineSpan &span = parse.lineSpans[lineIndex++];
-            const auto *lyric = dynamic_cast<const LyricLine *>(line.get());
+            const auto *lyric = dynamic_cast<const LyricLine *>(line);
             if (!lyric || !lyric->hasChords())
                 continue;
             out += QStringView(text).mid(copied, span.start - copied);

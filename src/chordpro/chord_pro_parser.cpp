@@ -126,7 +126,7 @@ private:
             }
         }
         if (trimmed.isEmpty())
-            appendLine(EmptyLine::instance(), span);
+            appendLine(EmptyLine::instance().get(), span);
         else if (std::optional<QString> label = standaloneNonChordBracketLabel(trimmed))
             appendLine(m_storage->make<CommentLine>(std::move(*label), CommentStyle::plain), span);
         else
@@ -196,11 +196,9 @@ private:
         }
     }
 
-    void appendLine(const Line *line, const ChordProLineSpan &span) { appendLine(ChartStorage::share(m_storage, line), span); }
-
-    void appendLine(LinePtr line, const ChordProLineSpan &span)
+    void appendLine(const Line *line, const ChordProLineSpan &span)
     {
-        m_lines.push_back(std::move(line));
+        m_lines.push_back(line);
         if (m_withSpans)
             m_lineSpans.append(span);
         ++m_lineCount;
@@ -210,10 +208,10 @@ private:
     {
         if (m_kind != SectionKind::none || !m_lines.empty()) {
             const qsizetype lineCount = qsizetype(m_lines.size());
-            // One list of the section's size: the lines are gathered in a buffer kept across sections.
-            QList<LinePtr> lines(std::make_move_iterator(m_lines.begin()), std::make_move_iterator(m_lines.end()));
-            const Section *section = sectionStorage().make<Section>(m_kind, std::move(m_label), std::move(lines), std::move(m_startLineAsWritten));
-            m_items.append(ChartStorage::share(m_sectionStorage, section));
+            // The lines are gathered in a buffer kept across sections, and the section's list is
+            // made once at its size.
+            const Section *section = m_storage->addSection(m_kind, std::move(m_label), m_lines, std::move(m_startLineAsWritten));
+            m_items.append(ChartStorage::share(m_storage, section));
             if (m_withSpans)
                 m_sectionSpans.append(
                     ChordProSectionSpan{m_start, m_kind == SectionKind::none ? std::nullopt : end, m_firstLine, lineCount});
@@ -226,18 +224,7 @@ private:
         m_firstLine = m_lineCount;
     }
 
-    // The sections side by side in a storage of their own: a section keeps its lines, and so the
-    // lines' storage, alive, which could then never end if it held the section too.
-    ChartStorage &sectionStorage()
-    {
-        if (!m_sectionStorage)
-            m_sectionStorage = std::make_shared<ChartStorage>(QString(), expectedItemsOf(m_storage->text().size()) * kSectionBytes);
-        return *m_sectionStorage;
-    }
-
     static constexpr size_t kTypicalSectionLines = 16;
-    // A section and the record of its destruction.
-    static constexpr qsizetype kSectionBytes = qsizetype(sizeof(Section)) + 32;
     // Sections and directives of a chart text of this size, up to a typical chart's: a longer
     // chart may be one long section, and its lists and blocks grow from there.
     static qsizetype expectedItemsOf(qsizetype textSize)
@@ -253,7 +240,6 @@ private:
     static constexpr qsizetype kTypicalLineSegments = 16;
 
     std::shared_ptr<ChartStorage> m_storage;
-    std::shared_ptr<ChartStorage> m_sectionStorage;
     const bool m_withSpans;
     SmallHashTable<QStringView, const Chord *, ShortTextKey> m_chords;
     std::vector<ChordSegment> m_segments;
@@ -266,7 +252,7 @@ private:
     std::optional<QString> m_label;
     std::optional<QString> m_startLineAsWritten;
     std::optional<ChordProLineSpan> m_start;
-    std::vector<LinePtr> m_lines;
+    std::vector<const Line *> m_lines;
     qsizetype m_firstLine = 0;
 };
 

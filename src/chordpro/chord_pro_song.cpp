@@ -9,7 +9,7 @@ namespace {
 
 bool sectionHasChords(const Section &section)
 {
-    for (const LinePtr &line : section.lines()) {
+    for (const Line *line : section.lines()) {
         if (line->hasChords())
             return true;
     }

@@ -20,7 +20,7 @@ void CommentLine::appendDirectiveLine(ChartTextWriter &out) const
     out += u'}';
 }
 
-LinePtr CommentLine::transpose(ChartTransposition &) const
+const Line *CommentLine::transpose(ChartTransposition &) const
 {
     return nullptr;
 }

@@ -16,7 +16,7 @@ public:
     QString directiveLine() const;
     void appendDirectiveLine(ChartTextWriter &out) const;
 
-    LinePtr transpose(ChartTransposition &transposition) const override;
+    const Line *transpose(ChartTransposition &transposition) const override;
     void writeChordPro(ChartTextWriter &out) const override;
     QString toString() const override;
 

@@ -8,7 +8,7 @@ std::shared_ptr<const EmptyLine> EmptyLine::instance()
     return shared;
 }
 
-LinePtr EmptyLine::transpose(ChartTransposition &) const
+const Line *EmptyLine::transpose(ChartTransposition &) const
 {
     return nullptr;
 }

@@ -7,7 +7,7 @@ class EmptyLine : public Line {
 public:
     static std::shared_ptr<const EmptyLine> instance();
 
-    LinePtr transpose(ChartTransposition &transposition) const override;
+    const Line *transpose(ChartTransposition &transposition) const override;
     void writeChordPro(ChartTextWriter &out) const override;
     QString toString() const override;
 

@@ -29,7 +29,7 @@ bool readsBackAsLabel(std::span<const ChordSegment> segments)
 
 } // namespace
 
-LinePtr LyricLine::transpose(ChartTransposition &transposition) const
+const Line *LyricLine::transpose(ChartTransposition &transposition) const
 {
     return m_hasChords ? transposition.movedLyricLine(*this) : nullptr;
 }

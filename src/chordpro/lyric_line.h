@@ -18,7 +18,7 @@ public:
     std::span<const ChordSegment> segments() const { return {m_segments, m_segmentCount}; }
     bool hasChords() const override { return m_hasChords; }
 
-    LinePtr transpose(ChartTransposition &transposition) const override;
+    const Line *transpose(ChartTransposition &transposition) const override;
     void writeChordPro(ChartTextWriter &out) const override;
     QString toString() const override;
 

@@ -29,13 +29,13 @@ bool sectionHasReferences(const Section &section)
 {
     if (section.kind() == SectionKind::tab)
         return false;
-    for (const LinePtr &line : section.lines()) {
-        if (const auto *lyric = dynamic_cast<const LyricLine *>(line.get())) {
+    for (const Line *line : section.lines()) {
+        if (const auto *lyric = dynamic_cast<const LyricLine *>(line)) {
             for (const ChordSegment &segment : lyric->segments()) {
                 if (segment.text().contains(referenceOpening))
                     return true;
             }
-        } else if (const auto *comment = dynamic_cast<const CommentLine *>(line.get())) {
+        } else if (const auto *comment = dynamic_cast<const CommentLine *>(line)) {
             if (comment->text().contains(referenceOpening))
                 return true;
         }
@@ -72,7 +72,8 @@ QString expanded(QStringView text, const QMap<QString, QString> &values)
     return out;
 }
 
-// The lines with their references replaced; expanded texts are kept in one storage.
+// The sections with their references replaced; expanded lines, texts and sections are kept in one
+// storage, which keeps the sections they came from alive.
 class ReferenceExpansion {
 public:
     explicit ReferenceExpansion(const QMap<QString, QString> &values)
@@ -80,9 +81,21 @@ public:
     {
     }
 
-    LinePtr line(const LinePtr &line)
+    SongItemPtr section(const SongItemPtr &item, const Section &section)
     {
-        if (const auto *lyric = dynamic_cast<const LyricLine *>(line.get())) {
+        // Chords, unchanged texts and unchanged lines are the source section's.
+        m_storage->keepAlive(item);
+        m_lines.clear();
+        for (const Line *line : section.lines())
+            m_lines.push_back(this->line(line));
+        return ChartStorage::share(
+            m_storage, m_storage->addSection(section.kind(), section.label(), m_lines, section.startLineAsWritten()));
+    }
+
+private:
+    const Line *line(const Line *line)
+    {
+        if (const auto *lyric = dynamic_cast<const LyricLine *>(line)) {
             const auto segments = lyric->segments();
             if (std::none_of(segments.begin(), segments.end(),
                              [](const ChordSegment &s) { return s.text().contains(referenceOpening); }))
@@ -94,21 +107,19 @@ public:
                     : segment.text();
                 m_segments.emplace_back(segment.chord(), text);
             }
-            // Chords and unchanged texts are the source line's.
-            m_storage->keepAlive(line);
-            return ChartStorage::share(m_storage, m_storage->addLyricLine(m_segments, lyric->hasChords()));
+            return m_storage->addLyricLine(m_segments, lyric->hasChords());
         }
-        if (const auto *comment = dynamic_cast<const CommentLine *>(line.get())) {
+        if (const auto *comment = dynamic_cast<const CommentLine *>(line)) {
             if (comment->text().contains(referenceOpening))
-                return std::make_shared<const CommentLine>(expanded(comment->text(), m_values), comment->style());
+                return m_storage->make<CommentLine>(expanded(comment->text(), m_values), comment->style());
         }
         return line;
     }
 
-private:
     const QMap<QString, QString> &m_values;
     std::shared_ptr<ChartStorage> m_storage;
     std::vector<ChordSegment> m_segments;
+    std::vector<const Line *> m_lines;
 };
 
 } // namespace
@@ -143,12 +154,7 @@ ChordProSong expandMetadataReferences(const ChordProSong &song, const QString &a
             items.append(item);
             continue;
         }
-        QList<LinePtr> lines;
-        lines.reserve(section->lines().size());
-        for (const LinePtr &line : section->lines())
-            lines.append(expansion.line(line));
-        items.append(std::make_shared<const Section>(section->kind(), section->label(), std::move(lines),
-                                                      section->startLineAsWritten()));
+        items.append(expansion.section(item, *section));
     }
     return ChordProSong(std::move(items));
 }

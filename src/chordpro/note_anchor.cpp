@@ -10,7 +10,7 @@ QStringList songLineFingerprints(const ChordProSong &song)
 {
     QStringList fingerprints;
     for (const auto &section : song.sections()) {
-        for (const LinePtr &line : section->lines())
+        for (const Line *line : section->lines())
             fingerprints.append(toLowerText(stripChordBrackets(lineText(*line))));
     }
     return fingerprints;

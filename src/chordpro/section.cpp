@@ -3,6 +3,8 @@
 #include "chordpro/chart_text_writer.h"
 #include "chordpro/chart_transposition.h"
 
+#include <vector>
+
 QString Section::startDirectiveLine(SectionKind kind, const std::optional<QString> &label)
 {
     ChartTextWriter out;
@@ -37,23 +39,22 @@ void Section::appendEndDirectiveLine(ChartTextWriter &out, SectionKind kind)
 
 SongItemPtr Section::transpose(ChartTransposition &transposition) const
 {
-    QList<LinePtr> moved;
-    bool anyMoved = false;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        LinePtr line = transposition.line(m_lines[i]);
-        if (line == m_lines[i] && !anyMoved)
+    const std::span<const Line *const> lines = this->lines();
+    std::vector<const Line *> moved;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line *line = transposition.line(*lines[i]);
+        if (line == lines[i] && moved.empty())
             continue;
-        if (!anyMoved) {
+        if (moved.empty()) {
             // The first moved line: the lines before it are shared as they are.
-            moved.reserve(m_lines.size());
-            moved.append(m_lines.mid(0, i));
-            anyMoved = true;
+            moved.reserve(lines.size());
+            moved.assign(lines.begin(), lines.begin() + qsizetype(i));
         }
-        moved.append(std::move(line));
+        moved.push_back(line);
     }
-    if (!anyMoved)
+    if (moved.empty())
         return nullptr;
-    return std::make_shared<const Section>(m_kind, m_label, std::move(moved), m_startLineAsWritten);
+    return transposition.section(*this, moved);
 }
 
 void Section::writeChordPro(ChartTextWriter &out) const
@@ -65,7 +66,7 @@ void Section::writeChordPro(ChartTextWriter &out) const
             appendStartDirectiveLine(out, m_kind, m_label);
         out += u'\n';
     }
-    for (const LinePtr &line : m_lines)
+    for (const Line *line : lines())
         line->writeChordPro(out);
     if (m_kind != SectionKind::none) {
         appendEndDirectiveLine(out, m_kind);

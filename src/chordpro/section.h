@@ -4,15 +4,17 @@
 #include "chordpro/section_kind.h"
 #include "chordpro/song_item.h"
 
-#include <QList>
 #include <optional>
+#include <span>
 
 // A run of lines: explicit (between a start and an end directive) or implicit (kind none).
 class Section : public SongItem {
 public:
-    Section(SectionKind kind, std::optional<QString> label, QList<LinePtr> lines,
+    // Made in a chart storage (ChartStorage::addSection), which holds the lines or keeps alive
+    // what holds them.
+    Section(SectionKind kind, std::optional<QString> label, std::span<const Line *const> lines,
             std::optional<QString> startLineAsWritten = std::nullopt)
-        : m_kind(kind), m_label(std::move(label)), m_lines(std::move(lines)),
+        : m_kind(kind), m_label(std::move(label)), m_lines(lines.data()), m_lineCount(lines.size()),
           m_startLineAsWritten(std::move(startLineAsWritten))
     {
     }
@@ -21,7 +23,9 @@ public:
     // The start directive's value ("Chorus 2"); none for an implicit section or a start
     // directive without a colon, empty for a colon with nothing after it.
     const std::optional<QString> &label() const { return m_label; }
-    const QList<LinePtr> &lines() const { return m_lines; }
+    // Valid while the section is held: a line outlives it only as a LinePtr made with the section
+    // as its owner (LinePtr(section, line)).
+    std::span<const Line *const> lines() const { return {m_lines, m_lineCount}; }
     // The start directive's line as it stood, kept when attributes follow its name
     // ("{start_of_grid 4x3}"); the writer gives it back unchanged.
     const std::optional<QString> &startLineAsWritten() const { return m_startLineAsWritten; }
@@ -39,6 +43,9 @@ public:
 private:
     SectionKind m_kind;
     std::optional<QString> m_label;
-    QList<LinePtr> m_lines;
+    // A pointer and a count rather than a list: a chart's sections point into its storage, with
+    // no reference count per line.
+    const Line *const *m_lines;
+    size_t m_lineCount;
     std::optional<QString> m_startLineAsWritten;
 };

@@ -2,7 +2,7 @@
 
 #include "chordpro/chart_text_writer.h"
 
-LinePtr TabLine::transpose(ChartTransposition &) const
+const Line *TabLine::transpose(ChartTransposition &) const
 {
     // Chords written inside a tab block are never moved.
     return nullptr;

@@ -14,7 +14,7 @@ public:
 
     QStringView text() const { return m_text; }
 
-    LinePtr transpose(ChartTransposition &transposition) const override;
+    const Line *transpose(ChartTransposition &transposition) const override;
     void writeChordPro(ChartTextWriter &out) const override;
     QString toString() const override;
 

@@ -22,8 +22,8 @@ std::vector<Chord> uniqueDisplayedChords(const ChordProSong &song, int capo, int
     std::vector<Chord> chords;
     QSet<QString> seen;
     for (const auto &section : song.sections()) {
-        for (const LinePtr &line : section->lines()) {
-            const auto *lyric = dynamic_cast<const LyricLine *>(line.get());
+        for (const Line *line : section->lines()) {
+            const auto *lyric = dynamic_cast<const LyricLine *>(line);
             if (!lyric)
                 continue;
             for (const ChordSegment &segment : lyric->segments()) {

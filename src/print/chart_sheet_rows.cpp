@@ -88,15 +88,15 @@ ChartSheetItems buildChartSheetRows(const ChordProSong &song, const ChartSheetSo
             const QString label = ownLabel ? *section->label() : sectionKindName(section->kind());
             items.emplace_back(ChartSheetLabel{printableLatin1(toUpperText(label))});
         }
-        for (const LinePtr &line : section->lines()) {
-            if (const auto *lyric = dynamic_cast<const LyricLine *>(line.get())) {
+        for (const Line *line : section->lines()) {
+            if (const auto *lyric = dynamic_cast<const LyricLine *>(line)) {
                 items.emplace_back(pairFor(*lyric, chordShift, showChords));
-            } else if (const auto *comment = dynamic_cast<const CommentLine *>(line.get())) {
+            } else if (const auto *comment = dynamic_cast<const CommentLine *>(line)) {
                 if (showComments)
                     items.emplace_back(ChartSheetComment{printableLatin1(comment->text()), comment->style()});
-            } else if (const auto *tab = dynamic_cast<const TabLine *>(line.get())) {
+            } else if (const auto *tab = dynamic_cast<const TabLine *>(line)) {
                 items.emplace_back(ChartSheetTab{printableLatin1(tab->text())});
-            } else if (dynamic_cast<const EmptyLine *>(line.get())) {
+            } else if (dynamic_cast<const EmptyLine *>(line)) {
                 items.emplace_back(ChartSheetBlank{});
             }
         }

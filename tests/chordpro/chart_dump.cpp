@@ -41,9 +41,9 @@ QString dumpChart(const ChordProParse &parse)
         }
         const auto &section = dynamic_cast<const Section &>(*item);
         out += QStringLiteral("  Section(%1, label: %2)\n").arg(toString(section.kind()), visible(quoted(section.label())));
-        for (const LinePtr &line : section.lines()) {
+        for (const Line *line : section.lines()) {
             out += QStringLiteral("    [%1] ").arg(lineIndex++) + visible(line->toString());
-            if (const auto *comment = dynamic_cast<const CommentLine *>(line.get()))
+            if (const auto *comment = dynamic_cast<const CommentLine *>(line))
                 out += u' ' + toString(comment->style());
             out += u'\n';
         }

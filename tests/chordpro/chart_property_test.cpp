@@ -134,8 +134,8 @@ std::vector<int> chordPitchClasses(const ChordProSong &song)
 {
     std::vector<int> classes;
     for (const auto &section : song.sections()) {
-        for (const LinePtr &line : section->lines()) {
-            const auto *lyric = dynamic_cast<const LyricLine *>(line.get());
+        for (const Line *line : section->lines()) {
+            const auto *lyric = dynamic_cast<const LyricLine *>(line);
             if (!lyric)
                 continue;
             for (const ChordSegment &segment : lyric->segments()) {

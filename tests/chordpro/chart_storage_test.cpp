@@ -26,14 +26,15 @@ ChordProSong parsedFromATemporaryText()
 
 } // namespace
 
-TEST(ChartStorage, ALineKeepsItsTextAfterTheSongIsGone)
+TEST(ChartStorage, ALineHeldWithItsSectionKeepsItsTextAfterTheSongIsGone)
 {
     LinePtr lyric;
     LinePtr tab;
     {
         const ChordProSong song = parsedFromATemporaryText();
-        lyric = song.sections()[0]->lines()[0];
-        tab = song.sections()[1]->lines()[0];
+        const auto sections = song.sections();
+        lyric = LinePtr(sections[0], sections[0]->lines()[0]);
+        tab = LinePtr(sections[1], sections[1]->lines()[0]);
     }
     const auto &lyricLine = dynamic_cast<const LyricLine &>(*lyric);
     ASSERT_EQ(lyricLine.segments().size(), 2u);
@@ -50,7 +51,7 @@ TEST(ChartStorage, ASectionKeepsItsLinesAndNothingOutlivesTheLastHolder)
     {
         const ChordProSong song = parsedFromATemporaryText();
         section = song.sections()[0];
-        line = section->lines()[0];
+        line = LinePtr(section, section->lines()[0]);
         title = song.items()[0];
     }
     EXPECT_EQ(lineText(*section->lines()[0]), u"Hello world %{title}"_qs);

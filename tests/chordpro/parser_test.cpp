@@ -48,9 +48,9 @@ TEST(ChordProParser, EmptyTextHasNothingAndBlankLinesShareOneInstance)
     const ChordProSong blanks = parseChordPro(u"\n  \t\n{sov}\n\n{eov}");
     const auto sections = blanks.sections();
     ASSERT_EQ(sections.size(), 2);
-    EXPECT_EQ(sections[0]->lines()[0], EmptyLine::instance());
-    EXPECT_EQ(sections[0]->lines()[1], EmptyLine::instance());
-    EXPECT_EQ(sections[1]->lines()[0], EmptyLine::instance());
+    EXPECT_EQ(sections[0]->lines()[0], EmptyLine::instance().get());
+    EXPECT_EQ(sections[0]->lines()[1], EmptyLine::instance().get());
+    EXPECT_EQ(sections[1]->lines()[0], EmptyLine::instance().get());
 }
 
 TEST(ChordProParser, TransposeBuildsNewValuesAndSharesWhatDoesNotMove)

@@ -26,9 +26,9 @@ LinePtr modelLine(const Song &song, int index)
     const ChordProSong chart = parseChordPro(song.chordproBody());
     int at = 0;
     for (const auto &section : chart.sections()) {
-        for (const LinePtr &line : section->lines()) {
+        for (const Line *line : section->lines()) {
             if (at++ == index)
-                return line;
+                return LinePtr(section, line);
         }
     }
     return nullptr;

@@ -15,7 +15,8 @@ bool isEmptyLineRow(const RenderRow &row)
 }
 
 // Tab lines with visible characters make blocks; every other line ends the open block and is a row of its own.
-void flattenTabSection(std::vector<RenderRow> &rows, const Section &section, int sectionIndex, int firstLineIndex)
+void flattenTabSection(std::vector<RenderRow> &rows, const SongItemPtr &item, const Section &section, int sectionIndex,
+                       int firstLineIndex)
 {
     bool madeBlock = false;
     std::optional<TabBlockRow> run;
@@ -27,15 +28,15 @@ void flattenTabSection(std::vector<RenderRow> &rows, const Section &section, int
         }
     };
     int lineIndex = firstLineIndex;
-    for (const LinePtr &line : section.lines()) {
-        auto tab = std::dynamic_pointer_cast<const TabLine>(line);
+    for (const Line *line : section.lines()) {
+        const auto *tab = dynamic_cast<const TabLine *>(line);
         if (tab && !isWhiteSpaceOnly(tab->text())) {
             if (!run)
                 run = TabBlockRow{sectionIndex, section.label(), {}, lineIndex};
-            run->lines.append(std::move(tab));
+            run->lines.append(std::shared_ptr<const TabLine>(item, tab));
         } else {
             endRun();
-            rows.emplace_back(LineRow{line, lineIndex});
+            rows.emplace_back(LineRow{LinePtr(item, line), lineIndex});
         }
         ++lineIndex;
     }
@@ -73,14 +74,15 @@ std::vector<RenderRow> flattenChart(const ChordProSong &song, bool showComments)
         if (!section)
             continue;
         if (section->kind() == SectionKind::tab) {
-            flattenTabSection(rows, *section, sectionIndex, lineIndex);
+            flattenTabSection(rows, item, *section, sectionIndex, lineIndex);
             lineIndex += int(section->lines().size());
         } else {
             if (section->kind() != SectionKind::none)
                 rows.emplace_back(HeaderRow{sectionIndex, section->kind(), section->label()});
-            for (const LinePtr &line : section->lines()) {
-                if (showComments || !dynamic_cast<const CommentLine *>(line.get()))
-                    rows.emplace_back(LineRow{line, lineIndex});
+            for (const Line *line : section->lines()) {
+                // A row holds its line with the section, which keeps the line alive.
+                if (showComments || !dynamic_cast<const CommentLine *>(line))
+                    rows.emplace_back(LineRow{LinePtr(item, line), lineIndex});
                 ++lineIndex;
             }
         }

@@ -66,10 +66,10 @@ qsizetype tabBlockLastLineIndex(const ChordProParse &parse, qsizetype lineIndex)
         const ChordProSectionSpan &span = parse.sectionSpans[s];
         if (lineIndex < span.firstLine || lineIndex >= span.firstLine + span.lineCount)
             continue;
-        const QList<LinePtr> &lines = sections[s]->lines();
+        const std::span<const Line *const> lines = sections[s]->lines();
         qsizetype last = lineIndex;
         for (qsizetype at = lineIndex; at < span.firstLine + span.lineCount; ++at) {
-            const auto *tab = dynamic_cast<const TabLine *>(lines[at - span.firstLine].get());
+            const auto *tab = dynamic_cast<const TabLine *>(lines[size_t(at - span.firstLine)]);
             if (tab == nullptr || isWhiteSpaceOnly(tab->text()))
                 break;
             last = at;
@@ -85,7 +85,7 @@ qsizetype followingNoneRunLength(const ChordProParse &parse, qsizetype sectionIn
     const qsizetype next = sectionIndex + 1;
     if (next >= sections.size() || sections[next]->kind() != SectionKind::none)
         return 0;
-    return sections[next]->lines().size();
+    return qsizetype(sections[next]->lines().size());
 }
 
 QString sectionPreview(const QString &text, const QList<ChordProLineSpan> &lineSpans, qsizetype first, qsizetype count)

@@ -1,5 +1,6 @@
 #include "ui/chart/model/chart_flattening.h"
 
+#include "chordpro/chart_storage.h"
 #include "chordpro/chord_pro_parser.h"
 #include "chordpro/comment_line.h"
 #include "chordpro/empty_line.h"
@@ -68,11 +69,14 @@ TEST(FlattenChart, MakesHeadersLinesAndTabBlocksInChartOrder)
 
 TEST(FlattenChart, DrawsACommentInsideATabSectionWhenCommentsAreHidden)
 {
-    // Tab lines point into the storage of the chart they were parsed from.
-    const QList<LinePtr> tabs = parseChordPro(QStringLiteral("{sot}\ne|-0-|\ne|-1-|\n{eot}\n")).sections()[0]->lines();
-    const QList<LinePtr> lines{tabs[0], std::make_shared<const CommentLine>(QStringLiteral("pick"), CommentStyle::plain),
-                               tabs[1]};
-    const ChordProSong song({std::make_shared<const Section>(SectionKind::tab, std::nullopt, lines)});
+    // No chart text reads as a comment inside a tab section: the section is built in a storage
+    // that keeps the parsed tab section, whose lines it shows, alive.
+    const auto parsed = parseChordPro(QStringLiteral("{sot}\ne|-0-|\ne|-1-|\n{eot}\n")).sections()[0];
+    const auto tabs = parsed->lines();
+    const auto storage = std::make_shared<ChartStorage>(QString(), 0);
+    storage->keepAlive(parsed);
+    const std::vector<const Line *> lines{tabs[0], storage->make<CommentLine>(QStringLiteral("pick"), CommentStyle::plain), tabs[1]};
+    const ChordProSong song({ChartStorage::share(storage, storage->addSection(SectionKind::tab, std::nullopt, lines, std::nullopt))});
     EXPECT_EQ(describeRows(flattenChart(song, false)), QStringLiteral("T0 0+1, L1 comment, T0 2+1"));
 }
 
