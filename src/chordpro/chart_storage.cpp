@@ -61,12 +61,12 @@ const TabLine *ChartStorage::addTabLine(QStringView text)
     return new (allocateIn<TabLine>(m_block)) TabLine(text);
 }
 
-const Section *ChartStorage::addSection(SectionKind kind, std::optional<QString> label, std::span<const Line *const> lines,
-                                        std::optional<QString> startLineAsWritten)
+const Section *ChartStorage::addSection(SectionKind kind, std::optional<QStringView> label, std::span<const Line *const> lines,
+                                        std::optional<QStringView> startLineAsWritten)
 {
     const Line **kept = allocateIn<const Line *>(m_block, lines.size());
     std::copy(lines.begin(), lines.end(), kept);
-    return make<Section>(kind, std::move(label), std::span<const Line *const>(kept, lines.size()), std::move(startLineAsWritten));
+    return make<Section>(kind, label, std::span<const Line *const>(kept, lines.size()), startLineAsWritten);
 }
 
 void ChartStorage::keepAlive(std::shared_ptr<const void> owner)

@@ -44,8 +44,8 @@ public:
     const TabLine *addTabLine(QStringView text);
     // A section over lines that this storage, or what it keeps alive, holds; its list of lines is
     // kept here.
-    const Section *addSection(SectionKind kind, std::optional<QString> label, std::span<const Line *const> lines,
-                              std::optional<QString> startLineAsWritten);
+    const Section *addSection(SectionKind kind, std::optional<QStringView> label, std::span<const Line *const> lines,
+                              std::optional<QStringView> startLineAsWritten);
     // Keeps another owner alive (the storage that chords or texts seen here belong to); an owner
     // kept just before is not kept twice.
     void keepAlive(std::shared_ptr<const void> owner);

@@ -2,6 +2,7 @@
 
 #include "chordpro/chart_storage.h"
 #include "chordpro/lyric_line.h"
+#include "chordpro/meta_directive.h"
 #include "chordpro/section.h"
 
 ChartTransposition::ChartTransposition(int semitones, qsizetype textSize) : m_semitones(semitones), m_textSize(textSize)
@@ -34,6 +35,12 @@ const Line *ChartTransposition::movedLyricLine(const LyricLine &line)
     for (const ChordSegment &segment : line.segments())
         m_segments.emplace_back(segment.chord() ? moved(*segment.chord()) : nullptr, segment.text());
     return storage().addLyricLine(m_segments, line.hasChords());
+}
+
+SongItemPtr ChartTransposition::directive(const QString &name, QString value)
+{
+    ChartStorage &kept = storage();
+    return ChartStorage::share(m_storage, kept.make<MetaDirective>(name, kept.keepText(std::move(value))));
 }
 
 SongItemPtr ChartTransposition::section(const Section &section, std::span<const Line *const> lines)

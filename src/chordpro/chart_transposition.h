@@ -31,6 +31,8 @@ public:
 
     // For LyricLine::transpose: the line with its chords moved, in this transposition's storage.
     const Line *movedLyricLine(const LyricLine &line);
+    // For MetaDirective::transpose: the directive with a new value, in this transposition's storage.
+    SongItemPtr directive(const QString &name, QString value);
     // For Section::transpose: the section over the given lines, in this transposition's storage.
     SongItemPtr section(const Section &section, std::span<const Line *const> lines);
 

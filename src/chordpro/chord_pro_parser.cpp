@@ -126,9 +126,12 @@ private:
             }
         }
         if (trimmed.isEmpty())
-            appendLine(EmptyLine::instance().get(), span);
-        else if (std::optional<QString> label = standaloneNonChordBracketLabel(trimmed))
-            appendLine(m_storage->make<CommentLine>(std::move(*label), CommentStyle::plain), span);
+            appendLine(m_emptyLine, span);
+        // Only a line in brackets can be a label; most lines are not.
+        else if (std::optional<QString> label = trimmed.startsWith(u'[') && trimmed.endsWith(u']')
+                     ? standaloneNonChordBracketLabel(trimmed)
+                     : std::nullopt)
+            appendLine(m_storage->make<CommentLine>(m_storage->keepText(std::move(*label)), CommentStyle::plain), span);
         else
             appendLine(parseLyricLine(line), span);
     }
@@ -175,24 +178,18 @@ private:
         if (std::optional<SectionStart> start = sectionStartOf(directive, trimmed)) {
             closeSection(std::nullopt);
             m_kind = start->kind;
-            m_label = std::move(start->label);
+            m_label = start->label;
             if (start->hasAttributes)
-                m_startLineAsWritten = line.toString();
+                m_startLineAsWritten = line;
             m_start = span;
         } else if (directive.known && directive.known->ends) {
             closeSection(span);
         } else if (directive.known && directive.known->comment) {
-            appendLine(m_storage->make<CommentLine>(directive.value.value_or(QStringView()).toString(), *directive.known->comment), span);
+            appendLine(m_storage->make<CommentLine>(directive.value.value_or(QStringView()), *directive.known->comment), span);
         } else {
             closeSection(std::nullopt);
-            std::optional<QString> value;
-            if (directive.value)
-                value = directive.value->toString();
-            std::optional<QString> asWritten;
-            if (!directive.known)
-                asWritten = line.toString();
-            m_items.append(ChartStorage::share(
-                m_storage, m_storage->make<MetaDirective>(std::move(directive.name), std::move(value), std::move(asWritten))));
+            const std::optional<QStringView> asWritten = directive.known ? std::nullopt : std::optional(line);
+            m_items.append(ChartStorage::share(m_storage, m_storage->make<MetaDirective>(std::move(directive.name), directive.value, asWritten)));
         }
     }
 
@@ -210,7 +207,7 @@ private:
             const qsizetype lineCount = qsizetype(m_lines.size());
             // The lines are gathered in a buffer kept across sections, and the section's list is
             // made once at its size.
-            const Section *section = m_storage->addSection(m_kind, std::move(m_label), m_lines, std::move(m_startLineAsWritten));
+            const Section *section = m_storage->addSection(m_kind, m_label, m_lines, m_startLineAsWritten);
             m_items.append(ChartStorage::share(m_storage, section));
             if (m_withSpans)
                 m_sectionSpans.append(
@@ -240,6 +237,8 @@ private:
     static constexpr qsizetype kTypicalLineSegments = 16;
 
     std::shared_ptr<ChartStorage> m_storage;
+    // The one shared instance, fetched once per parse.
+    const Line *const m_emptyLine = EmptyLine::instance().get();
     const bool m_withSpans;
     SmallHashTable<QStringView, const Chord *, ShortTextKey> m_chords;
     std::vector<ChordSegment> m_segments;
@@ -249,8 +248,8 @@ private:
     qsizetype m_lineCount = 0;
     bool m_hasChords = false;
     SectionKind m_kind = SectionKind::none;
-    std::optional<QString> m_label;
-    std::optional<QString> m_startLineAsWritten;
+    std::optional<QStringView> m_label;
+    std::optional<QStringView> m_startLineAsWritten;
     std::optional<ChordProLineSpan> m_start;
     std::vector<const Line *> m_lines;
     qsizetype m_firstLine = 0;

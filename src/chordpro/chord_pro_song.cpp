@@ -17,7 +17,7 @@ bool sectionHasChords(const Section &section)
 }
 
 // Splits "{meta: name value}" as ^(\S+)\s+(.+)$ with the dot matching line breaks.
-std::optional<std::pair<QString, QString>> splitMetaValue(const QString &value)
+std::optional<std::pair<QString, QString>> splitMetaValue(QStringView value)
 {
     qsizetype nameEnd = 0;
     while (nameEnd < value.size() && !isWhiteSpace(value[nameEnd]))
@@ -33,7 +33,7 @@ std::optional<std::pair<QString, QString>> splitMetaValue(const QString &value)
             return std::nullopt;
         valueStart = value.size() - 1;
     }
-    return std::pair{toLowerText(value.left(nameEnd)), value.mid(valueStart)};
+    return std::pair{toLowerText(value.left(nameEnd).toString()), value.mid(valueStart).toString()};
 }
 
 } // namespace
@@ -68,7 +68,7 @@ QMap<QString, QString> ChordProSong::metadata() const
             if (const auto split = splitMetaValue(*directive->value()); split && !result.contains(split->first))
                 result.insert(split->first, split->second);
         } else if (!result.contains(directive->name())) {
-            result.insert(directive->name(), *directive->value());
+            result.insert(directive->name(), directive->value()->toString());
         }
     }
     return result;

@@ -33,5 +33,8 @@ void CommentLine::writeChordPro(ChartTextWriter &out) const
 
 QString CommentLine::toString() const
 {
-    return QStringLiteral("CommentLine(") + m_text + u')';
+    QString out = QStringLiteral("CommentLine(");
+    out += m_text;
+    out += u')';
+    return out;
 }

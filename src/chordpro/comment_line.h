@@ -3,13 +3,17 @@
 #include "chordpro/comment_style.h"
 #include "chordpro/line.h"
 
+#include <QStringView>
+
 // A comment shown on the chart ("{comment: Slowly}", or a standalone "[Chorus]" label).
 class CommentLine : public Line {
 public:
-    CommentLine(QString text, CommentStyle style) : m_text(std::move(text)), m_style(style) {}
+    // `text` must outlive the line: a chart's comments view the texts of their chart storage, and a
+    // comment handed to an edit lives only for that call.
+    CommentLine(QStringView text, CommentStyle style) : m_text(text), m_style(style) {}
 
     // Empty for a comment directive without a value.
-    const QString &text() const { return m_text; }
+    QStringView text() const { return m_text; }
     CommentStyle style() const { return m_style; }
 
     // The single chart line that holds this comment, without its "\n".
@@ -23,6 +27,6 @@ public:
     bool operator==(const CommentLine &other) const { return m_text == other.m_text && m_style == other.m_style; }
 
 private:
-    QString m_text;
+    QStringView m_text;
     CommentStyle m_style;
 };

@@ -14,7 +14,7 @@ QString lineText(const Line &line)
         return text;
     }
     if (const auto *comment = dynamic_cast<const CommentLine *>(&line))
-        return comment->text();
+        return comment->text().toString();
     if (const auto *tab = dynamic_cast<const TabLine *>(&line))
         return tab->text().toString();
     return QString();

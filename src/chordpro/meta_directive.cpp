@@ -11,7 +11,7 @@ SongItemPtr MetaDirective::transpose(ChartTransposition &transposition) const
     const Chord key = Chord::parse(*m_value);
     if (key.isRawText())
         return nullptr;
-    return std::make_shared<const MetaDirective>(m_name, key.transpose(transposition.semitones()).text());
+    return transposition.directive(m_name, key.transpose(transposition.semitones()).text());
 }
 
 void MetaDirective::writeChordPro(ChartTextWriter &out) const
@@ -32,6 +32,8 @@ void MetaDirective::writeChordPro(ChartTextWriter &out) const
 
 QString MetaDirective::toString() const
 {
-    return QStringLiteral("MetaDirective(") + m_name + QStringLiteral(", ") +
-           (m_value ? *m_value : QStringLiteral("null")) + u')';
+    QString out = QStringLiteral("MetaDirective(") + m_name + QStringLiteral(", ");
+    out += m_value ? *m_value : QStringView(u"null");
+    out += u')';
+    return out;
 }

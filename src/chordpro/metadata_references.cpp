@@ -111,7 +111,7 @@ private:
         }
         if (const auto *comment = dynamic_cast<const CommentLine *>(line)) {
             if (comment->text().contains(referenceOpening))
-                return m_storage->make<CommentLine>(expanded(comment->text(), m_values), comment->style());
+                return m_storage->make<CommentLine>(m_storage->keepText(expanded(comment->text(), m_values)), comment->style());
         }
         return line;
     }

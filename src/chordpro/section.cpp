@@ -5,7 +5,7 @@
 
 #include <vector>
 
-QString Section::startDirectiveLine(SectionKind kind, const std::optional<QString> &label)
+QString Section::startDirectiveLine(SectionKind kind, std::optional<QStringView> label)
 {
     ChartTextWriter out;
     appendStartDirectiveLine(out, kind, label);
@@ -19,7 +19,7 @@ QString Section::endDirectiveLine(SectionKind kind)
     return out.take();
 }
 
-void Section::appendStartDirectiveLine(ChartTextWriter &out, SectionKind kind, const std::optional<QString> &label)
+void Section::appendStartDirectiveLine(ChartTextWriter &out, SectionKind kind, std::optional<QStringView> label)
 {
     out += u"{start_of_";
     out += sectionKindWord(kind);

@@ -8,7 +8,7 @@ constexpr QStringView kLabelAttribute = u"label=\"";
 
 // The quoted value of the first label="..." attribute: at the start or after a blank, closed by
 // a second quote.
-std::optional<QString> labelAttribute(QStringView attributes)
+std::optional<QStringView> labelAttribute(QStringView attributes)
 {
     for (qsizetype at = attributes.indexOf(kLabelAttribute); at >= 0;
          at = attributes.indexOf(kLabelAttribute, at + 1)) {
@@ -18,7 +18,7 @@ std::optional<QString> labelAttribute(QStringView attributes)
         const qsizetype close = attributes.indexOf(u'"', open);
         if (close < 0)
             return std::nullopt;
-        return attributes.mid(open, close - open).toString();
+        return attributes.mid(open, close - open);
     }
     return std::nullopt;
 }
@@ -29,10 +29,10 @@ std::optional<SectionStart> sectionStartOf(const DirectiveLine &directive, QStri
 {
     if (const std::optional<SectionKind> kind = directive.known ? directive.known->opens : std::nullopt) {
         if (directive.value && directive.value->startsWith(kLabelAttribute)) {
-            if (std::optional<QString> label = labelAttribute(*directive.value))
-                return SectionStart{*kind, std::move(label), true};
+            if (std::optional<QStringView> label = labelAttribute(*directive.value))
+                return SectionStart{*kind, label, true};
         }
-        return SectionStart{*kind, directive.value ? std::optional(directive.value->toString()) : std::nullopt, false};
+        return SectionStart{*kind, directive.value, false};
     }
     // A name with a meaning is one word, which is then also the first word below.
     if (directive.known)

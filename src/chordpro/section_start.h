@@ -14,12 +14,13 @@ struct SectionStart {
     SectionKind kind = SectionKind::none;
     // The text after the colon, or the quoted value of a label="..." attribute; none for a start
     // without a colon and without that attribute.
-    std::optional<QString> label;
+    std::optional<QStringView> label;
     // Attributes follow the name: only the line as written keeps them all.
     bool hasAttributes = false;
 };
 
-// The section that a directive line (its parse and its trimmed text) opens, or none. A start
+// The section that a directive line (its parse and its trimmed text) opens, or none; the label is
+// a view into the line. A start
 // name followed by a blank takes everything up to the closing brace as attributes, colons
 // included; a value after the colon is read as attributes when it starts with label=".
 std::optional<SectionStart> sectionStartOf(const DirectiveLine &directive, QStringView trimmedLine);

@@ -40,7 +40,7 @@ QString dumpChart(const ChordProParse &parse)
             continue;
         }
         const auto &section = dynamic_cast<const Section &>(*item);
-        out += QStringLiteral("  Section(%1, label: %2)\n").arg(toString(section.kind()), visible(quoted(section.label())));
+        out += QStringLiteral("  Section(%1, label: %2)\n").arg(toString(section.kind()), visible(quoted(section.labelText())));
         for (const Line *line : section.lines()) {
             out += QStringLiteral("    [%1] ").arg(lineIndex++) + visible(line->toString());
             if (const auto *comment = dynamic_cast<const CommentLine *>(line))

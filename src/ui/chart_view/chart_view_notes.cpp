@@ -213,7 +213,7 @@ void ChartViewNotes::onLineInteract(const LinePtr &line, int lineIndex, QPointF 
     const qsizetype last = tabBlockLastLineIndex(parse, lineIndex);
     const std::optional<ResolvedNote> own = ownNoteAtLine(m_resolved, lineIndex, last);
     const std::weak_ptr<ChartViewNotes *> self = m_alive;
-    const QString text = comment ? comment->text() : QString();
+    const QString text = comment ? comment->text().toString() : QString();
     const int style = comment ? static_cast<int>(comment->style()) : 0;
     runChoices(globalPosition, lineTapChoices(comment != nullptr, m_host.canEdit(), realSection, own.has_value()),
                [this, self, lineIndex, own, section, text, style](ChartTapChoice choice) {
@@ -509,7 +509,7 @@ Task<> ChartViewNotes::runEditSection(std::weak_ptr<ChartViewNotes *> self, int 
     const int following = int(followingNoneRunLength(parse, sectionIndex));
     SectionEditorConfig config;
     config.kind = section.kind();
-    config.label = section.label();
+    config.label = section.labelText();
     config.lineCount = lineCount;
     config.minLineCount = lineCount == 0 ? 0 : 1;
     config.maxLineCount = lineCount + following;

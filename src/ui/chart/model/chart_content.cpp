@@ -122,7 +122,9 @@ ChartContent::RowText ChartContent::measureRow(const RenderRow &row, int index, 
         const ChartTextRole role = comment->style() == CommentStyle::italic ? ChartTextRole::commentItalic : ChartTextRole::comment;
         const bool boxed = comment->style() == CommentStyle::box;
         const double inset = boxed ? 2 * (kCommentBoxPaddingXPx + kCommentBoxBorderPx) : 0;
-        return PlainText{comment->text(), role, style(role).width(comment->text()) + inset, boxed};
+        QString text = comment->text().toString();
+        const double width = style(role).width(text) + inset;
+        return PlainText{std::move(text), role, width, boxed};
     }
     return BlankText{};
 }

@@ -32,7 +32,7 @@ void flattenTabSection(std::vector<RenderRow> &rows, const SongItemPtr &item, co
         const auto *tab = dynamic_cast<const TabLine *>(line);
         if (tab && !isWhiteSpaceOnly(tab->text())) {
             if (!run)
-                run = TabBlockRow{sectionIndex, section.label(), {}, lineIndex};
+                run = TabBlockRow{sectionIndex, section.labelText(), {}, lineIndex};
             run->lines.append(std::shared_ptr<const TabLine>(item, tab));
         } else {
             endRun();
@@ -42,7 +42,7 @@ void flattenTabSection(std::vector<RenderRow> &rows, const SongItemPtr &item, co
     }
     endRun();
     if (!madeBlock)
-        rows.emplace_back(TabBlockRow{sectionIndex, section.label(), {}, firstLineIndex});
+        rows.emplace_back(TabBlockRow{sectionIndex, section.labelText(), {}, firstLineIndex});
 }
 
 void trimEdgeBlankRows(std::vector<RenderRow> &rows)
@@ -78,7 +78,7 @@ std::vector<RenderRow> flattenChart(const ChordProSong &song, bool showComments)
             lineIndex += int(section->lines().size());
         } else {
             if (section->kind() != SectionKind::none)
-                rows.emplace_back(HeaderRow{sectionIndex, section->kind(), section->label()});
+                rows.emplace_back(HeaderRow{sectionIndex, section->kind(), section->labelText()});
             for (const Line *line : section->lines()) {
                 // A row holds its line with the section, which keeps the line alive.
                 if (showComments || !dynamic_cast<const CommentLine *>(line))

@@ -75,7 +75,7 @@ TEST(FlattenChart, DrawsACommentInsideATabSectionWhenCommentsAreHidden)
     const auto tabs = parsed->lines();
     const auto storage = std::make_shared<ChartStorage>(QString(), 0);
     storage->keepAlive(parsed);
-    const std::vector<const Line *> lines{tabs[0], storage->make<CommentLine>(QStringLiteral("pick"), CommentStyle::plain), tabs[1]};
+    const std::vector<const Line *> lines{tabs[0], storage->make<CommentLine>(storage->keepText(QStringLiteral("pick")), CommentStyle::plain), tabs[1]};
     const ChordProSong song({ChartStorage::share(storage, storage->addSection(SectionKind::tab, std::nullopt, lines, std::nullopt))});
     EXPECT_EQ(describeRows(flattenChart(song, false)), QStringLiteral("T0 0+1, L1 comment, T0 2+1"));
 }
