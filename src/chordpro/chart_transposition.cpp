@@ -18,8 +18,7 @@ SongItemPtr ChartTransposition::item(const SongItemPtr &item)
         return item;
     // A moved section shares the lines that did not move, and its moved lines still show the
     // texts of the lines they came from.
-    if (dynamic_cast<const Section *>(moved.get()))
-        storage().keepAlive(item);
+    storage().keepAlive(item);
     return moved;
 }
 
