@@ -15,8 +15,9 @@ TEST(ShortTextKey, EveryCharacterCountsAndEqualTextsHashAlike)
         const QString copy = QString(text.constData(), text.size());
         EXPECT_TRUE(ShortTextKey::equal(text, copy)) << size;
         EXPECT_EQ(ShortTextKey::hash(text), ShortTextKey::hash(copy)) << size;
-        if (size > 0)
+        if (size > 0) {
             EXPECT_FALSE(ShortTextKey::equal(text, QStringView(copy).chopped(1))) << size;
+        }
         for (qsizetype changed = 0; changed < size; ++changed) {
             QString other = copy;
             other[changed] = u'Z';
