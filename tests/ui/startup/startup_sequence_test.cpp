@@ -375,7 +375,8 @@ TEST(StartupSequence, TheRestServiceSyncsACloudBandThroughTheFirestoreServer)
     products.activeSync->setHooks({}, {}, [&engines] { return engines->stopAndAwaitCancels(); });
     QStringList exitLines;
     ScopedLogSink exitSink([&exitLines](LogChannel channel, const QString &line) {
-        if (channel == LogChannel::StandardError)
+        // Only the tear-down's own lines: a guard write still settling when the library closes logs its failure here too.
+        if (channel == LogChannel::StandardError && line.startsWith(QStringLiteral("exit: ")))
             exitLines << line;
     });
     awaitTask(products.exitObserver->didRequestAppExit());
