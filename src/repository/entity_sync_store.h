@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,16 +27,18 @@ public:
         std::optional<Json> expected;
     };
 
-    explicit MergedWrite(Fields fields) : m(std::move(fields)) {}
+    explicit MergedWrite(Fields fields) : m(std::make_shared<const Fields>(std::move(fields))) {}
 
-    const QString &id() const { return m.id; }
-    const Json &merged() const { return m.merged; }
-    const Json &base() const { return m.base; }
-    bool pending() const { return m.pending; }
-    const std::optional<Json> &expected() const { return m.expected; }
+    const QString &id() const { return m->id; }
+    const Json &merged() const { return m->merged; }
+    const Json &base() const { return m->base; }
+    bool pending() const { return m->pending; }
+    const std::optional<Json> &expected() const { return m->expected; }
 
 private:
-    Fields m;
+    // Shared, never changed: a batch of whole charts is handed to the database worker, and kept
+    // for a retry, without copying them.
+    std::shared_ptr<const Fields> m;
 };
 
 // A push the server proved it holds: the fields pushed, which become the row's sync base.

@@ -36,7 +36,7 @@ public:
     Task<bool> applyMerged(QString bandId, MergedWrite write) override
     {
         const qint64 now = secondsOf(wholeSecondNow(m_clock));
-        return m_database.run([bandId, write, now](DbSession &session) {
+        return m_database.run([bandId, write = std::move(write), now](DbSession &session) {
             return SyncRows<Table>::applyMerged(session, bandId, write, now);
         });
     }
@@ -44,7 +44,7 @@ public:
     Task<QSet<QString>> applyMergedBatch(QString bandId, std::vector<MergedWrite> writes) override
     {
         const qint64 now = secondsOf(wholeSecondNow(m_clock));
-        return m_database.run([bandId, writes, now](DbSession &session) {
+        return m_database.run([bandId, writes = std::move(writes), now](DbSession &session) {
             return SyncRows<Table>::applyMergedBatch(session, bandId, writes, now);
         });
     }
@@ -52,7 +52,7 @@ public:
     Task<> confirmPushed(std::vector<PushedFields> pushes) override
     {
         const qint64 now = secondsOf(wholeSecondNow(m_clock));
-        return m_database.run([pushes, now](DbSession &session) { SyncRows<Table>::confirmPushed(session, pushes, now); });
+        return m_database.run([pushes = std::move(pushes), now](DbSession &session) { SyncRows<Table>::confirmPushed(session, pushes, now); });
     }
 
     WatchedPtr<qint64> watchDirtyCount(QString bandId) override

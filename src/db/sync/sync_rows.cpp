@@ -79,6 +79,38 @@ QString upsertSql()
         .arg(Table::name(), columns.join(QStringLiteral(", ")), placeholders(columns.size()), updates.join(QStringLiteral(", ")));
 }
 
+// Rewrites the sync columns of the row with that id.
+template<typename Table>
+const QString &syncColumnsSql()
+{
+    static const QString sql =
+        QStringLiteral("UPDATE %1 SET pending_sync = ?, synced_at = ?, sync_base_json = ? WHERE id = ?").arg(Table::name());
+    return sql;
+}
+
+// The compare-and-set of one merged document, inside the caller's transaction.
+template<typename Table>
+bool writeMerged(DbSession &session, const QString &bandId, const MergedWrite &write, qint64 nowSeconds)
+{
+    static const QString upsert = upsertSql<Table>();
+    static const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(Table::columns(), Table::name());
+    const auto rows = readRows<Table>(session, select, {write.id()}, Table::fromRow);
+    const std::optional<Json> current = rows.empty() ? std::nullopt : std::optional<Json>(Table::toFields(rows.front()));
+    // A row of another band is never taken over, whatever its fields.
+    if ((!rows.empty() && rows.front().bandId() != bandId) || !sameFields(current, write.expected()))
+        return false;
+    SqlArgs values = Table::values(Table::fromFields(write.id(), bandId, write.merged()));
+    // A merge that leaves the record as it is (this device's own push come back) moves only the
+    // sync columns: the record, chart included, is not written again.
+    if (!rows.empty() && values == Table::values(rows.front())) {
+        session.write({Table::name()}, syncColumnsSql<Table>(), {write.pending(), nowSeconds, storedJson(write.base()), write.id()});
+        return true;
+    }
+    values.insert(values.end(), {write.pending(), nowSeconds, storedJson(write.base())});
+    session.write({Table::name()}, upsert, values);
+    return true;
+}
+
 } // namespace
 
 template<typename Table>
@@ -140,29 +172,18 @@ qint64 SyncRows<Table>::dirtyCount(DbSession &session, const QString &bandId, co
 template<typename Table>
 bool SyncRows<Table>::applyMerged(DbSession &session, const QString &bandId, const MergedWrite &write, qint64 nowSeconds)
 {
-    static const QString upsert = upsertSql<Table>();
-    return session.transaction([&] {
-        const auto rows = readRows<Table>(session, QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(Table::columns(), Table::name()),
-                                          {write.id()}, Table::fromRow);
-        const std::optional<Json> current = rows.empty() ? std::nullopt : std::optional<Json>(Table::toFields(rows.front()));
-        // A row of another band is never taken over, whatever its fields.
-        if ((!rows.empty() && rows.front().bandId() != bandId) || !sameFields(current, write.expected()))
-            return false;
-        SqlArgs values = Table::values(Table::fromFields(write.id(), bandId, write.merged()));
-        values.insert(values.end(), {write.pending(), nowSeconds, storedJson(write.base())});
-        session.write({Table::name()}, upsert, values);
-        return true;
-    });
+    return session.transaction([&] { return writeMerged<Table>(session, bandId, write, nowSeconds); });
 }
 
 template<typename Table>
 QSet<QString> SyncRows<Table>::applyMergedBatch(DbSession &session, const QString &bandId, const std::vector<MergedWrite> &writes,
                                                 qint64 nowSeconds)
 {
+    // Any error rolls the whole batch back, so the writes need no savepoint each.
     return session.transaction([&] {
         QSet<QString> failed;
         for (const MergedWrite &write : writes) {
-            if (!applyMerged(session, bandId, write, nowSeconds))
+            if (!writeMerged<Table>(session, bandId, write, nowSeconds))
                 failed.insert(write.id());
         }
         return failed;
@@ -172,18 +193,28 @@ QSet<QString> SyncRows<Table>::applyMergedBatch(DbSession &session, const QStrin
 template<typename Table>
 void SyncRows<Table>::confirmPushed(DbSession &session, const std::vector<PushedFields> &pushes, qint64 nowSeconds)
 {
+    static const QString select =
+        QStringLiteral("SELECT %1, pending_sync, sync_base_json FROM %2 WHERE id = ?").arg(Table::columns(), Table::name());
+    // What a confirmation writes, or nothing for a row that already agrees with the push (its
+    // document came back through the listen first) and so has nothing to change.
+    struct Confirmation {
+        bool write = false;
+        bool stillPending = false;
+    };
     session.transaction([&] {
         for (const PushedFields &push : pushes) {
-            const std::vector<bool> stillPending = readRows<Table>(
-                session, QStringLiteral("SELECT %1, pending_sync FROM %2 WHERE id = ?").arg(Table::columns(), Table::name()), {push.id},
-                [&](const typename Table::Row::Fields &row) {
-                    return row.template boolean<"pendingSync">() && !jsonDeepEqual(Table::toFields(Table::fromRow(row)), push.fields);
+            const std::vector<Confirmation> confirmations =
+                readRows<Table>(session, select, {push.id}, [&](const typename Table::Row::Fields &row) {
+                    if (!row.template boolean<"pendingSync">()) {
+                        const std::optional<Json> base = JsonCodec::decodeSyncBaseUtf8(row.template optionalUtf8<"syncBaseJson">());
+                        return Confirmation{.write = !sameFields(base, push.fields), .stillPending = false};
+                    }
+                    return Confirmation{.write = true, .stillPending = !jsonDeepEqual(Table::toFields(Table::fromRow(row)), push.fields)};
                 });
-            if (stillPending.empty())
+            if (confirmations.empty() || !confirmations.front().write)
                 continue;
-            session.write({Table::name()},
-                          QStringLiteral("UPDATE %1 SET pending_sync = ?, synced_at = ?, sync_base_json = ? WHERE id = ?").arg(Table::name()),
-                          {bool(stillPending.front()), nowSeconds, storedJson(push.fields), push.id});
+            session.write({Table::name()}, syncColumnsSql<Table>(),
+                          {confirmations.front().stillPending, nowSeconds, storedJson(push.fields), push.id});
         }
     });
 }
