@@ -82,6 +82,23 @@ TYPED_TEST(EntitySyncStoreTest, CompareAndSetWritesOnlyOverTheRowTheEngineExpect
     EXPECT_EQ(this->fieldsOf("new")["updatedBy"], "c2");
 }
 
+TYPED_TEST(EntitySyncStoreTest, AMergeThatKeepsTheRecordStillMovesItsSyncColumns)
+{
+    auto &store = *this->store;
+    const QString row = this->localRow();
+    const Json fields = this->fieldsOf(row);
+    this->clock.advance(std::chrono::seconds(4));
+
+    // The row's own push come back: its fields stay, the document becomes its base.
+    const Json base = this->cloud("cloud");
+    EXPECT_EQ(awaitTask(store.applyMergedBatch("b1", {MergedWrite({.id = row, .merged = fields, .base = base, .expected = fields})})),
+              QSet<QString>());
+    EXPECT_TRUE(jsonDeepEqual(this->fieldsOf(row), fields));
+    EXPECT_EQ(this->column("pending_sync", row), SqlValue(0));
+    EXPECT_EQ(this->column("synced_at", row), SqlValue(this->seconds()));
+    EXPECT_EQ(this->column("sync_base_json", row), SqlValue(compactJson(base)));
+}
+
 TYPED_TEST(EntitySyncStoreTest, ARowOfAnotherBandIsAFailedCompareAndStaysInItsBand)
 {
     auto &store = *this->store;
