@@ -86,7 +86,9 @@ TEST_F(WriteEmissionsTest, SyncStoreWritesReRunOnlyTheQueriesOfTheirTable)
 
     EXPECT_EQ(emittedBy([&] { awaitTask(songSync.applyMerged("b1", merged("s1", song))); }), Names{"songs"});
     EXPECT_EQ(emittedBy([&] { awaitTask(songSync.applyMerged("b1", merged("s1", song))); }), Names{}) << "a failed compare";
-    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed({{"s1", song}})); }), Names{"songs"});
+    // A push the row does not hold as its base yet; one it holds writes nothing.
+    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed({{"s1", Json{{"title", "T2"}}}})); }), Names{"songs"});
+    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed({{"s1", Json{{"title", "T2"}}}})); }), Names{});
     EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed({{"missing", song}})); }), Names{});
     EXPECT_EQ(emittedBy([&] { awaitTask(setlistSync.applyMergedBatch("b1", {merged("l1", setlist)})); }), Names{"setlists"});
     EXPECT_EQ(emittedBy([&] { awaitTask(setlistSync.purge("l1")); }), Names{"setlists"});
