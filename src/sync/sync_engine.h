@@ -134,6 +134,8 @@ private:
     Task<> applyRemoteDoc(QString id, Json remote, std::optional<TombstoneContext> context, GenerationPtr generation, quint64 ticket,
                           std::optional<std::optional<Json>> expectedBase = std::nullopt);
     Task<> applyReadDocument(SyncRow pushedRow, Json remote, GenerationPtr generation, quint64 ticket);
+    bool takeServerVersionIfOlder(const SyncRow &row, const Json &remote, GenerationPtr generation, quint64 ticket);
+    Task<> mergeServerVersion(QString id, Json agreed, GenerationPtr generation, quint64 ticket);
     Task<> keepLandedBase(SyncRow pushedRow, Json pushed, GenerationPtr generation, quint64 ticket);
     Task<> recordCreatePushes(std::vector<SyncRow> &rows, GenerationPtr generation, quint64 ticket);
     Task<> keepCreatePushed(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket);

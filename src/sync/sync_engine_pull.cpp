@@ -7,6 +7,7 @@
 #include "db/records/sync_field_maps.h"
 #include "db/trash/trash_retention.h"
 #include "sync/field_merge.h"
+#include "sync/remote_entity_store.h"
 #include "sync/sync_status_controller.h"
 
 #include <QHash>
@@ -234,6 +235,8 @@ Task<std::optional<SyncEngine::Plan>> SyncEngine::planRemoteDoc(QString id, Json
     // agreed version is left as it is.
     if (!row->pending && row->base && jsonDeepEqual(row->fields, remote) && jsonDeepEqual(*row->base, remote))
         co_return std::nullopt;
+    if (takeServerVersionIfOlder(*row, remote, generation, ticket))
+        co_return std::nullopt;
     const Json complete = withMissingFieldsKept(remote, *row);
     MergeResult merge = mergeFields(m_options.attributionFields, mergeBase(*row, complete), row->fields, complete, m_fieldList,
                                     m_options.workChanged);
@@ -287,6 +290,8 @@ Task<> SyncEngine::applyRemoteDoc(QString id, Json remote, std::optional<Tombsto
                 co_return;
             continue;
         }
+        if (!expectedBase && takeServerVersionIfOlder(*row, remote, generation, ticket))
+            co_return;
         const Json complete = withMissingFieldsKept(remote, *row);
         MergeResult merge = mergeFields(m_options.attributionFields, mergeBase(*row, complete), row->fields, complete, m_fieldList,
                                         m_options.workChanged);
@@ -309,6 +314,46 @@ Task<> SyncEngine::applyReadDocument(SyncRow pushedRow, Json remote, GenerationP
 {
     std::optional<TombstoneContext> noTombstones;
     co_await applyRemoteDoc(pushedRow.id, std::move(remote), noTombstones, generation, ticket, std::move(pushedRow.base));
+}
+
+// A listen's document older than the version this row agreed on is either one read on the server
+// before that version landed (a set taken while this device's push was under way) or a later
+// write by a device whose clock is behind. Merged as it is, the first would take back what this
+// device knows the cloud holds; so the server is asked which it is, and its answer is merged while
+// the row still holds that version. Whether the document was such; never fails.
+bool SyncEngine::takeServerVersionIfOlder(const SyncRow &row, const Json &remote, GenerationPtr generation, quint64 ticket)
+{
+    if (!agreedBase(row))
+        return false;
+    try {
+        if (fieldsUpdatedAt(remote) >= fieldsUpdatedAt(*row.base))
+            return false;
+    } catch (...) {
+        // The merge meets the malformed time and quarantines the document.
+        return false;
+    }
+    fireAndForget(mergeServerVersion(row.id, *row.base, generation, ticket), QStringLiteral("sync server version"));
+    return true;
+}
+
+Task<> SyncEngine::mergeServerVersion(QString id, Json agreed, GenerationPtr generation, quint64 ticket)
+{
+    try {
+        const std::optional<RemoteDocument> current = co_await m_remote.fetchDocument(m_bandId, id);
+        // Gone: its removal comes through the listen.
+        if (!generation->isCurrent(ticket) || !current)
+            co_return;
+        co_await applyRemoteDoc(id, documentFields(current->fields), std::nullopt, generation, ticket, std::optional<Json>(std::move(agreed)));
+    } catch (...) {
+        if (!generation->isCurrent(ticket))
+            co_return;
+        const std::exception_ptr error = std::current_exception();
+        logDebug(QStringLiteral("Sync could not read %1/%2 again: %3").arg(m_bandId, id, describeException(error)));
+        // The next whole set, after the recovery's resubscription, meets the document again.
+        m_quarantine.set(id, error);
+        reportError(error);
+        schedulePullRecovery();
+    }
 }
 
 // A write that landed on the row's base and was then written over (the read-back found another

@@ -162,3 +162,47 @@ TEST_F(SyncEnginePullTest, AConfirmedChartOvertakenByANewerOfflineChartLeavesOne
         EXPECT_EQ(charts, (QStringList{"Intro (conflicted copy): [D]laptop", "Intro: [E]tablet"}));
     }
 }
+
+// A listen's set may be read on the server before this device's own push landed and arrive after
+// the push was confirmed: it must not take the row back. A document that is older than the row's
+// confirmed version only by its writer's clock is still the cloud's latest, and is taken.
+TEST_F(SyncEnginePullTest, ADeliveryOlderThanTheConfirmedVersionTakesWhatTheServerHolds)
+{
+    struct Case {
+        const char *name;
+        bool serverHoldsIt;
+        const char *title;
+    };
+    for (const Case &c : {Case{"a set read before the push landed", false, "Intro (laptop)"},
+                          Case{"a bandmate's later write with a slow clock", true, "Intro (slow clock)"}}) {
+        SCOPED_TRACE(c.name);
+        laptop.startEngines();
+        settle();
+        const Song song = createSong(laptop, "Intro", "[C]first");
+        settle();
+        const Json before = *cloudSong(song.id());
+        clock.advance(5s);
+        updateSong(laptop, *localSong(song.id()), {.title = QString("Intro (laptop)"), .chordproBody = QString("[D]second"), .updatedBy = QString("u1")});
+        settle();
+        ASSERT_EQ(pendingSongs(laptop), 0);
+
+        if (c.serverHoldsIt) {
+            world.writeDocument(kBand, "songs", song.id(),
+                                Json{{"title", "Intro (slow clock)"}, {"updatedAt", before["updatedAt"]}, {"updatedBy", "u2"}});
+        } else {
+            Json stale = before;
+            stale["id"] = toStdString(song.id());
+            laptop.network().deliver("songs", {stale});
+        }
+        advance(2s);
+
+        EXPECT_EQ(localSong(song.id())->title(), c.title);
+        EXPECT_EQ(localSong(song.id())->chordproBody(), "[D]second") << "the confirmed chart stays";
+        EXPECT_EQ(fromStdString((*cloudSong(song.id()))["title"].get<std::string>()), c.title);
+        EXPECT_EQ(pendingSongs(laptop), 0);
+        for (const Song &each : liveSongs(laptop))
+            EXPECT_FALSE(each.title().endsWith("(conflicted copy)")) << "nothing of the laptop's was discarded";
+        laptop.dropEngines();
+        settle();
+    }
+}
