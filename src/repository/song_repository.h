@@ -55,6 +55,9 @@ public:
     virtual Task<Song> create(NewSong song) = 0;
     // Throws InputLimitException, or StateError when the song no longer exists.
     virtual Task<Song> update(Song song) = 0;
+    // The same write, made only while the stored song still equals `expected`: a save merged into
+    // the row as it was read must not land over a version written since. None when it changed.
+    virtual Task<std::optional<Song>> updateIfUnchanged(Song expected, Song song) = 0;
     virtual Task<> softDelete(QString id, QString updatedBy) = 0;
     virtual Task<> restore(QString id, QString updatedBy) = 0;
     virtual Task<> setChartIsPdf(QString id, QString updatedBy, bool chartIsPdf) = 0;

@@ -15,6 +15,8 @@ public:
     Task<Song> updateLocalEdit(Song before, Song edited) override;
 
 private:
+    static constexpr int kMergeTries = 10;
+
     SongRepository &m_songs;
     SongConflictCopies &m_conflicts;
     const Clock &m_clock;

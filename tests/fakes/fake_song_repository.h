@@ -53,6 +53,7 @@ public:
     WatchedPtr<qint64> watchDeletedCount(QString) override { throw notFaked(); }
     Task<Song> create(NewSong) override { throw notFaked(); }
     Task<Song> update(Song) override { throw notFaked(); }
+    Task<std::optional<Song>> updateIfUnchanged(Song, Song) override { throw notFaked(); }
     Task<> softDelete(QString, QString) override { throw notFaked(); }
     Task<> restore(QString, QString) override { throw notFaked(); }
     Task<> setChartIsPdf(QString, QString, bool) override { throw notFaked(); }

@@ -13,6 +13,47 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The library's songs, with a hook that runs after the next read of one song, before its reader
+// goes on: another version can land between a save's read and its write.
+class RacingSongs final : public SongRepository {
+public:
+    explicit RacingSongs(SongRepository &inner) : m_inner(inner) {}
+
+    std::function<Task<>()> afterNextRead;
+
+    Task<std::optional<Song>> getById(QString id) override
+    {
+        std::optional<Song> song = co_await m_inner.getById(std::move(id));
+        if (const auto hook = std::exchange(afterNextRead, {}))
+            co_await hook();
+        co_return song;
+    }
+    Task<std::vector<Song>> getByIds(QSet<QString> ids) override { return m_inner.getByIds(std::move(ids)); }
+    Task<std::optional<QDateTime>> latestUpdatedAt(QString bandId) override { return m_inner.latestUpdatedAt(std::move(bandId)); }
+    WatchedPtr<std::vector<Song>> watchAll(QString bandId) override { return m_inner.watchAll(std::move(bandId)); }
+    WatchedPtr<std::vector<SongSummary>> watchAllSummaries(QString bandId) override { return m_inner.watchAllSummaries(std::move(bandId)); }
+    WatchedPtr<std::optional<Song>> watchById(QString id) override { return m_inner.watchById(std::move(id)); }
+    WatchedPtr<std::vector<Song>> watchDeleted(QString bandId) override { return m_inner.watchDeleted(std::move(bandId)); }
+    WatchedPtr<qint64> watchDeletedCount(QString bandId) override { return m_inner.watchDeletedCount(std::move(bandId)); }
+    Task<Song> create(NewSong song) override { return m_inner.create(std::move(song)); }
+    Task<Song> update(Song song) override { return m_inner.update(std::move(song)); }
+    Task<std::optional<Song>> updateIfUnchanged(Song expected, Song song) override
+    {
+        return m_inner.updateIfUnchanged(std::move(expected), std::move(song));
+    }
+    Task<> softDelete(QString id, QString updatedBy) override { return m_inner.softDelete(std::move(id), std::move(updatedBy)); }
+    Task<> restore(QString id, QString updatedBy) override { return m_inner.restore(std::move(id), std::move(updatedBy)); }
+    Task<> setChartIsPdf(QString id, QString updatedBy, bool chartIsPdf) override
+    {
+        return m_inner.setChartIsPdf(std::move(id), std::move(updatedBy), chartIsPdf);
+    }
+    Task<> purge(QString id) override { return m_inner.purge(std::move(id)); }
+    Task<> purgeMany(QStringList ids) override { return m_inner.purgeMany(std::move(ids)); }
+
+private:
+    SongRepository &m_inner;
+};
+
 struct SongLocalEditTest : ::testing::Test {
     SongLocalEditTest() { identity.setUid(QStringLiteral("u1")); }
 
@@ -95,21 +136,34 @@ TEST_F(SongLocalEditTest, ASaveThatChangesNothingWritesNothing)
 
 TEST_F(SongLocalEditTest, AChartThatChangedWhileTheEditorWasOpenIsKeptAsAConflictedCopy)
 {
-    const Song before = create("Intro", "[C]la la");
-    changeElsewhere(before, {.chordproBody = QString("[D]their verse"), .updatedBy = QString("u2")});
-    clock.advance(5s);
-    const Song saved = awaitTask(edits.updateLocalEdit(before, before.copyWith({.chordproBody = QString("[G]my verse")})));
-    EXPECT_EQ(saved.chordproBody(), "[G]my verse");
-    const std::vector<Song> copies = titled("Intro (conflicted copy)");
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(copies[0].chordproBody(), "[D]their verse");
-    EXPECT_EQ(copies[0].updatedBy(), "u1") << "made by the device that replaced it";
+    // The other chart reaches the row before the save reads it, or between the save's read and its
+    // write (sync merged it meanwhile).
+    RacingSongs racing(songs);
+    SyncedSongLocalEdit racingEdits(racing, copies, clock);
+    for (const bool duringSave : {false, true}) {
+        SCOPED_TRACE(duringSave ? "during the save" : "before the save");
+        const QString title = duringSave ? QStringLiteral("Outro") : QStringLiteral("Intro");
+        const Song before = create(title, "[C]la la");
+        const Song theirs = before.copyWith({.chordproBody = QString("[D]their verse"), .updatedBy = QString("u2")});
+        if (!duringSave)
+            changeElsewhere(before, {.chordproBody = theirs.chordproBody(), .updatedBy = theirs.updatedBy()});
+        clock.advance(5s);
+        if (duringSave)
+            racing.afterNextRead = [&]() -> Task<> { co_await songs.update(theirs); };
+        const Song saved = awaitTask(racingEdits.updateLocalEdit(before, before.copyWith({.chordproBody = QString("[G]my verse")})));
+        EXPECT_EQ(saved.chordproBody(), "[G]my verse");
+        EXPECT_EQ(library.song(before.id()).chordproBody(), "[G]my verse");
+        const std::vector<Song> copies = titled(title + " (conflicted copy)");
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(copies[0].chordproBody(), "[D]their verse");
+        EXPECT_EQ(copies[0].updatedBy(), "u1") << "made by the device that replaced it";
 
-    // The same replacement again finds the copy already held.
-    const Song again = library.song(before.id());
-    changeElsewhere(again, {.chordproBody = QString("[D]their verse")});
-    awaitTask(edits.updateLocalEdit(again, again.copyWith({.chordproBody = QString("[G]my verse")})));
-    EXPECT_EQ(titled("Intro (conflicted copy)").size(), 1u);
+        // The same replacement again finds the copy already held.
+        const Song again = library.song(before.id());
+        changeElsewhere(again, {.chordproBody = theirs.chordproBody()});
+        awaitTask(edits.updateLocalEdit(again, again.copyWith({.chordproBody = QString("[G]my verse")})));
+        EXPECT_EQ(titled(title + " (conflicted copy)").size(), 1u);
+    }
 }
 
 TEST_F(SongLocalEditTest, ASongThatNoLongerExistsFailsTheSave)

@@ -6,6 +6,7 @@
 #include "db/binary_collation.h"
 #include "db/records/field_times.h"
 #include "db/records/json_codec.h"
+#include "db/records/sync_field_maps.h"
 #include "db/repositories/row_values.h"
 #include "db/repositories/song_purge.h"
 #include "db/repositories/song_rows.h"
@@ -118,26 +119,52 @@ Task<Song> SqliteSongRepository::create(NewSong fields)
     co_return song;
 }
 
+namespace {
+
+// Writes every field of the song into its row and marks it pending; the rows changed.
+qint64 writeSong(DbSession &session, const Song &song)
+{
+    return session.write(kSongs,
+                         QStringLiteral("UPDATE songs SET title = ?, artist = ?, song_key = ?, tempo = ?, tags_json = ?, "
+                                        "duration_seconds = ?, autoscroll_seconds = ?, chordpro_body = ?, spotify_url = ?, "
+                                        "audio_url = ?, youtube_url = ?, updated_at = ?, updated_by = ?, "
+                                        "chart_updated_at = ?, pending_sync = 1 WHERE id = ?"),
+                         {song.title(), song.artist(), song.songKey(), song.tempo(), JsonCodec::encodeTags(song.tags()),
+                          song.durationSeconds(), song.autoscrollSeconds(), song.chordproBody(), song.spotifyUrl(), song.audioUrl(),
+                          song.youtubeUrl(), secondsOf(song.updatedAt()), song.updatedBy(), secondsOf(song.chartUpdatedAt()),
+                          song.id()});
+}
+
+} // namespace
+
 Task<Song> SqliteSongRepository::update(Song record)
 {
     const QDateTime now = wholeSecondNow(m_clock);
     const Song song = preparedSong(record).copyWith({.updatedAt = now});
-    auto unit = [song](DbSession &session) {
-        return session.write(kSongs,
-                             QStringLiteral("UPDATE songs SET title = ?, artist = ?, song_key = ?, tempo = ?, tags_json = ?, "
-                                            "duration_seconds = ?, autoscroll_seconds = ?, chordpro_body = ?, spotify_url = ?, "
-                                            "audio_url = ?, youtube_url = ?, updated_at = ?, updated_by = ?, "
-                                            "chart_updated_at = ?, pending_sync = 1 WHERE id = ?"),
-                             {song.title(), song.artist(), song.songKey(), song.tempo(), JsonCodec::encodeTags(song.tags()),
-                              song.durationSeconds(), song.autoscrollSeconds(), song.chordproBody(), song.spotifyUrl(),
-                              song.audioUrl(), song.youtubeUrl(), secondsOf(song.updatedAt()), song.updatedBy(),
-                              secondsOf(song.chartUpdatedAt()), song.id()});
-    };
+    auto unit = [song](DbSession &session) { return writeSong(session, song); };
     const qint64 changed = co_await m_database.run(std::move(unit));
     // The row was purged meanwhile (by sync): saying "saved" would lose the edit.
     if (changed == 0)
         throw StateError(QStringLiteral("This song no longer exists, so the changes could not be saved."));
     co_return song;
+}
+
+Task<std::optional<Song>> SqliteSongRepository::updateIfUnchanged(Song expected, Song record)
+{
+    const QDateTime now = wholeSecondNow(m_clock);
+    const Song song = preparedSong(record).copyWith({.updatedAt = now});
+    // One unit on the database's one connection: nothing writes between the look and the write.
+    auto unit = [song, expected](DbSession &session) {
+        const std::optional<Song> current = songById(session, song.id());
+        if (!current)
+            throw StateError(QStringLiteral("This song no longer exists, so the changes could not be saved."));
+        if (!jsonDeepEqual(songToFields(*current), songToFields(expected)))
+            return false;
+        writeSong(session, song);
+        return true;
+    };
+    const bool written = co_await m_database.run(std::move(unit));
+    co_return written ? std::optional<Song>(song) : std::nullopt;
 }
 
 Task<> SqliteSongRepository::stampRow(QString id, QString updatedBy, QString assignments, SqlArgs values)

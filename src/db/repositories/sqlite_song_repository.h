@@ -26,6 +26,7 @@ public:
     WatchedPtr<qint64> watchDeletedCount(QString bandId) override;
     Task<Song> create(NewSong song) override;
     Task<Song> update(Song song) override;
+    Task<std::optional<Song>> updateIfUnchanged(Song expected, Song song) override;
     Task<> softDelete(QString id, QString updatedBy) override;
     Task<> restore(QString id, QString updatedBy) override;
     Task<> setChartIsPdf(QString id, QString updatedBy, bool chartIsPdf) override;
