@@ -1,5 +1,7 @@
 #include "sync/document_map.h"
 
+#include "db/records/sync_field_maps.h"
+
 namespace {
 
 bool flagIsSet(const Json &document, const char *key)
@@ -44,9 +46,17 @@ Json documentFields(const Json &document)
     return fields;
 }
 
-Json recordedPushBase(const Json &pushed)
+Json recordedPushBase(const Json &pushed, const std::optional<Json> &previous)
 {
-    return Json{{kPushedKey, pushed}};
+    Json base{{kPushedKey, pushed}};
+    Json before = Json::array();
+    for (const Json *earlier : recordedPushes(previous)) {
+        if (int(before.size()) < kPushesRecordedBefore && !jsonDeepEqual(*earlier, pushed))
+            before.push_back(*earlier);
+    }
+    if (!before.empty())
+        base[kPushedBeforeKey] = std::move(before);
+    return base;
 }
 
 const Json *recordedPush(const std::optional<Json> &base)
@@ -55,6 +65,23 @@ const Json *recordedPush(const std::optional<Json> &base)
         return nullptr;
     const auto it = base->find(kPushedKey);
     return it != base->end() && it->is_object() ? &*it : nullptr;
+}
+
+std::vector<const Json *> recordedPushes(const std::optional<Json> &base)
+{
+    std::vector<const Json *> pushes;
+    const Json *latest = recordedPush(base);
+    if (!latest)
+        return pushes;
+    pushes.push_back(latest);
+    const auto before = base->find(kPushedBeforeKey);
+    if (before == base->end() || !before->is_array())
+        return pushes;
+    for (const Json &earlier : *before) {
+        if (earlier.is_object())
+            pushes.push_back(&earlier);
+    }
+    return pushes;
 }
 
 DocumentList removedSinceSnapshot(const QStringList &knownIds, const QSet<QString> &presentIds)

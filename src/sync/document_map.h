@@ -20,6 +20,11 @@ inline constexpr const char *kRemovedKey = "__removed";
 // base only {"__pushed": the fields pushed}: the document, once it exists, holds them or a later
 // write over them. No sync field is in it, so the row still pushes whole and counts as unsynced.
 inline constexpr const char *kPushedKey = "__pushed";
+// A push recorded over the record of an earlier one keeps that one too (the latest few, newest
+// first): the earlier push may still land after the later one read no document, as a push a
+// stopped engine had sent does, and its document is this row's own older version.
+inline constexpr const char *kPushedBeforeKey = "__pushedBefore";
+inline constexpr int kPushesRecordedBefore = 3;
 
 // The removal entry of a document.
 Json removalEntry(const QString &id);
@@ -32,10 +37,12 @@ bool isPendingWriteEcho(const Json &document);
 // The document's sync field map: every key but "id" and the two markers.
 Json documentFields(const Json &document);
 
-// The base that records a whole-row push of a row never synced, and the fields such a base
-// records, inside it (none for any other base).
-Json recordedPushBase(const Json &pushed);
+// The base that records a whole-row push of a row never synced, with the pushes `previous` records
+// when it is such a base; the fields of its latest push, inside it (none for any other base); and
+// every push it records, latest first.
+Json recordedPushBase(const Json &pushed, const std::optional<Json> &previous = std::nullopt);
 const Json *recordedPush(const std::optional<Json> &base);
+std::vector<const Json *> recordedPushes(const std::optional<Json> &base);
 
 // A removal entry for every known id (in the given order) that is not present.
 DocumentList removedSinceSnapshot(const QStringList &knownIds, const QSet<QString> &presentIds);

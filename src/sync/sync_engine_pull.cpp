@@ -416,12 +416,15 @@ Task<> SyncEngine::recordCreatePushes(std::vector<SyncRow> &rows, GenerationPtr 
 // replaced since. The row's fields stay whatever they are by then.
 Task<> SyncEngine::keepCreatePushed(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket)
 {
-    const Json recorded = recordedPushBase(pushed);
     std::optional<SyncRow> current = std::move(row);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!current || agreedBase(*current) || (current->base && jsonDeepEqual(*current->base, recorded)))
+        if (!current || agreedBase(*current))
             co_return;
-        MergedWrite write({.id = current->id, .merged = current->fields, .base = recorded, .pending = true, .expected = current->fields});
+        const Json *recorded = recordedPush(current->base);
+        if (recorded && jsonDeepEqual(*recorded, pushed))
+            co_return;
+        MergedWrite write({.id = current->id, .merged = current->fields, .base = recordedPushBase(pushed, current->base), .pending = true,
+                           .expected = current->fields});
         const bool written = co_await m_local.applyMerged(m_bandId, std::move(write));
         if (written || !generation->isCurrent(ticket))
             co_return;
@@ -498,16 +501,24 @@ Json SyncEngine::withMissingFieldsKept(const Json &remote, const SyncRow &row) c
 // was lost, is merged against that push: it is what both sides last shared there, whether or not
 // the push's answer came back. Without this, an edit made during the push could lose to the push's
 // own echo, and a row whose push lost its answer would meet its own values without any base.
-// A row never synced has a document only because its own push of the whole row landed: a field
-// the row still holds as pushed was changed there by someone else since, and is merged against
-// the push as well, or the older value would win it back with any later edit of the row.
+// A row never synced has a document only because its own push of the whole row landed. A document
+// that still holds one of its recorded pushes is that version of the row (an earlier push may land
+// after a later one began). Else a field the row still holds as pushed was changed there by someone
+// else since, and is merged against the push as well, or the older value would win it back with
+// any later edit of the row.
 std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote) const
 {
+    const bool neverSynced = !agreedBase(row);
+    if (neverSynced) {
+        for (const Json *recorded : recordedPushes(row.base)) {
+            if (carriesVersion(remote, *recorded))
+                return *recorded;
+        }
+    }
     const Json *known = knownBase(row);
     const auto pushing = m_pushing.constFind(row.id);
     if (pushing == m_pushing.constEnd())
         return known ? std::optional<Json>(*known) : std::nullopt;
-    const bool neverSynced = !agreedBase(row);
     Json base = known ? *known : Json::object();
     const Json &pushed = *pushing;
     for (auto it = pushed.begin(); it != pushed.end(); ++it) {

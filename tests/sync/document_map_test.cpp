@@ -48,3 +48,18 @@ TEST(DocumentMap, RemovalsEchoesAndFields)
 
     EXPECT_EQ(SnapshotConnectivity({true, false}).toString(), "SnapshotConnectivity(isFromCache: true, hasPendingWrites: false)");
 }
+
+// Recording pushes one after another keeps the latest few, newest first, each once; an agreed
+// base records none.
+TEST(DocumentMap, RecordedPushesKeepTheLatestFewEarlierOnes)
+{
+    std::optional<Json> base;
+    for (const char *title : {"a", "b", "c", "c", "d", "e"})
+        base = recordedPushBase(Json{{"title", title}}, base);
+    std::vector<Json> titles;
+    for (const Json *push : recordedPushes(base))
+        titles.push_back((*push)["title"]);
+    EXPECT_EQ(titles, (std::vector<Json>{"e", "d", "c", "b"}));
+    EXPECT_EQ((*recordedPush(base))["title"], "e");
+    EXPECT_TRUE(recordedPushes(Json{{"title", "e"}}).empty());
+}

@@ -179,6 +179,50 @@ TEST_F(SyncEnginePushTest, AStopDuringAPushDropsItsResultAndTheNextStartPushesAg
     EXPECT_EQ(pendingSongs(laptop), 0);
 }
 
+// A new song's first push, sent before the engines restart, lands after the restarted push read no
+// document: what arrives is the row's own older version, and the save made since stays whole.
+TEST_F(SyncEnginePushTest, AnEarlierPushLandingAfterARestartedPushReadNothingBringsNoOlderValueBack)
+{
+    SyncDevice &phone = addDevice("phone", "u2");
+    // Hops take 100 ms, but for the first hop of each write: 1 s for the first, 2 s for the second.
+    int pushesSeen = 0;
+    laptop.network().setLatency([&] {
+        const int pushes = laptop.network().pushCount();
+        if (pushes == std::exchange(pushesSeen, pushes))
+            return std::chrono::milliseconds(100ms);
+        return pushes == 1 ? std::chrono::milliseconds(1s) : pushes == 2 ? std::chrono::milliseconds(2s) : std::chrono::milliseconds(100ms);
+    });
+    laptop.startEngines();
+    phone.startEngines();
+    advance(1s);
+    laptop.network().setOnline(false);
+    advance(1s);
+    const Song song = createSong(laptop, "Intro");
+    advance(2s);
+    updateSong(laptop, laptop.library().song(song.id()), {.title = QString("Intro (live)"), .chordproBody = QString("[G]mine"), .updatedBy = QString("u1")});
+    advance(1s);
+
+    laptop.network().setOnline(true);
+    advance(300ms, 10ms);
+    ASSERT_EQ(laptop.network().pushCount(), 1) << "the first push read nothing and wrote the song as it was created";
+    laptop.dropEngines();
+    settle();
+    laptop.startEngines();
+    advance(500ms, 10ms);
+    ASSERT_FALSE(cloudSong(song.id())) << "the restarted push read nothing either";
+    advance(10s);
+
+    EXPECT_EQ((*cloudSong(song.id()))["title"], "Intro (live)");
+    for (SyncDevice *device : {&laptop, &phone}) {
+        SCOPED_TRACE(device->network().name().toStdString());
+        const Song stored = device->library().song(song.id());
+        EXPECT_EQ(stored.title(), "Intro (live)");
+        EXPECT_EQ(stored.chordproBody(), "[G]mine");
+        EXPECT_EQ(liveSongs(*device).size(), 1u) << "no conflicted copy of the row's own save";
+        EXPECT_EQ(pendingSongs(*device), 0);
+    }
+}
+
 TEST_F(SyncEnginePushTest, ARowEditedDuringItsPushIsPushedAgainWithoutAnotherEdit)
 {
     laptop.network().setLatency([] { return 100ms; });
