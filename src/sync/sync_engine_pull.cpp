@@ -160,6 +160,15 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
             }
         }
 
+        // The work a merge discards is kept before the merge commits: kept after, it would be gone
+        // for good had the library closed in between, as the row then holds the merge alone. A row
+        // merged again below reports its conflict again, and the handler keeps each version once.
+        for (SyncConflict &conflict : conflicts) {
+            co_await reportConflict(std::move(conflict));
+            if (!generation->isCurrent(ticket))
+                co_return;
+        }
+
         QSet<QString> failed;
         if (!writes.empty()) {
             bool wholeBatchFailed = false;
@@ -192,15 +201,6 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
             if (!generation->isCurrent(ticket))
                 co_return;
         }
-        for (SyncConflict &conflict : conflicts) {
-            if (!generation->isCurrent(ticket))
-                co_return;
-            if (failed.contains(conflict.rowId) || batchQuarantine.contains(conflict.rowId))
-                continue;
-            co_await reportConflict(std::move(conflict));
-        }
-        if (!generation->isCurrent(ticket))
-            co_return;
 
         if (!batchQuarantine.isEmpty() && batchQuarantine.size() == purges + planFailures + writes.size())
             std::rethrow_exception(firstError);
@@ -295,14 +295,16 @@ Task<> SyncEngine::applyRemoteDoc(QString id, Json remote, std::optional<Tombsto
         const Json complete = withMissingFieldsKept(remote, *row);
         MergeResult merge = mergeFields(m_options.attributionFields, mergeBase(*row, complete), row->fields, complete, m_fieldList,
                                         m_options.workChanged);
-        const bool written = co_await m_local.applyMerged(m_bandId, mergedRowWrite(id, remote, *row, merge, missesSyncFields(remote)));
-        if (!generation->isCurrent(ticket))
-            co_return;
-        if (written) {
-            if (std::optional<SyncConflict> conflict = conflictOf(id, complete, *row, std::move(merge)))
-                co_await reportConflict(std::move(*conflict));
-            co_return;
+        MergedWrite write = mergedRowWrite(id, remote, *row, merge, missesSyncFields(remote));
+        // Kept before the merge commits, as a batch keeps it.
+        if (std::optional<SyncConflict> conflict = conflictOf(id, complete, *row, std::move(merge))) {
+            co_await reportConflict(std::move(*conflict));
+            if (!generation->isCurrent(ticket))
+                co_return;
         }
+        const bool written = co_await m_local.applyMerged(m_bandId, std::move(write));
+        if (written || !generation->isCurrent(ticket))
+            co_return;
     }
 }
 

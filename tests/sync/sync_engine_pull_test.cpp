@@ -1,5 +1,9 @@
+#include "common/async/one_shot_signal.h"
+#include "db/records/sync_field_maps.h"
 #include "db/trash/trash_retention.h"
 #include "repository/settings_repository.h"
+#include "sync/remote_entity_store.h"
+#include "sync/sync_engine.h"
 #include "sync_fixture.h"
 
 using namespace std::chrono_literals;
@@ -205,4 +209,56 @@ TEST_F(SyncEnginePullTest, ADeliveryOlderThanTheConfirmedVersionTakesWhatTheServ
         laptop.dropEngines();
         settle();
     }
+}
+
+namespace {
+
+// A conflict handler that keeps nothing while `held` (as when the application quits before the copy
+// is made) and records each conflict it is told of.
+Task<> holdConflict(SyncConflict conflict, std::vector<SyncConflict> *told, const bool *held, OneShotSignal release)
+{
+    told->push_back(std::move(conflict));
+    if (*held)
+        co_await release.wait();
+}
+
+} // namespace
+
+// The library closes while the chart a merge discards is being kept: the merge has not committed
+// yet, so the next start meets the same conflict again and keeps the chart then.
+TEST_F(SyncEnginePullTest, AChartWhoseCopyWasNotMadeIsStillMetByTheNextStart)
+{
+    laptop.startEngines();
+    settle();
+    const Song song = createSong(laptop, "Intro");
+    settle();
+    laptop.dropEngines();
+    clock.advance(5s);
+    updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[G]mine"), .updatedBy = QString("u1")});
+    world.writeDocument(kBand, "songs", song.id(), {{"chordproBody", "[D]theirs"}, {"updatedBy", "u2"}, {"updatedAt", now + 2000}});
+
+    std::vector<SyncConflict> told;
+    bool held = true;
+    OneShotSignal release;
+    EntitySyncRows<SongSyncState> rows(laptop.repositories().songSync());
+    const std::unique_ptr<RemoteEntityStore> remote = laptop.network().entityStore("songs");
+    SyncEngine engine(kBand, *remote, laptop.repositories().settings(), laptop.status(), rows, songSyncFields(), clock,
+                      {.attributionFields = songWorkFields(),
+                       .workChanged = songWorkChanged,
+                       .onConflict = [&](SyncConflict conflict) { return holdConflict(std::move(conflict), &told, &held, release); }});
+    engine.start();
+    settle();
+    ASSERT_FALSE(told.empty());
+    engine.stop();
+    release.complete();
+    settle();
+
+    told.clear();
+    held = false;
+    engine.start();
+    advance(2s);
+    ASSERT_FALSE(told.empty()) << "the chart the first start was keeping is met again";
+    EXPECT_EQ(told.front().replaced, QStringList{"chordproBody"});
+    EXPECT_EQ(told.front().remote["chordproBody"], "[D]theirs");
+    engine.dispose();
 }
