@@ -100,6 +100,7 @@ void SyncEngine::stop()
     m_resubscribeTimer.cancel();
     m_graceTimer.cancel();
     m_inFlight.clear();
+    m_written.clear();
     m_pushing.clear();
     m_awaitingRetry.clear();
     m_batches.clear();
@@ -422,6 +423,7 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
             co_await awaitPushLeg(std::move(write), id, writeLeg);
             if (!generation->isCurrent(ticket))
                 co_return;
+            m_written.insert(id);
             const QString readBackLeg = QStringLiteral("read-back");
             Task<std::optional<Json>> read = m_remote.confirmWrite(m_bandId, id, pushedUpdatedAt, pushedUpdatedBy);
             readBack = co_await awaitPushLeg(std::move(read), id, readBackLeg);
@@ -461,6 +463,7 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
         // Nothing was written: the row goes again at once, reading and merging the new version.
         logDebug(QStringLiteral("Sync push of %1/%2 met a newer version; merging it first").arg(m_bandId, id));
         m_inFlight.remove(id);
+        m_written.remove(id);
         m_pushing.remove(id);
         scheduleSweep();
         co_return;
@@ -475,6 +478,7 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
         // with its answer lost, and a document that carries it was made from this row.
         m_awaitingRetry.insert(id, row.fields);
         m_inFlight.remove(id);
+        m_written.remove(id);
         scheduleRetry();
         co_return;
     }
@@ -484,6 +488,7 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
 void SyncEngine::finishPush(const QString &id, quint64 sweepsAtStart)
 {
     m_inFlight.remove(id);
+    m_written.remove(id);
     m_pushing.remove(id);
     // A sweep that ran meanwhile passed this row by; it may still be pending (edited during the
     // push, or left so by a merge), and the pending count need not change again to say so.

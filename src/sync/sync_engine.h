@@ -166,6 +166,8 @@ private:
     // Sweeps begun so far: a push that saw one begin was passed by it.
     quint64 m_sweeps = 0;
     QSet<QString> m_inFlight;
+    // Rows in flight whose write the server took, until their push ends.
+    QSet<QString> m_written;
     // The fields the last push of each row sent, while it is in flight or after it failed
     // without knowing whether the write landed.
     QHash<QString, Json> m_pushing;

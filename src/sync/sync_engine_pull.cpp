@@ -119,8 +119,10 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
                 continue;
             }
             const auto row = rows.constFind(*id);
-            // Created here and never synced: the cloud never knew it, so it stays.
-            if (row != rows.constEnd() && !agreedBase(*row))
+            // Created here and never synced: the cloud never knew it (a refused write's echo is taken
+            // back as a removal), so it stays. But for a row whose write the server took: the push's
+            // read-back would make it synced with a document no longer there, whose removal has come.
+            if (row != rows.constEnd() && !agreedBase(*row) && !m_written.contains(*id))
                 continue;
             if (row != rows.constEnd())
                 co_await keepRemovedWork(*row);

@@ -1,5 +1,7 @@
 #include "sync_fixture.h"
 
+#include <deque>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -185,9 +187,8 @@ TEST_F(SyncEnginePushTest, AnEarlierPushLandingAfterARestartedPushReadNothingBri
 {
     SyncDevice &phone = addDevice("phone", "u2");
     // Hops take 100 ms, but for the first hop of each write: 1 s for the first, 2 s for the second.
-    int pushesSeen = 0;
-    laptop.network().setLatency([&] {
-        const int pushes = laptop.network().pushCount();
+    laptop.network().setLatency([&network = laptop.network(), pushesSeen = 0]() mutable {
+        const int pushes = network.pushCount();
         if (pushes == std::exchange(pushesSeen, pushes))
             return std::chrono::milliseconds(100ms);
         return pushes == 1 ? std::chrono::milliseconds(1s) : pushes == 2 ? std::chrono::milliseconds(2s) : std::chrono::milliseconds(100ms);
@@ -278,6 +279,39 @@ TEST_F(SyncEnginePushTest, APushFindingItsDocumentDeletedOnTheServerLeavesNoSync
 
     advance(1s, 10ms);
     EXPECT_FALSE(awaitTask(laptop.repositories().songs().getById(song.id())));
+    EXPECT_EQ(phase(), SyncPhase::idle);
+}
+
+// The server deletes a new song after its first write landed and its read-back read it; the
+// laptop's listen, slower, hears of the removal alone, before the read-back's answer. The song goes
+// (kept, it would be synced with a document no longer there, and its next edit would wait for ever
+// for a removal that has already come).
+TEST_F(SyncEnginePushTest, ANewSongRemovedWhileItsReadBackIsAnsweredIsPurgedAndNothingStaysPending)
+{
+    // Owned by the network, which closes its listens after the test's end.
+    const auto scripted = std::make_shared<std::deque<std::chrono::milliseconds>>();
+    laptop.network().setLatency([scripted] {
+        if (scripted->empty())
+            return std::chrono::milliseconds(100ms);
+        const std::chrono::milliseconds hop = scripted->front();
+        scripted->pop_front();
+        return hop;
+    });
+    laptop.startEngines();
+    advance(1s, 10ms);
+    const Song song = createSong(laptop, "Intro");
+    // Read at 100 ms, written at 300 ms; then the listen's news of the write takes 300 ms, the
+    // write's answer 100 ms, and the read-back reads at 500 ms and is answered at 700 ms.
+    advance(250ms, 10ms);
+    *scripted = {300ms, 100ms, 100ms, 200ms};
+    advance(300ms, 10ms);
+    ASSERT_TRUE(cloudSong(song.id()));
+    world.deleteDocument(kBand, "songs", song.id());
+    advance(70s);
+
+    EXPECT_FALSE(awaitTask(laptop.repositories().songs().getById(song.id())));
+    EXPECT_FALSE(cloudSong(song.id()));
+    EXPECT_EQ(pendingSongs(laptop), 0);
     EXPECT_EQ(phase(), SyncPhase::idle);
 }
 
