@@ -1,4 +1,3 @@
-#include "common/memory_reuse.h"
 #include "db/repositories/sqlite_song_repository.h"
 #include "seeded_library.h"
 #include "support/event_loop.h"
@@ -59,14 +58,3 @@ static void BM_SongSummariesReemitAfterWrite(benchmark::State &state)
     state.counters["ms_after_commit"] = sinceCommit / double(state.iterations());
 }
 BENCHMARK(BM_SongSummariesReemitAfterWrite)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    // As the application does at start-up.
-    keepFreedMemoryForReuse();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,8 @@
 // Benchmark entry: an application object for the event loops the measured code waits in;
 // widgets draw offscreen, and the UI thread's events are timed.
 
+#include "common/memory_reuse.h"
+
 #include <benchmark/benchmark.h>
 
 #ifdef STAGEQUIRE_BENCH_GUI
@@ -13,6 +15,9 @@ using BenchApplication = QCoreApplication;
 
 int main(int argc, char **argv)
 {
+    // As the application does at start-up: batches that free and take tens of megabytes reuse
+    // what was freed instead of taking fresh pages from the system.
+    keepFreedMemoryForReuse();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     BenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -1,11 +1,9 @@
-#include "common/memory_reuse.h"
 #include "db/records/sync_field_maps.h"
 #include "db/repositories/song_rows.h"
 #include "seeded_library.h"
 #include "sync/document_map.h"
 #include "sync_device.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 using namespace std::chrono_literals;
@@ -146,15 +144,3 @@ static void BM_FirstPushOfLibrary(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FirstPushOfLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-
-int main(int argc, char **argv)
-{
-    // As the application does at start-up: the engine's batches free and take tens of megabytes
-    // of field maps, which the application reuses instead of taking fresh from the system.
-    keepFreedMemoryForReuse();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
