@@ -5,6 +5,8 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
+
 namespace {
 
 // The most common qualities as shared literal texts, so that most chord tokens allocate nothing.
@@ -17,8 +19,9 @@ QString sharedQualityText(QStringView quality)
         u"13"_qs,   u"madd9"_qs, u"2"_qs,    u"4"_qs,
     };
     for (const QString &common : kCommon) {
-        // Sizes first: most qualities differ in size, where comparing costs no call.
-        if (quality.size() == common.size() && quality == common)
+        // Sizes first: most qualities differ in size. Compared here, as a call to a general
+        // comparison costs more than these few characters.
+        if (quality.size() == common.size() && std::equal(quality.begin(), quality.end(), common.begin()))
             return common;
     }
     return quality.toString();
@@ -39,7 +42,9 @@ Chord::Chord(QString raw, std::optional<QString> root, QString quality, std::opt
 
 Chord Chord::parse(QStringView token)
 {
-    const QStringView trimmed = trimTextView(token);
+    // Most tokens have no blanks around them, and those cost no call.
+    const QStringView trimmed =
+        !token.isEmpty() && !isWhiteSpace(token.front()) && !isWhiteSpace(token.back()) ? token : trimTextView(token);
     bool hasMusicalSign = false;
     qsizetype slash = -1;
     for (qsizetype i = 0; i < trimmed.size(); ++i) {

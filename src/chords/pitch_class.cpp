@@ -86,7 +86,8 @@ QString sharedNoteSpelling(QStringView note)
         {u"D"_qs, u"D#"_qs, u"Db"_qs}, {u"E"_qs, u"E#"_qs, u"Eb"_qs}, {u"F"_qs, u"F#"_qs, u"Fb"_qs},
         {u"G"_qs, u"G#"_qs, u"Gb"_qs},
     };
-    if (!pitchClassOfSpelling(note))
+    // Exactly a note: a letter A-G and at most one "#" or "b".
+    if (note.isEmpty() || leadingNoteLength(note) != note.size())
         return QString();
     const int accidental = note.size() == 1 ? 0 : (note[1] == u'#' ? 1 : 2);
     return kSpellings[note[0].unicode() - u'A'][accidental];
