@@ -50,7 +50,7 @@ SongItemPtr ChartTransposition::section(const Section &section, std::span<const 
 ChartStorage &ChartTransposition::storage()
 {
     if (!m_storage)
-        m_storage = std::make_shared<ChartStorage>(QString(), ChartStorage::blockBytesFor(m_textSize));
+        m_storage = ChartStorage::create(QString(), ChartStorage::blockBytesFor(m_textSize));
     return *m_storage;
 }
 
@@ -58,6 +58,6 @@ const Chord *ChartTransposition::moved(const Chord &chord)
 {
     const Chord *&moved = m_moved[&chord];
     if (!moved)
-        moved = storage().keepChord(chord.transpose(m_semitones));
+        moved = storage().makeFrom<Chord>([&] { return chord.transpose(m_semitones); });
     return moved;
 }

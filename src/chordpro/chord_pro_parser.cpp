@@ -61,16 +61,50 @@ QString keptText(const QString &text)
     return text.data_ptr().isMutable() ? text : QString(text.constData(), text.size());
 }
 
+// The buffers a parse fills and empties as it goes, kept for the next parse on the same thread so
+// that a parse takes no memory for them; what a very long chart grew is given back.
+struct ParseScratch {
+    SmallHashTable<QStringView, const Chord *, ShortTextKey> chords;
+    std::vector<ChordSegment> segments;
+    std::vector<const Line *> lines;
+
+    static constexpr size_t kTypicalLineSegments = 16;
+    static constexpr size_t kTypicalSectionLines = 64;
+    static constexpr size_t kKeptEntries = 4096;
+
+    ParseScratch()
+    {
+        segments.reserve(kTypicalLineSegments);
+        lines.reserve(kTypicalSectionLines);
+    }
+
+    // Empty buffers for a parse; a parse that stopped half-way left its own behind.
+    static ParseScratch &forThisThread()
+    {
+        thread_local ParseScratch scratch;
+        scratch.chords.clear();
+        emptied(scratch.segments);
+        emptied(scratch.lines);
+        return scratch;
+    }
+
+    template<typename T>
+    static void emptied(std::vector<T> &buffer)
+    {
+        if (buffer.capacity() > kKeptEntries)
+            buffer = std::vector<T>();
+        buffer.clear();
+    }
+};
+
 // One pass over the lines; the open section collects lines until something closes it. Line and
 // segment texts are views into the storage's copy of the text, and each distinct chord token is
 // parsed once.
 class ChartParser {
 public:
     ChartParser(QString text, bool withSpans)
-        : m_storage(std::make_shared<ChartStorage>(text, ChartStorage::blockBytesFor(text.size()))), m_withSpans(withSpans)
+        : m_storage(ChartStorage::create(text, ChartStorage::blockBytesFor(text.size()))), m_withSpans(withSpans)
     {
-        m_segments.reserve(kTypicalLineSegments);
-        m_lines.reserve(kTypicalSectionLines);
     }
 
     ChordProParse run()
@@ -169,7 +203,7 @@ private:
     {
         const Chord *&chord = m_chords[token];
         if (!chord)
-            chord = m_storage->keepChord(Chord::parse(token));
+            chord = m_storage->makeFrom<Chord>([&] { return Chord::parse(token); });
         return chord;
     }
 
@@ -221,7 +255,6 @@ private:
         m_firstLine = m_lineCount;
     }
 
-    static constexpr size_t kTypicalSectionLines = 16;
     // Sections and directives of a chart text of this size, up to a typical chart's: a longer
     // chart may be one long section, and its lists and blocks grow from there.
     static qsizetype expectedItemsOf(qsizetype textSize)
@@ -234,14 +267,14 @@ private:
     static constexpr qsizetype kTypicalLineLength = 30;
     // Chart text per section or directive.
     static constexpr qsizetype kTypicalItemLength = 120;
-    static constexpr qsizetype kTypicalLineSegments = 16;
 
     std::shared_ptr<ChartStorage> m_storage;
     // The one shared instance, fetched once per parse.
     const Line *const m_emptyLine = EmptyLine::instance().get();
     const bool m_withSpans;
-    SmallHashTable<QStringView, const Chord *, ShortTextKey> m_chords;
-    std::vector<ChordSegment> m_segments;
+    ParseScratch &m_scratch = ParseScratch::forThisThread();
+    SmallHashTable<QStringView, const Chord *, ShortTextKey> &m_chords = m_scratch.chords;
+    std::vector<ChordSegment> &m_segments = m_scratch.segments;
     QList<SongItemPtr> m_items;
     QList<ChordProLineSpan> m_lineSpans;
     QList<ChordProSectionSpan> m_sectionSpans;
@@ -251,7 +284,7 @@ private:
     std::optional<QStringView> m_label;
     std::optional<QStringView> m_startLineAsWritten;
     std::optional<ChordProLineSpan> m_start;
-    std::vector<const Line *> m_lines;
+    std::vector<const Line *> &m_lines = m_scratch.lines;
     qsizetype m_firstLine = 0;
 };
 

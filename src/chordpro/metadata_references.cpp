@@ -77,7 +77,7 @@ QString expanded(QStringView text, const QMap<QString, QString> &values)
 class ReferenceExpansion {
 public:
     explicit ReferenceExpansion(const QMap<QString, QString> &values)
-        : m_values(values), m_storage(std::make_shared<ChartStorage>(QString(), 0))
+        : m_values(values), m_storage(ChartStorage::create(QString(), 0))
     {
     }
 

@@ -11,7 +11,8 @@
 
 // A small hash table for the look-ups of one parse or transposition: open addressing with linear
 // probing over a power-of-two table kept at most half full. The first table lives inside the
-// object, so a chart's few dozen keys need no allocation. Values are never removed.
+// object, so a chart's few dozen keys need no allocation. Values are never removed one by one;
+// clear() forgets them all at once.
 template<typename Key, typename Value, typename KeyTraits>
 class SmallHashTable {
 public:
@@ -26,8 +27,8 @@ public:
         if (2 * (m_used + 1) > m_size)
             grow();
         Slot &slot = slotOf(key);
-        if (!slot.used) {
-            slot = Slot{key, Value{}, true};
+        if (slot.generation != m_generation) {
+            slot = Slot{key, Value{}, m_generation};
             ++m_used;
         }
         return slot.value;
@@ -37,14 +38,31 @@ public:
     const Value *find(const Key &key) const
     {
         const Slot &slot = const_cast<SmallHashTable *>(this)->slotOf(key);
-        return slot.used ? &slot.value : nullptr;
+        return slot.generation == m_generation ? &slot.value : nullptr;
+    }
+
+    // Forgets every key. The first table's slots are not touched: a slot is in use only when it
+    // carries the table's current generation. A grown table is given back.
+    void clear()
+    {
+        if (!m_grown.empty()) {
+            m_grown = std::vector<Slot>();
+            m_slots = m_first.data();
+            m_size = kFirstSize;
+        }
+        m_used = 0;
+        if (++m_generation == 0) {
+            m_first.fill(Slot{});
+            m_generation = 1;
+        }
     }
 
 private:
     struct Slot {
         Key key{};
         Value value{};
-        bool used = false;
+        // In use when equal to the table's generation.
+        uint32_t generation = 0;
     };
     static constexpr size_t kFirstSize = 64;
 
@@ -53,7 +71,7 @@ private:
         const size_t mask = m_size - 1;
         for (size_t i = KeyTraits::hash(key) & mask;; i = (i + 1) & mask) {
             Slot &slot = m_slots[i];
-            if (!slot.used || KeyTraits::equal(slot.key, key))
+            if (slot.generation != m_generation || KeyTraits::equal(slot.key, key))
                 return slot;
         }
     }
@@ -65,7 +83,7 @@ private:
         m_slots = grown.data();
         m_size = grown.size();
         for (const Slot &slot : old) {
-            if (slot.used)
+            if (slot.generation == m_generation)
                 slotOf(slot.key) = slot;
         }
         m_grown = std::move(grown);
@@ -76,6 +94,7 @@ private:
     Slot *m_slots = m_first.data();
     size_t m_size = kFirstSize;
     size_t m_used = 0;
+    uint32_t m_generation = 1;
 };
 
 // Keys that are short texts (chord tokens, directive names): a hash of the length and the first

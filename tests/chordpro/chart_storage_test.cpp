@@ -97,3 +97,22 @@ TEST(ChartStorage, EachDistinctChordTokenIsParsedOnce)
     EXPECT_NE(first.segments()[0].chord(), second.segments()[1].chord());
     EXPECT_EQ(*first.segments()[0].chord(), Chord::parse(u"G"));
 }
+
+// The first block is sized from the text; a line whose segments need more than any block so far
+// and a chart that fills block after block both take blocks of their own. Under the address
+// sanitizer a place handed out past a block's end fails here.
+TEST(ChartStorage, LinesLargerThanABlockAndManyBlocksKeepEveryText)
+{
+    QString oneLongLine;
+    for (int i = 0; i < 2000; ++i)
+        oneLongLine += QStringLiteral("[G]a");
+    oneLongLine += u'\n';
+    QString manyLines;
+    for (int i = 0; i < 3000; ++i)
+        manyLines += QStringLiteral("{comment: c%1}\n[Am%1]x [C]y\n").arg(i);
+    for (const QString &text : {oneLongLine, manyLines, oneLongLine + manyLines + oneLongLine}) {
+        const ChordProSong song = parseChordPro(text);
+        EXPECT_EQ(song.toChordPro(), text);
+        EXPECT_EQ(song.transpose(1).transpose(-1).toChordPro(), text);
+    }
+}

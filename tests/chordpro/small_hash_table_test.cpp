@@ -42,3 +42,22 @@ TEST(SmallHashTable, KeepsEveryKeyApartWhenItGrows)
     }
     EXPECT_EQ(table.find(u"k200"), nullptr);
 }
+
+// A parse's table is cleared for the next parse on the same thread: nothing of the last one may
+// be found again, whether the table had grown or not, and the cleared table fills as a new one.
+TEST(SmallHashTable, ClearForgetsEveryKeyOfTheFirstAndOfAGrownTable)
+{
+    QStringList keys;
+    for (int i = 0; i < 200; ++i)
+        keys.append(QStringLiteral("k%1").arg(i));
+    SmallHashTable<QStringView, int, ShortTextKey> table;
+    for (const qsizetype count : {qsizetype(5), keys.size(), qsizetype(5)}) {
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(table[keys[i]]++, 0) << count << " " << i;
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(*table.find(keys[i]), 1) << count << " " << i;
+        table.clear();
+        for (const QString &key : keys)
+            EXPECT_EQ(table.find(key), nullptr) << count << " " << key.toStdString();
+    }
+}
