@@ -223,9 +223,13 @@ private:
         } else {
             closeSection(std::nullopt);
             const std::optional<QStringView> asWritten = directive.known ? std::nullopt : std::optional(line);
-            m_items.append(ChartStorage::share(m_storage, m_storage->make<MetaDirective>(std::move(directive.name), directive.value, asWritten)));
+            appendItem(m_storage->make<MetaDirective>(std::move(directive.name), directive.value, asWritten));
         }
     }
+
+    // The item's pointer is made in the list: one made aside and moved in would be written in
+    // halves and read back whole, which stalls.
+    void appendItem(const SongItem *item) { m_items.emplaceBack(m_storage, item); }
 
     void appendLine(const Line *line, const ChordProLineSpan &span)
     {
@@ -242,7 +246,7 @@ private:
             // The lines are gathered in a buffer kept across sections, and the section's list is
             // made once at its size.
             const Section *section = m_storage->addSection(m_kind, m_label, m_lines, m_startLineAsWritten);
-            m_items.append(ChartStorage::share(m_storage, section));
+            appendItem(section);
             if (m_withSpans)
                 m_sectionSpans.append(
                     ChordProSectionSpan{m_start, m_kind == SectionKind::none ? std::nullopt : end, m_firstLine, lineCount});

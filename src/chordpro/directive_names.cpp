@@ -173,12 +173,11 @@ std::optional<DirectiveLine> parseDirectiveLine(QStringView line)
     if (!raw)
         return std::nullopt;
     CanonicalName canonical = canonicalNameOfTrimmed(raw->name);
-    DirectiveLine directive;
-    directive.name = std::move(canonical.name);
-    directive.known = canonical.known;
-    if (raw->colon >= 0)
-        directive.value = trimTextView(body->sliced(raw->colon + 1));
-    return directive;
+    const QStringView value = raw->colon >= 0 ? trimTextView(body->sliced(raw->colon + 1)) : QStringView();
+    // Made in the result from plain parts: a directive made aside and moved in would be written
+    // in pieces and read back in other sizes, which stalls.
+    return std::optional<DirectiveLine>(std::in_place, std::move(canonical.name),
+                                        raw->colon >= 0 ? std::optional(value) : std::nullopt, canonical.known);
 }
 
 std::optional<SectionKind> sectionKindOpenedBy(QStringView canonicalName)
