@@ -209,7 +209,9 @@ private:
 
     void handleDirective(DirectiveLine &directive, QStringView line, QStringView trimmed, const ChordProLineSpan &span)
     {
-        if (std::optional<SectionStart> start = sectionStartOf(directive, trimmed)) {
+        // A name with a meaning that opens no section starts none; most directives are such.
+        const bool mayStart = !directive.known || directive.known->opens;
+        if (std::optional<SectionStart> start = mayStart ? sectionStartOf(directive, trimmed) : std::nullopt) {
             closeSection(std::nullopt);
             m_kind = start->kind;
             m_label = start->label;
