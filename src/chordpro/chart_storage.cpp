@@ -120,7 +120,8 @@ const Section *ChartStorage::addSection(SectionKind kind, std::optional<QStringV
 {
     const Line **kept = allocateFor<const Line *>(lines.size());
     std::copy(lines.begin(), lines.end(), kept);
-    return make<Section>(kind, label, std::span<const Line *const>(kept, lines.size()), startLineAsWritten);
+    // A section holds views and pointers only, as a line does: nothing to destroy.
+    return new (allocateFor<Section>()) Section(kind, label, std::span<const Line *const>(kept, lines.size()), startLineAsWritten);
 }
 
 void ChartStorage::keepAlive(std::shared_ptr<const void> owner)

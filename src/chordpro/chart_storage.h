@@ -122,9 +122,9 @@ private:
 
     QString m_text;
     std::vector<std::shared_ptr<const void>> m_owners;
-    // Lines and segments are views and pointers only: they are released with the blocks without
-    // running their destructors; what make() made is destroyed first. The first block lives with
-    // the storage; each next block is half as large again as the last.
+    // Lines, segments and sections are views and pointers only: they are released with the
+    // blocks without running their destructors; what make() made is destroyed first. The first
+    // block lives with the storage; each next block is half as large again as the last.
     char *m_free;
     char *m_end;
     size_t m_lastBlockBytes;
