@@ -58,15 +58,6 @@ std::optional<int> pitchClassOf(QStringView note)
     return pitchClassOfSpelling(normalizeAccidentals(trimText(note)));
 }
 
-qsizetype leadingNoteLength(QStringView text)
-{
-    if (text.isEmpty() || naturalPitchClass(text[0].unicode()) < 0)
-        return 0;
-    if (text.size() > 1 && (text[1] == u'#' || text[1] == u'b'))
-        return 2;
-    return 1;
-}
-
 QString pitchClassName(int pitchClass, bool preferFlats)
 {
     // Literal texts share their static data, so naming a note allocates nothing.

@@ -19,8 +19,13 @@ std::optional<int> pitchClassOfSpelling(QStringView note);
 std::optional<int> pitchClassOf(QStringView note);
 
 // Length (0, 1 or 2) of the note at the start of the text: a letter A-G plus an optional
-// "#" or "b".
-qsizetype leadingNoteLength(QStringView text);
+// "#" or "b". Inline: read twice for every chord token of a chart.
+inline qsizetype leadingNoteLength(QStringView text)
+{
+    if (text.isEmpty() || text[0] < u'A' || text[0] > u'G')
+        return 0;
+    return text.size() > 1 && (text[1] == u'#' || text[1] == u'b') ? 2 : 1;
+}
 
 // The name of a pitch class (taken modulo 12) from the sharp table (C, C#, D, D#, E, F, F#,
 // G, G#, A, A#, B) or the flat table (C, Db, D, Eb, E, F, Gb, G, Ab, A, Bb, B).
