@@ -198,10 +198,13 @@ private:
         return m_storage->addLyricLine(m_segments, hasChords);
     }
 
-    // Each distinct chord token is parsed once.
+    // Each distinct chord token is looked at once: a common chord is shared by every chart, any
+    // other is parsed into the chart's storage.
     const Chord *chordOf(QStringView token)
     {
         const Chord *&chord = m_chords[token];
+        if (!chord)
+            chord = Chord::common(token);
         if (!chord)
             chord = m_storage->makeFrom<Chord>([&] { return Chord::parse(token); });
         return chord;

@@ -6,26 +6,62 @@
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
+constexpr int kCommonQualityCount = 25;
+constexpr QStringView kNoteLetters = u"ABCDEFG";
+constexpr QStringView kAccidentals[] = {u"", u"#", u"b"};
+
 // The most common qualities as shared literal texts, so that most chord tokens allocate nothing.
-QString sharedQualityText(QStringView quality)
+const QString *commonQualities()
 {
-    static const QString kCommon[] = {
+    static const QString kCommon[kCommonQualityCount] = {
         u""_qs,     u"m"_qs,    u"7"_qs,     u"m7"_qs,    u"maj7"_qs, u"sus4"_qs, u"sus2"_qs,
         u"sus"_qs,  u"add9"_qs, u"6"_qs,     u"9"_qs,     u"m6"_qs,   u"m9"_qs,   u"7sus4"_qs,
         u"dim"_qs,  u"dim7"_qs, u"aug"_qs,   u"m7b5"_qs,  u"5"_qs,    u"maj9"_qs, u"11"_qs,
         u"13"_qs,   u"madd9"_qs, u"2"_qs,    u"4"_qs,
     };
-    for (const QString &common : kCommon) {
+    return kCommon;
+}
+
+// The place of the quality among the common ones, or -1.
+int commonQualityIndex(QStringView quality)
+{
+    const QString *const common = commonQualities();
+    for (int i = 0; i < kCommonQualityCount; ++i) {
         // Sizes first: most qualities differ in size. Compared here, as a call to a general
         // comparison costs more than these few characters.
-        if (quality.size() == common.size() && std::equal(quality.begin(), quality.end(), common.begin()))
-            return common;
+        if (quality.size() == common[i].size() && std::equal(quality.begin(), quality.end(), common[i].begin()))
+            return i;
     }
-    return quality.toString();
+    return -1;
 }
+
+QString sharedQualityText(QStringView quality)
+{
+    const int index = commonQualityIndex(quality);
+    return index >= 0 ? commonQualities()[index] : quality.toString();
+}
+
+// Every spelling of a note with every common quality, parsed once, by letter, then accidental
+// (none, "#", "b"), then quality.
+struct CommonChords {
+    CommonChords()
+    {
+        chords.reserve(kNoteLetters.size() * std::size(kAccidentals) * kCommonQualityCount);
+        for (QChar letter : kNoteLetters) {
+            for (QStringView accidental : kAccidentals) {
+                for (int quality = 0; quality < kCommonQualityCount; ++quality)
+                    chords.push_back(Chord::parse(letter + accidental.toString() + commonQualities()[quality]));
+            }
+        }
+    }
+
+    std::vector<Chord> chords;
+};
 
 } // namespace
 
@@ -38,6 +74,20 @@ Chord::Chord(QString raw, std::optional<QString> root, QString quality, std::opt
       m_bass(std::move(bass)),
       m_preferFlats(preferFlats)
 {
+}
+
+const Chord *Chord::common(QStringView token)
+{
+    const qsizetype rootLength = leadingNoteLength(token);
+    if (rootLength == 0)
+        return nullptr;
+    const int quality = commonQualityIndex(token.sliced(rootLength));
+    if (quality < 0)
+        return nullptr;
+    const int accidental = rootLength == 1 ? 0 : (token[1] == u'#' ? 1 : 2);
+    static const CommonChords table;
+    const qsizetype letter = token[0].unicode() - u'A';
+    return &table.chords[size_t((letter * std::size(kAccidentals) + accidental) * kCommonQualityCount + quality)];
 }
 
 Chord Chord::parse(QStringView token)

@@ -12,6 +12,10 @@ public:
 
     // Never fails: a token that does not start with a note is a raw-text chord ("N.C.", "x").
     static Chord parse(QStringView token);
+    // The chord of a token written exactly as a note and a common quality ("G", "F#m7", "Bbsus4"):
+    // one instance, equal to parse(token), made once and kept for the whole program; null for any
+    // other token. Charts share these instead of parsing each again.
+    static const Chord *common(QStringView token);
 
     // Text as written (untrimmed); for a transposed chord, its display text.
     QString raw() const;

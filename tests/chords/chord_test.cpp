@@ -55,6 +55,24 @@ TEST(Chord, ParsesRootQualityBassAndSpellingFamily)
     }
 }
 
+// A shared common chord stands in for parsing its token: it must be exactly what parsing gives,
+// with the same spelling family, for every note and quality it covers, and must not catch a token
+// that parses to something else.
+TEST(Chord, ACommonChordIsTheOneParsingGivesAndOnlyForExactlyWrittenTokens)
+{
+    for (const char *token : {"G", "F#m7", "Bbsus4", "Cbmaj7", "E#", "Abm7b5", "Dbmadd9", "A4", "Gb"}) {
+        const Chord *common = Chord::common(QString::fromUtf8(token));
+        ASSERT_NE(common, nullptr) << token;
+        const Chord parsed = Chord::parse(QString::fromUtf8(token));
+        EXPECT_EQ(*common, parsed) << token;
+        EXPECT_EQ(common->preferFlats(), parsed.preferFlats()) << token;
+        EXPECT_EQ(common->raw(), QString::fromUtf8(token)) << token;
+        EXPECT_EQ(common, Chord::common(QString::fromUtf8(token))) << token;
+    }
+    for (const char *token : {"G/B", " G", "G ", "Gm7b9", "H", "", "N.C.", "G♯", "g", "Gmaj7 ", "G#b", "Gbb"})
+        EXPECT_EQ(Chord::common(QString::fromUtf8(token)), nullptr) << token;
+}
+
 TEST(Chord, TransposesWithTheSpellingFamilyOfTheToken)
 {
     struct Case {
