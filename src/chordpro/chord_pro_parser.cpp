@@ -1,6 +1,7 @@
 #include "chordpro/chord_pro_parser.h"
 
 #include "chordpro/bracket_label.h"
+#include "chordpro/bracket_scan.h"
 #include "chordpro/chart_storage.h"
 #include "chordpro/comment_line.h"
 #include "chordpro/directive_names.h"
@@ -184,8 +185,9 @@ private:
         };
         const qsizetype size = line.size();
         bool hasChords = false;
-        for (qsizetype open = findCodeUnit(line, u'[', 0); open >= 0; open = findCodeUnit(line, u'[', textStart)) {
-            const qsizetype close = findCodeUnit(line, u']', open + 1);
+        BracketScan brackets(line, m_textEnd);
+        for (qsizetype open = brackets.nextOpen(0); open >= 0; open = brackets.nextOpen(textStart)) {
+            const qsizetype close = brackets.nextClose(open + 1);
             if (close < 0)
                 break;
             finishSegment(open);
@@ -278,6 +280,8 @@ private:
     static constexpr qsizetype kTypicalItemLength = 120;
 
     std::shared_ptr<ChartStorage> m_storage;
+    // Where the chart text ends: a line may be read past its own end up to here.
+    const char16_t *const m_textEnd = m_storage->text().utf16() + m_storage->text().size();
     // The one shared instance, fetched once per parse.
     const Line *const m_emptyLine = EmptyLine::instance().get();
     const bool m_withSpans;

@@ -235,3 +235,31 @@ TEST(ChordProWriter, WritingIsStableWhateverTheCarriageReturns)
     EXPECT_EQ(parse.lineSpans[1].start, 4);
     EXPECT_EQ(parse.song.toChordPro(), u"a\nb\n"_qs);
 }
+
+// Brackets are found 64 code units at a time, reading on into the next line where the text goes
+// on; a chord token is split from its text wherever it falls against those windows, in a line
+// that ends the text (read unit by unit) as in one followed by more text (read past its end).
+TEST(ChordProParser, ChordTokensAreFoundWhereverTheyFallInALongLine)
+{
+    for (const qsizetype lead : {0, 1, 59, 60, 61, 62, 63, 64, 65, 124, 126, 127, 128, 129, 191, 192}) {
+        const QString tail = u"b[ y"_qs + QString(lead % 7, u'z');
+        const QString line = QString(lead, u'x') + u"[G]a[Am7]"_qs + tail;
+        for (const QString &text : {line, line + u'\n', line + u"\n[C]"_qs + QString(80, u'w') + u'\n'}) {
+            const ChordProSong song = parseChordPro(text);
+            ASSERT_FALSE(song.sections().isEmpty()) << lead;
+            const auto &lyric = dynamic_cast<const LyricLine &>(*song.sections()[0]->lines()[0]);
+            const auto segments = lyric.segments();
+            const qsizetype first = lead > 0 ? 1 : 0;
+            ASSERT_EQ(segments.size(), size_t(first + 2)) << lead;
+            if (lead > 0) {
+                EXPECT_EQ(segments[0].text(), QString(lead, u'x'));
+            }
+            EXPECT_EQ(segments[first].chord()->text(), u"G"_qs) << lead;
+            EXPECT_EQ(segments[first].text(), u"a") << lead;
+            EXPECT_EQ(segments[first + 1].chord()->text(), u"Am7"_qs) << lead;
+            // A "[" with no "]" after it in the line stays text, even where the next line has one.
+            EXPECT_EQ(segments[first + 1].text(), tail) << lead;
+            EXPECT_EQ(song.toChordPro(), text.endsWith(u'\n') ? text : text + u'\n') << lead;
+        }
+    }
+}
