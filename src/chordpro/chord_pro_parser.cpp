@@ -1,8 +1,8 @@
 #include "chordpro/chord_pro_parser.h"
 
 #include "chordpro/bracket_label.h"
-#include "chordpro/bracket_scan.h"
 #include "chordpro/chart_storage.h"
+#include "chordpro/code_unit_scan.h"
 #include "chordpro/comment_line.h"
 #include "chordpro/directive_names.h"
 #include "chordpro/empty_line.h"
@@ -16,34 +16,7 @@
 #include <algorithm>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
-
-// The first position of the code unit at or after `from`, or -1; eight code units at a time where
-// SSE2 is there. Inline: a line is a few dozen code units, where a call to a general search costs
-// more than the search.
-qsizetype findCodeUnit(QStringView text, char16_t unit, qsizetype from)
-{
-    const char16_t *const data = text.utf16();
-    const qsizetype size = text.size();
-    qsizetype i = from;
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi16(short(unit));
-    for (; i + 8 <= size; i += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)))
-            return i + __builtin_ctz(unsigned(found)) / 2;
-    }
-#endif
-    for (; i < size; ++i) {
-        if (data[i] == unit)
-            return i;
-    }
-    return -1;
-}
 
 // The line without blanks around it; most lines start and end with a visible character, and
 // those cost no call.
@@ -118,9 +91,10 @@ public:
             m_lineSpans.reserve(text.size() / kTypicalLineLength + 1);
             m_sectionSpans.reserve(expectedItems);
         }
+        CodeUnitScan<u'\n'> newlines(text, m_textEnd);
         qsizetype offset = 0;
         while (true) {
-            const qsizetype newline = findCodeUnit(text, u'\n', offset);
+            const qsizetype newline = newlines.next<0>(offset);
             if (newline < 0) {
                 // A text that ends with "\n" (or is empty) has no final piece.
                 if (offset < text.size())
@@ -185,9 +159,9 @@ private:
         };
         const qsizetype size = line.size();
         bool hasChords = false;
-        BracketScan brackets(line, m_textEnd);
-        for (qsizetype open = brackets.nextOpen(0); open >= 0; open = brackets.nextOpen(textStart)) {
-            const qsizetype close = brackets.nextClose(open + 1);
+        CodeUnitScan<u'[', u']'> brackets(line, m_textEnd);
+        for (qsizetype open = brackets.next<0>(0); open >= 0; open = brackets.next<0>(textStart)) {
+            const qsizetype close = brackets.next<1>(open + 1);
             if (close < 0)
                 break;
             finishSegment(open);
