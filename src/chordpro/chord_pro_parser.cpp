@@ -222,16 +222,16 @@ private:
 
     void closeSection(const std::optional<ChordProLineSpan> &end)
     {
-        if (m_kind != SectionKind::none || !m_lines.empty()) {
-            const qsizetype lineCount = qsizetype(m_lines.size());
-            // The lines are gathered in a buffer kept across sections, and the section's list is
-            // made once at its size.
-            const Section *section = m_storage->addSection(m_kind, m_label, m_lines, m_startLineAsWritten);
-            appendItem(section);
-            if (m_withSpans)
-                m_sectionSpans.append(
-                    ChordProSectionSpan{m_start, m_kind == SectionKind::none ? std::nullopt : end, m_firstLine, lineCount});
-        }
+        // Nothing open, as between the directives of a chart's head: all is as closing leaves it.
+        if (m_kind == SectionKind::none && m_lines.empty())
+            return;
+        const qsizetype lineCount = qsizetype(m_lines.size());
+        // The lines are gathered in a buffer kept across sections, and the section's list is made
+        // once at its size.
+        const Section *section = m_storage->addSection(m_kind, m_label, m_lines, m_startLineAsWritten);
+        appendItem(section);
+        if (m_withSpans)
+            m_sectionSpans.append(ChordProSectionSpan{m_start, m_kind == SectionKind::none ? std::nullopt : end, m_firstLine, lineCount});
         m_kind = SectionKind::none;
         m_label.reset();
         m_startLineAsWritten.reset();

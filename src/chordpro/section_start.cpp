@@ -28,7 +28,8 @@ std::optional<QStringView> labelAttribute(QStringView attributes)
 std::optional<SectionStart> sectionStartOf(const DirectiveLine &directive, QStringView trimmedLine)
 {
     if (const std::optional<SectionKind> kind = directive.known ? directive.known->opens : std::nullopt) {
-        if (directive.value && directive.value->startsWith(kLabelAttribute)) {
+        // The first unit is compared first: most labels are plain, and those cost no call.
+        if (directive.value && directive.value->startsWith(u'l') && directive.value->startsWith(kLabelAttribute)) {
             if (std::optional<QStringView> label = labelAttribute(*directive.value))
                 return SectionStart{*kind, label, true};
         }
