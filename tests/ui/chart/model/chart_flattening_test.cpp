@@ -73,7 +73,7 @@ TEST(FlattenChart, DrawsACommentInsideATabSectionWhenCommentsAreHidden)
     // that keeps the parsed tab section, whose lines it shows, alive.
     const auto parsed = parseChordPro(QStringLiteral("{sot}\ne|-0-|\ne|-1-|\n{eot}\n")).sections()[0];
     const auto tabs = parsed->lines();
-    const auto storage = std::make_shared<ChartStorage>(QString(), 0);
+    const auto storage = ChartStorage::create(QString(), 0);
     storage->keepAlive(parsed);
     const std::vector<const Line *> lines{tabs[0], storage->make<CommentLine>(storage->keepText(QStringLiteral("pick")), CommentStyle::plain), tabs[1]};
     const ChordProSong song({ChartStorage::share(storage, storage->addSection(SectionKind::tab, std::nullopt, lines, std::nullopt))});
