@@ -124,10 +124,13 @@ struct MemoryRemoteWorld::State {
     std::map<QString, qint64> versions;
     qint64 lastVersion = 0;
 
-    void note(const QString &line) const
+    // The line is made only when a test traces: a first push of thousands of charts would
+    // otherwise build a line per hop that nobody reads.
+    template<typename MakeLine>
+    void note(MakeLine &&makeLine) const
     {
         if (trace)
-            trace(line);
+            trace(makeLine());
     }
 
     static QString path(const QString &bandId, const QString &collection, const QString &id)
@@ -167,7 +170,8 @@ struct MemoryRemoteWorld::Device::State {
     // By band and collection, what the device's listens delivered as present, as the watch of the
     // gRPC store remembers across reconnections.
     std::map<QString, std::set<QString>> known;
-    std::vector<Json> pushed;
+    // Shared with the write that lands them, which reads them after its hop.
+    std::vector<std::shared_ptr<const Json>> pushed;
 
     std::chrono::milliseconds hopTime() const { return latency ? latency() : 0ms; }
 };
@@ -213,8 +217,9 @@ Json documentMap(const QString &id, const Json &fields, bool pendingWrite = fals
     return document;
 }
 
-// A document as a trace line shows it: its id, then the values that tell versions apart.
-QString summary(const Json &document)
+// A document as a trace line shows it: its id, then the values that tell versions apart. Fields
+// without an "id" take the one given.
+QString summary(const Json &document, const QString &id = QString())
 {
     const auto text = [&](const char *key) {
         const auto it = document.find(key);
@@ -223,7 +228,7 @@ QString summary(const Json &document)
         return it->is_string() ? fromStdString(it->get<std::string>()).left(24).replace(QLatin1Char('\n'), QLatin1Char(' '))
                                : fromStdString(it->dump());
     };
-    QString line = text("id").left(8);
+    QString line = (id.isNull() ? text("id") : QString(id).left(24).replace(QLatin1Char('\n'), QLatin1Char(' '))).left(8);
     for (const char *key : {"title", "name", "body", "chordproBody", "deleted", "updatedAt", "updatedBy", "__removed", "__pendingWrite"}) {
         if (document.contains(key))
             line += QStringLiteral(" %1=%2").arg(QLatin1String(key), text(key));
@@ -291,7 +296,7 @@ void postDocument(MemoryRemoteWorld::State &world, const std::shared_ptr<Documen
         if (target->waiting == list)
             target->waiting.reset();
         rememberDelivered(*target, list->documents);
-        state->note(QStringLiteral("net %1 hears %2: %3").arg(target->device->name, target->collection, summaries(list->documents)));
+        state->note([&] { return QStringLiteral("net %1 hears %2: %3").arg(target->device->name, target->collection, summaries(list->documents)); });
         target->channel->add(list->documents);
         if (twice)
             target->channel->add(list->documents);
@@ -346,12 +351,14 @@ Task<> closeListen(std::shared_ptr<MemoryRemoteWorld::State> world, std::shared_
     co_await gone.wait();
 }
 
-Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, QString collection, QString id, Json fields,
+Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, QString collection, QString id, Json pushedFields,
                           std::optional<QByteArray> onVersion)
 {
     auto &world = *device->world;
     ++device->pushes;
-    device->pushed.push_back(fields);
+    const auto kept = std::make_shared<const Json>(std::move(pushedFields));
+    device->pushed.push_back(kept);
+    const Json &fields = *kept;
     const bool refused = takeOne(device->refusePushes);
     const bool answerLost = takeOne(device->losePushAnswers);
     const bool hangs = takeOne(device->hangPushes);
@@ -373,10 +380,12 @@ Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, Q
     co_await earlier.wait();
     --device->pendingWrites;
     const bool stale = onVersion && (!world.documents[bandId][collection].count(id) || world.version(bandId, collection, id) != *onVersion);
-    world.note(QStringLiteral("net %1 %2 %3/%4: %5")
-                   .arg(device->name,
-                        refused ? QStringLiteral("is refused") : stale ? QStringLiteral("finds a newer version of") : QStringLiteral("writes"),
-                        collection, id, summary(documentMap(id, fields))));
+    world.note([&] {
+        return QStringLiteral("net %1 %2 %3/%4: %5")
+            .arg(device->name,
+                 refused ? QStringLiteral("is refused") : stale ? QStringLiteral("finds a newer version of") : QStringLiteral("writes"),
+                 collection, id, summary(fields, id));
+    });
     if (!refused && !stale) {
         auto &doc = world.documents[bandId][collection][id];
         if (!doc.is_object())
@@ -412,8 +421,9 @@ Task<std::optional<RemoteDocument>> fetchServerDocument(std::shared_ptr<DeviceSt
     if (const auto doc = band.find(id); doc != band.end())
         found = RemoteDocument{doc->second, device->world->version(bandId, collection, id)};
     co_await hop(device);
-    device->world->note(QStringLiteral("net %1 reads %2/%3: %4")
-                            .arg(device->name, collection, id, found ? summary(documentMap(id, found->fields)) : QStringLiteral("none")));
+    device->world->note([&] {
+        return QStringLiteral("net %1 reads %2/%3: %4").arg(device->name, collection, id, found ? summary(found->fields, id) : QStringLiteral("none"));
+    });
     co_return found;
 }
 
@@ -427,9 +437,10 @@ Task<std::optional<Json>> readBackDocument(std::shared_ptr<DeviceState> device, 
     if (const auto doc = band.find(id); doc != band.end())
         found = doc->second;
     co_await hop(device);
-    device->world->note(QStringLiteral("net %1 reads back %2/%3%4: %5")
-                            .arg(device->name, collection, id, lost ? QStringLiteral(" (lost)") : QString(),
-                                 found ? summary(documentMap(id, *found)) : QStringLiteral("none")));
+    device->world->note([&] {
+        return QStringLiteral("net %1 reads back %2/%3%4: %5")
+            .arg(device->name, collection, id, lost ? QStringLiteral(" (lost)") : QString(), found ? summary(*found, id) : QStringLiteral("none"));
+    });
     if (lost)
         throw StateError(QStringLiteral("UNAVAILABLE: the read-back was lost"));
     if (!found)
@@ -482,7 +493,7 @@ public:
                         first.push_back(documentMap(id, fields));
                 }
                 rememberDelivered(*target, first);
-                state->note(QStringLiteral("net %1 hears all %2: %3").arg(target->device->name, target->collection, summaries(first)));
+                state->note([&] { return QStringLiteral("net %1 hears all %2: %3").arg(target->device->name, target->collection, summaries(first)); });
                 target->channel->add(first);
                 const DeviceState &owner = *target->device;
                 emitConnectivity(*state, owner, target->bandId, target->collection, SnapshotConnectivity{false, owner.pendingWrites > 0});
@@ -847,5 +858,8 @@ int MemoryRemoteWorld::Device::listensOpened() const
 
 std::vector<Json> MemoryRemoteWorld::Device::pushedFields() const
 {
-    return m_state->pushed;
+    std::vector<Json> pushed;
+    for (const auto &fields : m_state->pushed)
+        pushed.push_back(*fields);
+    return pushed;
 }
