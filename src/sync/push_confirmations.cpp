@@ -44,7 +44,7 @@ Task<> PushConfirmations::drain(std::shared_ptr<State> state)
     while (state->store && state->next) {
         const std::shared_ptr<Commit> commit = std::exchange(state->next, nullptr);
         try {
-            co_await state->store->confirmPushed(commit->pushes);
+            co_await state->store->confirmPushed(std::move(commit->pushes));
         } catch (...) {
             commit->error = std::current_exception();
         }

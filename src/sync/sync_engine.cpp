@@ -525,7 +525,7 @@ Task<> SyncEngine::confirmPushed(SyncRow row, Json readBack, GenerationPtr gener
     if (holdsMore) {
         co_await applyReadDocument(row, std::move(readBack), generation, ticket);
     } else {
-        PushedFields pushed{row.id, row.fields};
+        PushedFields pushed{row.id, std::move(row.fields)};
         co_await m_confirmations.confirm(std::move(pushed));
     }
 }
