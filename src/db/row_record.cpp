@@ -192,8 +192,9 @@ int RowReader::findColumn(const SqlRow &row, std::size_t column)
 {
     const ColumnSchema &schema = m_table->columns[column];
     const QString name = m_prefix.isEmpty() ? schema.name : m_prefix + u'.' + schema.name;
+    // Compared without a copy of each name: a reader made for a one-row read finds every column.
     for (int i = 0; i < row.columnCount(); ++i) {
-        if (row.columnName(i) == name)
+        if (QAnyStringView::equal(row.columnNameUtf8(i), name))
             return m_indexes[column] = i;
     }
     throw DecodeError(QStringLiteral("%1.%2: the result has no column %3").arg(m_table->rowName, schema.rowField(), name));

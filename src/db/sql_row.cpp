@@ -11,14 +11,19 @@ int SqlRow::columnCount() const
 
 QString SqlRow::columnName(int index) const
 {
-    return QString::fromUtf8(sqlite3_column_name(m_statement, index));
+    return QString::fromUtf8(columnNameUtf8(index));
+}
+
+QUtf8StringView SqlRow::columnNameUtf8(int index) const
+{
+    return QUtf8StringView(sqlite3_column_name(m_statement, index));
 }
 
 int SqlRow::columnIndex(const QString &name) const
 {
     const int count = columnCount();
     for (int i = 0; i < count; ++i) {
-        if (columnName(i) == name)
+        if (QAnyStringView::equal(columnNameUtf8(i), name))
             return i;
     }
     throw ArgumentError(QStringLiteral("The result has no column %1").arg(name));

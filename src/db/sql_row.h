@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QUtf8StringView>
 
 struct sqlite3_stmt;
 
@@ -17,6 +18,8 @@ public:
 
     int columnCount() const;
     QString columnName(int index) const;
+    // The same name as UTF-8 text, valid while the statement lives: compared without a copy.
+    QUtf8StringView columnNameUtf8(int index) const;
     // The index of a column by its result name; throws ArgumentError when there is none.
     int columnIndex(const QString &name) const;
 

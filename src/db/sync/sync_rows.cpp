@@ -79,6 +79,14 @@ QString upsertSql()
         .arg(Table::name(), columns.join(QStringLiteral(", ")), placeholders(columns.size()), updates.join(QStringLiteral(", ")));
 }
 
+// The row with that id, its record and its sync columns.
+template<typename Table>
+const QString &stateSql()
+{
+    static const QString sql = QStringLiteral("SELECT %1, pending_sync, sync_base_json FROM %2 WHERE id = ?").arg(Table::columns(), Table::name());
+    return sql;
+}
+
 // Rewrites the sync columns of the row with that id.
 template<typename Table>
 const QString &syncColumnsSql()
@@ -142,19 +150,20 @@ std::vector<typename Table::State> SyncRows<Table>::dirtyRows(DbSession &session
 template<typename Table>
 std::optional<typename Table::State> SyncRows<Table>::stateOf(DbSession &session, const QString &id)
 {
-    std::vector<State> states = readRows<Table>(
-        session, QStringLiteral("SELECT %1, pending_sync, sync_base_json FROM %2 WHERE id = ?").arg(Table::columns(), Table::name()), {id},
-        stateFrom<Table>);
+    std::vector<State> states = readRows<Table>(session, stateSql<Table>(), {id}, stateFrom<Table>);
     return states.empty() ? std::nullopt : std::optional<State>(std::move(states.front()));
 }
 
 template<typename Table>
 std::vector<typename Table::State> SyncRows<Table>::statesOf(DbSession &session, const QStringList &ids)
 {
+    // One reader for every id: each finds its columns once.
+    RowReader reader = Table::Row::reader();
     std::vector<State> states;
+    states.reserve(std::size_t(ids.size()));
     for (const QString &id : ids) {
-        if (std::optional<State> state = stateOf(session, id))
-            states.push_back(std::move(*state));
+        session.query(stateSql<Table>(), {id},
+                      [&](const SqlRow &row) { states.push_back(stateFrom<Table>(typename Table::Row::Fields(reader, row))); });
     }
     return states;
 }
@@ -193,8 +202,6 @@ QSet<QString> SyncRows<Table>::applyMergedBatch(DbSession &session, const QStrin
 template<typename Table>
 void SyncRows<Table>::confirmPushed(DbSession &session, const std::vector<PushedFields> &pushes, qint64 nowSeconds)
 {
-    static const QString select =
-        QStringLiteral("SELECT %1, pending_sync, sync_base_json FROM %2 WHERE id = ?").arg(Table::columns(), Table::name());
     // What a confirmation writes, or nothing for a row that already agrees with the push (its
     // document came back through the listen first) and so has nothing to change.
     struct Confirmation {
@@ -204,7 +211,7 @@ void SyncRows<Table>::confirmPushed(DbSession &session, const std::vector<Pushed
     session.transaction([&] {
         for (const PushedFields &push : pushes) {
             const std::vector<Confirmation> confirmations =
-                readRows<Table>(session, select, {push.id}, [&](const typename Table::Row::Fields &row) {
+                readRows<Table>(session, stateSql<Table>(), {push.id}, [&](const typename Table::Row::Fields &row) {
                     if (!row.template boolean<"pendingSync">()) {
                         const std::optional<Json> base = JsonCodec::decodeSyncBaseUtf8(row.template optionalUtf8<"syncBaseJson">());
                         return Confirmation{.write = !sameFields(base, push.fields), .stillPending = false};
