@@ -80,6 +80,8 @@ void upgradeLibrary(DbSession &session, qint64 from)
         addColumns(session, tables::songs(), {"chart_updated_at"});
 }
 
+constexpr int kCacheKibibytes = 64 * 1024;
+
 void insertSettingIfMissing(DbSession &session, const QString &key, const QString &value)
 {
     session.write({"settings"}, QStringLiteral("INSERT INTO settings (key, value) VALUES (?, ?) ON CONFLICT (key) DO NOTHING"),
@@ -90,6 +92,11 @@ void insertSettingIfMissing(DbSession &session, const QString &key, const QStrin
 
 void runOpenSequence(DbSession &session, qint64 nowUtcMillis)
 {
+    // A sync of a whole library rewrites every row in one transaction: a cache that holds its
+    // pages lets the commit write each once, where SQLite's 2 MiB default spills pages part-way,
+    // syncs the journal for every spill and reads again the pages it let go. The journal and its
+    // syncs are as before.
+    session.schema(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKibibytes));
     session.transaction([&] {
         const qint64 stored =
             session.select(QStringLiteral("PRAGMA user_version"), {}, [](const SqlRow &row) { return row.integer(0); }).at(0);
