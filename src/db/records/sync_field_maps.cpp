@@ -17,6 +17,19 @@ Json optionalInteger(const std::optional<qint64> &value)
     return value ? Json(*value) : Json(nullptr);
 }
 
+// An empty field map with room for all its fields: an ordered map that grows copies every field
+// it holds (a whole chart among them), its keys being constant.
+Json fieldMapWithRoom(std::size_t fields)
+{
+    Json map = Json::object();
+    map.get_ref<Json::object_t &>().reserve(fields);
+    return map;
+}
+
+constexpr std::size_t kSongFieldCount = 16;
+constexpr std::size_t kSetlistFieldCount = 5;
+constexpr std::size_t kNoteFieldCount = 10;
+
 // Reads one key of a field map; a missing key or null gives nothing.
 class FieldReader {
 public:
@@ -125,7 +138,7 @@ Json songToFields(const Song &song)
     Json tags = Json::array();
     for (const QString &tag : song.tags())
         tags.push_back(toStdString(tag));
-    Json fields = Json::object();
+    Json fields = fieldMapWithRoom(kSongFieldCount);
     fields["title"] = toStdString(song.title());
     fields["artist"] = toStdString(song.artist());
     fields["songKey"] = optionalText(song.songKey());
@@ -175,7 +188,7 @@ Json setlistToFields(const Setlist &setlist)
     Json entries = Json::array();
     for (const SetlistEntry &entry : setlist.entries())
         entries.push_back(entry.toJson());
-    Json fields = Json::object();
+    Json fields = fieldMapWithRoom(kSetlistFieldCount);
     fields["name"] = toStdString(setlist.name());
     fields["entries"] = std::move(entries);
     fields["updatedAt"] = timeToFieldMillis(setlist.updatedAt());
@@ -200,7 +213,7 @@ Setlist setlistFromFields(const QString &id, const QString &bandId, const Json &
 
 Json noteToFields(const Note &note)
 {
-    Json fields = Json::object();
+    Json fields = fieldMapWithRoom(kNoteFieldCount);
     fields["songId"] = toStdString(note.songId());
     fields["ownerUid"] = toStdString(note.memberId());
     fields["visibility"] = toStdString(noteVisibilityName(note.visibility()));
