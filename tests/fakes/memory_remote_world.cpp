@@ -208,9 +208,27 @@ bool visibleTo(const DeviceState &device, const QString &collection, const Json 
     return text("ownerUid") == owner || text("visibility") == QLatin1String("band");
 }
 
+// An empty document with room for the fields: a growing ordered map copies all it holds.
+Json documentWithRoom(std::size_t fields)
+{
+    Json document = Json::object();
+    document.get_ref<Json::object_t &>().reserve(fields);
+    return document;
+}
+
+// Merges the fields into the document, in their order.
+void mergeInto(Json &document, const Json &fields)
+{
+    if (!document.is_object())
+        document = documentWithRoom(fields.size());
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        document[it.key()] = it.value();
+}
+
 Json documentMap(const QString &id, const Json &fields, bool pendingWrite = false)
 {
-    Json document = fields;
+    Json document = documentWithRoom(fields.size() + 2);
+    mergeInto(document, fields);
     document[kDocumentIdKey] = toStdString(id);
     if (pendingWrite)
         document[kPendingWriteKey] = true;
@@ -364,8 +382,7 @@ Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, Q
     const bool hangs = takeOne(device->hangPushes);
     if (device->echoes) {
         Json shown = world.documents[bandId][collection].count(id) ? world.documents[bandId][collection][id] : Json::object();
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            shown[it.key()] = it.value();
+        mergeInto(shown, fields);
         for (const auto &listen : world.documentListens) {
             if (listen->device == device && listen->bandId == bandId && listen->collection == collection) {
                 postDocument(world, listen, documentMap(id, shown, true), 0ms);
@@ -387,11 +404,7 @@ Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, Q
                  collection, id, summary(fields, id));
     });
     if (!refused && !stale) {
-        auto &doc = world.documents[bandId][collection][id];
-        if (!doc.is_object())
-            doc = Json::object();
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            doc[it.key()] = it.value();
+        mergeInto(world.documents[bandId][collection][id], fields);
         world.wrote(bandId, collection, id);
         // The device's cache holds what it wrote, so a later removal reaches it even if no listen was open.
         device->known[bandId + QLatin1Char('/') + collection].insert(id);
@@ -630,11 +643,7 @@ MemoryRemoteWorld::Device &MemoryRemoteWorld::addDevice(QString name)
 
 void MemoryRemoteWorld::writeDocument(const QString &bandId, const QString &collection, const QString &id, const Json &fields)
 {
-    Json &doc = m_state->documents[bandId][collection][id];
-    if (!doc.is_object())
-        doc = Json::object();
-    for (auto it = fields.begin(); it != fields.end(); ++it)
-        doc[it.key()] = it.value();
+    mergeInto(m_state->documents[bandId][collection][id], fields);
     m_state->wrote(bandId, collection, id);
     m_state->documentChanged(bandId, collection, id);
 }
