@@ -45,6 +45,9 @@ private:
 struct PushedFields {
     QString id;
     Json fields;
+    // The row's base when the push read the document; none for a row without one. A row that no
+    // longer holds it took a document meanwhile, written after the push landed: that one stays.
+    std::optional<Json> base;
 };
 
 // The local half of cloud sync for one synced table: what the sync engine reads, and the
@@ -71,8 +74,9 @@ public:
     // rolls the whole batch back and reaches the caller.
     virtual Task<QSet<QString>> applyMergedBatch(QString bandId, std::vector<MergedWrite> writes) = 0;
 
-    // Each push's fields become its row's base; a row stays pending only if it changed since it
-    // was pushed. All in one transaction; a missing row is left alone.
+    // Each push's fields become its row's base while the row still holds the base the push was
+    // made on; a row stays pending only if it changed since it was pushed. All in one
+    // transaction; a missing row, or one whose base moved on, is left alone.
     virtual Task<> confirmPushed(std::vector<PushedFields> pushes) = 0;
     // Removes the row for good after a purge in the cloud.
     virtual Task<> purge(QString id) = 0;

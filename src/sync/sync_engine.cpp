@@ -410,9 +410,11 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
             onVersion = current->version;
         const std::optional<QByteArray> readVersion = onVersion;
         if (!agreedBase(row)) {
-            co_await keepCreatePushed(row, pushed, generation, ticket);
+            std::optional<Json> recorded = co_await keepCreatePushed(row, pushed, generation, ticket);
             if (!generation->isCurrent(ticket))
                 co_return;
+            if (recorded)
+                row.base = std::move(recorded);
         }
         for (bool whole = !row.base || missesSyncFields(*row.base);; whole = true) {
             m_pushing.insert(id, pushed);
@@ -525,7 +527,7 @@ Task<> SyncEngine::confirmPushed(SyncRow row, Json readBack, GenerationPtr gener
     if (holdsMore) {
         co_await applyReadDocument(row, std::move(readBack), generation, ticket);
     } else {
-        PushedFields pushed{row.id, std::move(row.fields)};
+        PushedFields pushed{row.id, std::move(row.fields), std::move(row.base)};
         co_await m_confirmations.confirm(std::move(pushed));
     }
 }

@@ -138,7 +138,7 @@ private:
     Task<> mergeServerVersion(QString id, Json agreed, GenerationPtr generation, quint64 ticket);
     Task<> keepLandedBase(SyncRow pushedRow, Json pushed, GenerationPtr generation, quint64 ticket);
     Task<> recordCreatePushes(std::vector<SyncRow> &rows, GenerationPtr generation, quint64 ticket);
-    Task<> keepCreatePushed(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket);
+    Task<std::optional<Json>> keepCreatePushed(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket);
     Task<bool> skipTombstone(QString id, Json remote, TombstoneContext context, GenerationPtr generation, quint64 ticket);
     Task<> keepRemovedWork(SyncRow row);
     Task<> reportConflict(SyncConflict conflict);

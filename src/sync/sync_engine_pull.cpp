@@ -417,26 +417,30 @@ Task<> SyncEngine::recordCreatePushes(std::vector<SyncRow> &rows, GenerationPtr 
 // A row never synced records its whole-row push as its base before the write goes: the document
 // the write may make outlives this engine, and met without any base after a restart, each field
 // it holds would go to whichever side is newer as a whole, bringing back values either side
-// replaced since. The row's fields stay whatever they are by then.
-Task<> SyncEngine::keepCreatePushed(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket)
+// replaced since. The row's fields stay whatever they are by then. The base that records the push, once
+// the row holds one.
+Task<std::optional<Json>> SyncEngine::keepCreatePushed(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket)
 {
     std::optional<SyncRow> current = std::move(row);
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!current || agreedBase(*current))
-            co_return;
+            co_return std::nullopt;
         const Json *recorded = recordedPush(current->base);
         if (recorded && jsonDeepEqual(*recorded, pushed))
-            co_return;
-        MergedWrite write({.id = current->id, .merged = current->fields, .base = recordedPushBase(pushed, current->base), .pending = true,
-                           .expected = current->fields});
+            co_return current->base;
+        Json base = recordedPushBase(pushed, current->base);
+        MergedWrite write({.id = current->id, .merged = current->fields, .base = base, .pending = true, .expected = current->fields});
         const bool written = co_await m_local.applyMerged(m_bandId, std::move(write));
-        if (written || !generation->isCurrent(ticket))
-            co_return;
+        if (written)
+            co_return base;
+        if (!generation->isCurrent(ticket))
+            co_return std::nullopt;
         const QString id = current->id;
         current = co_await m_local.stateOf(id);
         if (!generation->isCurrent(ticket))
-            co_return;
+            co_return std::nullopt;
     }
+    co_return std::nullopt;
 }
 
 Task<bool> SyncEngine::skipTombstone(QString id, Json remote, TombstoneContext context, GenerationPtr generation, quint64 ticket)

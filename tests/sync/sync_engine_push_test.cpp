@@ -261,6 +261,38 @@ TEST_F(SyncEnginePushTest, APushsOwnReadOlderThanWhatTheListenBroughtMeanwhileBr
     EXPECT_EQ(phase(), SyncPhase::idle);
 }
 
+// The laptop's title lands and a bandmate replaces it; the listen brings the bandmate's title before
+// the laptop's read-back answers. That title stays the one the laptop last agreed on: taken as the
+// laptop's own, the bandmate's next title would lose to it with the laptop's next edit.
+TEST_F(SyncEnginePushTest, ATitleReplacedWhileItsReadBackTravelsIsNotTakenBackByALaterEdit)
+{
+    const Song song = syncedSong();
+    const qint64 start = clock.nowUtcMillis();
+    // The answer to the read-back (read at 50 ms) takes half a second; every other hop 10 ms.
+    laptop.network().setLatency([this, start] {
+        const qint64 elapsed = clock.nowUtcMillis() - start;
+        return elapsed >= 45 && elapsed < 55 ? 500ms : 10ms;
+    });
+    updateSong(laptop, laptop.library().song(song.id()), {.title = QString("Intro (laptop)")});
+    advance(100ms, 1ms);
+    ASSERT_EQ((*cloudSong(song.id()))["title"], "Intro (laptop)");
+    world.writeDocument(kBand, "songs", song.id(), Json{{"title", "Intro (band)"}, {"updatedAt", start + 1'000}, {"updatedBy", "u2"}});
+    advance(900ms, 10ms);
+    ASSERT_EQ(laptop.library().song(song.id()).title(), "Intro (band)");
+
+    laptop.network().setOnline(false);
+    world.writeDocument(kBand, "songs", song.id(), Json{{"title", "Intro (final)"}, {"updatedAt", start + 2'000}, {"updatedBy", "u2"}});
+    advance(3s);
+    updateSong(laptop, laptop.library().song(song.id()), {.artist = QString("Artist (live)")});
+    laptop.network().setOnline(true);
+    advance(40s, 100ms);
+
+    EXPECT_EQ((*cloudSong(song.id()))["title"], "Intro (final)");
+    EXPECT_EQ((*cloudSong(song.id()))["artist"], "Artist (live)");
+    EXPECT_EQ(laptop.library().song(song.id()).title(), "Intro (final)");
+    EXPECT_EQ(pendingSongs(laptop), 0);
+}
+
 TEST_F(SyncEnginePushTest, APushFindingItsDocumentDeletedOnTheServerLeavesNoSyncingStatusBehind)
 {
     laptop.startEngines();

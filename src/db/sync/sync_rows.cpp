@@ -202,8 +202,9 @@ QSet<QString> SyncRows<Table>::applyMergedBatch(DbSession &session, const QStrin
 template<typename Table>
 void SyncRows<Table>::confirmPushed(DbSession &session, const std::vector<PushedFields> &pushes, qint64 nowSeconds)
 {
-    // What a confirmation writes, or nothing for a row that already agrees with the push (its
-    // document came back through the listen first) and so has nothing to change.
+    // What a confirmation writes: nothing for a row that already agrees with the push, nor for one
+    // whose base moved on since the push read the document (a document the listen brought, written
+    // over the push after it landed; the push as base would bring back what that write replaced).
     struct Confirmation {
         bool write = false;
         bool stillPending = false;
@@ -212,10 +213,11 @@ void SyncRows<Table>::confirmPushed(DbSession &session, const std::vector<Pushed
         for (const PushedFields &push : pushes) {
             const std::vector<Confirmation> confirmations =
                 readRows<Table>(session, stateSql<Table>(), {push.id}, [&](const typename Table::Row::Fields &row) {
-                    if (!row.template boolean<"pendingSync">()) {
-                        const std::optional<Json> base = JsonCodec::decodeSyncBaseUtf8(row.template optionalUtf8<"syncBaseJson">());
+                    const std::optional<Json> base = JsonCodec::decodeSyncBaseUtf8(row.template optionalUtf8<"syncBaseJson">());
+                    if (!sameFields(base, push.base))
+                        return Confirmation{};
+                    if (!row.template boolean<"pendingSync">())
                         return Confirmation{.write = !sameFields(base, push.fields), .stillPending = false};
-                    }
                     return Confirmation{.write = true, .stillPending = !jsonDeepEqual(Table::toFields(Table::fromRow(row)), push.fields)};
                 });
             if (confirmations.empty() || !confirmations.front().write)

@@ -86,9 +86,12 @@ TEST_F(WriteEmissionsTest, SyncStoreWritesReRunOnlyTheQueriesOfTheirTable)
 
     EXPECT_EQ(emittedBy([&] { awaitTask(songSync.applyMerged("b1", merged("s1", song))); }), Names{"songs"});
     EXPECT_EQ(emittedBy([&] { awaitTask(songSync.applyMerged("b1", merged("s1", song))); }), Names{}) << "a failed compare";
-    // A push the row does not hold as its base yet; one it holds writes nothing.
-    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed({{"s1", Json{{"title", "T2"}}}})); }), Names{"songs"});
-    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed({{"s1", Json{{"title", "T2"}}}})); }), Names{});
+    // A push the row does not hold as its base yet; one it holds, or made on a base it no longer
+    // holds, writes nothing.
+    const Json pushed{{"title", "T2"}};
+    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed({{"s1", pushed, song}})); }), Names{"songs"});
+    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed({{"s1", pushed, pushed}})); }), Names{});
+    EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed({{"s1", Json{{"title", "T3"}}, song}})); }), Names{});
     EXPECT_EQ(emittedBy([&] { awaitTask(songSync.confirmPushed({{"missing", song}})); }), Names{});
     EXPECT_EQ(emittedBy([&] { awaitTask(setlistSync.applyMergedBatch("b1", {merged("l1", setlist)})); }), Names{"setlists"});
     EXPECT_EQ(emittedBy([&] { awaitTask(setlistSync.purge("l1")); }), Names{"setlists"});

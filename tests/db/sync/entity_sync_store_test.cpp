@@ -167,9 +167,29 @@ TYPED_TEST(EntitySyncStoreTest, ConfirmedPushBecomesTheBaseAndALaterEditStaysPen
     EXPECT_TRUE(jsonDeepEqual(*awaitTask(store.stateOf(edited))->base(), pushedEdited));
 
     // A row no longer pending stays so, whatever was pushed.
-    awaitTask(store.confirmPushed({{unchanged, this->cloud("other")}}));
+    awaitTask(store.confirmPushed({{unchanged, this->cloud("other"), pushedUnchanged}}));
     EXPECT_EQ(this->column("pending_sync", unchanged), SqlValue(0));
     EXPECT_EQ(this->column("sync_base_json", unchanged), SqlValue(compactJson(this->cloud("other"))));
+}
+
+TYPED_TEST(EntitySyncStoreTest, AConfirmedPushLeavesARowWhoseBaseMovedOnSinceThePushBegan)
+{
+    auto &store = *this->store;
+    // The listen brought a later document while the push was under way, and the row took it: as it
+    // is, or with an edit made meanwhile still to push.
+    for (const bool stillPending : {false, true}) {
+        SCOPED_TRACE(stillPending);
+        const QString row = this->localRow();
+        const Json pushed = this->fieldsOf(row);
+        ASSERT_TRUE(awaitTask(store.applyMerged("b1", this->write(row, this->cloud("later"), pushed, stillPending))));
+        this->clock.advance(std::chrono::seconds(2));
+        const SqlValue syncedAt = this->column("synced_at", row);
+
+        awaitTask(store.confirmPushed({{row, pushed, std::nullopt}}));
+        EXPECT_EQ(this->column("sync_base_json", row), SqlValue(compactJson(this->cloud("later"))));
+        EXPECT_EQ(this->column("pending_sync", row), SqlValue(stillPending ? 1 : 0));
+        EXPECT_EQ(this->column("synced_at", row), syncedAt);
+    }
 }
 
 TYPED_TEST(EntitySyncStoreTest, DirtyRowsAndTheirCountFollowTheBandsPendingRows)
