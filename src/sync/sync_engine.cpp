@@ -417,7 +417,7 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
                 row.base = std::move(recorded);
         }
         for (bool whole = !row.base || missesSyncFields(*row.base);; whole = true) {
-            m_pushing.insert(id, pushed);
+            m_pushing.insert(id, Pushing{pushed, row.base});
             const Json pushedUpdatedAt = fieldValue(pushed, "updatedAt");
             const std::optional<QString> pushedUpdatedBy = pushedAuthor(fieldValue(pushed, "updatedBy"));
             const QString writeLeg = QStringLiteral("write");

@@ -168,9 +168,13 @@ private:
     QSet<QString> m_inFlight;
     // Rows in flight whose write the server took, until their push ends.
     QSet<QString> m_written;
-    // The fields the last push of each row sent, while it is in flight or after it failed
-    // without knowing whether the write landed.
-    QHash<QString, Json> m_pushing;
+    // The last push of each row, while it is in flight or after it failed without knowing whether
+    // the write landed: the fields it sent, and the base the row held when it read the document.
+    struct Pushing {
+        Json fields;
+        std::optional<Json> madeOn;
+    };
+    QHash<QString, Pushing> m_pushing;
     RowErrors m_pushErrors;
     // The fields of rows whose push failed: pushed again with the retry, or once they change.
     QHash<QString, Json> m_awaitingRetry;

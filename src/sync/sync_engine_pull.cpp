@@ -528,9 +528,15 @@ std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote
     if (pushing == m_pushing.constEnd())
         return known ? std::optional<Json>(*known) : std::nullopt;
     Json base = known ? *known : Json::object();
-    const Json &pushed = *pushing;
+    // A write the server took on the base the row still holds made that base with the pushed
+    // fields over it: a later document that differs there was written over the push, while one
+    // still of the base's version was read before the push landed.
+    const bool landedOnBase = m_written.contains(row.id) && sameBase(row.base, pushing->madeOn)
+                              && !(!neverSynced && carriesVersion(remote, *row.base));
+    const Json &pushed = pushing->fields;
     for (auto it = pushed.begin(); it != pushed.end(); ++it) {
-        if (jsonDeepEqual(fieldValue(remote, it.key()), it.value()) || (neverSynced && jsonDeepEqual(fieldValue(row.fields, it.key()), it.value())))
+        if (landedOnBase || jsonDeepEqual(fieldValue(remote, it.key()), it.value())
+            || (neverSynced && jsonDeepEqual(fieldValue(row.fields, it.key()), it.value())))
             base[it.key()] = it.value();
     }
     return base;

@@ -293,6 +293,39 @@ TEST_F(SyncEnginePushTest, ATitleReplacedWhileItsReadBackTravelsIsNotTakenBackBy
     EXPECT_EQ(pendingSongs(laptop), 0);
 }
 
+// The laptop's chart lands and a bandmate's chart replaces it, but the listen brings that only
+// after the laptop saved a newer title, and before the laptop's read-back answers. The laptop's
+// chart was what the bandmate replaced: the bandmate's chart stays, with no copy of either.
+TEST_F(SyncEnginePushTest, AChartReplacedAfterItsWriteLandedDoesNotComeBackWithANewerTitle)
+{
+    const Song song = syncedSong();
+    const qint64 start = clock.nowUtcMillis();
+    // The push reads, and its write lands at 30 ms and is answered at 40 ms; the listen's news of
+    // it takes 3 s, long enough to carry the bandmate's write instead; the read-back answers after 5 s.
+    const auto scripted = std::make_shared<std::deque<std::chrono::milliseconds>>(
+        std::deque<std::chrono::milliseconds>{10ms, 10ms, 10ms, 3000ms, 10ms, 10ms, 5000ms});
+    laptop.network().setLatency([scripted] {
+        if (scripted->empty())
+            return std::chrono::milliseconds(10ms);
+        const std::chrono::milliseconds hop = scripted->front();
+        scripted->pop_front();
+        return hop;
+    });
+    updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[G]mine"), .updatedBy = QString("u1")});
+    advance(100ms, 1ms);
+    ASSERT_EQ((*cloudSong(song.id()))["chordproBody"], "[G]mine");
+    world.writeDocument(kBand, "songs", song.id(), Json{{"chordproBody", "[D]band"}, {"updatedAt", start + 1'000}, {"updatedBy", "u2"}});
+    advance(1900ms, 10ms);
+    updateSong(laptop, laptop.library().song(song.id()), {.title = QString("Intro (live)")});
+    advance(40s, 100ms);
+
+    EXPECT_EQ((*cloudSong(song.id()))["chordproBody"], "[D]band");
+    EXPECT_EQ((*cloudSong(song.id()))["title"], "Intro (live)");
+    EXPECT_EQ(laptop.library().song(song.id()).chordproBody(), "[D]band");
+    EXPECT_EQ(liveSongs(laptop).size(), 1u) << "no conflicted copy";
+    EXPECT_EQ(pendingSongs(laptop), 0);
+}
+
 TEST_F(SyncEnginePushTest, APushFindingItsDocumentDeletedOnTheServerLeavesNoSyncingStatusBehind)
 {
     laptop.startEngines();
