@@ -95,12 +95,34 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
     };
     try {
         m_status.reportSyncing(this);
+        // This device's own whole-row push come back needs no merge: a row that still holds what
+        // it pushed takes the document as its base with nothing left to push, as the merge would
+        // make it. Its write assumes those fields instead of reading the row first; a row changed
+        // since fails the compare and is merged from its new state below.
+        std::vector<MergedWrite> writes;
+        std::vector<std::pair<QString, Json>> upserts;
+        // The upserts still to plan, by their place in the list.
+        std::vector<std::size_t> toPlan;
         QStringList ids;
         for (const Json &document : documents) {
-            if (const std::optional<QString> id = documentId(document))
+            const std::optional<QString> id = documentId(document);
+            if (!id)
+                continue;
+            if (isRemoval(document)) {
                 ids << *id;
+                continue;
+            }
+            Json remote = documentFields(document);
+            const auto pushed = m_pushing.constFind(*id);
+            if (pushed != m_pushing.constEnd() && jsonDeepEqual(remote, pushed->fields)) {
+                writes.push_back(MergedWrite({.id = *id, .merged = remote, .base = remote, .pending = false, .expected = remote}));
+            } else {
+                ids << *id;
+                toPlan.push_back(upserts.size());
+            }
+            upserts.emplace_back(*id, std::move(remote));
         }
-        // One read of every row the batch names.
+        // One read of every other row the batch names.
         std::vector<SyncRow> states = co_await m_local.statesOf(ids);
         if (!generation->isCurrent(ticket))
             co_return;
@@ -109,15 +131,10 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
             rows.insert(state.id, std::move(state));
 
         std::size_t purges = 0;
-        std::vector<std::pair<QString, Json>> upserts;
         for (const Json &document : documents) {
             const std::optional<QString> id = documentId(document);
-            if (!id)
+            if (!id || !isRemoval(document))
                 continue;
-            if (!isRemoval(document)) {
-                upserts.emplace_back(*id, documentFields(document));
-                continue;
-            }
             const auto row = rows.constFind(*id);
             // Created here and never synced: the cloud never knew it (a refused write's echo is taken
             // back as a removal), so it stays. But for a row whose write the server took: the push's
@@ -138,9 +155,9 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
 
         const TombstoneContext context{cloudTrashHorizon(m_clock), std::make_shared<std::optional<QSet<QString>>>()};
         const std::optional<TombstoneContext> batchContext = context;
-        std::vector<MergedWrite> writes;
         std::vector<SyncConflict> conflicts;
-        for (const auto &[id, remote] : upserts) {
+        for (const std::size_t index : toPlan) {
+            const auto &[id, remote] = upserts[index];
             try {
                 const auto found = rows.constFind(id);
                 std::optional<SyncRow> row;
