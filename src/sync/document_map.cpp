@@ -84,6 +84,46 @@ std::vector<const Json *> recordedPushes(const std::optional<Json> &base)
     return pushes;
 }
 
+Json withSentPush(const Json &base, const QString &run, const Json &pushed)
+{
+    Json sent = Json::array();
+    sent.push_back(Json{{"run", toStdString(run)}, {"fields", pushed}});
+    for (const SentPush &earlier : sentPushes(base)) {
+        if (earlier.run != run && int(sent.size()) <= kPushesRecordedBefore)
+            sent.push_back(Json{{"run", toStdString(earlier.run)}, {"fields", *earlier.fields}});
+    }
+    Json recorded = agreedVersion(base);
+    recorded[kSentKey] = std::move(sent);
+    return recorded;
+}
+
+std::vector<SentPush> sentPushes(const Json &base)
+{
+    std::vector<SentPush> pushes;
+    if (!base.is_object())
+        return pushes;
+    const auto sent = base.find(kSentKey);
+    if (sent == base.end() || !sent->is_array())
+        return pushes;
+    for (const Json &push : *sent) {
+        if (!push.is_object())
+            continue;
+        const auto run = push.find("run");
+        const auto fields = push.find("fields");
+        if (run != push.end() && run->is_string() && fields != push.end() && fields->is_object())
+            pushes.push_back(SentPush{fromStdString(run->get<std::string>()), &*fields});
+    }
+    return pushes;
+}
+
+Json agreedVersion(const Json &base)
+{
+    Json version = base;
+    if (version.is_object())
+        version.erase(kSentKey);
+    return version;
+}
+
 DocumentList removedSinceSnapshot(const QStringList &knownIds, const QSet<QString> &presentIds)
 {
     DocumentList removals;

@@ -29,6 +29,25 @@ inline constexpr int kPushesRecordedBefore = 3;
 // The removal entry of a document.
 Json removalEntry(const QString &id);
 
+// A synced row whose push is under way keeps, beside the version it agreed on, the pushes whose
+// answer it may never see, each with the engine run that sent it, newest first:
+// "__sent": [{"run": ..., "fields": the fields pushed}, ...]. A push a stopped engine had sent may
+// land after the engines started again, and a document written over it since must meet it as its
+// base, not the older version. Only another run's pushes are kept beside a new one.
+inline constexpr const char *kSentKey = "__sent";
+
+struct SentPush {
+    QString run;
+    const Json *fields = nullptr;
+};
+
+// The agreed base with the push `run` sends recorded, and the pushes of other runs it records.
+Json withSentPush(const Json &base, const QString &run, const Json &pushed);
+// The pushes an agreed base records, newest first.
+std::vector<SentPush> sentPushes(const Json &base);
+// The agreed version alone, without the pushes it records.
+Json agreedVersion(const Json &base);
+
 // The document's "id" when it is text.
 std::optional<QString> documentId(const Json &document);
 bool isRemoval(const Json &document);

@@ -10,6 +10,8 @@
 #include "sync/remote_entity_store.h"
 #include "sync/sync_status_controller.h"
 
+#include <QUuid>
+
 namespace {
 
 // Finishes when every cancellation has, whatever their outcome.
@@ -66,6 +68,7 @@ void SyncEngine::start()
     if (m_running)
         return;
     m_running = true;
+    m_run = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_dirtyCount = m_local.watchDirtyCount(m_bandId);
     // The count arrives at once, so rows left pending by an earlier run are pushed at start. A
     // confirmation that leaves its row pending (edited during the push) re-emits it as well.
@@ -409,13 +412,11 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
         if (current && !current->version.isEmpty())
             onVersion = current->version;
         const std::optional<QByteArray> readVersion = onVersion;
-        if (!agreedBase(row)) {
-            std::optional<Json> recorded = co_await keepCreatePushed(row, pushed, generation, ticket);
-            if (!generation->isCurrent(ticket))
-                co_return;
-            if (recorded)
-                row.base = std::move(recorded);
-        }
+        std::optional<Json> recorded = co_await keepPushRecorded(row, pushed, generation, ticket);
+        if (!generation->isCurrent(ticket))
+            co_return;
+        if (recorded)
+            row.base = std::move(recorded);
         for (bool whole = !row.base || missesSyncFields(*row.base);; whole = true) {
             m_pushing.insert(id, Pushing{pushed, row.base});
             const Json pushedUpdatedAt = fieldValue(pushed, "updatedAt");

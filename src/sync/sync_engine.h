@@ -9,6 +9,7 @@
 #include "common/observable/subscription.h"
 #include "repository/watched.h"
 #include "sync/document_map.h"
+#include "sync/field_merge.h"
 #include "sync/push_confirmations.h"
 #include "sync/row_errors.h"
 #include "sync/snapshot_connectivity.h"
@@ -138,11 +139,14 @@ private:
     Task<> mergeServerVersion(QString id, Json agreed, GenerationPtr generation, quint64 ticket);
     Task<> keepLandedBase(SyncRow pushedRow, Json pushed, GenerationPtr generation, quint64 ticket);
     Task<> recordCreatePushes(std::vector<SyncRow> &rows, GenerationPtr generation, quint64 ticket);
-    Task<std::optional<Json>> keepCreatePushed(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket);
+    Task<std::optional<Json>> keepPushRecorded(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket);
     Task<bool> skipTombstone(QString id, Json remote, TombstoneContext context, GenerationPtr generation, quint64 ticket);
     Task<> keepRemovedWork(SyncRow row);
     Task<> reportConflict(SyncConflict conflict);
-    std::optional<Json> mergeBase(const SyncRow &row, const Json &remote) const;
+    MergeResult mergeRow(const SyncRow &row, const Json &complete) const;
+    std::optional<Json> mergeBase(const SyncRow &row, const Json &remote, QStringList &undecided) const;
+    std::optional<Json> sentBeforeThisRun(const SyncRow &row, const Json &remote, QStringList &undecided) const;
+    Json baseAfterMerge(const SyncRow &row, const Json &remote) const;
     // Whether the row holds a version it last agreed with the cloud: not for a row never synced.
     static bool agreedBase(const SyncRow &row);
     // That version, or for a row never synced the fields its recorded whole-row push sent; inside
@@ -161,6 +165,8 @@ private:
 
     GenerationPtr m_generation = std::make_shared<Generation>();
     bool m_running = false;
+    // Names this run's pushes in the bases that record them; new at every start.
+    QString m_run;
     bool m_sweeping = false;
     bool m_sweepAgain = false;
     // Sweeps begun so far: a push that saw one begin was passed by it.

@@ -24,9 +24,9 @@ MergedWrite cloudRowWrite(const QString &id, const Json &remote)
 
 // The merge ran against the complete document; the base stored is the document as it is, so a
 // document that misses fields keeps the row pending until a whole push completes it.
-MergedWrite mergedRowWrite(const QString &id, const Json &remote, const SyncRow &row, const MergeResult &merge, bool incomplete)
+MergedWrite mergedRowWrite(const QString &id, Json base, const SyncRow &row, const MergeResult &merge, bool incomplete)
 {
-    return MergedWrite({.id = id, .merged = merge.merged, .base = remote, .pending = merge.needsPush || incomplete, .expected = row.fields});
+    return MergedWrite({.id = id, .merged = merge.merged, .base = std::move(base), .pending = merge.needsPush || incomplete, .expected = row.fields});
 }
 
 std::optional<SyncConflict> conflictOf(const QString &id, const Json &remote, const SyncRow &row, MergeResult merge)
@@ -257,9 +257,8 @@ Task<std::optional<SyncEngine::Plan>> SyncEngine::planRemoteDoc(QString id, Json
     if (takeServerVersionIfOlder(*row, remote, generation, ticket))
         co_return std::nullopt;
     const Json complete = withMissingFieldsKept(remote, *row);
-    MergeResult merge = mergeFields(m_options.attributionFields, mergeBase(*row, complete), row->fields, complete, m_fieldList,
-                                    m_options.workChanged);
-    MergedWrite write = mergedRowWrite(id, remote, *row, merge, missesSyncFields(remote));
+    MergeResult merge = mergeRow(*row, complete);
+    MergedWrite write = mergedRowWrite(id, baseAfterMerge(*row, remote), *row, merge, missesSyncFields(remote));
     co_return Plan{std::move(write), conflictOf(id, complete, *row, std::move(merge))};
 }
 
@@ -312,9 +311,8 @@ Task<> SyncEngine::applyRemoteDoc(QString id, Json remote, std::optional<Tombsto
         if (!expectedBase && takeServerVersionIfOlder(*row, remote, generation, ticket))
             co_return;
         const Json complete = withMissingFieldsKept(remote, *row);
-        MergeResult merge = mergeFields(m_options.attributionFields, mergeBase(*row, complete), row->fields, complete, m_fieldList,
-                                        m_options.workChanged);
-        MergedWrite write = mergedRowWrite(id, remote, *row, merge, missesSyncFields(remote));
+        MergeResult merge = mergeRow(*row, complete);
+        MergedWrite write = mergedRowWrite(id, baseAfterMerge(*row, remote), *row, merge, missesSyncFields(remote));
         // Kept before the merge commits, as a batch keeps it.
         if (std::optional<SyncConflict> conflict = conflictOf(id, complete, *row, std::move(merge))) {
             co_await reportConflict(std::move(*conflict));
@@ -385,7 +383,8 @@ Task<> SyncEngine::keepLandedBase(SyncRow pushedRow, Json pushed, GenerationPtr 
 {
     if (!agreedBase(pushedRow))
         co_return;
-    Json landed = *pushedRow.base;
+    // Pushes sent before this one have had their answer: a device's writes land in order.
+    Json landed = agreedVersion(*pushedRow.base);
     for (auto it = pushed.begin(); it != pushed.end(); ++it)
         landed[it.key()] = it.value();
     // The row may be edited meanwhile; its fields stay whatever they are then.
@@ -434,18 +433,21 @@ Task<> SyncEngine::recordCreatePushes(std::vector<SyncRow> &rows, GenerationPtr 
 // A row never synced records its whole-row push as its base before the write goes: the document
 // the write may make outlives this engine, and met without any base after a restart, each field
 // it holds would go to whichever side is newer as a whole, bringing back values either side
-// replaced since. The row's fields stay whatever they are by then. The base that records the push, once
-// the row holds one.
-Task<std::optional<Json>> SyncEngine::keepCreatePushed(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket)
+// replaced since. A synced row records its push beside the version it was made on, while the row
+// still holds that version. The row's fields stay whatever they are by then. The base that records
+// the push, once the row holds one.
+Task<std::optional<Json>> SyncEngine::keepPushRecorded(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket)
 {
+    const bool synced = agreedBase(row);
+    const std::optional<Json> madeOn = row.base;
     std::optional<SyncRow> current = std::move(row);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!current || agreedBase(*current))
+        if (!current || agreedBase(*current) != synced || (synced && !sameBase(current->base, madeOn)))
             co_return std::nullopt;
         const Json *recorded = recordedPush(current->base);
-        if (recorded && jsonDeepEqual(*recorded, pushed))
+        if (!synced && recorded && jsonDeepEqual(*recorded, pushed))
             co_return current->base;
-        Json base = recordedPushBase(pushed, current->base);
+        Json base = synced ? withSentPush(*current->base, m_run, pushed) : recordedPushBase(pushed, current->base);
         MergedWrite write({.id = current->id, .merged = current->fields, .base = base, .pending = true, .expected = current->fields});
         const bool written = co_await m_local.applyMerged(m_bandId, std::move(write));
         if (written)
@@ -531,7 +533,22 @@ Json SyncEngine::withMissingFieldsKept(const Json &remote, const SyncRow &row) c
 // after a later one began). Else a field the row still holds as pushed was changed there by someone
 // else since, and is merged against the push as well, or the older value would win it back with
 // any later edit of the row.
-std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote) const
+// The three-way merge of the row with the complete document. A field whose local value an earlier
+// run's push may or may not have carried to the cloud is reported lost when the merge discards it.
+MergeResult SyncEngine::mergeRow(const SyncRow &row, const Json &complete) const
+{
+    QStringList undecided;
+    const std::optional<Json> base = mergeBase(row, complete, undecided);
+    MergeResult merge = mergeFields(m_options.attributionFields, base, row.fields, complete, m_fieldList, m_options.workChanged);
+    for (const QString &field : std::as_const(undecided)) {
+        const std::string key = toStdString(field);
+        if (!merge.lost.contains(field) && !jsonDeepEqual(fieldValue(merge.merged, key), fieldValue(row.fields, key)))
+            merge.lost << field;
+    }
+    return merge;
+}
+
+std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote, QStringList &undecided) const
 {
     const bool neverSynced = !agreedBase(row);
     if (neverSynced) {
@@ -541,10 +558,11 @@ std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote
         }
     }
     const Json *known = knownBase(row);
+    std::optional<Json> sentBefore = sentBeforeThisRun(row, remote, undecided);
     const auto pushing = m_pushing.constFind(row.id);
     if (pushing == m_pushing.constEnd())
-        return known ? std::optional<Json>(*known) : std::nullopt;
-    Json base = known ? *known : Json::object();
+        return sentBefore ? sentBefore : known ? std::optional<Json>(*known) : std::nullopt;
+    Json base = sentBefore ? std::move(*sentBefore) : known ? *known : Json::object();
     // A write the server took on the base the row still holds made that base with the pushed
     // fields over it: a later document that differs there was written over the push, while one
     // still of the base's version was read before the push landed.
@@ -556,6 +574,47 @@ std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote
             || (neverSynced && jsonDeepEqual(fieldValue(row.fields, it.key()), it.value())))
             base[it.key()] = it.value();
     }
+    return base;
+}
+
+// A push an earlier run sent may have landed, and the document have been written over it since:
+// a document no longer of the row's version meets the pushed value as its base in each field it
+// holds as pushed, and in each field it changed that the row still holds as pushed. Either the push
+// landed there and was replaced, or it never landed and the field was changed beside it, as
+// concurrent as the row's: such fields are undecided, and what the merge discards there is kept.
+// None without such a push.
+std::optional<Json> SyncEngine::sentBeforeThisRun(const SyncRow &row, const Json &remote, QStringList &undecided) const
+{
+    if (!agreedBase(row) || carriesVersion(remote, *row.base))
+        return std::nullopt;
+    std::optional<Json> base;
+    for (const SentPush &sent : sentPushes(*row.base)) {
+        if (sent.run == m_run)
+            continue;
+        if (!base)
+            base = agreedVersion(*row.base);
+        for (auto it = sent.fields->begin(); it != sent.fields->end(); ++it) {
+            const Json &theirs = fieldValue(remote, it.key());
+            const bool replaced = jsonDeepEqual(fieldValue(row.fields, it.key()), it.value())
+                                  && !jsonDeepEqual(theirs, fieldValue(*row.base, it.key()));
+            if (replaced || jsonDeepEqual(theirs, it.value()))
+                (*base)[it.key()] = it.value();
+            const QString field = fromStdString(it.key());
+            if (replaced && !isBookkeepingField(field) && !undecided.contains(field))
+                undecided << field;
+        }
+    }
+    return base;
+}
+
+// The cloud document becomes the row's base; still of the row's version, it keeps the pushes the
+// row records, whose writes may land yet.
+Json SyncEngine::baseAfterMerge(const SyncRow &row, const Json &remote) const
+{
+    if (!agreedBase(row) || sentPushes(*row.base).empty() || !carriesVersion(remote, *row.base))
+        return remote;
+    Json base = remote;
+    base[kSentKey] = (*row.base)[kSentKey];
     return base;
 }
 

@@ -63,3 +63,20 @@ TEST(DocumentMap, RecordedPushesKeepTheLatestFewEarlierOnes)
     EXPECT_EQ((*recordedPush(base))["title"], "e");
     EXPECT_TRUE(recordedPushes(Json{{"title", "e"}}).empty());
 }
+
+// A synced row's base records the push of this run over the pushes of other runs, whose answers
+// may never come: each run's latest once, the latest few, newest first; the agreed version stays.
+TEST(DocumentMap, SentPushesKeepEachEarlierRunsLatestBesideTheAgreedVersion)
+{
+    const Json agreed{{"title", "a"}, {"updatedAt", 1}};
+    Json base = agreed;
+    for (const auto &[run, title] : std::vector<std::pair<QString, const char *>>{
+             {"r1", "b"}, {"r1", "c"}, {"r2", "d"}, {"r3", "e"}, {"r4", "f"}, {"r5", "g"}, {"r5", "h"}})
+        base = withSentPush(base, run, Json{{"title", title}});
+    std::vector<std::pair<QString, Json>> sent;
+    for (const SentPush &push : sentPushes(base))
+        sent.emplace_back(push.run, (*push.fields)["title"]);
+    EXPECT_EQ(sent, (std::vector<std::pair<QString, Json>>{{"r5", "h"}, {"r4", "f"}, {"r3", "e"}, {"r2", "d"}}));
+    EXPECT_EQ(agreedVersion(base), agreed);
+    EXPECT_TRUE(sentPushes(agreed).empty());
+}

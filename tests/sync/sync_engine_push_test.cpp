@@ -224,6 +224,64 @@ TEST_F(SyncEnginePushTest, AnEarlierPushLandingAfterARestartedPushReadNothingBri
     }
 }
 
+// A synced song's push, sent before the engines restart, lands late: after the restarted push read
+// the song's earlier version, so its own write is refused. A bandmate's title replaces the landed
+// one at once, and the laptop, offline, edits the artist before it meets the bandmate's title.
+TEST_F(SyncEnginePushTest, ALandedPushSentBeforeARestartIsNotWonBackOverTheTitleThatReplacedIt)
+{
+    const Song song = syncedSong();
+    const qint64 start = clock.nowUtcMillis();
+    // The first push's write travels for 5 s; from its landing on, hops take 2 s; before, 10 ms.
+    const auto scripted = std::make_shared<std::deque<std::chrono::milliseconds>>(std::deque<std::chrono::milliseconds>{10ms, 10ms, 5000ms});
+    laptop.network().setLatency([this, start, scripted] {
+        if (scripted->empty())
+            return clock.nowUtcMillis() - start >= 5'000 ? std::chrono::milliseconds(2s) : std::chrono::milliseconds(10ms);
+        const std::chrono::milliseconds hop = scripted->front();
+        scripted->pop_front();
+        return hop;
+    });
+    updateSong(laptop, laptop.library().song(song.id()), {.title = QString("Intro (laptop)")});
+    advance(100ms, 10ms);
+    laptop.dropEngines();
+    settle();
+    laptop.startEngines();
+    advance(5s, 10ms);
+    ASSERT_EQ((*cloudSong(song.id()))["title"], "Intro (laptop)") << "the first push landed";
+    world.writeDocument(kBand, "songs", song.id(),
+                        Json{{"title", "Intro (band)"}, {"updatedAt", clock.nowUtcMillis()}, {"updatedBy", "u2"}});
+    laptop.network().setOnline(false);
+    advance(3s);
+    updateSong(laptop, laptop.library().song(song.id()), {.artist = QString("Artist (live)")});
+    laptop.network().setOnline(true);
+    advance(40s, 100ms);
+
+    EXPECT_EQ((*cloudSong(song.id()))["title"], "Intro (band)");
+    EXPECT_EQ((*cloudSong(song.id()))["artist"], "Artist (live)");
+    EXPECT_EQ(laptop.library().song(song.id()).title(), "Intro (band)");
+    EXPECT_EQ(pendingSongs(laptop), 0);
+}
+
+// The laptop's title is refused before the engines restart and once after; a bandmate then changes
+// another field. The title the bandmate's write left as it was stays the laptop's.
+TEST_F(SyncEnginePushTest, ATitleRefusedBeforeARestartOutlivesABandmatesChangeOfAnotherField)
+{
+    const Song song = syncedSong();
+    laptop.network().refuseNextPushes(2);
+    updateSong(laptop, laptop.library().song(song.id()), {.title = QString("Intro (laptop)")});
+    advance(1s);
+    laptop.dropEngines();
+    settle();
+    laptop.startEngines();
+    advance(1s);
+    ASSERT_EQ(laptop.network().pushCount(), 3) << "the song, and the title twice";
+    world.writeDocument(kBand, "songs", song.id(), Json{{"artist", "Band"}, {"updatedAt", clock.nowUtcMillis()}, {"updatedBy", "u2"}});
+    advance(40s);
+
+    EXPECT_EQ((*cloudSong(song.id()))["title"], "Intro (laptop)");
+    EXPECT_EQ((*cloudSong(song.id()))["artist"], "Band");
+    EXPECT_EQ(pendingSongs(laptop), 0);
+}
+
 TEST_F(SyncEnginePushTest, ARowEditedDuringItsPushIsPushedAgainWithoutAnotherEdit)
 {
     laptop.network().setLatency([] { return 100ms; });
