@@ -397,11 +397,14 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
             finishPush(id, sweepsAtStart);
             co_return;
         }
-        // Gone from the cloud: its removal arrives through the listen, and nothing is pushed.
+        // Gone from the cloud: nothing is pushed, and the row goes as the removal takes it. The listen
+        // tells of a removal once; one a stop cut short would leave the row waiting for ever.
         if (!current && agreedBase(row)) {
-            m_inFlight.remove(id);
+            co_await purgeRemoved(id, generation, ticket);
+            if (!generation->isCurrent(ticket))
+                co_return;
             reportSettled(true);
-            scheduleRetry();
+            finishPush(id, sweepsAtStart);
             co_return;
         }
         Json pushed = changedFields(row);

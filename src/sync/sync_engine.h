@@ -141,6 +141,7 @@ private:
     Task<> recordCreatePushes(std::vector<SyncRow> &rows, GenerationPtr generation, quint64 ticket);
     Task<std::optional<Json>> keepPushRecorded(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket);
     Task<bool> skipTombstone(QString id, Json remote, TombstoneContext context, GenerationPtr generation, quint64 ticket);
+    Task<> purgeRemoved(QString id, GenerationPtr generation, quint64 ticket);
     Task<> keepRemovedWork(SyncRow row);
     Task<> reportConflict(SyncConflict conflict);
     MergeResult mergeRow(const SyncRow &row, const Json &complete) const;

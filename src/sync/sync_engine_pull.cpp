@@ -487,6 +487,20 @@ Task<bool> SyncEngine::skipTombstone(QString id, Json remote, TombstoneContext c
     co_return *m_migrationCutoff && updatedAt < **m_migrationCutoff;
 }
 
+// The row of a document the cloud no longer holds goes, its pending work kept first.
+Task<> SyncEngine::purgeRemoved(QString id, GenerationPtr generation, quint64 ticket)
+{
+    const std::optional<SyncRow> row = co_await m_local.stateOf(id);
+    if (!generation->isCurrent(ticket) || !row || !agreedBase(*row))
+        co_return;
+    co_await keepRemovedWork(*row);
+    if (!generation->isCurrent(ticket))
+        co_return;
+    co_await m_local.purge(id);
+    if (generation->isCurrent(ticket))
+        m_quarantine.remove(id);
+}
+
 Task<> SyncEngine::keepRemovedWork(SyncRow row)
 {
     // A removal purges the row; pending work of this account on it is kept first.

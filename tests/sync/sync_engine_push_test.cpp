@@ -405,6 +405,28 @@ TEST_F(SyncEnginePushTest, APushFindingItsDocumentDeletedOnTheServerLeavesNoSync
     EXPECT_EQ(phase(), SyncPhase::idle);
 }
 
+// The removal of a song with a title still to push is heard, and the engines stop before they
+// purge the row. The listen tells of a removal once: the next push, finding the song gone, takes it.
+TEST_F(SyncEnginePushTest, ARemovalCutShortByAStopLeavesTheRowToThePushThatFindsItGone)
+{
+    const Song song = syncedSong();
+    laptop.network().setLatency([] { return 10ms; });
+    laptop.network().setOnline(false);
+    updateSong(laptop, laptop.library().song(song.id()), {.title = QString("Intro (live)")});
+    settle();
+    world.deleteDocument(kBand, "songs", song.id());
+    laptop.network().setOnline(true);
+    clock.advance(10ms);
+    laptop.dropEngines();
+    settle();
+    laptop.startEngines();
+    advance(40s);
+
+    EXPECT_FALSE(awaitTask(laptop.repositories().songs().getById(song.id())));
+    EXPECT_EQ(pendingSongs(laptop), 0);
+    EXPECT_EQ(phase(), SyncPhase::idle);
+}
+
 // The server deletes a new song after its first write landed and its read-back read it; the
 // laptop's listen, slower, hears of the removal alone, before the read-back's answer. The song goes
 // (kept, it would be synced with a document no longer there, and its next edit would wait for ever
