@@ -147,6 +147,7 @@ private:
     MergeResult mergeRow(const SyncRow &row, const Json &complete) const;
     std::optional<Json> mergeBase(const SyncRow &row, const Json &remote, QStringList &undecided) const;
     std::optional<Json> sentBeforeThisRun(const SyncRow &row, const Json &remote, QStringList &undecided) const;
+    static void takeSentPush(Json &base, const Json &pushed, const SyncRow &row, const Json &remote, QStringList &undecided);
     Json baseAfterMerge(const SyncRow &row, const Json &remote) const;
     // Whether the row holds a version it last agreed with the cloud: not for a row never synced.
     static bool agreedBase(const SyncRow &row);

@@ -547,8 +547,8 @@ Json SyncEngine::withMissingFieldsKept(const Json &remote, const SyncRow &row) c
 // after a later one began). Else a field the row still holds as pushed was changed there by someone
 // else since, and is merged against the push as well, or the older value would win it back with
 // any later edit of the row.
-// The three-way merge of the row with the complete document. A field whose local value an earlier
-// run's push may or may not have carried to the cloud is reported lost when the merge discards it.
+// The three-way merge of the row with the complete document. A field whose local value a push may
+// or may not have carried to the cloud is reported lost when the merge discards it.
 MergeResult SyncEngine::mergeRow(const SyncRow &row, const Json &complete) const
 {
     QStringList undecided;
@@ -577,15 +577,17 @@ std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote
     if (pushing == m_pushing.constEnd())
         return sentBefore ? sentBefore : known ? std::optional<Json>(*known) : std::nullopt;
     Json base = sentBefore ? std::move(*sentBefore) : known ? *known : Json::object();
-    // A write the server took on the base the row still holds made that base with the pushed
-    // fields over it: a later document that differs there was written over the push, while one
-    // still of the base's version was read before the push landed.
-    const bool landedOnBase = m_written.contains(row.id) && sameBase(row.base, pushing->madeOn)
-                              && !(!neverSynced && carriesVersion(remote, *row.base));
+    // A write the server answered on the base the row still holds most likely made that base with
+    // the pushed fields over it, so a later document that changed such a field was written over the
+    // push. The server may still not have kept it (the read-back would tell), so what the merge
+    // discards there is kept.
     const Json &pushed = pushing->fields;
+    if (!neverSynced && m_written.contains(row.id) && sameBase(row.base, pushing->madeOn) && !carriesVersion(remote, *row.base)) {
+        takeSentPush(base, pushed, row, remote, undecided);
+        return base;
+    }
     for (auto it = pushed.begin(); it != pushed.end(); ++it) {
-        if (landedOnBase || jsonDeepEqual(fieldValue(remote, it.key()), it.value())
-            || (neverSynced && jsonDeepEqual(fieldValue(row.fields, it.key()), it.value())))
+        if (jsonDeepEqual(fieldValue(remote, it.key()), it.value()) || (neverSynced && jsonDeepEqual(fieldValue(row.fields, it.key()), it.value())))
             base[it.key()] = it.value();
     }
     return base;
@@ -607,18 +609,26 @@ std::optional<Json> SyncEngine::sentBeforeThisRun(const SyncRow &row, const Json
             continue;
         if (!base)
             base = agreedVersion(*row.base);
-        for (auto it = sent.fields->begin(); it != sent.fields->end(); ++it) {
-            const Json &theirs = fieldValue(remote, it.key());
-            const bool replaced = jsonDeepEqual(fieldValue(row.fields, it.key()), it.value())
-                                  && !jsonDeepEqual(theirs, fieldValue(*row.base, it.key()));
-            if (replaced || jsonDeepEqual(theirs, it.value()))
-                (*base)[it.key()] = it.value();
-            const QString field = fromStdString(it.key());
-            if (replaced && !isBookkeepingField(field) && !undecided.contains(field))
-                undecided << field;
-        }
+        takeSentPush(*base, *sent.fields, row, remote, undecided);
     }
     return base;
+}
+
+// Takes a push of the synced row as the base where the document holds the pushed value, and where
+// the document changed a field since the row's version that the row still holds as pushed; those
+// fields are undecided.
+void SyncEngine::takeSentPush(Json &base, const Json &pushed, const SyncRow &row, const Json &remote, QStringList &undecided)
+{
+    for (auto it = pushed.begin(); it != pushed.end(); ++it) {
+        const Json &theirs = fieldValue(remote, it.key());
+        const bool replaced =
+            jsonDeepEqual(fieldValue(row.fields, it.key()), it.value()) && !jsonDeepEqual(theirs, fieldValue(*row.base, it.key()));
+        if (replaced || jsonDeepEqual(theirs, it.value()))
+            base[it.key()] = it.value();
+        const QString field = fromStdString(it.key());
+        if (replaced && !isBookkeepingField(field) && !undecided.contains(field))
+            undecided << field;
+    }
 }
 
 // The cloud document becomes the row's base; still of the row's version, it keeps the pushes the

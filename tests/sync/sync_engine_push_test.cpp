@@ -353,7 +353,8 @@ TEST_F(SyncEnginePushTest, ATitleReplacedWhileItsReadBackTravelsIsNotTakenBackBy
 
 // The laptop's chart lands and a bandmate's chart replaces it, but the listen brings that only
 // after the laptop saved a newer title, and before the laptop's read-back answers. The laptop's
-// chart was what the bandmate replaced: the bandmate's chart stays, with no copy of either.
+// chart was what the bandmate replaced: the bandmate's chart stays. Until the read-back, the
+// server's answer is no proof that it kept the laptop's chart, so that one is kept as a copy.
 TEST_F(SyncEnginePushTest, AChartReplacedAfterItsWriteLandedDoesNotComeBackWithANewerTitle)
 {
     const Song song = syncedSong();
@@ -380,7 +381,11 @@ TEST_F(SyncEnginePushTest, AChartReplacedAfterItsWriteLandedDoesNotComeBackWithA
     EXPECT_EQ((*cloudSong(song.id()))["chordproBody"], "[D]band");
     EXPECT_EQ((*cloudSong(song.id()))["title"], "Intro (live)");
     EXPECT_EQ(laptop.library().song(song.id()).chordproBody(), "[D]band");
-    EXPECT_EQ(liveSongs(laptop).size(), 1u) << "no conflicted copy";
+    std::vector<QString> charts;
+    for (const Song &kept : liveSongs(laptop))
+        charts.push_back(kept.chordproBody());
+    EXPECT_EQ(charts.size(), 2u);
+    EXPECT_EQ(std::count(charts.begin(), charts.end(), QString("[G]mine")), 1) << "one conflicted copy of the laptop's chart";
     EXPECT_EQ(pendingSongs(laptop), 0);
 }
 
