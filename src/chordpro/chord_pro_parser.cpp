@@ -18,15 +18,6 @@
 
 namespace {
 
-// The line without blanks around it; most lines start and end with a visible character, and
-// those cost no call.
-QStringView trimmedLine(QStringView line)
-{
-    if (!line.isEmpty() && !isWhiteSpace(line.front()) && !isWhiteSpace(line.back()))
-        return line;
-    return trimTextView(line);
-}
-
 // The caller's text when it holds its own characters, where sharing it costs one reference; a
 // copy of a literal or of text over the caller's memory (QString::fromRawData), which the chart
 // could outlive.
@@ -124,7 +115,7 @@ private:
                 appendLine(m_storage->addTabLine(line), span);
             return;
         }
-        const QStringView trimmed = trimmedLine(line);
+        const QStringView trimmed = trimTextView(line);
         if (trimmed.startsWith(u'#'))
             return;
         // Only a line in braces can be a directive; most lines are lyrics.

@@ -92,9 +92,7 @@ const Chord *Chord::common(QStringView token)
 
 Chord Chord::parse(QStringView token)
 {
-    // Most tokens have no blanks around them, and those cost no call.
-    const QStringView trimmed =
-        !token.isEmpty() && !isWhiteSpace(token.front()) && !isWhiteSpace(token.back()) ? token : trimTextView(token);
+    const QStringView trimmed = trimTextView(token);
     bool hasMusicalSign = false;
     qsizetype slash = -1;
     for (qsizetype i = 0; i < trimmed.size(); ++i) {

@@ -26,17 +26,6 @@ QString trimTextEnd(QStringView text)
     return text.left(end).toString();
 }
 
-QStringView trimTextView(QStringView text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isWhiteSpace(text[start]))
-        ++start;
-    while (end > start && isWhiteSpace(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
-
 QString trimText(QStringView text)
 {
     return trimTextView(text).toString();

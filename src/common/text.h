@@ -22,8 +22,18 @@ inline bool isWhiteSpace(QChar c)
 bool isWhiteSpaceOnly(QStringView text);
 
 QString trimText(QStringView text);
-// The trimmed part of the text, without copying.
-QStringView trimTextView(QStringView text);
+// The trimmed part of the text, without copying. Inline: parsers trim every line and chord
+// token, and most have no blanks to drop.
+inline QStringView trimTextView(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isWhiteSpace(text[start]))
+        ++start;
+    while (end > start && isWhiteSpace(text[end - 1]))
+        --end;
+    return text.sliced(start, end - start);
+}
 QString trimTextStart(QStringView text);
 QString trimTextEnd(QStringView text);
 
