@@ -21,6 +21,24 @@ struct SyncEnginePushTest : SyncFixture {
         EXPECT_EQ(pendingSongs(laptop), 0);
         return song;
     }
+
+    // Offline, the laptop saves an artist a while later, then reconnects long enough to push it.
+    void saveArtistOfflineThenReconnect(const Song &song)
+    {
+        advance(3s);
+        updateSong(laptop, laptop.library().song(song.id()), {.artist = QString("Artist (live)")});
+        laptop.network().setOnline(true);
+        advance(40s, 100ms);
+    }
+
+    // The bandmate's title stands in the cloud and on the laptop beside the laptop's artist.
+    void expectBandTitleBesideLaptopArtist(const Song &song, const char *title)
+    {
+        EXPECT_EQ((*cloudSong(song.id()))["title"], title);
+        EXPECT_EQ((*cloudSong(song.id()))["artist"], "Artist (live)");
+        EXPECT_EQ(laptop.library().song(song.id()).title(), title);
+        EXPECT_EQ(pendingSongs(laptop), 0);
+    }
 };
 
 } // namespace
@@ -250,15 +268,9 @@ TEST_F(SyncEnginePushTest, ALandedPushSentBeforeARestartIsNotWonBackOverTheTitle
     world.writeDocument(kBand, "songs", song.id(),
                         Json{{"title", "Intro (band)"}, {"updatedAt", clock.nowUtcMillis()}, {"updatedBy", "u2"}});
     laptop.network().setOnline(false);
-    advance(3s);
-    updateSong(laptop, laptop.library().song(song.id()), {.artist = QString("Artist (live)")});
-    laptop.network().setOnline(true);
-    advance(40s, 100ms);
+    saveArtistOfflineThenReconnect(song);
 
-    EXPECT_EQ((*cloudSong(song.id()))["title"], "Intro (band)");
-    EXPECT_EQ((*cloudSong(song.id()))["artist"], "Artist (live)");
-    EXPECT_EQ(laptop.library().song(song.id()).title(), "Intro (band)");
-    EXPECT_EQ(pendingSongs(laptop), 0);
+    expectBandTitleBesideLaptopArtist(song, "Intro (band)");
 }
 
 // The laptop's title is refused before the engines restart and once after; a bandmate then changes
@@ -340,15 +352,9 @@ TEST_F(SyncEnginePushTest, ATitleReplacedWhileItsReadBackTravelsIsNotTakenBackBy
 
     laptop.network().setOnline(false);
     world.writeDocument(kBand, "songs", song.id(), Json{{"title", "Intro (final)"}, {"updatedAt", start + 2'000}, {"updatedBy", "u2"}});
-    advance(3s);
-    updateSong(laptop, laptop.library().song(song.id()), {.artist = QString("Artist (live)")});
-    laptop.network().setOnline(true);
-    advance(40s, 100ms);
+    saveArtistOfflineThenReconnect(song);
 
-    EXPECT_EQ((*cloudSong(song.id()))["title"], "Intro (final)");
-    EXPECT_EQ((*cloudSong(song.id()))["artist"], "Artist (live)");
-    EXPECT_EQ(laptop.library().song(song.id()).title(), "Intro (final)");
-    EXPECT_EQ(pendingSongs(laptop), 0);
+    expectBandTitleBesideLaptopArtist(song, "Intro (final)");
 }
 
 // The laptop's chart lands and a bandmate's chart replaces it, but the listen brings that only
