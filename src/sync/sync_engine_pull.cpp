@@ -538,15 +538,6 @@ Json SyncEngine::withMissingFieldsKept(const Json &remote, const SyncRow &row) c
     return complete;
 }
 
-// A field in which the document carries this device's push still in flight, or one whose answer
-// was lost, is merged against that push: it is what both sides last shared there, whether or not
-// the push's answer came back. Without this, an edit made during the push could lose to the push's
-// own echo, and a row whose push lost its answer would meet its own values without any base.
-// A row never synced has a document only because its own push of the whole row landed. A document
-// that still holds one of its recorded pushes is that version of the row (an earlier push may land
-// after a later one began). Else a field the row still holds as pushed was changed there by someone
-// else since, and is merged against the push as well, or the older value would win it back with
-// any later edit of the row.
 // The three-way merge of the row with the complete document. A field whose local value a push may
 // or may not have carried to the cloud is reported lost when the merge discards it.
 MergeResult SyncEngine::mergeRow(const SyncRow &row, const Json &complete) const
@@ -562,6 +553,15 @@ MergeResult SyncEngine::mergeRow(const SyncRow &row, const Json &complete) const
     return merge;
 }
 
+// A field in which the document carries this device's push still in flight, or one whose answer
+// was lost, is merged against that push: it is what both sides last shared there, whether or not
+// the push's answer came back. Without this, an edit made during the push could lose to the push's
+// own echo, and a row whose push lost its answer would meet its own values without any base.
+// A row never synced has a document only because its own push of the whole row landed. A document
+// that still holds one of its recorded pushes is that version of the row (an earlier push may land
+// after a later one began). Else a field the row still holds as pushed was changed there by someone
+// else since, and is merged against the push as well, or the older value would win it back with
+// any later edit of the row.
 std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote, QStringList &undecided) const
 {
     const bool neverSynced = !agreedBase(row);
