@@ -22,10 +22,10 @@ static void BM_SongDirtyRows(benchmark::State &state)
     // The first read also takes its memory fresh from the system (the application keeps what it
     // frees, so later sweeps reuse it): reported on its own, the timed reads are the later ones.
     const auto started = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(awaitTask(store.dirtyRows("band")).data());
+    benchmark::DoNotOptimize(awaitTask(store.dirtyRows("band")).rows.data());
     state.counters["first_read_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     for (auto _ : state) {
-        const std::vector<SongSyncState> rows = awaitTask(store.dirtyRows("band"));
+        const std::vector<SongSyncState> rows = awaitTask(store.dirtyRows("band")).rows;
         benchmark::DoNotOptimize(rows.data());
     }
 }

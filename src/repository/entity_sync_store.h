@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,17 +51,28 @@ struct PushedFields {
     std::optional<Json> base;
 };
 
+// One read of a band's rows still to push.
+template<typename Row>
+struct DirtyRows {
+    // Oldest change first: at most the limit asked for, none of the rows excepted.
+    std::vector<Row> rows;
+    // Every row still to push, the excepted and those past the limit too, oldest change first.
+    QStringList pendingIds;
+};
+
 // The local half of cloud sync for one synced table: what the sync engine reads, and the
 // compare-and-set writes through which merged documents land without overwriting a local
 // edit made after the engine read the row.
 template<typename State>
 class EntitySyncStore {
 public:
+    static constexpr qsizetype kNoLimit = std::numeric_limits<qsizetype>::max();
+
     virtual ~EntitySyncStore() = default;
 
     // The band's rows still to push, oldest change first, but for those named in `except` (rows
-    // already being pushed), which are not read at all.
-    virtual Task<std::vector<State>> dirtyRows(QString bandId, QSet<QString> except = {}) = 0;
+    // already being pushed), which are not read at all, and none past the first `limit`.
+    virtual Task<DirtyRows<State>> dirtyRows(QString bandId, QSet<QString> except = {}, qsizetype limit = kNoLimit) = 0;
     // The row with that id, whatever its band.
     virtual Task<std::optional<State>> stateOf(QString id) = 0;
     // The rows with those ids that exist, whatever their band, in one read.

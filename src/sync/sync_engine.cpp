@@ -110,6 +110,7 @@ void SyncEngine::stop()
     m_applyingBatches = false;
     m_sweeping = false;
     m_sweepAgain = false;
+    m_sweepOwed = false;
     m_quarantine.clear();
     m_pushErrors.clear();
     m_lastPullError = nullptr;
@@ -272,6 +273,12 @@ void SyncEngine::reportSettled(bool completed)
 
 void SyncEngine::scheduleSweep()
 {
+    // Each sweep reads the pending rows: while more than half the room is taken it waits for pushes
+    // to end, or a long first push would read them again for every few rows it confirms.
+    if (m_inFlight.size() > kMaxPushesInFlight / 2) {
+        m_sweepOwed = true;
+        return;
+    }
     if (m_sweeping) {
         m_sweepAgain = true;
         return;
@@ -283,28 +290,43 @@ void SyncEngine::scheduleSweep()
 Task<> SyncEngine::sweepDirty(GenerationPtr generation, quint64 ticket)
 {
     try {
-        // Rows being pushed are not read again (a long first push confirms many times); each of
-        // them looks for its row again when it ends.
+        // Rows being pushed are not read again (a long first push confirms many times), and no more
+        // rows are read than may go: a large library's first push holds a bounded number at once.
+        // Rows waiting for the retry are read as well, to see whether they changed, but leave the
+        // room to the others.
         ++m_sweeps;
-        const std::vector<SyncRow> rows = co_await m_local.dirtyRows(m_bandId, m_inFlight);
+        m_sweepOwed = false;
+        const qsizetype room = kMaxPushesInFlight - m_inFlight.size();
+        DirtyRows<SyncRow> dirty = co_await m_local.dirtyRows(m_bandId, m_inFlight, room + m_awaitingRetry.size());
         if (!generation->isCurrent(ticket))
             co_return;
         const bool hadPushErrors = !m_pushErrors.isEmpty();
         QSet<QString> pending = m_inFlight;
-        for (const SyncRow &row : rows)
-            pending.insert(row.id);
+        for (const QString &id : std::as_const(dirty.pendingIds))
+            pending.insert(id);
         m_pushErrors.removeIf([&](const QString &id) { return !pending.contains(id); });
         if (!pending.isEmpty()) {
-            m_status.reportSyncing(this);
             std::vector<SyncRow> toPush;
-            for (const SyncRow &row : rows) {
-                const auto waiting = m_awaitingRetry.constFind(row.id);
-                if (m_inFlight.contains(row.id) || (waiting != m_awaitingRetry.constEnd() && jsonDeepEqual(*waiting, row.fields)))
+            QSet<QString> waiting;
+            for (SyncRow &row : dirty.rows) {
+                const auto sent = m_awaitingRetry.constFind(row.id);
+                if (sent != m_awaitingRetry.constEnd() && jsonDeepEqual(*sent, row.fields)) {
+                    waiting.insert(row.id);
+                    continue;
+                }
+                if (m_inFlight.contains(row.id) || m_inFlight.size() >= kMaxPushesInFlight)
                     continue;
                 m_awaitingRetry.remove(row.id);
                 m_inFlight.insert(row.id);
-                toPush.push_back(row);
+                toPush.push_back(std::move(row));
             }
+            // Pushes that end make room for rows this sweep left.
+            if (std::any_of(dirty.pendingIds.cbegin(), dirty.pendingIds.cend(),
+                            [&](const QString &id) { return !m_inFlight.contains(id) && !waiting.contains(id); }))
+                m_sweepOwed = true;
+            // Rows that only wait for the retry leave the status as their failure set it.
+            if (!m_inFlight.isEmpty())
+                m_status.reportSyncing(this);
             co_await recordCreatePushes(toPush, generation, ticket);
             if (!generation->isCurrent(ticket))
                 co_return;
@@ -486,6 +508,8 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
         m_inFlight.remove(id);
         m_written.remove(id);
         scheduleRetry();
+        if (m_sweepOwed)
+            scheduleSweep();
         co_return;
     }
     finishPush(id, sweepsAtStart);
@@ -498,7 +522,7 @@ void SyncEngine::finishPush(const QString &id, quint64 sweepsAtStart)
     m_pushing.remove(id);
     // A sweep that ran meanwhile passed this row by; it may still be pending (edited during the
     // push, or left so by a merge), and the pending count need not change again to say so.
-    if (m_sweeps != sweepsAtStart)
+    if (m_sweeps != sweepsAtStart || m_sweepOwed)
         scheduleSweep();
 }
 

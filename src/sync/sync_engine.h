@@ -49,6 +49,8 @@ public:
     static constexpr std::chrono::seconds kCacheOnlyGrace{30};
     static constexpr std::chrono::seconds kPushLegTimeout{120};
     static constexpr int kMaxPullRecoveries = 5;
+    // A first push of a large library goes this many rows at a time.
+    static constexpr qsizetype kMaxPushesInFlight = 256;
 
     struct Options {
         // Fields whose change is work and moves the credit to the writer.
@@ -173,6 +175,9 @@ private:
     bool m_sweepAgain = false;
     // Sweeps begun so far: a push that saw one begin was passed by it.
     quint64 m_sweeps = 0;
+    // A sweep waits for room: the last one left rows for want of it, or one was asked for while
+    // pushes filled more than half of it.
+    bool m_sweepOwed = false;
     QSet<QString> m_inFlight;
     // Rows in flight whose write the server took, until their push ends.
     QSet<QString> m_written;

@@ -29,7 +29,7 @@ class SyncRowStore {
 public:
     virtual ~SyncRowStore() = default;
 
-    virtual Task<std::vector<SyncRow>> dirtyRows(QString bandId, QSet<QString> except) = 0;
+    virtual Task<DirtyRows<SyncRow>> dirtyRows(QString bandId, QSet<QString> except, qsizetype limit) = 0;
     virtual Task<std::optional<SyncRow>> stateOf(QString id) = 0;
     virtual Task<std::vector<SyncRow>> statesOf(QStringList ids) = 0;
     virtual Task<bool> applyMerged(QString bandId, MergedWrite write) = 0;
@@ -53,14 +53,26 @@ SyncRow syncRowFromState(State &&state)
 }
 
 template<typename State>
-Task<std::vector<SyncRow>> syncRowsOf(Task<std::vector<State>> read)
+std::vector<SyncRow> syncRowsFrom(std::vector<State> states)
 {
-    std::vector<State> states = co_await std::move(read);
     std::vector<SyncRow> rows;
     rows.reserve(states.size());
     for (State &state : states)
         rows.push_back(syncRowFromState(std::move(state)));
-    co_return rows;
+    return rows;
+}
+
+template<typename State>
+Task<std::vector<SyncRow>> syncRowsOf(Task<std::vector<State>> read)
+{
+    co_return syncRowsFrom(co_await std::move(read));
+}
+
+template<typename State>
+Task<DirtyRows<SyncRow>> dirtySyncRowsOf(Task<DirtyRows<State>> read)
+{
+    DirtyRows<State> dirty = co_await std::move(read);
+    co_return DirtyRows<SyncRow>{syncRowsFrom(std::move(dirty.rows)), std::move(dirty.pendingIds)};
 }
 
 template<typename State>
@@ -80,9 +92,9 @@ class EntitySyncRows final : public SyncRowStore {
 public:
     explicit EntitySyncRows(EntitySyncStore<State> &store) : m_store(store) {}
 
-    Task<std::vector<SyncRow>> dirtyRows(QString bandId, QSet<QString> except) override
+    Task<DirtyRows<SyncRow>> dirtyRows(QString bandId, QSet<QString> except, qsizetype limit) override
     {
-        return detail::syncRowsOf(m_store.dirtyRows(std::move(bandId), std::move(except)));
+        return detail::dirtySyncRowsOf(m_store.dirtyRows(std::move(bandId), std::move(except), limit));
     }
     Task<std::optional<SyncRow>> stateOf(QString id) override { return detail::syncRowOf(m_store.stateOf(std::move(id))); }
     Task<std::vector<SyncRow>> statesOf(QStringList ids) override { return detail::syncRowsOf(m_store.statesOf(std::move(ids))); }

@@ -21,9 +21,9 @@ public:
         co_return states;
     }
 
-    Task<std::vector<SongSyncState>> dirtyRows(QString bandId, QSet<QString> except) override
+    Task<DirtyRows<SongSyncState>> dirtyRows(QString bandId, QSet<QString> except, qsizetype limit) override
     {
-        return m_inner.dirtyRows(std::move(bandId), std::move(except));
+        return m_inner.dirtyRows(std::move(bandId), std::move(except), limit);
     }
     Task<std::optional<SongSyncState>> stateOf(QString id) override { return m_inner.stateOf(std::move(id)); }
     Task<bool> applyMerged(QString bandId, MergedWrite write) override { return m_inner.applyMerged(std::move(bandId), std::move(write)); }

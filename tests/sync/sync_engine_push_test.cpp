@@ -308,6 +308,30 @@ TEST_F(SyncEnginePushTest, ARowEditedDuringItsPushIsPushedAgainWithoutAnotherEdi
     EXPECT_EQ(pendingSongs(laptop), 0);
 }
 
+TEST_F(SyncEnginePushTest, ALibraryLargerThanThePushesInFlightGoesInTurnsPastRowsWhosePushesFail)
+{
+    const int songCount = int(SyncEngine::kMaxPushesInFlight) + 40;
+    for (int i = 0; i < songCount; ++i)
+        createSong(laptop, QStringLiteral("Song %1").arg(i));
+    laptop.network().setLatency([] { return 100ms; });
+    // The first turn's writes are refused when they arrive.
+    laptop.network().refuseNextPushes(int(SyncEngine::kMaxPushesInFlight));
+    laptop.startEngines();
+    advance(350ms, 10ms);
+    EXPECT_EQ(laptop.network().pushCount(), SyncEngine::kMaxPushesInFlight) << "no more rows go at once";
+
+    // Failed, they wait for the retry and leave the room to the rest.
+    advance(3s, 10ms);
+    EXPECT_EQ(phase(), SyncPhase::error);
+    EXPECT_EQ(pendingSongs(laptop), SyncEngine::kMaxPushesInFlight);
+    EXPECT_EQ(world.documents(kBand, "songs").size(), 40u);
+
+    advance(30s, 100ms);
+    EXPECT_EQ(pendingSongs(laptop), 0) << "retried 30 seconds later";
+    EXPECT_EQ(world.documents(kBand, "songs").size(), std::size_t(songCount));
+    EXPECT_EQ(phase(), SyncPhase::idle);
+}
+
 TEST_F(SyncEnginePushTest, APushsOwnReadOlderThanWhatTheListenBroughtMeanwhileBringsNothingBack)
 {
     const Song song = syncedSong();

@@ -72,7 +72,7 @@ struct SyncFixture : ::testing::Test {
     qint64 pendingSongs(SyncDevice &device)
     {
         auto &sync = device.repositories().songSync();
-        return qint64(awaitTask(sync.dirtyRows(kBand)).size());
+        return qint64(awaitTask(sync.dirtyRows(kBand)).rows.size());
     }
 
     std::optional<Json> cloudSong(const QString &id) { return world.document(kBand, "songs", id); }

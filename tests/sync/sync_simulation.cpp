@@ -436,8 +436,8 @@ private:
     qint64 pendingRows(SyncDevice &d)
     {
         Repositories &r = d.repositories();
-        return qint64(awaitTask(r.songSync().dirtyRows(kSimBand)).size() + awaitTask(r.setlistSync().dirtyRows(kSimBand)).size() +
-                      awaitTask(r.noteSync().dirtyRows(kSimBand)).size());
+        return qint64(awaitTask(r.songSync().dirtyRows(kSimBand)).rows.size() + awaitTask(r.setlistSync().dirtyRows(kSimBand)).rows.size() +
+                      awaitTask(r.noteSync().dirtyRows(kSimBand)).rows.size());
     }
 
     bool quiet()

@@ -16,11 +16,12 @@ class SqliteSyncStore : public Interface {
 public:
     using State = typename Table::State;
 
-    Task<std::vector<State>> dirtyRows(QString bandId, QSet<QString> except = {}) override
+    Task<DirtyRows<State>> dirtyRows(QString bandId, QSet<QString> except = {}, qsizetype limit = Interface::kNoLimit) override
     {
         const std::optional<QString> owner = pushOwner();
-        return m_database.run(
-            [bandId, owner, except](DbSession &session) { return SyncRows<Table>::dirtyRows(session, bandId, owner, except); });
+        return m_database.run([bandId, owner, except, limit](DbSession &session) {
+            return SyncRows<Table>::dirtyRows(session, bandId, owner, except, limit);
+        });
     }
 
     Task<std::optional<State>> stateOf(QString id) override

@@ -6,6 +6,7 @@
 #include "db/repositories/row_values.h"
 #include "db/sync/sync_tables.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -122,29 +123,44 @@ bool writeMerged(DbSession &session, const QString &bandId, const MergedWrite &w
 } // namespace
 
 template<typename Table>
-std::vector<typename Table::State> SyncRows<Table>::dirtyRows(DbSession &session, const QString &bandId,
-                                                              const std::optional<QString> &owner, const QSet<QString> &except)
+DirtyRows<typename Table::State> SyncRows<Table>::dirtyRows(DbSession &session, const QString &bandId,
+                                                            const std::optional<QString> &owner, const QSet<QString> &except,
+                                                            qsizetype limit)
 {
     SqlArgs args{bandId};
     const QString condition = ownerCondition(owner, args);
-    // Sorted here: SQLite's sorter would copy every chart into a temporary file and back.
-    const QString sql = QStringLiteral("SELECT %1, pending_sync, sync_base_json FROM %2 WHERE band_id = ? AND pending_sync = 1%3")
-                            .arg(Table::columns(), Table::name(), condition);
+    const QString from = QStringLiteral(" FROM %1 WHERE band_id = ? AND pending_sync = 1%2").arg(Table::name(), condition);
+    // The order first, from two small columns; sorted here: SQLite's sorter would copy every
+    // chart into a temporary file and back.
+    std::vector<std::pair<qint64, QString>> order;
+    session.query(QStringLiteral("SELECT updated_at, id") + from, args,
+                  [&](const SqlRow &row) { order.emplace_back(row.integer(0), row.text(1)); });
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    DirtyRows<State> result;
+    result.pendingIds.reserve(qsizetype(order.size()));
+    QHash<QString, std::size_t> places;
+    for (auto &entry : order) {
+        if (qsizetype(places.size()) < limit && !except.contains(entry.second))
+            places.insert(entry.second, places.size());
+        result.pendingIds.push_back(std::move(entry.second));
+    }
+    if (places.isEmpty())
+        return result;
+    // Then the chosen rows alone are decoded; the id comes first, and the rest of a row left out
+    // is never read.
+    std::vector<std::optional<State>> chosen(places.size());
     RowReader reader = Table::Row::reader();
-    std::vector<std::pair<qint64, State>> rows;
-    session.query(sql, args, [&](const SqlRow &row) {
-        // The id comes first; the rest of a skipped row is never read.
-        if (!except.isEmpty() && except.contains(row.text(0)))
-            return;
-        const typename Table::Row::Fields fields(reader, row);
-        rows.emplace_back(fields.template integer<"updatedAt">(), stateFrom<Table>(fields));
+    session.query(QStringLiteral("SELECT %1, pending_sync, sync_base_json").arg(Table::columns()) + from, args, [&](const SqlRow &row) {
+        const auto place = places.constFind(row.text(0));
+        if (place != places.constEnd())
+            chosen[*place] = stateFrom<Table>(typename Table::Row::Fields(reader, row));
     });
-    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<State> states;
-    states.reserve(rows.size());
-    for (auto &row : rows)
-        states.push_back(std::move(row.second));
-    return states;
+    result.rows.reserve(chosen.size());
+    for (std::optional<State> &state : chosen) {
+        if (state)
+            result.rows.push_back(std::move(*state));
+    }
+    return result;
 }
 
 template<typename Table>

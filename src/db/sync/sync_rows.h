@@ -17,10 +17,10 @@ template<typename Table>
 struct SyncRows {
     using State = typename Table::State;
 
-    // Oldest updated_at first; rows named in `except` are skipped before they are decoded.
-    // Throws DecodeError on a malformed base, tags or entries column.
-    static std::vector<State> dirtyRows(DbSession &session, const QString &bandId, const std::optional<QString> &owner,
-                                        const QSet<QString> &except);
+    // Oldest updated_at first; rows named in `except`, and those past the limit, are skipped
+    // before they are decoded. Throws DecodeError on a malformed base, tags or entries column.
+    static DirtyRows<State> dirtyRows(DbSession &session, const QString &bandId, const std::optional<QString> &owner,
+                                      const QSet<QString> &except, qsizetype limit);
     static std::optional<State> stateOf(DbSession &session, const QString &id);
     // The rows that exist, in the order of the ids.
     static std::vector<State> statesOf(DbSession &session, const QStringList &ids);

@@ -11,7 +11,7 @@ struct Holder : LibraryFixture {
     QStringList dirtyNoteIds()
     {
         QStringList ids;
-        for (const NoteSyncState &state : awaitTask(repositories.noteSync().dirtyRows(band)))
+        for (const NoteSyncState &state : awaitTask(repositories.noteSync().dirtyRows(band)).rows)
             ids << state.id();
         ids.sort();
         return ids;
@@ -22,12 +22,13 @@ TEST_F(Holder, SyncStoresSeeTheRepositoriesWritesAndTheSignedInUserAsItChanges)
 {
     const NewSong song{.artist = QStringLiteral("A"), .bandId = band, .title = QStringLiteral("T"), .updatedBy = kLocalUser};
     const Song created = awaitTask(repositories.songs().create(song));
-    const std::vector<SongSyncState> dirtySongs = awaitTask(repositories.songSync().dirtyRows(band));
+    const std::vector<SongSyncState> dirtySongs = awaitTask(repositories.songSync().dirtyRows(band)).rows;
     ASSERT_EQ(dirtySongs.size(), 1u);
     EXPECT_EQ(dirtySongs[0].id(), created.id());
     const Setlist setlist = awaitTask(repositories.setlists().create(band, {}, QStringLiteral("Set"), kLocalUser));
-    ASSERT_EQ(awaitTask(repositories.setlistSync().dirtyRows(band)).size(), 1u);
-    EXPECT_EQ(awaitTask(repositories.setlistSync().dirtyRows(band))[0].id(), setlist.id());
+    const std::vector<SetlistSyncState> dirtySetlists = awaitTask(repositories.setlistSync().dirtyRows(band)).rows;
+    ASSERT_EQ(dirtySetlists.size(), 1u);
+    EXPECT_EQ(dirtySetlists[0].id(), setlist.id());
 
     const auto note = [&](const char *owner) {
         const QString uid = QString::fromLatin1(owner);

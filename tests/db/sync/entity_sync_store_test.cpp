@@ -198,7 +198,7 @@ TYPED_TEST(EntitySyncStoreTest, DirtyRowsAndTheirCountFollowTheBandsPendingRows)
     Emissions<qint64> count(store.watchDirtyCount("b1"));
     this->settle();
     EXPECT_EQ(count.all(), std::vector<qint64>{0});
-    EXPECT_TRUE(awaitTask(store.dirtyRows("b1")).empty());
+    EXPECT_TRUE(awaitTask(store.dirtyRows("b1")).rows.empty());
 
     const QString later = this->localRow();
     const QString earlier = this->localRow();
@@ -210,9 +210,24 @@ TYPED_TEST(EntitySyncStoreTest, DirtyRowsAndTheirCountFollowTheBandsPendingRows)
     awaitTask(store.confirmPushed({{confirmed, this->fieldsOf(confirmed)}}));
     this->settle();
 
-    const auto dirty = awaitTask(store.dirtyRows("b1"));
+    const auto dirty = awaitTask(store.dirtyRows("b1")).rows;
     EXPECT_EQ(this->ids(dirty), (QStringList{earlier, later}));
-    EXPECT_EQ(this->ids(awaitTask(store.dirtyRows("b1", {earlier}))), QStringList{later}) << "a row being pushed is not read again";
+    // Rows being pushed are not read again, nor rows past the limit, which excepted rows do not take.
+    const struct {
+        QSet<QString> except;
+        qsizetype limit;
+        QStringList read;
+    } reads[] = {
+        {{earlier}, SongSyncStore::kNoLimit, {later}},
+        {{}, 1, {earlier}},
+        {{earlier}, 1, {later}},
+        {{}, 0, {}},
+    };
+    for (const auto &read : reads) {
+        const auto some = awaitTask(store.dirtyRows("b1", read.except, read.limit));
+        EXPECT_EQ(this->ids(some.rows), read.read) << read.limit;
+        EXPECT_EQ(some.pendingIds, (QStringList{earlier, later})) << "every pending row is named";
+    }
     EXPECT_EQ(this->ids(awaitTask(store.statesOf({later, "missing", confirmed}))), (QStringList{later, confirmed}));
     EXPECT_EQ(count.last(), 2);
     EXPECT_FALSE(dirty[0].base());
@@ -235,6 +250,7 @@ TYPED_TEST(EntitySyncStoreTest, StateOfReadsTheSyncBaseAndRefusesAMalformedOne)
         this->exec({table}, QStringLiteral("UPDATE %1 SET sync_base_json = ? WHERE id = ?").arg(table), {malformed, id});
         EXPECT_THROW(awaitTask(store.stateOf(id)), DecodeError) << malformed;
         EXPECT_THROW(awaitTask(store.dirtyRows("b1")), DecodeError) << malformed;
+        EXPECT_NO_THROW(awaitTask(store.dirtyRows("b1", {id}))) << "a row left out is not decoded";
     }
 }
 

@@ -117,11 +117,11 @@ TEST_F(SyncStoresTest, NoteStorePushesAndCountsTheSignedInOwnersNotesOnly)
     insertNote("elsewhere", "b2", "u1", "band");
 
     Emissions<qint64> everyone(noteSync.watchDirtyCount("b1"));
-    EXPECT_EQ(idsOf(awaitTask(noteSync.dirtyRows("b1"))), (QStringList{"mine", "signed-out", "theirs"}));
+    EXPECT_EQ(idsOf(awaitTask(noteSync.dirtyRows("b1")).rows), (QStringList{"mine", "signed-out", "theirs"}));
 
     signedIn = "u1";
     Emissions<qint64> own(noteSync.watchDirtyCount("b1"));
-    EXPECT_EQ(idsOf(awaitTask(noteSync.dirtyRows("b1"))), QStringList{"mine"});
+    EXPECT_EQ(idsOf(awaitTask(noteSync.dirtyRows("b1")).rows), QStringList{"mine"});
     settle();
     EXPECT_EQ(everyone.last(), 3) << "a count stream keeps the owner it was made with";
     EXPECT_EQ(own.last(), 1);
