@@ -82,6 +82,11 @@ QString toLowerText(const QString &text)
     return text.toLower();
 }
 
+QString quotedText(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 QString normalizeSingleLineText(const QString &text)
 {
     QString out;

@@ -47,3 +47,6 @@ QString toLowerText(const QString &text);
 
 // Every maximal run of U+0000-U+001F and U+007F becomes one space, then the text is trimmed.
 QString normalizeSingleLineText(const QString &text);
+
+// The text between straight double quotes, as messages name a song, setlist, device or file.
+QString quotedText(const QString &text);

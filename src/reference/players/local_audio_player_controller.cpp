@@ -3,19 +3,11 @@
 #include "common/async/fire_and_forget.h"
 #include "common/errors.h"
 #include "common/log.h"
+#include "common/text.h"
 
 #include <QUrl>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-QString quoted(const QString &text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-} // namespace
 
 bool looksLikePlayerError(const QString &line)
 {
@@ -40,13 +32,13 @@ bool LocalAudioPlayerController::isStreamableUrl(const QString &url)
 
 Task<> LocalAudioPlayerController::play(QString filePath, QString songId, QString title)
 {
-    const QString failure = QStringLiteral("Failed to play local audio file ") + quoted(filePath);
+    const QString failure = QStringLiteral("Failed to play local audio file ") + quotedText(filePath);
     co_await start(failure, std::move(songId), AudioSource::deviceFile(filePath), std::move(title));
 }
 
 Task<> LocalAudioPlayerController::playUrl(QString url, QString songId, QString title)
 {
-    const QString failure = QStringLiteral("Failed to stream audio URL ") + quoted(url);
+    const QString failure = QStringLiteral("Failed to stream audio URL ") + quotedText(url);
     if (!isStreamableUrl(url)) {
         // Whatever played before is stopped too: the caller reports the failure by the empty player.
         logDebug(failure + QStringLiteral(": only http and https links are streamed"));

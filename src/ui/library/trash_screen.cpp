@@ -2,6 +2,7 @@
 
 #include "common/async/fire_and_forget.h"
 #include "common/clock.h"
+#include "common/text.h"
 #include "db/trash/trash_retention_purge.h"
 #include "keyboard/app_shortcut_registry.h"
 #include "keyboard/message_bar_host.h"
@@ -49,7 +50,7 @@ QWidget *dimmed(QWidget *item)
 
 QString quotedName(const TrashedItem &item)
 {
-    return QLatin1Char('"') + trashItemName(item) + QLatin1Char('"');
+    return quotedText(trashItemName(item));
 }
 
 SongSummary summaryOf(const Song &song)

@@ -42,16 +42,11 @@ constexpr int kMenuEntryHeightPx = 48;
 
 enum BodyPage { loadingPage, listPage, emptyPage };
 
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
 // One line in the log and a plain sentence naming the setlist: "Couldn't rename "Friday".".
 void reportFailure(MessageBarHost &messages, const QString &verb, const QString &name, const std::exception_ptr &error)
 {
     logDebug(QStringLiteral("Setlists: couldn't %1 a setlist: ").arg(verb) + describeException(error));
-    messages.showMessage(QStringLiteral("Couldn't ") + verb + QLatin1Char(' ') + quotedName(name) + QLatin1Char('.'));
+    messages.showMessage(QStringLiteral("Couldn't ") + verb + QLatin1Char(' ') + quotedText(name) + QLatin1Char('.'));
 }
 
 // The undo of a delete; it outlives the page, as the undo bar does.

@@ -1,6 +1,7 @@
 #include "ui/backup/model/cloud_backup_texts.h"
 
 #include "backup/relative_time.h"
+#include "common/text.h"
 
 namespace cloudBackupTexts {
 
@@ -9,11 +10,6 @@ namespace {
 QString plural(qsizetype count, const QString &word)
 {
     return QString::number(count) + QLatin1Char(' ') + word + (count == 1 ? QString() : QStringLiteral("s"));
-}
-
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
 } // namespace
@@ -35,7 +31,7 @@ std::optional<QString> protectionLine(const CloudBackupStatus &status, const QDa
 
 QString replacedPanelLine(const DeviceSnapshotSummary &replaced)
 {
-    return QStringLiteral("Your backup currently protects ") + quoted(replaced.deviceName) + QStringLiteral(" - ") +
+    return QStringLiteral("Your backup currently protects ") + quotedText(replaced.deviceName) + QStringLiteral(" - ") +
            songCountText(replaced.library.songCount) + QLatin1Char('.');
 }
 
@@ -104,8 +100,8 @@ QString rowDetail(const DeviceSnapshotSummary &snapshot, const QDateTime &now)
 
 Confirmation replaceConfirmation(const DeviceSnapshotSummary &replaced, const QDateTime &now)
 {
-    return {QStringLiteral("Replace the backup for ") + quoted(replaced.deviceName) + QLatin1Char('?'),
-            {QStringLiteral("Your backup currently protects ") + quoted(replaced.deviceName) + QStringLiteral(" - ") +
+    return {QStringLiteral("Replace the backup for ") + quotedText(replaced.deviceName) + QLatin1Char('?'),
+            {QStringLiteral("Your backup currently protects ") + quotedText(replaced.deviceName) + QStringLiteral(" - ") +
                  songCountText(replaced.library.songCount) + QStringLiteral(", backed up ") +
                  formatRelativeTime(replaced.backedUpAt, now) + QLatin1Char('.'),
              replacesOnlyOneLine()},
@@ -115,8 +111,8 @@ Confirmation replaceConfirmation(const DeviceSnapshotSummary &replaced, const QD
 
 Confirmation restoreConfirmation(const DeviceSnapshotSummary &snapshot, const QDateTime &now)
 {
-    return {QStringLiteral("Restore from ") + quoted(snapshot.deviceName) + QLatin1Char('?'),
-            {QStringLiteral("Every band on this device is replaced by the contents of the backup from ") + quoted(snapshot.deviceName) +
+    return {QStringLiteral("Restore from ") + quotedText(snapshot.deviceName) + QLatin1Char('?'),
+            {QStringLiteral("Every band on this device is replaced by the contents of the backup from ") + quotedText(snapshot.deviceName) +
                  QStringLiteral(" (") + formatRelativeTime(snapshot.backedUpAt, now) + QStringLiteral(")."),
              QStringLiteral("A safety copy of your current local library is saved first."),
              QStringLiteral("Bands you sync with a band code re-download automatically afterwards.")},
@@ -126,7 +122,7 @@ Confirmation restoreConfirmation(const DeviceSnapshotSummary &snapshot, const QD
 
 Confirmation removeConfirmation(const DeviceSnapshotSummary &snapshot, const QDateTime &now)
 {
-    return {QStringLiteral("Remove the old backup from ") + quoted(snapshot.deviceName) + QLatin1Char('?'),
+    return {QStringLiteral("Remove the old backup from ") + quotedText(snapshot.deviceName) + QLatin1Char('?'),
             {QStringLiteral("This backup (") + formatRelativeTime(snapshot.backedUpAt, now) + QStringLiteral(", ") +
                  songCountText(snapshot.library.songCount) + QStringLiteral(") is permanently deleted."),
              QStringLiteral("It is an older per-device backup - removing it does not affect your current backup.")},
@@ -136,12 +132,12 @@ Confirmation removeConfirmation(const DeviceSnapshotSummary &snapshot, const QDa
 
 QString restoringProgress(const DeviceSnapshotSummary &snapshot)
 {
-    return QStringLiteral("Restoring from ") + quoted(snapshot.deviceName) + QStringLiteral("...");
+    return QStringLiteral("Restoring from ") + quotedText(snapshot.deviceName) + QStringLiteral("...");
 }
 
 QString removingProgress(const DeviceSnapshotSummary &snapshot)
 {
-    return QStringLiteral("Removing the backup from ") + quoted(snapshot.deviceName) + QStringLiteral("...");
+    return QStringLiteral("Removing the backup from ") + quotedText(snapshot.deviceName) + QStringLiteral("...");
 }
 
 } // namespace cloudBackupTexts

@@ -10,11 +10,6 @@
 
 namespace {
 
-QString quoted(const QString &text)
-{
-    return QStringLiteral("\"") + text + QStringLiteral("\"");
-}
-
 QString previewLine(const QString &text, const ChordProLineSpan &span)
 {
     const QString written = normalizeSingleLineText(text.mid(span.start, span.length));
@@ -92,11 +87,11 @@ QString sectionPreview(const QString &text, const QList<ChordProLineSpan> &lineS
 {
     if (first < 0 || first >= lineSpans.size() || count < 1)
         return {};
-    const QString firstLine = quoted(previewLine(text, lineSpans[first]));
+    const QString firstLine = quotedText(previewLine(text, lineSpans[first]));
     if (count == 1)
         return firstLine;
     const qsizetype last = std::min(first + count - 1, lineSpans.size() - 1);
-    return QStringLiteral("From ") + firstLine + QStringLiteral("\nThrough ") + quoted(previewLine(text, lineSpans[last]));
+    return QStringLiteral("From ") + firstLine + QStringLiteral("\nThrough ") + quotedText(previewLine(text, lineSpans[last]));
 }
 
 std::optional<ResolvedNote> ownNoteAtLine(const std::vector<ResolvedNote> &notes, qsizetype first, qsizetype last)

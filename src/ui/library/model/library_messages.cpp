@@ -1,15 +1,12 @@
 #include "ui/library/model/library_messages.h"
 
+#include "common/text.h"
+
 namespace {
 
 QString counted(int count, const QString &noun)
 {
     return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
-}
-
-QString quoted(const QString &text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
 } // namespace
@@ -32,10 +29,10 @@ QString songsExportedMessage(int songs, const QString &bandName, int lostImages)
 
 QString addedToSetlistMessage(const QString &title, const QString &setlistName)
 {
-    return QStringLiteral("Added ") + quoted(title) + QStringLiteral(" to ") + quoted(setlistName);
+    return QStringLiteral("Added ") + quotedText(title) + QStringLiteral(" to ") + quotedText(setlistName);
 }
 
 QString couldNotAddToSetlistMessage(const QString &title, const QString &setlistName)
 {
-    return QStringLiteral("Couldn't add ") + quoted(title) + QStringLiteral(" to ") + quoted(setlistName) + QLatin1Char('.');
+    return QStringLiteral("Couldn't add ") + quotedText(title) + QStringLiteral(" to ") + quotedText(setlistName) + QLatin1Char('.');
 }

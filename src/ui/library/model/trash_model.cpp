@@ -62,7 +62,7 @@ TrashPurgeGate trashPurgeGate(bool keepsCloudTrash, bool deletionPending, bool s
 
 QString trashPurgeRefusedMessage(TrashPurgeGate gate, const QString &name)
 {
-    const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
+    const QString quoted = quotedText(name);
     if (gate == TrashPurgeGate::signInToFinish)
         return QStringLiteral("Sign in to finish deleting ") + quoted + QStringLiteral(" from your band");
     return QStringLiteral("Still syncing ") + quoted + QStringLiteral(" - try again shortly");

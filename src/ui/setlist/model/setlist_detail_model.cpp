@@ -3,6 +3,7 @@
 #include "common/async/fire_and_forget.h"
 #include "common/errors.h"
 #include "common/log.h"
+#include "common/text.h"
 #include "repository/input_limits.h"
 #include "repository/local_identity.h"
 #include "repository/setlist_repository.h"
@@ -32,11 +33,6 @@ namespace {
 Task<> nothingLeftToDo()
 {
     co_return;
-}
-
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
 } // namespace
@@ -262,7 +258,7 @@ Task<std::optional<SetlistPlayContext>> SetlistDetailModel::contextFor(int reque
     } catch (...) {
         logDebug(QStringLiteral("Setlist play context: ") + describeException(std::current_exception()));
         if (!alive.expired())
-            showMessage(QStringLiteral("Couldn't open ") + quoted(name) + QLatin1Char('.'));
+            showMessage(QStringLiteral("Couldn't open ") + quotedText(name) + QLatin1Char('.'));
     }
     co_return std::nullopt;
 }
