@@ -1,5 +1,6 @@
 #include "fakes/fake_identity_service.h"
 
+#include "fakes/json_text.h"
 #include "fakes/unsigned_token.h"
 
 namespace {
@@ -13,11 +14,6 @@ Json jsonObjectOf(const QByteArray &body)
 Json bodyOf(const FakeHttpRequest &request)
 {
     return jsonObjectOf(request.body);
-}
-
-QString textOf(const Json &json, const char *member)
-{
-    return json.contains(member) && json[member].is_string() ? fromStdString(json[member].get<std::string>()) : QString();
 }
 
 FakeHttpResponse ok(const Json &json)
@@ -94,9 +90,9 @@ FakeHttpResponse FakeIdentityService::signInWithIdp(const FakeHttpRequest &reque
     if (!nextIdpAnswers.isEmpty())
         return nextIdpAnswers.takeFirst();
     const Json body = bodyOf(request);
-    const QUrlQuery credential(textOf(body, "postBody"));
+    const QUrlQuery credential(jsonText(body, "postBody"));
     const Json claims = unsignedTokenClaims(credential.queryItemValue(QStringLiteral("id_token"), QUrl::FullyDecoded));
-    const QString subject = textOf(claims, "sub");
+    const QString subject = jsonText(claims, "sub");
     if (subject.isEmpty() || credential.queryItemValue(QStringLiteral("providerId")) != QLatin1String("google.com"))
         return identityError(400, QStringLiteral("INVALID_IDP_RESPONSE : bad Google ID token"));
     QString owner;
@@ -104,7 +100,7 @@ FakeHttpResponse FakeIdentityService::signInWithIdp(const FakeHttpRequest &reque
         if (account.googleSubject == subject)
             owner = account.uid;
     if (body.contains("idToken")) {
-        const std::optional<QString> linking = uidOfIdToken(textOf(body, "idToken"));
+        const std::optional<QString> linking = uidOfIdToken(jsonText(body, "idToken"));
         if (!linking)
             return identityError(400, QStringLiteral("INVALID_ID_TOKEN"));
         if (!owner.isEmpty() && owner != *linking)
@@ -117,15 +113,15 @@ FakeHttpResponse FakeIdentityService::signInWithIdp(const FakeHttpRequest &reque
     Account &account = m_accounts[owner];
     account.anonymous = false;
     account.googleSubject = subject;
-    account.email = textOf(claims, "email");
-    account.displayName = textOf(claims, "name");
+    account.email = jsonText(claims, "email");
+    account.displayName = jsonText(claims, "name");
     return session(account, "google.com");
 }
 
 FakeHttpResponse FakeIdentityService::signInWithCustomToken(const FakeHttpRequest &request)
 {
     // The e-mail code fake's custom tokens name the account's address after "custom:".
-    const QString token = textOf(bodyOf(request), "token");
+    const QString token = jsonText(bodyOf(request), "token");
     if (!token.startsWith(QLatin1String("custom:")))
         return identityError(400, QStringLiteral("INVALID_CUSTOM_TOKEN"));
     const QString email = token.mid(7);
@@ -155,7 +151,7 @@ FakeHttpResponse FakeIdentityService::signUp(const FakeHttpRequest &)
 
 FakeHttpResponse FakeIdentityService::lookup(const FakeHttpRequest &request)
 {
-    const std::optional<QString> uid = uidOfIdToken(textOf(bodyOf(request), "idToken"));
+    const std::optional<QString> uid = uidOfIdToken(jsonText(bodyOf(request), "idToken"));
     if (!uid)
         return identityError(400, QStringLiteral("INVALID_ID_TOKEN"));
     const Account &account = m_accounts[*uid];

@@ -1,6 +1,7 @@
 #include "fakes/fake_join_service.h"
 
 #include "common/json.h"
+#include "fakes/json_text.h"
 
 namespace {
 
@@ -24,12 +25,6 @@ std::optional<QString> uidOfToken(const QByteArray &token)
     return QString::fromUtf8(token.mid(6));
 }
 
-QString textOf(const Json &body, const char *key)
-{
-    const auto it = body.find(key);
-    return it != body.end() && it->is_string() ? fromStdString(it->get<std::string>()) : QString();
-}
-
 } // namespace
 
 FakeJoinService::FakeJoinService(Clock *clock) : server(clock)
@@ -39,7 +34,7 @@ FakeJoinService::FakeJoinService(Clock *clock) : server(clock)
     serve("POST", QStringLiteral("/v1/bands"), [this](const QString &uid, const Json &body) { return create(uid, body); });
     serve("POST", QStringLiteral("/v1/bands/rename"), [this](const QString &uid, const Json &body) {
         return asLeader(uid, body, [&](Band &band) {
-            band.name = textOf(body, "name");
+            band.name = jsonText(body, "name");
             return jsonAnswer(200, Json::object());
         });
     });
@@ -147,14 +142,14 @@ FakeHttpResponse FakeJoinService::myBands(const QString &uid) const
 
 FakeHttpResponse FakeJoinService::join(const QString &uid, const Json &body)
 {
-    const QString code = textOf(body, "code").trimmed().toUpper();
+    const QString code = jsonText(body, "code").trimmed().toUpper();
     const auto it = std::find_if(m_bands.begin(), m_bands.end(), [&](const Band &band) { return band.code == code; });
     if (code.isEmpty() || it == m_bands.end())
         return refusal(400, "invalid_code");
     Band &band = *it;
-    Member joined{uid, textOf(body, "displayName"), band.joinRole, {}};
+    Member joined{uid, jsonText(body, "displayName"), band.joinRole, {}};
     // A carry-over: the earlier account's place passes to this one.
-    const std::optional<QString> previous = uidOfToken(textOf(body, "previousIdToken").toUtf8());
+    const std::optional<QString> previous = uidOfToken(jsonText(body, "previousIdToken").toUtf8());
     if (const Member *earlier = previous && *previous != uid ? member(band.id, *previous) : nullptr) {
         joined.role = earlier->role;
         joined.previousUids = earlier->previousUids;
@@ -172,7 +167,7 @@ FakeHttpResponse FakeJoinService::join(const QString &uid, const Json &body)
 
 FakeHttpResponse FakeJoinService::create(const QString &uid, const Json &body)
 {
-    const QString id = textOf(body, "bandId");
+    const QString id = jsonText(body, "bandId");
     if (id.isEmpty())
         return refusal(400, "bad_request");
     Band *band = findBand(id);
@@ -181,16 +176,16 @@ FakeHttpResponse FakeJoinService::create(const QString &uid, const Json &body)
         if (own == nullptr || own->role != QLatin1String("leader"))
             return refusal(403, "forbidden");
     } else {
-        band = &addBand(id, textOf(body, "name"), newCode());
+        band = &addBand(id, jsonText(body, "name"), newCode());
     }
-    band->name = textOf(body, "name");
-    writeMember(*band, {uid, textOf(body, "displayName"), QStringLiteral("leader"), {}});
+    band->name = jsonText(body, "name");
+    writeMember(*band, {uid, jsonText(body, "displayName"), QStringLiteral("leader"), {}});
     return jsonAnswer(200, Json{{"bandId", toStdString(band->id)}, {"code", toStdString(band->code)}});
 }
 
 FakeHttpResponse FakeJoinService::asLeader(const QString &uid, const Json &body, const std::function<FakeHttpResponse(Band &)> &change)
 {
-    Band *band = findBand(textOf(body, "bandId"));
+    Band *band = findBand(jsonText(body, "bandId"));
     if (band == nullptr)
         return refusal(404, "not_found");
     const Member *own = member(band->id, uid);
