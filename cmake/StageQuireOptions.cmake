@@ -37,7 +37,8 @@ endif()
 # QCoro, JSON and GoogleTest headers are parsed and their templates instantiated once per batch
 # instead of once per file. File-local names must therefore differ between the files of a target.
 option(STAGEQUIRE_UNITY_BUILD "Compile the files of each target in batches" ON)
-set(STAGEQUIRE_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch of a unity build")
+# 32 rather than 16: the five largest layer libraries and the database tests took a tenth less compiler time.
+set(STAGEQUIRE_UNITY_BATCH_SIZE 32 CACHE STRING "Files per batch of a unity build")
 
 # Makes <target> a unity build when the option is on.
 function(stagequire_unity target)
