@@ -129,34 +129,42 @@ DirtyRows<typename Table::State> SyncRows<Table>::dirtyRows(DbSession &session, 
 {
     SqlArgs args{bandId};
     const QString condition = ownerCondition(owner, args);
-    const QString from = QStringLiteral(" FROM %1 WHERE band_id = ? AND pending_sync = 1%2").arg(Table::name(), condition);
-    // The order first, from two small columns; sorted here: SQLite's sorter would copy every
-    // chart into a temporary file and back.
-    std::vector<std::pair<qint64, QString>> order;
-    session.query(QStringLiteral("SELECT updated_at, id") + from, args,
-                  [&](const SqlRow &row) { order.emplace_back(row.integer(0), row.text(1)); });
-    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    // The order first, from small columns; sorted here: SQLite's sorter would copy every chart
+    // into a temporary file and back.
+    struct Pending {
+        qint64 updatedAt;
+        qint64 rowid;
+        QString id;
+    };
+    std::vector<Pending> order;
+    session.query(QStringLiteral("SELECT updated_at, rowid, id FROM %1 WHERE band_id = ? AND pending_sync = 1%2").arg(Table::name(), condition),
+                  args, [&](const SqlRow &row) { order.push_back({row.integer(0), row.integer(1), row.text(2)}); });
+    std::stable_sort(order.begin(), order.end(), [](const Pending &a, const Pending &b) { return a.updatedAt < b.updatedAt; });
     DirtyRows<State> result;
     result.pendingIds.reserve(qsizetype(order.size()));
-    QHash<QString, std::size_t> places;
-    for (auto &entry : order) {
-        if (qsizetype(places.size()) < limit && !except.contains(entry.second))
-            places.insert(entry.second, places.size());
-        result.pendingIds.push_back(std::move(entry.second));
+    QHash<qint64, std::size_t> places;
+    Json rowids = Json::array();
+    for (Pending &pending : order) {
+        if (qsizetype(places.size()) < limit && !except.contains(pending.id)) {
+            places.insert(pending.rowid, places.size());
+            rowids.push_back(pending.rowid);
+        }
+        result.pendingIds.push_back(std::move(pending.id));
     }
     if (places.isEmpty())
         return result;
-    // Then the chosen rows alone are decoded; the id comes first, and the rest of a row left out
-    // is never read.
-    std::vector<std::optional<State>> chosen(places.size());
+    // Then the rows taken alone are read, in one statement, and decoded; no other row's chart is
+    // even copied out of the table.
+    static const QString rowsSql = QStringLiteral("SELECT rowid, %1, pending_sync, sync_base_json FROM %2 WHERE rowid IN "
+                                                  "(SELECT value FROM json_each(?))")
+                                       .arg(Table::columns(), Table::name());
+    std::vector<std::optional<State>> taken(places.size());
     RowReader reader = Table::Row::reader();
-    session.query(QStringLiteral("SELECT %1, pending_sync, sync_base_json").arg(Table::columns()) + from, args, [&](const SqlRow &row) {
-        const auto place = places.constFind(row.text(0));
-        if (place != places.constEnd())
-            chosen[*place] = stateFrom<Table>(typename Table::Row::Fields(reader, row));
+    session.query(rowsSql, {compactJson(rowids)}, [&](const SqlRow &row) {
+        taken[places.value(row.integer(0))] = stateFrom<Table>(typename Table::Row::Fields(reader, row));
     });
-    result.rows.reserve(chosen.size());
-    for (std::optional<State> &state : chosen) {
+    result.rows.reserve(taken.size());
+    for (std::optional<State> &state : taken) {
         if (state)
             result.rows.push_back(std::move(*state));
     }
