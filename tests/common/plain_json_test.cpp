@@ -127,8 +127,9 @@ TEST(PlainJson, AgreesWithTheFullParserOnRandomFieldMapsAndTheirCorruptions)
             std::string corrupted = text;
             corrupted[random() % corrupted.size()] = alphabet[random() % alphabet.size()];
             const std::optional<Json> quick = parsePlainJson(corrupted);
-            if (quick)
+            if (quick) {
                 ASSERT_TRUE(readsLikeTheFullParser(corrupted, true)) << corrupted;
+            }
         }
     }
 }

@@ -294,8 +294,9 @@ TEST_F(ChartViewFixture, TheTopBarFollowsTheWindowWidthAndTheSwitches)
         EXPECT_EQ(screen->topBar()->findChild<QPushButton *>(QStringLiteral("editButton")) != nullptr, step.editAndChordsButtons) << step.width;
         EXPECT_EQ(button("notesToggle") != nullptr, step.notesToggle) << step.width;
         EXPECT_EQ(button("chordsToggle") != nullptr, step.editAndChordsButtons) << step.width;
-        if (NavToggleButton *chords = button("chordsToggle"))
+        if (NavToggleButton *chords = button("chordsToggle")) {
             EXPECT_EQ(chords->isActive(), step.chordsShown) << step.width;
+        }
         EXPECT_EQ(screen->chartView()->arguments().showChords, step.chordsShown) << step.width;
     }
 }
