@@ -22,6 +22,17 @@ struct SyncEnginePushTest : SyncFixture {
         return song;
     }
 
+    // From now on, a hop sent between `from` and `to` milliseconds later takes half a second; every
+    // other hop 10 ms.
+    void slowHopsBetween(qint64 from, qint64 to)
+    {
+        const qint64 start = clock.nowUtcMillis();
+        laptop.network().setLatency([this, start, from, to] {
+            const qint64 elapsed = clock.nowUtcMillis() - start;
+            return elapsed >= from && elapsed < to ? 500ms : 10ms;
+        });
+    }
+
     // Offline, the laptop saves an artist a while later, then reconnects long enough to push it.
     void saveArtistOfflineThenReconnect(const Song &song)
     {
@@ -336,11 +347,8 @@ TEST_F(SyncEnginePushTest, APushsOwnReadOlderThanWhatTheListenBroughtMeanwhileBr
 {
     const Song song = syncedSong();
     const qint64 start = clock.nowUtcMillis();
-    // The answer to the push's first read (served at 10 ms) takes half a second; every other hop 10 ms.
-    laptop.network().setLatency([this, start] {
-        const qint64 elapsed = clock.nowUtcMillis() - start;
-        return elapsed >= 5 && elapsed < 50 ? 500ms : 10ms;
-    });
+    // The answer to the push's first read (served at 10 ms) takes half a second.
+    slowHopsBetween(5, 50);
     world.writeDocument(kBand, "songs", song.id(), Json{{"title", "Intro (band)"}, {"updatedAt", start + 1'000}, {"updatedBy", "u2"}});
     updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[G]mine"), .updatedBy = QString("u1")});
     advance(100ms, 1ms);
@@ -362,11 +370,8 @@ TEST_F(SyncEnginePushTest, ATitleReplacedWhileItsReadBackTravelsIsNotTakenBackBy
 {
     const Song song = syncedSong();
     const qint64 start = clock.nowUtcMillis();
-    // The answer to the read-back (read at 50 ms) takes half a second; every other hop 10 ms.
-    laptop.network().setLatency([this, start] {
-        const qint64 elapsed = clock.nowUtcMillis() - start;
-        return elapsed >= 45 && elapsed < 55 ? 500ms : 10ms;
-    });
+    // The answer to the read-back (read at 50 ms) takes half a second.
+    slowHopsBetween(45, 55);
     updateSong(laptop, laptop.library().song(song.id()), {.title = QString("Intro (laptop)")});
     advance(100ms, 1ms);
     ASSERT_EQ((*cloudSong(song.id()))["title"], "Intro (laptop)");
