@@ -176,8 +176,12 @@ std::optional<DirectiveLine> parseDirectiveLine(QStringView line)
     const QStringView value = raw->colon >= 0 ? trimTextView(body->sliced(raw->colon + 1)) : QStringView();
     // Made in the result from plain parts: a directive made aside and moved in would be written
     // in pieces and read back in other sizes, which stalls.
-    return std::optional<DirectiveLine>(std::in_place, std::move(canonical.name),
-                                        raw->colon >= 0 ? std::optional(value) : std::nullopt, canonical.known);
+    std::optional<DirectiveLine> directive(std::in_place);
+    directive->name = std::move(canonical.name);
+    if (raw->colon >= 0)
+        directive->value = value;
+    directive->known = canonical.known;
+    return directive;
 }
 
 std::optional<SectionKind> sectionKindOpenedBy(QStringView canonicalName)
