@@ -29,9 +29,9 @@ void insertSongs(DbSession &session, const QString &bandId, int count, int pendi
 
 } // namespace
 
-SeededLibrary::SeededLibrary(int pending)
+SeededLibrary::SeededLibrary(int pending, AppDatabase::UnitRunner runner)
 {
-    database = std::make_unique<AppDatabase>([path = path()] { return fixedPath(path); }, clock);
+    database = std::make_unique<AppDatabase>([path = path()] { return fixedPath(path); }, clock, std::move(runner));
     awaitTask(database->transaction([pending](DbSession &session) {
         insertSongs(session, QStringLiteral("band"), kSongs, pending, QStringLiteral("song-"));
     }));

@@ -11,7 +11,8 @@
 struct SeededLibrary {
     static constexpr int kSongs = 10'000;
 
-    explicit SeededLibrary(int pending = 100);
+    // The library's units run as `runner` runs them, or on its own worker.
+    explicit SeededLibrary(int pending = 100, AppDatabase::UnitRunner runner = {});
     ~SeededLibrary();
 
     // Adds `count` more such songs to the band, ids idPrefix + "0" on, none to push.

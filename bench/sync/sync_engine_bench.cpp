@@ -17,6 +17,10 @@ const QString kBand = QStringLiteral("band");
 struct BenchDevice {
     explicit BenchDevice(SeededLibrary &seeded) : device(clock, world, "bench", "local-user", kBand, seeded.path())
     {
+        // The signed-in user's member document, which every sync that completes stamps.
+        world.putMember(kBand, BandMemberInfo({.uid = QStringLiteral("local-user"), .displayName = QStringLiteral("Bench"),
+                                               .role = QStringLiteral("leader"), .joinedAt = std::nullopt, .lastSyncedAt = std::nullopt,
+                                               .previousUids = {}}));
     }
 
     // Lets the engines run until the condition holds: timers due now fire, the database work

@@ -1,6 +1,7 @@
 #include "auth/cloud_launch_guard.h"
 #include "band/service/band_manager.h"
 #include "band/service/join_api_client.h"
+#include "counted_database_work.h"
 #include "db/repositories/sqlite_repositories.h"
 #include "db/snapshot/library_snapshot_service.h"
 #include "fakes/fake_auth_service.h"
@@ -50,7 +51,8 @@ BandMemberInfo member(int i, const QString &name)
 // 12 members, 24 more cloud bands and 25 local ones, all without songs; the user leads every cloud
 // band and the join service lists them. The shell is shown at 1200 x 800.
 struct BandScreenBench {
-    SeededLibrary library{0};
+    CountedDatabaseWork work;
+    SeededLibrary library{0, work.runner()};
     Clock &clock = library.clock;
     LocalIdentity identity;
     SqliteRepositories repositories{*library.database, clock, identity};
@@ -103,8 +105,9 @@ struct BandScreenBench {
         while (root.pages().top() != nullptr)
             root.pages().remove(root.pages().top()->widget);
         settle();
-        // The screens' bootstrap outlives them; the library must not close before it ends.
+        // The screens' bootstrap and checks outlive them; the library must not close before they end.
         awaitTask(manager.bootstrapFromCloud());
+        work.waitUntilIdle();
     }
 
     BandScreenServices services()
@@ -199,6 +202,7 @@ void BM_BandScreenFirstFrame(benchmark::State &state)
         rosterShown = showsText(screen->detailPane(), QStringLiteral("Member 11"));
         bench.root.pages().remove(screen);
         BandScreenBench::settle();
+        bench.work.waitUntilIdle();
         state.ResumeTiming();
     }
     stretches.report(state);
