@@ -8,6 +8,7 @@
 #include "repository/band_repository.h"
 #include "repository/local_identity.h"
 #include "repository/membership_repository.h"
+#include "run_benchmarks.h"
 #include "seeded_library.h"
 #include "settings/band_state.h"
 #include "support/event_loop.h"
@@ -180,8 +181,5 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (app.arguments().contains(kServeStorage))
         return serveStorage();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

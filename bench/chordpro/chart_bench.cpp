@@ -1,5 +1,6 @@
 #include "chordpro/chord_pro_parser.h"
 #include "common/memory_reuse.h"
+#include "run_benchmarks.h"
 
 #include <QFile>
 #include <QList>
@@ -178,8 +179,5 @@ int main(int argc, char **argv)
 {
     // As the application does at start-up.
     keepFreedMemoryForReuse();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

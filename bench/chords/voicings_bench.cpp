@@ -50,5 +50,3 @@ static void BM_AllVoicingsOfAChart(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * chordCount);
 }
 BENCHMARK(BM_AllVoicingsOfAChart)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

@@ -19,5 +19,3 @@ static void BM_WatchedStreamEmit(benchmark::State &state)
 }
 // From 100 to 10,000 listeners the items per second stay flat: delivery is linear in the listeners.
 BENCHMARK(BM_WatchedStreamEmit)->Arg(1)->Arg(100)->Arg(10000);
-
-BENCHMARK_MAIN();

@@ -41,5 +41,3 @@ void BM_DetectAndConvertChordPage(benchmark::State &state)
 BENCHMARK(BM_DetectAndConvertChordPage)->Arg(5 * 1024)->Arg(100 * 1024)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -2,8 +2,7 @@
 // widgets draw offscreen, and the UI thread's events are timed.
 
 #include "common/memory_reuse.h"
-
-#include <benchmark/benchmark.h>
+#include "run_benchmarks.h"
 
 #ifdef STAGEQUIRE_BENCH_GUI
 #include "timed_application.h"
@@ -20,8 +19,5 @@ int main(int argc, char **argv)
     keepFreedMemoryForReuse();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     BenchApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

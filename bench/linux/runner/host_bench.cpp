@@ -2,6 +2,8 @@
 // StageQuire and exits, and the time from a close (SIGTERM takes the window close's path) to
 // the end of the process, with the tour library open.
 
+#include "run_benchmarks.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -84,8 +86,5 @@ BENCHMARK(BM_CloseToEndOfProcess)->UseManualTime()->Unit(benchmark::kMillisecond
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

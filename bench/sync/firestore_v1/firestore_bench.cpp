@@ -1,6 +1,7 @@
 #include "fakes/fake_firestore_server.h"
 #include "fakes/fake_id_token_source.h"
 #include "fakes/firestore_wire.h"
+#include "run_benchmarks.h"
 #include "support/event_loop.h"
 #include "support/wait_until.h"
 #include "sync/firestore_v1/firestore_grpc_client.h"
@@ -109,8 +110,5 @@ BENCHMARK(BM_ListenOfSongsToFirstBatch)->Unit(benchmark::kMillisecond)->Repetiti
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "ui/art/model/artwork_images.h"
 #include "ui/art/model/generated_art_pixmaps.h"
 
+#include "run_benchmarks.h"
 #include "support/event_loop.h"
 
 #include <QGuiApplication>
@@ -67,8 +68,5 @@ BENCHMARK(BM_JpegDecode640At190Px)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

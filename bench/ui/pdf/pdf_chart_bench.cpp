@@ -4,6 +4,7 @@
 #include "pdf/chart_pdfs.h"
 #include "pdf/pdf_zoom_controller.h"
 #include "pdf/poppler_chart_renderer.h"
+#include "run_benchmarks.h"
 #include "support/event_loop.h"
 #include "ui/pdf/pdf_chart_view.h"
 
@@ -69,8 +70,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

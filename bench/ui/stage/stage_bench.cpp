@@ -6,6 +6,7 @@
 #include "repository/band_repository.h"
 #include "repository/local_identity.h"
 #include "repository/song_repository.h"
+#include "run_benchmarks.h"
 #include "support/event_loop.h"
 #include "ui/chart/chord_pro_view.h"
 #include "ui/shell/app_key_filter.h"
@@ -142,8 +143,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
