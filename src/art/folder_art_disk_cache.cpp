@@ -1,7 +1,9 @@
 #include "art/folder_art_disk_cache.h"
 
 #include "common/async/worker.h"
+#include "common/atomic_file.h"
 #include "common/clock.h"
+#include "common/errors.h"
 #include "common/private_folder.h"
 
 #include <QCryptographicHash>
@@ -9,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
@@ -142,15 +143,12 @@ Task<> FolderArtDiskCache::put(QString url, QByteArray bytes)
         co_return;
     const QString part = *target + QStringLiteral(".%1.%2.part").arg(m_clock.nowUtcMillis() * 1000).arg(++m_writes);
     auto work = [target = *target, part, bytes] {
-        QFile file(part);
-        // A new file only: a name already there, a link among them, is never written through.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return;
-        const bool written = file.write(bytes) == bytes.size() && file.flush();
-        file.close();
-        // rename(2) replaces the target at once, so a reader sees the old file or the new one.
-        if (!written || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
-            QFile::remove(part);
+        // Renamed over the target at once, so a reader sees the old file or the new one.
+        try {
+            writeFileAtomically(target, bytes, FileReaders::AsUmaskAllows, part);
+        } catch (const StateError &) {
+            // A picture not kept is downloaded again.
+        }
     };
     co_await runOnWorker(std::move(work));
 }

@@ -1,5 +1,7 @@
 #include "auth/rest_session_store.h"
 
+#include "common/atomic_file.h"
+#include "common/errors.h"
 #include "common/json.h"
 #include "common/log.h"
 #include "common/private_folder.h"
@@ -18,39 +20,6 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
-// The reason the private temporary file could not be written, or empty on success.
-QString writePrivateFile(const QByteArray &path, const QByteArray &bytes)
-{
-    ::unlink(path.constData());
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return systemError();
-    struct stat info {};
-    QString failure;
-    // A file system that ignores modes would publish the token: such a write fails.
-    if (::fstat(fd, &info) != 0 || (info.st_mode & 077) != 0 || info.st_uid != ::geteuid())
-        failure = QStringLiteral("the file cannot be made private");
-    else if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
-        failure = systemError();
-    if (::close(fd) != 0 && failure.isEmpty())
-        failure = systemError();
-    return failure;
-}
-
 } // namespace
 
 bool RestSessionStore::write(const QString &refreshToken, const QString &uid) const
@@ -62,20 +31,14 @@ bool RestSessionStore::write(const QString &refreshToken, const QString &uid) co
         return false;
     }
     const Json content = {{"refreshToken", toStdString(refreshToken)}, {"uid", toStdString(uid)}};
-    const QByteArray target = QFile::encodeName(m_path);
-    const QByteArray temporary = target + ".tmp";
-    failure = writePrivateFile(temporary, QByteArray::fromStdString(content.dump()));
-    if (failure.isEmpty() && ::rename(temporary.constData(), target.constData()) != 0)
-        failure = systemError();
-    if (!failure.isEmpty()) {
-        ::unlink(temporary.constData());
-        logDebug(QStringLiteral("Could not persist auth session: ") + failure);
+    // A fixed temporary name: a crash mid-write leaves no token behind beyond the next write.
+    const QString temporary = m_path + QStringLiteral(".tmp");
+    ::unlink(QFile::encodeName(temporary).constData());
+    try {
+        writeFileAtomically(m_path, QByteArray::fromStdString(content.dump()), FileReaders::OwnerOnly, temporary);
+    } catch (const StateError &error) {
+        logDebug(QStringLiteral("Could not persist auth session: ") + error.message());
         return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    if (const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }

@@ -5,11 +5,11 @@
 #include "backup/snapshot_index_store.h"
 #include "common/async/timeout.h"
 #include "common/async/worker.h"
+#include "common/atomic_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -45,9 +45,11 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
 {
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
         throw StateError(QStringLiteral("The download's folder is gone: ") + path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw StateError(QStringLiteral("Could not write the downloaded snapshot: ") + file.errorString());
+    try {
+        writeFileAtomically(path, bytes);
+    } catch (const StateError &error) {
+        throw StateError(QStringLiteral("Could not write the downloaded snapshot: ") + error.message());
+    }
 }
 
 } // namespace

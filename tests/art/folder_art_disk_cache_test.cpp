@@ -2,6 +2,7 @@
 #include "fakes/virtual_clock.h"
 #include "support/art_cache_folder.h"
 #include "support/event_loop.h"
+#include "support/file_size_limit.h"
 #include "support/qt_printers.h"
 
 #include <QDateTime>
@@ -80,6 +81,20 @@ TEST_F(ArtCacheFixture, NothingIsStoredEmptyOrAboveFiveMebibytes)
         EXPECT_EQ(awaitTask(cache.cachedFile(url)).has_value(), c.stored) << c.name;
     }
     EXPECT_EQ(names().filter(QStringLiteral(".part")), QStringList());
+}
+
+TEST_F(ArtCacheFixture, APictureTheDiskCutsShortNeverReplacesTheCachedOne)
+{
+    awaitTask(cache.put(kArtUrl, QByteArray("first")));
+    {
+        // Shorter than the 16 KiB that Qt's writers buffer, where only a flush learns of the cut.
+        FileSizeLimit limit(1000);
+        awaitTask(cache.put(kArtUrl, QByteArray(3000, 'p')));
+    }
+    QFile read(pathOf(kArtUrl));
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), QByteArray("first"));
+    EXPECT_EQ(names(), QStringList{ArtDiskCache::fileNameFor(kArtUrl)}) << "nothing left beside it";
 }
 
 TEST_F(ArtCacheFixture, WritesOfOneUrlAtOnceUseTheirOwnTemporaryFiles)

@@ -142,6 +142,8 @@ TEST_F(RestAuthServiceTest, AStoredSessionIsTheFirstEventAndNeverAMomentarySignO
         ASSERT_TRUE(events.seen[0]);
         EXPECT_EQ(events.seen[0]->uid(), "uid-bo");
         EXPECT_EQ(events.seen[0]->email(), QStringLiteral("bo@example.test")) << "the resume read the account";
+        // The application runs one service: its file writes end before another starts.
+        awaitTask(service->flushSessionFile());
     }
     {
         identity.refreshAnswer = FakeHttpResponse{.silent = true};
@@ -152,6 +154,7 @@ TEST_F(RestAuthServiceTest, AStoredSessionIsTheFirstEventAndNeverAMomentarySignO
         ASSERT_TRUE(events.seen[0]) << "a slow service keeps the stored account";
         EXPECT_EQ(events.seen[0]->uid(), "uid-bo");
         EXPECT_FALSE(events.seen[0]->isAnonymous());
+        awaitTask(service->flushSessionFile());
     }
     identity.refreshAnswer = identityError(400, QStringLiteral("TOKEN_EXPIRED"));
     auto refused = makeService();

@@ -1,6 +1,7 @@
 #include "auth/rest_session_store.h"
 
 #include "common/log.h"
+#include "support/file_size_limit.h"
 #include "support/qt_printers.h"
 
 #include <QDir>
@@ -71,13 +72,22 @@ TEST_F(RestSessionStoreTest, AnOpenFolderIsTightenedAndAnOpenFileReplacedByAPriv
 TEST_F(RestSessionStoreTest, AFailedWriteKeepsTheOldFileAndLogsNoToken)
 {
     ASSERT_TRUE(store.write(QStringLiteral("old-token"), QStringLiteral("u")));
+    {
+        // The disk takes a part of the new file only.
+        FileSizeLimit limit(20);
+        EXPECT_FALSE(store.write(QStringLiteral("new-token"), QStringLiteral("u")));
+    }
+    EXPECT_EQ(store.read()->refreshToken, "old-token");
+    EXPECT_EQ(allFileNames(folder), QStringList{"session.json"}) << "nothing left beside it";
     // The temporary name taken by a folder: the new file cannot be created.
     ASSERT_TRUE(QDir().mkpath(store.path() + QStringLiteral(".tmp/x")));
     EXPECT_FALSE(store.write(QStringLiteral("new-token"), QStringLiteral("u")));
     EXPECT_EQ(store.read()->refreshToken, "old-token");
-    ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged[0].startsWith(QStringLiteral("Could not persist auth session: "))) << logged[0].toStdString();
-    EXPECT_FALSE(logged[0].contains(QStringLiteral("token")));
+    ASSERT_EQ(logged.size(), 2);
+    for (const QString &line : logged) {
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Could not persist auth session: "))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("token"))) << line.toStdString();
+    }
 
     // A folder that is a link to elsewhere is refused.
     QTemporaryDir elsewhere;

@@ -6,6 +6,7 @@
 #include "fakes/fake_storage_server.h"
 #include "fakes/virtual_clock.h"
 #include "support/event_loop.h"
+#include "support/file_size_limit.h"
 #include "support/qt_printers.h"
 #include "support/started_task.h"
 #include "support/task_failure.h"
@@ -271,6 +272,25 @@ TEST_F(StorageFixture, ADownloadWritesTheSnapshotAndAVanishedLegacySlotIsForgott
     EXPECT_EQ(storageFailure(store.download(localPath(QStringLiteral("y.sqlite")), kAccountSlot, QStringLiteral("U"))).code(),
               QStringLiteral("object-not-found"));
     EXPECT_EQ(slotsOf(awaitTask(store.listSnapshots(QStringLiteral("U")))), QStringList{kAccountSlot});
+}
+
+TEST_F(StorageFixture, ADownloadTheDiskCutsShortFailsAndLeavesNoFile)
+{
+    server.objects.insert(kIndexJson, {indexText({storedSummary(kAccountSlot, QStringLiteral("dev-1"), 2'000)}), "application/json", {}});
+    // Shorter than the 16 KiB that Qt's writers buffer, where only a flush learns of the cut.
+    server.objects.insert(kAccountObject, {QByteArray(3000, 's'), "application/octet-stream", {}});
+    const QString target = localPath(QStringLiteral("restore/snapshot.sqlite"));
+    std::optional<QString> failure;
+    {
+        FileSizeLimit limit(1000);
+        try {
+            awaitTask(store.download(target, kAccountSlot, QStringLiteral("U")));
+        } catch (const StateError &error) {
+            failure = error.message();
+        }
+    }
+    EXPECT_EQ(failure, QStringLiteral("Could not write the downloaded snapshot: File too large"));
+    EXPECT_EQ(allFileNames(localPath(QStringLiteral("restore"))), QStringList()) << "no cut snapshot to restore from";
 }
 
 TEST_F(StorageFixture, DeletingTakesTheSlotOutOfTheIndexEvenWhenItsObjectIsGoneButNeverTheAccount)

@@ -1,11 +1,11 @@
 #include "db/files/song_file_io.h"
 
+#include "common/atomic_file.h"
 #include "common/errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 const QString &requireSongFileId(const QString &songId)
 {
@@ -23,10 +23,11 @@ void writeFileReplacing(const QString &path, const QByteArray &bytes)
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         throw StateError(QStringLiteral("Couldn't create the folder %1").arg(info.absolutePath()));
-    // QSaveFile writes beside the target, syncs and renames on commit.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw StateError(QStringLiteral("Couldn't write %1: %2").arg(path, file.errorString()));
+    try {
+        writeFileAtomically(path, bytes);
+    } catch (const StateError &error) {
+        throw StateError(QStringLiteral("Couldn't write %1: %2").arg(path, error.message()));
+    }
 }
 
 std::optional<QByteArray> readFileIfExists(const QString &path)

@@ -1,11 +1,12 @@
 #include "ui/desktop/file_dialogs.h"
 
+#include "common/atomic_file.h"
+#include "common/errors.h"
 #include "keyboard/message_bar_host.h"
 #include "ui/desktop/file_dialog_platform.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace {
@@ -99,12 +100,13 @@ Task<std::optional<QString>> FileDialogs::exportBytes(QObject *context, QStringL
     const std::optional<QString> path = co_await saveFile(context, allowedExtensions, dialogTitle, fileName);
     if (!path)
         co_return std::nullopt;
-    QSaveFile file(*path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (written)
+    try {
+        writeFileAtomically(*path, bytes);
         co_return path;
-    if (m_reportNonFatal)
-        m_reportNonFatal(std::make_exception_ptr(std::runtime_error(file.errorString().toStdString())), QString());
+    } catch (const StateError &) {
+        if (m_reportNonFatal)
+            m_reportNonFatal(std::current_exception(), QString());
+    }
     reportFailure(guarded, QStringLiteral("Couldn't save the file."));
     co_return std::nullopt;
 }

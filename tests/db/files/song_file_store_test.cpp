@@ -4,6 +4,7 @@
 #include "db/files/sqlite_pdf_chart_repository.h"
 #include "fakes/virtual_clock.h"
 #include "support/event_loop.h"
+#include "support/file_size_limit.h"
 #include "support/qt_printers.h"
 
 #include <QDir>
@@ -65,6 +66,19 @@ TEST_F(PdfCharts, AttachWritesTheFileThenTheRowAndAReattachReplacesBoth)
     // Nothing but the song's file is left in the folder (no temporary files).
     EXPECT_EQ(QDir(QFileInfo(file(QStringLiteral("s1.pdf"))).absolutePath()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("s1.pdf")});
+}
+
+TEST_F(PdfCharts, AReattachTheDiskCutsShortFailsAndKeepsTheFileAndTheRow)
+{
+    awaitTask(store.attach(QStringLiteral("s1"), "%PDF-first", QStringLiteral("Chart.pdf")));
+    {
+        // Shorter than the 16 KiB that Qt's writers buffer, where only a flush learns of the cut.
+        FileSizeLimit limit(1000);
+        EXPECT_THROW(awaitTask(store.attach(QStringLiteral("s1"), QByteArray(3000, 'p'), QStringLiteral("New.pdf"))), StateError);
+    }
+    EXPECT_EQ(awaitTask(store.bytesFor(QStringLiteral("s1"))), QByteArray("%PDF-first"));
+    EXPECT_EQ(row(QStringLiteral("s1"))->fileName(), QStringLiteral("Chart.pdf"));
+    EXPECT_EQ(allFileNames(QFileInfo(file(QStringLiteral("s1.pdf"))).absolutePath()), QStringList{QStringLiteral("s1.pdf")});
 }
 
 TEST_F(PdfCharts, ReadersTreatAMissingFileAsNoFileWhateverTheRow)

@@ -1,7 +1,9 @@
 #include "snapshot_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/task_failure.h"
 
 #include "common/errors.h"
+#include "db/sqlite_error.h"
 #include "db/snapshot/snapshot_names.h"
 
 #include <QFile>
@@ -135,4 +137,27 @@ TEST_F(Backup, AFailureAtAnyStageLeavesTheOlderBackupAndNoPartialFile)
         EXPECT_EQ(entriesOf(folder), QStringList{QStringLiteral("b.sqlite")});
         EXPECT_EQ(integrity(), QStringLiteral("ok"));
     }
+}
+
+TEST_F(Backup, ABackupTheDiskCutsShortFailsAndLeavesTheOlderBackup)
+{
+    seed();
+    const QString folder = path(QStringLiteral("backups"));
+    const QString target = QDir(folder).filePath(QStringLiteral("b.sqlite"));
+    awaitTask(service->backupTo(target));
+    const QByteArray older = bytesOf(target);
+    exec(QStringLiteral("UPDATE songs SET title = 'Changed'"));
+    std::optional<QString> failure;
+    {
+        FileSizeLimit limit(static_cast<rlim_t>(older.size() / 2));
+        try {
+            awaitTask(service->backupTo(target));
+        } catch (const SqliteError &error) {
+            failure = QString::fromUtf8(error.what());
+        }
+    }
+    EXPECT_EQ(failure, QStringLiteral("disk I/O error")) << "the cut backup reported as written";
+    EXPECT_EQ(bytesOf(target), older);
+    EXPECT_EQ(entriesOf(folder), QStringList{QStringLiteral("b.sqlite")});
+    EXPECT_EQ(integrity(), QStringLiteral("ok"));
 }

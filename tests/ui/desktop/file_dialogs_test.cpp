@@ -4,6 +4,7 @@
 #include "fakes/recording_message_bar.h"
 
 #include "support/event_loop.h"
+#include "support/file_size_limit.h"
 #include "support/qt_printers.h"
 
 #include <QDir>
@@ -110,7 +111,26 @@ TEST_F(FileDialogsTest, ExportWritesWholeOrLeavesTheOldFileAlone)
     EXPECT_EQ(messages.shown, QStringList{"Couldn't save the file."});
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(contentsOf(QDir(folder).filePath(QStringLiteral("kept"))), "kept");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Intro.cho"}) << "no temporary file left behind";
+    EXPECT_EQ(allFileNames(dir.path()), QStringList{"Intro.cho"}) << "no temporary file left behind";
+}
+
+TEST_F(FileDialogsTest, AnExportTheDiskCutsShortSaysSoAndLeavesTheOldFileAlone)
+{
+    const QString path = dir.filePath(QStringLiteral("Intro.pdf"));
+    writeFile(path, "old chart");
+    platform.answer = path;
+    // Shorter than the 16 KiB that Qt's writers buffer, where only a flush learns of the cut.
+    const QByteArray bytes(3000, 'p');
+    std::optional<QString> written = path;
+    {
+        FileSizeLimit limit(1000);
+        written = awaitTask(dialogs.exportBytes(&view, {QStringLiteral("pdf")}, bytes, QStringLiteral("Export PDF chart"), QString()));
+    }
+    EXPECT_EQ(written, std::nullopt);
+    EXPECT_EQ(messages.shown, QStringList{"Couldn't save the file."});
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(contentsOf(path), "old chart");
+    EXPECT_EQ(allFileNames(dir.path()), QStringList{"Intro.pdf"}) << "no temporary file left behind";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/library/model/song_export.h"
 
 #include "art/song_art_store.h"
+#include "common/atomic_file.h"
 #include "common/errors.h"
 #include "common/text.h"
 #include "db/files/pdf_chart_store.h"
@@ -10,15 +11,16 @@
 #include "repository/song_repository.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
 void writeExportFile(const QString &folder, const QString &name, const QByteArray &bytes)
 {
-    QSaveFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw UserFacingException(QStringLiteral("Couldn't write \"%1\": %2").arg(name, file.errorString()));
+    try {
+        writeFileAtomically(QDir(folder).filePath(name), bytes);
+    } catch (const StateError &error) {
+        throw UserFacingException(QStringLiteral("Couldn't write \"%1\": %2").arg(name, error.message()));
+    }
 }
 
 } // namespace

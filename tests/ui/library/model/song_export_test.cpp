@@ -9,6 +9,7 @@
 #include "repository/pdf_chart_repository.h"
 #include "repository/song_art_repository.h"
 #include "repository/song_repository.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,9 +23,9 @@ struct SongExportTest : LibraryFixture {
         bandId = awaitTask(repositories.bands().create(QStringLiteral("My Band"), QStringLiteral("LOCAL1"), QStringLiteral("u"))).id();
     }
 
-    QString add(const QString &title, const QString &artist = {})
+    QString add(const QString &title, const QString &artist = {}, const QString &chart = QStringLiteral("[C]la"))
     {
-        return awaitTask(repositories.songs().create(NewSong{.artist = artist, .bandId = bandId, .title = title, .updatedBy = QStringLiteral("u"), .chordproBody = QStringLiteral("[C]la")})).id();
+        return awaitTask(repositories.songs().create(NewSong{.artist = artist, .bandId = bandId, .title = title, .updatedBy = QStringLiteral("u"), .chordproBody = chart})).id();
     }
     DirectoryProvider dataRoot() const
     {
@@ -109,4 +110,28 @@ TEST_F(SongExportTest, AnEmptyBandExportsNothingAndAnUnwritableFolderFails)
     EXPECT_THROW(awaitTask(exportAllSongs({repositories.songs(), repositories.pdfCharts(), repositories.songArt(), dataRoot()}, bandId,
                                           folder.filePath("missing/deeper"))),
                  UserFacingException);
+}
+
+TEST_F(SongExportTest, AFileTheDiskCutsShortFailsTheExportAndKeepsTheOldFile)
+{
+    // Shorter than the 16 KiB that Qt's writers buffer, where only a flush learns of the cut.
+    add("Intro", {}, QStringLiteral("[C]la la la\n").repeated(300));
+    {
+        QFile old(QDir(folder.path()).filePath("Intro.cho"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old export");
+    }
+    settle();
+    std::optional<QString> failure;
+    {
+        FileSizeLimit limit(1000);
+        try {
+            exportAll();
+        } catch (const UserFacingException &error) {
+            failure = error.userMessage();
+        }
+    }
+    EXPECT_EQ(failure, QStringLiteral("Couldn't write \"Intro.cho\": File too large"));
+    EXPECT_EQ(read("Intro.cho"), "old export");
+    EXPECT_EQ(allFileNames(folder.path()), QStringList{"Intro.cho"}) << "nothing left beside it";
 }
