@@ -2,9 +2,12 @@
 
 #include "settings/preference_store.h"
 
-#include <QSettings>
+#include <QVariantMap>
+#include <optional>
 
-// The preference store in an INI file: the per-user default location, or a given file (tests).
+// The preference store in an INI file as QSettings reads and writes it: the per-user default
+// location, or a given file (tests). A write lays the changed keys over what the file holds and
+// replaces the file whole, or fails and keeps it.
 class QSettingsPreferenceStore final : public PreferenceStore {
 public:
     QSettingsPreferenceStore();
@@ -20,8 +23,9 @@ public:
 
 private:
     std::optional<QVariant> read(const QString &key);
-    void write(const QString &key, const QVariant &value);
-    void sync();
+    void write(const QVariantMap &changes);
 
-    QSettings m_settings;
+    QString m_path;
+    // What the file held when it was last read or written; none when it could not be read.
+    std::optional<QVariantMap> m_values;
 };
