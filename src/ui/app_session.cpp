@@ -111,6 +111,9 @@ Task<> AppSession::tearDown()
         Task<> exit = observer->didRequestAppExit();
         co_await exit;
     }
+    // The closed library fails the maintenance's next read; it may not resume once the session is gone.
+    Task<> maintenance = m_maintenance.run([]() -> Task<> { co_return; });
+    co_await maintenance;
 }
 
 Task<> AppSession::startUp()
@@ -149,9 +152,11 @@ void AppSession::showRoot()
     Repositories &repositories = *p.repositories;
     m_bandScope = std::make_unique<BandScopeResolver>(repositories.bands(), repositories.memberships(), *p.activeBand, *p.identity);
     const auto maintenance = [this](QString bandId) {
-        StartupProducts &p = m_products;
-        return runStartupMaintenance(
-            StartupMaintenanceServices{*p.repositories, m_platform.dataDirectory, m_platform.clock, *p.identity}, std::move(bandId));
+        return m_maintenance.run([this, bandId] {
+            StartupProducts &p = m_products;
+            return runStartupMaintenance(
+                StartupMaintenanceServices{*p.repositories, m_platform.dataDirectory, m_platform.clock, *p.identity}, bandId);
+        });
     };
     // The tour library's pictures land under the data directory, as all song art does.
     m_assets = std::make_unique<ResourceAssetBundle>();

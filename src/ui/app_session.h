@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/serial_queue.h"
 #include "common/async/single_flight.h"
 #include "common/async/task.h"
 #include "ui/app_screens.h"
@@ -74,7 +75,8 @@ public:
     // Runs the start-up and shows its outcome; never fails. A call while it runs awaits it.
     Task<> run();
     // The exit's one tear-down, once the start-up in flight, if any, has settled; a start-up
-    // that failed left nothing open. Never fails; a later call waits for the same tear-down.
+    // that failed left nothing open. It ends after the start-up maintenance, so nothing resumes
+    // into what the session frees. Never fails; a later call waits for the same tear-down.
     Task<> tearDown();
 
     // The window's content: the root view, the failure screen, or the empty themed window.
@@ -120,4 +122,6 @@ private:
     QPointer<DockedPlayer> m_dockedPlayer;
     QPointer<AppRoot> m_root;
     SingleFlight<void> m_startup;
+    // The start-up maintenance reads the library in the background; the exit waits for it.
+    SerialQueue m_maintenance;
 };
