@@ -5,11 +5,11 @@
 #include "config/cloud_endpoints.h"
 #include "config/env_config.h"
 #include "db/app_database.h"
-#include "db/data_directory.h"
 #include "fakes/fake_identity_service.h"
 #include "fakes/memory_preference_store.h"
 #include "fakes/unsigned_token.h"
 #include "iteration_times.h"
+#include "startup_library.h"
 #include "support/event_loop.h"
 #include "timed_application.h"
 #include "ui/app_session.h"
@@ -29,36 +29,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-DataDirectory dataDirectoryAt(const QString &path)
-{
-    return DataDirectory([path] { return QHash<QString, QString>{{QStringLiteral("STAGEQUIRE_DATA_DIR"), path}}; },
-                         [] { return QString(); });
-}
-
-// A library from earlier runs: one band, the active one, with 10,000 songs of about 1 KB each.
-void writeLibrary(const QString &path, const Clock &clock)
-{
-    DataDirectory data = dataDirectoryAt(path);
-    std::unique_ptr<AppDatabase> database = AppDatabase::connect(data, clock);
-    auto fill = [](DbSession &session) {
-        session.write({"bands"}, "INSERT INTO bands (id, name, band_code, created_at, updated_at, updated_by) VALUES (?, ?, ?, ?, ?, ?)",
-                      {"band", "Wedding Set", "LOCAL1", qint64(1'700'000'000), qint64(1'700'000'000), "local-user"});
-        session.write({"settings"}, "INSERT INTO settings (key, value) VALUES ('activeBandId', 'band')", {});
-        // Not a new library: a stored session is this library's own.
-        session.write({"settings"}, "UPDATE settings SET value = '0' WHERE key = 'auth.fresh_container_session_purge_pending'", {});
-        const QString body = QStringLiteral("{title: Song}\n{key: G}\n[G]Some [C]words of a [D]verse\n").repeated(20);
-        for (int i = 0; i < 10'000; ++i) {
-            session.write({"songs"},
-                          "INSERT INTO songs (id, band_id, title, artist, song_key, tempo, tags_json, chordpro_body, "
-                          "updated_at, updated_by, pending_sync) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
-                          {QString::number(i), "band", QStringLiteral("Song %1").arg(i), "Artist", "G", 120,
-                           R"(["rock","live"])", body, qint64(1'700'000'000), "local-user"});
-        }
-    };
-    awaitTask(database->transaction(std::move(fill)));
-    awaitTask(database->close());
-}
 
 // The account service of a build with a cloud configuration, over the fake identity service.
 std::function<AuthServices(const QString &)> authOver(FakeIdentityService &identity, Clock &clock)
@@ -108,7 +78,7 @@ void startToFirstFrame(benchmark::State &state, StartupEnd end)
         identity.refreshAnswer = FakeHttpResponse{.status = 200, .body = QByteArray::fromStdString(renewed.dump()),
                                                   .delay = std::chrono::seconds(5)};
     }
-    writeLibrary(dir.path(), clock);
+    writeStartupLibrary(dir.path(), clock);
     const QString library = QDir(dir.path()).filePath(QStringLiteral("stagequire.sqlite"));
     QtDisplayInfo displays;
     IterationTimes times;
