@@ -26,6 +26,8 @@ constexpr int kWaitMs = 30000;
 // The window counts as settled once its pixels held this long; a later change would be a late one.
 constexpr qint64 kSettledAfterMs = 2000;
 constexpr qint64 kGiveUpAfterMs = 10000;
+// Between grabs, so that the display server, which serves grabs and drawing one at a time, draws.
+constexpr unsigned long kGrabPauseMs = 10;
 
 struct Settling {
     qint64 firstChangeMs = -1;
@@ -40,6 +42,7 @@ Settling watchScreen(const QElapsedTimer &forked, const QProcess &process, const
     Settling settling;
     QImage previous = screen->grabWindow(0).toImage();
     while (process.state() != QProcess::NotRunning && forked.elapsed() < kGiveUpAfterMs) {
+        QThread::msleep(kGrabPauseMs);
         const QImage frame = screen->grabWindow(0).toImage();
         const qint64 at = forked.elapsed();
         if (frame != previous) {
