@@ -89,7 +89,12 @@ void replaceWithFinished(const QString &finished, const QString &target)
     if (std::rename(QFile::encodeName(finished).constData(), QFile::encodeName(target).constData()) != 0)
         throw StateError(QStringLiteral("Couldn't move the finished file to %1: %2").arg(target, systemError()));
     // The rename itself reaches the disk with the folder.
-    syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+    syncFolder(QFileInfo(target).absolutePath());
+}
+
+void syncFolder(const QString &folder)
+{
+    syncPath(folder, O_RDONLY | O_DIRECTORY);
 }
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes, FileReaders readers, const QString &partialPath)

@@ -20,3 +20,6 @@ QString partialPathFor(const QString &target);
 
 // Flushes the finished file to disk and renames it over the target in one step; throws a StateError.
 void replaceWithFinished(const QString &finished, const QString &target);
+
+// Flushes a folder's entries, the names of its files, to disk; throws a StateError.
+void syncFolder(const QString &folder);

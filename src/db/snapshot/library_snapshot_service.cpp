@@ -6,12 +6,15 @@
 #include "db/app_database.h"
 #include "db/files/song_file_io.h"
 #include "db/row_record.h"
+#include "db/repositories/sqlite_settings_repository.h"
+#include "db/snapshot/restore_staging.h"
 #include "db/snapshot/restored_row_check.h"
 #include "db/snapshot/snapshot_file_steps.h"
 #include "db/snapshot/snapshot_inspection.h"
 #include "db/snapshot/snapshot_names.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <map>
 
@@ -120,9 +123,11 @@ bool snapshotHasFilePayloadCandidateRows(DbSession &session, const QStringList &
     return false;
 }
 
-// Writes the embedded files back as stored; a row that fails is skipped.
-void restoreFilePayloads(DbSession &session, const std::vector<FileTarget> &targets)
+// Writes the embedded files into their stores' staging folders as stored; a row that fails is
+// skipped. Answers whether any file was staged.
+bool stageFilePayloads(DbSession &session, const std::vector<FileTarget> &targets)
 {
+    bool staged = false;
     session.query(QStringLiteral("SELECT kind, song_id, bytes FROM restore_snapshot.") + payloadTable, {}, [&](const SqlRow &row) {
         try {
             const QString kind = row.text(0);
@@ -133,58 +138,133 @@ void restoreFilePayloads(DbSession &session, const std::vector<FileTarget> &targ
             const auto *bytes = std::get_if<QByteArray>(&value.variant());
             if (!bytes)
                 throw StateError(QStringLiteral("A file payload without bytes"));
-            writeFileReplacing(fileOf(*target, row.text(1)), *bytes);
+            const QString name = QFileInfo(fileOf(*target, row.text(1))).fileName();
+            writeFileReplacing(QDir(stagingFolderOf(target->folder)).filePath(name), *bytes);
+            staged = true;
         } catch (const std::exception &error) {
             logDebug(QStringLiteral("Restore skipped a file: %1").arg(QString::fromUtf8(error.what())));
         }
     });
+    for (const FileTarget &target : targets)
+        syncStagingFolder(target.folder);
+    return staged;
 }
 
-struct RestoredTables {
-    QStringList snapshotTables;
+QStringList orphanedSongScopedIds(DbSession &session, const QString &table)
+{
+    return firstColumn(session, QStringLiteral("SELECT song_id FROM main.%1 WHERE song_id NOT IN (SELECT id FROM main.songs)")
+                                    .arg(requireSafeTableName(table)));
+}
+
+// Deletes the device-local rows of songs the restored library lacks; answers the files of the
+// art and PDF chart rows it deleted, which go once the restore has committed.
+QStringList reclaimOrphanedSongScopedRows(DbSession &session, const QStringList &snapshotTables, const std::vector<FileTarget> &targets)
+{
+    QStringList files;
+    for (const FileTarget &target : targets) {
+        if (!snapshotTables.contains(target.table))
+            continue;
+        const QStringList orphans = orphanedSongScopedIds(session, target.table);
+        if (orphans.isEmpty())
+            continue;
+        for (const QString &songId : orphans) {
+            try {
+                files << fileOf(target, songId);
+            } catch (const ArgumentError &) {
+                // An id that names no file has only its row.
+            }
+        }
+        session.write({target.table},
+                      QStringLiteral("DELETE FROM main.%1 WHERE song_id NOT IN (SELECT id FROM main.songs)").arg(target.table));
+    }
+    const QString localAudio = QStringLiteral("local_audio_refs");
+    if (snapshotTables.contains(localAudio) && !orphanedSongScopedIds(session, localAudio).isEmpty())
+        session.write({localAudio}, QStringLiteral("DELETE FROM main.local_audio_refs WHERE song_id NOT IN (SELECT id FROM main.songs)"));
+    return files;
+}
+
+void putBackPreservedDeviceSettings(DbSession &session, const std::map<QString, QString> &preserved)
+{
+    for (const QString &key : LibrarySnapshotService::preservedDeviceSettingKeys()) {
+        const auto found = preserved.find(key);
+        if (found != preserved.end())
+            session.write({settingsTable}, QStringLiteral("INSERT OR REPLACE INTO main.settings (key, value) VALUES (?, ?)"),
+                          {key, found->second});
+        else
+            session.write({settingsTable}, QStringLiteral("DELETE FROM main.settings WHERE key = ?"), {key});
+    }
+}
+
+struct RestoreRequest {
+    QString path;
     QStringList tables;
-    bool filePayloadsMissing = false;
+    std::vector<FileTarget> targets;
+    std::map<QString, QString> preserved;
 };
 
-RestoredTables restoreTables(DbSession &session, const QString &path, const QStringList &requested,
-                             const std::vector<FileTarget> &targets, const SnapshotStageProbe &probe)
+struct RestoredTables {
+    QStringList tables;
+    bool filePayloadsMissing = false;
+    bool staged = false;
+    QStringList reclaimedFiles;
+};
+
+// Stages the embedded files, then replaces the tables, reclaims the rows of vanished songs,
+// puts this device's settings back and, when files wait staged, notes so in the library: all
+// in one transaction, so a stop before its commit leaves the library as it was, and one after
+// it leaves the note by which the next open moves the files in.
+RestoredTables restoreTables(DbSession &session, const RestoreRequest &request, const SnapshotStageProbe &probe)
 {
+    const auto stage = [&](const QString &name) {
+        if (probe)
+            probe(name);
+    };
     // The snapshot is outside input: no function of its schema is trusted while it is attached.
     const qint64 trusted = std::get<qint64>(session.queryValue(QStringLiteral("PRAGMA trusted_schema"))->variant());
     session.schema(QStringLiteral("PRAGMA trusted_schema = OFF"));
     const auto restoreTrust = [&] { session.schema(QStringLiteral("PRAGMA trusted_schema = %1").arg(trusted ? 1 : 0)); };
     RestoredTables out;
     try {
-        withAttached(session, path, QStringLiteral("restore_snapshot"), [&] {
-            bool hasPayloads = false;
+        withAttached(session, request.path, QStringLiteral("restore_snapshot"), [&] {
             session.schema(QStringLiteral("PRAGMA foreign_keys = OFF"));
             try {
-                out.snapshotTables =
+                const QStringList snapshotTables =
                     firstColumn(session, QStringLiteral("SELECT name FROM restore_snapshot.sqlite_master WHERE type = 'table'"));
-                for (const QString &table : requested) {
-                    if (out.snapshotTables.contains(table))
+                for (const QString &table : request.tables) {
+                    if (snapshotTables.contains(table))
                         out.tables << table;
                 }
-                hasPayloads = out.snapshotTables.contains(payloadTable);
+                const bool hasPayloads = snapshotTables.contains(payloadTable);
                 out.filePayloadsMissing = !hasPayloads && snapshotHasFilePayloadCandidateRows(session, out.tables);
+                if (hasPayloads) {
+                    stage(QStringLiteral("restore: files"));
+                    out.staged = stageFilePayloads(session, request.targets);
+                }
                 session.transaction([&] {
                     for (const QString &table : out.tables) {
-                        if (probe)
-                            probe(QStringLiteral("restore: table ") + table);
+                        stage(QStringLiteral("restore: table ") + table);
                         copyTable(session, table);
                         checkRestoredRows(session, table);
                     }
+                    if (out.tables.contains(songsTable)) {
+                        stage(QStringLiteral("restore: reclaim"));
+                        out.reclaimedFiles = reclaimOrphanedSongScopedRows(session, snapshotTables, request.targets);
+                    }
+                    if (out.tables.contains(settingsTable)) {
+                        stage(QStringLiteral("restore: settings"));
+                        putBackPreservedDeviceSettings(session, request.preserved);
+                    }
+                    if (out.staged)
+                        SqliteSettingsRepository::setIn(session, LibrarySnapshotService::stagedFilesKey(), QStringLiteral("true"));
+                    else if (out.tables.contains(settingsTable))
+                        session.write({settingsTable}, QStringLiteral("DELETE FROM main.settings WHERE key = ?"),
+                                      {LibrarySnapshotService::stagedFilesKey()});
                 });
             } catch (...) {
                 session.schema(QStringLiteral("PRAGMA foreign_keys = ON"));
                 throw;
             }
             session.schema(QStringLiteral("PRAGMA foreign_keys = ON"));
-            if (hasPayloads) {
-                if (probe)
-                    probe(QStringLiteral("restore: files"));
-                restoreFilePayloads(session, targets);
-            }
         });
     } catch (...) {
         restoreTrust();
@@ -194,10 +274,10 @@ RestoredTables restoreTables(DbSession &session, const QString &path, const QStr
     return out;
 }
 
-QStringList orphanedSongScopedIds(DbSession &session, const QString &table)
+void discardStagingOf(const std::vector<FileTarget> &targets)
 {
-    return firstColumn(session, QStringLiteral("SELECT song_id FROM main.%1 WHERE song_id NOT IN (SELECT id FROM main.songs)")
-                                    .arg(requireSafeTableName(table)));
+    for (const FileTarget &target : targets)
+        discardStaging(target.folder);
 }
 
 } // namespace
@@ -213,6 +293,12 @@ LibrarySnapshotService::LibrarySnapshotService(AppDatabase &database, const Cloc
       m_pdfChartStore(m_pdfCharts, dataDirectory),
       m_songArtStore(m_songArt, dataDirectory)
 {
+}
+
+const QString &LibrarySnapshotService::stagedFilesKey()
+{
+    static const QString key = QStringLiteral("restore.staged_files");
+    return key;
 }
 
 QStringList LibrarySnapshotService::preservedDeviceSettingKeys()
@@ -299,8 +385,11 @@ Task<LibraryRestoreResult> LibrarySnapshotService::restoreFrom(QString path, QSt
     refuseLibraryFile(path, libraryPath, QStringLiteral("A restore can't read from the library itself: "));
     auto inspect = [path] { return inspectSnapshotFile(path); };
     co_await runOnWorker(std::move(inspect));
+    // The staging folders are this restore's alone.
+    co_await finishInterruptedRestore();
 
-    std::map<QString, QString> preserved;
+    RestoreRequest request{path, tables, {}, {}};
+    request.targets = co_await fileTargets();
     if (tables.contains(settingsTable)) {
         auto read = [](DbSession &session) {
             std::map<QString, QString> values;
@@ -313,37 +402,37 @@ Task<LibraryRestoreResult> LibrarySnapshotService::restoreFrom(QString path, QSt
                           });
             return values;
         };
-        preserved = co_await m_database.run(std::move(read));
+        request.preserved = co_await m_database.run(std::move(read));
     }
 
     probe(QStringLiteral("restore: safety copy"));
     const QString safetyCopyPath = QFileInfo(libraryPath).absoluteDir().filePath(safetyCopyFileNameFor(m_clock.nowLocal()));
     co_await backupTo(safetyCopyPath);
 
-    const std::vector<FileTarget> targets = co_await fileTargets();
-    auto copy = [path, tables, targets, probe = m_probe](DbSession &session) {
-        return restoreTables(session, path, tables, targets, probe);
+    RestoredTables restored;
+    std::exception_ptr failure;
+    try {
+        auto copy = [request, probe = m_probe](DbSession &session) { return restoreTables(session, request, probe); };
+        restored = co_await m_database.run(std::move(copy));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The note in the library says whether the copy committed: the staged files go in or away.
+        try {
+            co_await finishInterruptedRestore();
+        } catch (...) {
+            logDebug(QStringLiteral("Restore: staged files are left for the next start: ") + describeException(std::current_exception()));
+        }
+        std::rethrow_exception(failure);
+    }
+    if (restored.staged)
+        co_await moveStagedFiles(request.targets);
+    auto erase = [files = restored.reclaimedFiles] {
+        for (const QString &file : files)
+            QFile::remove(file);
     };
-    const RestoredTables restored = co_await m_database.run(std::move(copy));
-
-    if (restored.tables.contains(songsTable)) {
-        probe(QStringLiteral("restore: reclaim"));
-        co_await reclaimOrphanedSongScopedRows(restored.snapshotTables);
-    }
-    if (restored.tables.contains(settingsTable)) {
-        probe(QStringLiteral("restore: settings"));
-        auto putBack = [preserved](DbSession &session) {
-            for (const QString &key : preservedDeviceSettingKeys()) {
-                const auto found = preserved.find(key);
-                if (found != preserved.end())
-                    session.write({settingsTable}, QStringLiteral("INSERT OR REPLACE INTO main.settings (key, value) VALUES (?, ?)"),
-                                  {key, found->second});
-                else
-                    session.write({settingsTable}, QStringLiteral("DELETE FROM main.settings WHERE key = ?"), {key});
-            }
-        };
-        co_await m_database.run(std::move(putBack));
-    }
+    co_await runOnWorker(std::move(erase));
     co_return LibraryRestoreResult{safetyCopyPath, restored.filePayloadsMissing};
 }
 
@@ -352,26 +441,32 @@ Task<LibraryRestoreResult> LibrarySnapshotService::restoreCloudScopeFrom(QString
     return restoreFrom(std::move(path), cloudScope());
 }
 
-Task<> LibrarySnapshotService::reclaimOrphanedSongScopedRows(QStringList snapshotTables)
+Task<> LibrarySnapshotService::finishInterruptedRestore()
 {
-    const auto orphansOf = [this](const QString &table) {
-        return m_database.run([table](DbSession &session) { return orphanedSongScopedIds(session, table); });
+    const std::vector<FileTarget> targets = co_await fileTargets();
+    auto committed = [](DbSession &session) { return SqliteSettingsRepository::getIn(session, stagedFilesKey()).has_value(); };
+    if (co_await m_database.run(std::move(committed))) {
+        logDebug(QStringLiteral("Restore: moving the files of an interrupted restore into place"));
+        co_await moveStagedFiles(targets);
+        co_return;
+    }
+    // Files staged by a restore that stopped before its commit: the library never took them.
+    auto discard = [targets] { discardStagingOf(targets); };
+    co_await runOnWorker(std::move(discard));
+}
+
+Task<> LibrarySnapshotService::moveStagedFiles(std::vector<FileTarget> targets)
+{
+    auto move = [targets, probe = m_probe] {
+        for (const FileTarget &target : targets)
+            moveStagedFilesIn(target.folder, target.extension, [&probe] {
+                if (probe)
+                    probe(QStringLiteral("restore: move file"));
+            });
     };
-    const QString songArt = QStringLiteral("song_art");
-    if (snapshotTables.contains(songArt)) {
-        for (const QString &songId : co_await orphansOf(songArt))
-            co_await m_songArtStore.remove(songId);
-    }
-    const QString pdfCharts = QStringLiteral("pdf_charts");
-    if (snapshotTables.contains(pdfCharts)) {
-        for (const QString &songId : co_await orphansOf(pdfCharts))
-            co_await m_pdfChartStore.remove(songId);
-    }
-    if (snapshotTables.contains(QStringLiteral("local_audio_refs"))) {
-        auto reclaim = [](DbSession &session) {
-            session.write({QStringLiteral("local_audio_refs")},
-                          QStringLiteral("DELETE FROM main.local_audio_refs WHERE song_id NOT IN (SELECT id FROM main.songs)"));
-        };
-        co_await m_database.run(std::move(reclaim));
-    }
+    co_await runOnWorker(std::move(move));
+    auto done = [](DbSession &session) {
+        session.write({settingsTable}, QStringLiteral("DELETE FROM main.settings WHERE key = ?"), {stagedFilesKey()});
+    };
+    co_await m_database.run(std::move(done));
 }

@@ -37,11 +37,19 @@ public:
     Task<> backupCloudScopeTo(QString path);
     QString suggestedBackupFilename() const;
 
+    // All or nothing: the embedded files are staged first, the tables replaced in one
+    // transaction, then the files moved in; a restore stopped after its commit is finished by
+    // finishInterruptedRestore.
     Task<LibraryRestoreResult> restoreFrom(QString path, QStringList tables = snapshotTables::library());
     Task<LibraryRestoreResult> restoreCloudScopeFrom(QString path);
+    // Moves in the files of a restore whose tables committed, or drops those of one that did not;
+    // start-up runs it once the library is open.
+    Task<> finishInterruptedRestore();
 
     // Device settings that stay this device's own across a restore.
     static QStringList preservedDeviceSettingKeys();
+    // The setting present while a committed restore's files wait staged.
+    static const QString &stagedFilesKey();
 
     // Where the files of one embedded kind lie.
     struct FileTarget {
@@ -53,7 +61,7 @@ public:
 
 private:
     Task<std::vector<FileTarget>> fileTargets();
-    Task<> reclaimOrphanedSongScopedRows(QStringList snapshotTables);
+    Task<> moveStagedFiles(std::vector<FileTarget> targets);
     void probe(const QString &stage) const;
 
     AppDatabase &m_database;

@@ -56,6 +56,17 @@ Task<> openLibrary(AppDatabase &database)
     co_await database.run(std::move(touch));
 }
 
+// A restore stopped after its tables committed gets its files before anything reads them; a
+// failure leaves them staged for the next start.
+Task<> finishInterruptedRestore(LibrarySnapshotService &snapshots)
+{
+    try {
+        co_await snapshots.finishInterruptedRestore();
+    } catch (...) {
+        logDebug(QStringLiteral("Restore: couldn't finish an interrupted restore: ") + describeException(std::current_exception()));
+    }
+}
+
 // The running build's number, for the cloud launch guard.
 Task<QString> runningBuildNumber()
 {
@@ -178,6 +189,7 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
         database, inputs.clock, [&dataDirectory] { return dataDirectory.dataDirectory(); },
         [&dataDirectory] { return dataDirectory.databasePath(); });
     co_await startupStep<void>(QStringLiteral("Database open/migration"), [&] { return openLibrary(database); });
+    co_await finishInterruptedRestore(*products.snapshots);
     SettingsRepository &settings = products.repositories->settings();
     const bool offline = products.auth.rest == nullptr;
     co_await startupStep<void>(QStringLiteral("Fresh-container session purge"),

@@ -5,6 +5,7 @@
 #include "db/sqlite_error.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gmock/gmock.h>
 
 using ::testing::HasSubstr;
@@ -256,46 +257,79 @@ TEST_F(Restore, PayloadRowsThatNameNoFileOrAnUnknownKindAreSkipped)
     EXPECT_FALSE(QFile::exists(QDir(dataDir).filePath(QStringLiteral("song_art/a/b.jpg"))));
 }
 
-// A process stopped at any stage of a restore leaves a readable library: before the copy
-// commits it is as it was, after it the restored one.
-TEST_F(Restore, AStopAtAnyStageLeavesAReadableLibrary)
+// A restore stopped at any stage, then finished as the next start finishes it, has happened
+// whole or not at all: rows and files are those of the library before it, or of the backup.
+TEST_F(Restore, AStopAtAnyStageLeavesTheRestoreWholeOrUndoneOnceFinished)
 {
     backupThenChange();
     const auto before = dump();
+    const auto beforeFiles = files();
     awaitTask(service->restoreFrom(backup));
     const auto after = dump();
-    const QStringList stages{QStringLiteral("backup: copy"),         QStringLiteral("backup: files"),
-                             QStringLiteral("backup: replace"),      QStringLiteral("restore: safety copy"),
-                             QStringLiteral("restore: table bands"), QStringLiteral("restore: table notes"),
-                             QStringLiteral("restore: table settings"), QStringLiteral("restore: files"),
-                             QStringLiteral("restore: reclaim"),     QStringLiteral("restore: settings")};
-    for (const QString &stage : stages) {
-        SCOPED_TRACE(stage.toStdString());
+    const auto afterFiles = files();
+    struct Stop {
+        const char *stage;
+        int occurrence;
+        bool committed;
+    };
+    const std::vector<Stop> stops{
+        {"backup: copy", 1, false},          {"backup: files", 1, false},        {"backup: replace", 1, false},
+        {"restore: safety copy", 1, false},  {"restore: files", 1, false},       {"restore: table bands", 1, false},
+        {"restore: table notes", 1, false},  {"restore: table settings", 1, false}, {"restore: reclaim", 1, false},
+        {"restore: settings", 1, false},     {"restore: move file", 1, true},    {"restore: move file", 2, true},
+    };
+    for (const Stop &stop : stops) {
+        SCOPED_TRACE(QStringLiteral("%1 #%2").arg(QString::fromUtf8(stop.stage)).arg(stop.occurrence).toStdString());
         // Back to the changed library first.
         awaitTask(service->restoreFrom(backup));
         change();
         ASSERT_EQ(dump(), before);
+        ASSERT_EQ(files(), beforeFiles);
 
-        probe = [stage](const QString &now) {
-            if (now == stage)
+        int seen = 0;
+        probe = [&seen, stop](const QString &now) {
+            if (now == QString::fromUtf8(stop.stage) && ++seen == stop.occurrence)
                 throw StateError(QStringLiteral("stopped"));
         };
         EXPECT_EQ(failureOf<StateError>(service->restoreFrom(backup)), QStringLiteral("stopped"));
         probe = {};
+        awaitTask(service->finishInterruptedRestore());
 
         EXPECT_EQ(integrity(), QStringLiteral("ok"));
         EXPECT_EQ(count(QStringLiteral("PRAGMA foreign_keys")), 1);
-        const auto now = dump();
-        const bool committed = stage == QStringLiteral("restore: files") || stage == QStringLiteral("restore: reclaim") ||
-                               stage == QStringLiteral("restore: settings");
-        if (committed) {
-            auto restoredRows = now;
-            auto expected = after;
-            restoredRows.erase(QStringLiteral("settings")); // this device's keys come back only at the last stage
-            expected.erase(QStringLiteral("settings"));
-            EXPECT_EQ(restoredRows, expected);
-        } else {
-            EXPECT_EQ(now, before);
-        }
+        EXPECT_EQ(dump(), stop.committed ? after : before);
+        EXPECT_EQ(files(), stop.committed ? afterFiles : beforeFiles);
+        EXPECT_FALSE(QDir(QDir(dataDir).filePath(QStringLiteral("pdf_charts/.restoring"))).exists());
+        EXPECT_FALSE(QDir(QDir(dataDir).filePath(QStringLiteral("song_art/.restoring"))).exists());
     }
+}
+
+// What a process killed in the middle of a restore leaves behind, finished at the next open.
+TEST_F(Restore, TheNextOpenMovesInTheFilesOfACommittedRestoreAndDropsThoseOfAnUncommittedOne)
+{
+    seed();
+    const QString staged = QDir(dataDir).filePath(QStringLiteral("pdf_charts/.restoring/s1.pdf"));
+    const auto stage = [&](const QByteArray &bytes) {
+        QDir().mkpath(QFileInfo(staged).absolutePath());
+        QFile file(staged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto pdf = [&] {
+        QFile file(pdfFile(QStringLiteral("s1")));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    };
+
+    stage("never committed");
+    awaitTask(service->finishInterruptedRestore());
+    EXPECT_EQ(pdf(), QByteArray("%PDF-1.4\n"));
+    EXPECT_FALSE(QFile::exists(staged));
+
+    stage("restored chart");
+    exec(QStringLiteral("INSERT INTO settings (key, value) VALUES (?, 'true')"), {LibrarySnapshotService::stagedFilesKey()});
+    awaitTask(service->finishInterruptedRestore());
+    EXPECT_EQ(pdf(), QByteArray("restored chart"));
+    EXPECT_FALSE(QFile::exists(staged));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM settings WHERE key = ?"), {LibrarySnapshotService::stagedFilesKey()}), 0);
 }

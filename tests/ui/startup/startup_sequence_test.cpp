@@ -45,6 +45,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -225,6 +227,35 @@ TEST(StartupSequence, OpensTheLibraryAndLoadsTheLibraryChoicesFromItsSettings)
     EXPECT_EQ(products.unsyncedBands->value(), (QStringList{"u1", "u2"}));
     EXPECT_EQ(products.syncFailedBands->value(), QStringList{"f1"});
     EXPECT_TRUE(awaitTask(products.repositories->bands().getById(QStringLiteral("none"))) == std::nullopt);
+    awaitTask(products.database->close());
+}
+
+TEST(StartupSequence, ARestoreWhoseTablesCommittedBeforeTheProcessDiedGetsItsFilesAtTheNextStart)
+{
+    QTemporaryDir dir;
+    VirtualClock clock;
+    const QString staged = QDir(dir.path()).filePath(QStringLiteral("pdf_charts/.restoring/s1.pdf"));
+    {
+        DataDirectory earlier = dataDirectoryAt(dir.path());
+        std::unique_ptr<AppDatabase> database = AppDatabase::connect(earlier, clock);
+        SqliteSettingsRepository settings(*database);
+        awaitTask(settings.set(LibrarySnapshotService::stagedFilesKey(), QStringLiteral("true")));
+        awaitTask(database->close());
+        QDir().mkpath(QFileInfo(staged).absolutePath());
+        QFile file(staged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF restored");
+    }
+    DataDirectory data = dataDirectoryAt(dir.path());
+    MemoryPreferenceStore preferences;
+    FakeDesktopWindow window;
+    FakeDisplayInfo displays;
+    const StartupProducts products = awaitTask(buildStageQuire(StartupInputs{data, preferences, clock, window, displays}));
+    QFile moved(QDir(dir.path()).filePath(QStringLiteral("pdf_charts/s1.pdf")));
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), QByteArray("%PDF restored"));
+    EXPECT_FALSE(QFile::exists(staged));
+    EXPECT_FALSE(awaitTask(products.repositories->settings().get(LibrarySnapshotService::stagedFilesKey())));
     awaitTask(products.database->close());
 }
 
