@@ -31,17 +31,9 @@ Task<SampleSongsResult> SampleSongs::ensureSongsFromChartAssets(QList<ChartAsset
 
     SampleSongsResult result;
     for (const ChartAsset &chart : charts) {
-        const SongDraft draft = readChart(chart.chartPath);
-        const auto found = byTitle.find(draft.title());
+        NewSong fields = newSampleSong(chart.chartPath, bandId, updatedBy);
+        const auto found = byTitle.find(fields.title);
         if (found == byTitle.end()) {
-            NewSong fields{.artist = draft.artist(),
-                           .bandId = bandId,
-                           .title = draft.title(),
-                           .updatedBy = updatedBy,
-                           .chordproBody = draft.chordproBody(),
-                           .songKey = draft.songKey(),
-                           .tags = {kSampleTag},
-                           .tempo = draft.tempo()};
             const Song song = co_await songs.create(std::move(fields));
             ++result.created;
             if (chart.picturePath)
@@ -69,10 +61,38 @@ SongDraft SampleSongs::readChart(const QString &chartPath)
     return readShippedChart(m_assets, chartPath);
 }
 
+NewSong SampleSongs::newSampleSong(const QString &chartPath, const QString &bandId, const QString &updatedBy)
+{
+    const SongDraft draft = readChart(chartPath);
+    return NewSong{.artist = draft.artist(),
+                   .bandId = bandId,
+                   .title = draft.title(),
+                   .updatedBy = updatedBy,
+                   .chordproBody = draft.chordproBody(),
+                   .songKey = draft.songKey(),
+                   .tags = {kSampleTag},
+                   .tempo = draft.tempo()};
+}
+
+namespace {
+QString pictureFileName(const QString &picturePath)
+{
+    return picturePath.section(QLatin1Char('/'), -1);
+}
+} // namespace
+
 Task<> SampleSongs::attachPicture(QString songId, QString picturePath)
 {
     SongArtStore store(m_repositories.songArt(), m_artDirectory);
     const QByteArray bytes = m_assets.bytes(picturePath);
-    const QString fileName = picturePath.section(QLatin1Char('/'), -1);
+    const QString fileName = pictureFileName(picturePath);
     co_await store.attach(songId, bytes, fileName);
+}
+
+Task<NewLibraryRows::SongArtFile> SampleSongs::storePicture(QString songId, QString picturePath)
+{
+    SongArtStore store(m_repositories.songArt(), m_artDirectory);
+    const QByteArray bytes = m_assets.bytes(picturePath);
+    const qint64 byteSize = co_await store.writeFile(songId, bytes);
+    co_return NewLibraryRows::SongArtFile{pictureFileName(picturePath), byteSize};
 }

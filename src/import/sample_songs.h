@@ -5,6 +5,7 @@
 #include "db/records/song.h"
 #include "import/sample_assets.h"
 #include "import/song_draft.h"
+#include "repository/new_library_rows.h"
 
 #include <QList>
 #include <QString>
@@ -44,8 +45,13 @@ public:
 
     // The song fields a shipped chart gives.
     SongDraft readChart(const QString &chartPath);
+    // The "Sample" song a shipped chart makes in the band.
+    NewSong newSampleSong(const QString &chartPath, const QString &bandId, const QString &updatedBy);
     // Stores the shipped picture as the song's art, under the picture's file name.
     Task<> attachPicture(QString songId, QString picturePath);
+    // Stores the shipped picture's file alone, for a song whose row is written later with
+    // the answered art row.
+    Task<NewLibraryRows::SongArtFile> storePicture(QString songId, QString picturePath);
 
     Repositories &repositories() const { return m_repositories; }
 

@@ -1,44 +1,46 @@
 #include "import/tour_library.h"
 
+#include "common/uuid.h"
 #include "import/sample_songs.h"
 #include "repository/band_repository.h"
 #include "repository/first_value.h"
+#include "repository/new_library_rows.h"
 #include "repository/repositories.h"
-#include "repository/setlist_repository.h"
 #include "repository/song_art_repository.h"
 #include "repository/song_repository.h"
 
 namespace {
 const QString kLocalBandCode = QStringLiteral("LOCAL1");
 const QString kTourArtist = QStringLiteral("StageQuire");
+const QString kActiveBandIdKey = QStringLiteral("activeBandId");
 } // namespace
 
 Task<FirstRunBands> TourLibrary::seedFirstRunBands(QString updatedBy)
 {
-    BandRepository &bands = m_samples.repositories().bands();
-    // Named arguments only: g++ 12 mishandles temporaries inside a co_await expression.
-    const QString myBand = QStringLiteral("My Band");
-    const QString tourBand = QStringLiteral("StageQuire Tour");
-    const QString features = QStringLiteral("StageQuire Features");
-    const QString chordProTour = QStringLiteral("ChordPro Tour");
-    const std::optional<QString> freshId;
-    co_await bands.create(myBand, kLocalBandCode, updatedBy, freshId);
-    const Band tour = co_await bands.create(tourBand, kLocalBandCode, updatedBy, freshId);
-    const QString tourId = tour.id();
-    int seeded = co_await seedSetlist(tourFeatureAssets(), tourId, features, updatedBy);
-    seeded += co_await seedSetlist(tourChordProAssets(), tourId, chordProTour, updatedBy);
-    co_return FirstRunBands{tour, seeded};
-}
-
-Task<int> TourLibrary::seedSetlist(QList<ChartAsset> charts, QString bandId, QString name, QString updatedBy)
-{
-    const SampleSongsResult songs = co_await m_samples.ensureSongsFromChartAssets(charts, bandId, updatedBy);
-    std::vector<SetlistEntry> entries;
-    for (const Song &song : songs.songs)
-        entries.emplace_back(SetlistEntry::Fields{.songId = song.id(), .order = qint64(entries.size())});
-    const int count = int(entries.size());
-    co_await m_samples.repositories().setlists().create(bandId, std::move(entries), name, updatedBy);
-    co_return count;
+    const QString tourId = newUuid();
+    NewLibraryRows rows;
+    rows.bands = {{newUuid(), QStringLiteral("My Band"), kLocalBandCode, updatedBy},
+                  {tourId, QStringLiteral("StageQuire Tour"), kLocalBandCode, updatedBy}};
+    const std::vector<std::pair<QString, QList<ChartAsset>>> setlists{{QStringLiteral("StageQuire Features"), tourFeatureAssets()},
+                                                                        {QStringLiteral("ChordPro Tour"), tourChordProAssets()}};
+    int seeded = 0;
+    for (const std::pair<QString, QList<ChartAsset>> &setlist : setlists) {
+        std::vector<SetlistEntry> entries;
+        for (const ChartAsset &chart : setlist.second) {
+            NewLibraryRows::NewSongRow song{newUuid(), m_samples.newSampleSong(chart.chartPath, tourId, updatedBy), std::nullopt};
+            // Pictures first: a stop before the rows leaves only files that no row names,
+            // which the start-up sweep takes.
+            if (chart.picturePath)
+                song.art = co_await m_samples.storePicture(song.id, *chart.picturePath);
+            entries.emplace_back(SetlistEntry::Fields{.songId = song.id, .order = qint64(entries.size())});
+            rows.songs.push_back(std::move(song));
+        }
+        seeded += int(entries.size());
+        rows.setlists.push_back({tourId, setlist.first, std::move(entries), updatedBy});
+    }
+    rows.settings = {{kActiveBandIdKey, tourId}};
+    const std::vector<Band> bands = co_await m_samples.repositories().createTogether(std::move(rows));
+    co_return FirstRunBands{bands.at(1), seeded};
 }
 
 QHash<QString, QString> TourLibrary::tourTitleToArtAssetPath()

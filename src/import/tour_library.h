@@ -14,8 +14,9 @@ class TourLibrary final : public FirstRunSeeding {
 public:
     explicit TourLibrary(SampleSongs &samples) : m_samples(samples) {}
 
-    // Creates the local bands "My Band" and "StageQuire Tour", then the tour band's setlists
-    // "StageQuire Features" and "ChordPro Tour" with their songs.
+    // Creates the local bands "My Band" and "StageQuire Tour", the tour band's setlists
+    // "StageQuire Features" and "ChordPro Tour" with their songs and pictures, and makes the
+    // tour band the active band: the pictures' files first, then every row in one transaction.
     Task<FirstRunBands> seedFirstRunBands(QString updatedBy) override;
     // Gives the tour songs of every band their shipped picture again, unless the user chose
     // another picture; a song whose title, artist or "Sample" tag changed is left alone.
@@ -26,7 +27,6 @@ public:
     QHash<QString, QString> tourTitleToArtAssetPath();
 
 private:
-    Task<int> seedSetlist(QList<ChartAsset> charts, QString bandId, QString name, QString updatedBy);
     void addTourTitleArtMappings(QHash<QString, QString> &map, const QList<ChartAsset> &charts);
 
     SampleSongs &m_samples;

@@ -7,6 +7,7 @@
 #include <QString>
 
 class AppDatabase;
+class Band;
 class BandRepository;
 class LocalAudioRepository;
 class MembershipRepository;
@@ -18,6 +19,7 @@ class SetlistRepository;
 class SettingsRepository;
 class SongArtRepository;
 class SongRepository;
+struct NewLibraryRows;
 
 // A local band's content moved into a cloud band; what stays behind is deleted with the band.
 struct BandMerge {
@@ -71,4 +73,7 @@ public:
     virtual Task<> cascadeSoftDelete(QString bandId, QString updatedBy) = 0;
     // The band and its memberships soft-deleted; its content stays.
     virtual Task<> retireBandLocally(QString bandId, QString updatedBy) = 0;
+    // Writes every row in one transaction, or none when any fails (input limits included);
+    // answers the bands in the order given.
+    virtual Task<std::vector<Band>> createTogether(NewLibraryRows rows) = 0;
 };

@@ -1,5 +1,10 @@
 #include "sample_library_fixture.h"
 
+#include "fakes/memory_asset_bundle.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 struct TourLibraryTest : SampleLibrary {
@@ -53,8 +58,35 @@ TEST_F(TourLibraryTest, FirstRunGivesMyBandAndTheTourBandWithBothSetlistsInTable
         EXPECT_EQ(song.updatedBy(), QStringLiteral("local-user"));
         // The video and Spotify charts show example links only: no song gets a link.
         EXPECT_FALSE(song.youtubeUrl() || song.spotifyUrl() || song.audioUrl()) << song.title().toStdString();
-        EXPECT_TRUE(pictures.count(song.id())) << song.title().toStdString();
+        ASSERT_TRUE(pictures.count(song.id())) << song.title().toStdString();
+        EXPECT_TRUE(artFileExists(song.id()));
+        EXPECT_EQ(QFileInfo(QDir(artRoot.path()).filePath(QStringLiteral("song_art/%1.jpg").arg(song.id()))).size(),
+                  pictures.at(song.id()).byteSize());
     }
+    EXPECT_EQ(awaitTask(repositories.settings().get(QStringLiteral("activeBandId"))), seeded.tourBand.id());
+}
+
+// A seeding that stops part way (here at a lost asset; a killed process alike) writes no row:
+// the next start finds no band and seeds again.
+TEST_F(TourLibraryTest, ASeedingThatStopsPartWayLeavesNoRowBehind)
+{
+    MemoryAssetBundle bundle;
+    for (const QList<ChartAsset> *charts : {&tourFeatureAssets(), &tourChordProAssets()}) {
+        for (const ChartAsset &chart : *charts) {
+            bundle.files.insert(chart.chartPath, assets.bytes(chart.chartPath));
+            bundle.files.insert(*chart.picturePath, assets.bytes(*chart.picturePath));
+        }
+    }
+    bundle.files.remove(tourChordProAssets().last().chartPath);
+    SampleSongs partialSamples(repositories, bundle, [root = artRoot.path()]() -> Task<QString> { co_return root; });
+    TourLibrary partial(partialSamples);
+
+    EXPECT_THROW(awaitTask(partial.seedFirstRunBands(QStringLiteral("local-user"))), StateError);
+
+    EXPECT_TRUE(awaitTask(firstValue(repositories.bands().watchAll())).empty());
+    EXPECT_TRUE(art().empty());
+    EXPECT_FALSE(awaitTask(repositories.settings().get(QStringLiteral("activeBandId"))));
+    EXPECT_EQ(integer(QStringLiteral("SELECT (SELECT COUNT(*) FROM songs) + (SELECT COUNT(*) FROM setlists)")), 0);
 }
 
 TEST_F(TourLibraryTest, TitlesMapToPicturesByCurrentAndFixedTitle)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/records/band.h"
+#include "repository/new_library_rows.h"
 #include "repository/repositories.h"
 
 #include <functional>
@@ -72,6 +74,7 @@ public:
     {
         return m_inner.retireBandLocally(std::move(bandId), std::move(updatedBy));
     }
+    Task<std::vector<Band>> createTogether(NewLibraryRows rows) override { return m_inner.createTogether(std::move(rows)); }
 
 private:
     Repositories &m_inner;

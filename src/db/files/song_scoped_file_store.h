@@ -54,14 +54,22 @@ public:
         co_return co_await runOnWorker(std::move(read));
     }
 
-    Task<Ref> attach(QString songId, QByteArray bytes, QString fileName, bool preEncoded = false)
+    // The file alone, for a caller that writes its row in a transaction of its own later;
+    // answers the number of bytes stored.
+    Task<qint64> writeFile(QString songId, QByteArray bytes, bool preEncoded = false)
     {
         const QString path = co_await fileFor(songId);
         if (!preEncoded)
             bytes = co_await encode(std::move(bytes));
         auto write = [path, bytes] { writeFileReplacing(path, bytes); };
         co_await runOnWorker(std::move(write));
-        co_await m_repository.upsert(bytes.size(), fileName, songId);
+        co_return bytes.size();
+    }
+
+    Task<Ref> attach(QString songId, QByteArray bytes, QString fileName, bool preEncoded = false)
+    {
+        const qint64 byteSize = co_await writeFile(songId, std::move(bytes), preEncoded);
+        co_await m_repository.upsert(byteSize, fileName, songId);
         std::optional<Ref> stored = co_await m_repository.getForSong(songId);
         if (!stored)
             throw StateError(QStringLiteral("The file row of song %1 is missing after the attach").arg(songId));

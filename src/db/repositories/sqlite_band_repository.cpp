@@ -45,16 +45,23 @@ WatchedPtr<std::vector<Band>> SqliteBandRepository::watchAll()
     });
 }
 
+Band SqliteBandRepository::newRecord(QString id, QString name, QString bandCode, QString updatedBy, QDateTime now)
+{
+    return Band({.id = id, .name = name, .bandCode = bandCode, .createdAt = now, .updatedAt = now, .updatedBy = updatedBy,
+                 .deleted = false});
+}
+
+void SqliteBandRepository::insertIn(DbSession &session, const Band &band)
+{
+    BandsPatch::insertForm({band.id(), band.name(), band.bandCode(), secondsOf(band.createdAt()), secondsOf(band.updatedAt()),
+                            band.updatedBy()})
+        .insertInto(session);
+}
+
 Task<Band> SqliteBandRepository::create(QString name, QString bandCode, QString updatedBy, std::optional<QString> id)
 {
-    const QDateTime now = wholeSecondNow(m_clock);
-    const Band band({.id = id.value_or(newUuid()), .name = name, .bandCode = bandCode, .createdAt = now, .updatedAt = now,
-                     .updatedBy = updatedBy, .deleted = false});
-    auto unit = [band](DbSession &session) {
-        BandsPatch::insertForm({band.id(), band.name(), band.bandCode(), secondsOf(band.createdAt()), secondsOf(band.updatedAt()),
-                                band.updatedBy()})
-            .insertInto(session);
-    };
+    const Band band = newRecord(id.value_or(newUuid()), name, bandCode, updatedBy, wholeSecondNow(m_clock));
+    auto unit = [band](DbSession &session) { insertIn(session, band); };
     co_await m_database.run(std::move(unit));
     co_return band;
 }

@@ -4,6 +4,7 @@
 
 class AppDatabase;
 class Clock;
+class DbSession;
 
 class SqliteBandRepository final : public BandRepository {
 public:
@@ -14,6 +15,10 @@ public:
     Task<Band> create(QString name, QString bandCode, QString updatedBy, std::optional<QString> id = std::nullopt) override;
     Task<Band> update(Band band) override;
     Task<> restore(QString id, QString updatedBy) override;
+
+    // A new band's record and its insert, for a caller's transaction.
+    static Band newRecord(QString id, QString name, QString bandCode, QString updatedBy, QDateTime now);
+    static void insertIn(DbSession &session, const Band &band);
 
 private:
     AppDatabase &m_database;

@@ -14,6 +14,7 @@
 #include "db/sync/sqlite_note_sync_store.h"
 #include "db/sync/sqlite_setlist_sync_store.h"
 #include "db/sync/sqlite_song_sync_store.h"
+#include "repository/new_library_rows.h"
 #include "repository/repositories.h"
 
 class Clock;
@@ -50,9 +51,12 @@ public:
     Task<BandMergeCounts> mergeBandInto(BandMerge merge) override;
     Task<> cascadeSoftDelete(QString bandId, QString updatedBy) override;
     Task<> retireBandLocally(QString bandId, QString updatedBy) override;
+    Task<std::vector<Band>> createTogether(NewLibraryRows rows) override;
 
 private:
     AppDatabase &m_database;
+    const Clock &m_clock;
+    RowIdSource m_newId;
     SqliteBandRepository m_bands;
     SqliteMembershipRepository m_memberships;
     SqliteSongRepository m_songs;

@@ -54,18 +54,27 @@ WatchedPtr<std::vector<Setlist>> SqliteSetlistRepository::watchDeleted(QString b
     return watchSetlists(QStringLiteral("WHERE band_id = ? AND deleted = 1 ORDER BY updated_at DESC, name, id"), std::move(bandId));
 }
 
+Setlist SqliteSetlistRepository::newRecord(QString id, QString bandId, std::vector<SetlistEntry> entries, QString name,
+                                           QString updatedBy, QDateTime now)
+{
+    const Setlist setlist({.id = id, .bandId = bandId, .name = name, .entries = entries, .updatedAt = now, .updatedBy = updatedBy,
+                           .deleted = false});
+    validateSetlistFields(setlist.entries(), setlist.name());
+    return setlist;
+}
+
+void SqliteSetlistRepository::insertIn(DbSession &session, const Setlist &setlist)
+{
+    SqlArgs values = setlistValues(setlist);
+    values.push_back(true);
+    session.write(kSetlists, QStringLiteral("INSERT INTO setlists (%1, pending_sync) VALUES (%2)").arg(setlistColumns(), placeholders(8)),
+                  values);
+}
+
 Task<Setlist> SqliteSetlistRepository::create(QString bandId, std::vector<SetlistEntry> entries, QString name, QString updatedBy)
 {
-    const Setlist setlist({.id = m_newId(), .bandId = bandId, .name = name, .entries = entries,
-                           .updatedAt = wholeSecondNow(m_clock), .updatedBy = updatedBy, .deleted = false});
-    validateSetlistFields(setlist.entries(), setlist.name());
-    auto unit = [setlist](DbSession &session) {
-        SqlArgs values = setlistValues(setlist);
-        values.push_back(true);
-        session.write(kSetlists,
-                      QStringLiteral("INSERT INTO setlists (%1, pending_sync) VALUES (%2)").arg(setlistColumns(), placeholders(8)),
-                      values);
-    };
+    const Setlist setlist = newRecord(m_newId(), bandId, std::move(entries), name, updatedBy, wholeSecondNow(m_clock));
+    auto unit = [setlist](DbSession &session) { insertIn(session, setlist); };
     co_await m_database.run(std::move(unit));
     co_return setlist;
 }

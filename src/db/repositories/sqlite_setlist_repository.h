@@ -24,6 +24,11 @@ public:
     Task<> restore(QString id, QString updatedBy) override;
     Task<> purge(QString id) override;
 
+    // A new setlist's record (its fields checked against the limits) and its insert, for a
+    // caller's transaction.
+    static Setlist newRecord(QString id, QString bandId, std::vector<SetlistEntry> entries, QString name, QString updatedBy,
+                             QDateTime now);
+    static void insertIn(DbSession &session, const Setlist &setlist);
     // The purge on the worker, at a moment in UTC milliseconds.
     static void purgeIn(DbSession &session, const QString &id, qint64 nowMillis);
 

@@ -91,11 +91,10 @@ WatchedPtr<qint64> SqliteSongRepository::watchDeletedCount(QString bandId)
     });
 }
 
-Task<Song> SqliteSongRepository::create(NewSong fields)
+Song SqliteSongRepository::newRecord(QString id, NewSong fields, QDateTime now)
 {
-    const QDateTime now = wholeSecondNow(m_clock);
-    const Song song = preparedSong(Song({
-        .id = m_newId(),
+    return preparedSong(Song({
+        .id = id,
         .bandId = fields.bandId,
         .title = fields.title,
         .artist = fields.artist,
@@ -114,6 +113,11 @@ Task<Song> SqliteSongRepository::create(NewSong fields)
         .chartUpdatedAt = now,
         .deleted = false,
     }));
+}
+
+Task<Song> SqliteSongRepository::create(NewSong fields)
+{
+    const Song song = newRecord(m_newId(), std::move(fields), wholeSecondNow(m_clock));
     auto unit = [song](DbSession &session) { insertSong(session, song, true); };
     co_await m_database.run(std::move(unit));
     co_return song;

@@ -60,18 +60,26 @@ void HomeGate::advance(FirstRunPhase next)
         m_phase.set(next);
 }
 
-// Reads only the gate's services after each wait, and only while the gate lives.
+// Reads only the gate's services after each wait, and only while the gate lives. The seeded
+// flag is stored before the seeding, which writes its bands and the active band in one
+// transaction: a flag without any band, active band or welcome is a seeding that never
+// committed, and the library is seeded again.
 Task<bool> HomeGate::isVirginInstall(std::shared_ptr<bool> alive)
 {
     const Services services = m_services;
-    if (co_await services.settings.getBool(kTourSeeded) == true || !*alive)
+    const bool seededBefore = co_await services.settings.getBool(kTourSeeded) == true;
+    if (!*alive)
         co_return false;
     if (co_await services.settings.get(kActiveBandId) || !*alive)
         co_return false;
     if (co_await services.settings.getBool(kWelcomeDone) == true || !*alive)
         co_return false;
     const std::vector<Band> bands = co_await firstValue(services.bands.watchAll());
-    co_return bands.empty();
+    if (!bands.empty())
+        co_return false;
+    if (seededBefore)
+        logDebug(QStringLiteral("First-run seeding did not finish; seeding again"));
+    co_return true;
 }
 
 Task<> HomeGate::decide(std::shared_ptr<bool> alive)

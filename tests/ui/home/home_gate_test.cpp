@@ -73,7 +73,11 @@ TEST_F(HomeGateTest, AnInstallWithAnyTraceOfUseIsRevealedAtOnce)
         std::function<void()> prepare;
     };
     const std::vector<Case> cases = {
-        {"tour seeded", [this] { settings.values.insert(QStringLiteral("first_run_tour_seeded"), QStringLiteral("true")); }},
+        {"tour seeded, with its band",
+         [this] {
+             settings.values.insert(QStringLiteral("first_run_tour_seeded"), QStringLiteral("true"));
+             addBand(QStringLiteral("StageQuire Tour"));
+         }},
         {"active band stored", [this] { settings.values.insert(QStringLiteral("activeBandId"), QStringLiteral("gone")); }},
         {"welcome done", [this] { settings.values.insert(QStringLiteral("first_run_welcome_done"), QStringLiteral("true")); }},
         {"a band exists", [this] { addBand(QStringLiteral("Garage")); }},
@@ -81,6 +85,7 @@ TEST_F(HomeGateTest, AnInstallWithAnyTraceOfUseIsRevealedAtOnce)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         settings.values.clear();
+        awaitTask(database->run([](DbSession &session) { session.write({QStringLiteral("bands")}, QStringLiteral("DELETE FROM bands")); }));
         c.prepare();
         phases.clear();
         startGate(nullptr);
@@ -112,6 +117,22 @@ TEST_F(HomeGateTest, AFirstRunSeedsTheTourAndRevealsOnceTheSeededSongsRendered)
     EXPECT_TRUE(reaches(FirstRunPhase::revealed));
     clock.advance(HomeGate::kRevealCap);
     EXPECT_FALSE(logged.join('\n').contains("timed out"));
+}
+
+// The flag is stored before the seeding; a process stopped before the seeding committed left
+// the flag alone, and the next start seeds the tour again.
+TEST_F(HomeGateTest, AFlagLeftByASeedingThatNeverCommittedSeedsTheTourAgain)
+{
+    settings.values.insert(QStringLiteral("first_run_tour_seeded"), QStringLiteral("true"));
+    settings.values.insert(QStringLiteral("first_run_tour_prompt_done"), QStringLiteral("true"));
+    FakeFirstRunSeeding seeding(bands);
+    startGate(&seeding);
+    ASSERT_TRUE(reaches(FirstRunPhase::warming));
+    EXPECT_EQ(phases, (QStringList{"deciding", "seeding", "warming"}));
+    EXPECT_EQ(seeding.creators.size(), 1);
+    EXPECT_TRUE(logged.contains(QStringLiteral("First-run seeding did not finish; seeding again")));
+    ASSERT_TRUE(activeBand.value());
+    EXPECT_EQ(settings.values.value(QStringLiteral("activeBandId")), *activeBand.value());
 }
 
 TEST_F(HomeGateTest, AFirstRunRevealsOnlyOnceTheWelcomeHasClosedAndTheLibraryIsReady)
@@ -148,12 +169,14 @@ TEST_F(HomeGateTest, TheCoachTourStartsOnlyWhenAFirstRunRevealsItsLibrary)
     AppKeyFilter keys;
     FirstRunCoachTour used(clock, keys);
     settings.values.insert(QStringLiteral("first_run_tour_seeded"), QStringLiteral("true"));
+    addBand(QStringLiteral("Garage"));
     startGate(nullptr, {}, &used);
     ASSERT_TRUE(reaches(FirstRunPhase::revealed));
     processPendingEvents();
     EXPECT_FALSE(used.tourActive()) << "an install in use gets no tour";
 
     settings.values.clear();
+    awaitTask(database->run([](DbSession &session) { session.write({QStringLiteral("bands")}, QStringLiteral("DELETE FROM bands")); }));
     FirstRunCoachTour fresh(clock, keys);
     FakeFirstRunSeeding seeding(bands);
     Completion<bool> close;
