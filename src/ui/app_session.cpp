@@ -64,8 +64,7 @@ DockExitObserver::Player dockExitPlayer(ReferencePlayerController &player)
 
 AppSession::AppSession(QMainWindow *window, Platform platform, AppScreens screens)
     : QObject(window), m_window(window), m_platform(platform), m_screens(std::move(screens)), m_keys(this),
-      m_coachTour(std::make_unique<FirstRunCoachTour>(platform.clock, m_keys)),
-      m_urlLauncher(std::make_unique<DesktopUrlLauncher>())
+      m_coachTour(std::make_unique<FirstRunCoachTour>(platform.clock, m_keys))
 {
     // The themed, empty window while the start-up runs.
     replaceRoot();
@@ -83,7 +82,7 @@ UpdateNotices &AppSession::updateNotices(AppRoot &root)
         m_updateSource = std::make_unique<HttpUpdateManifestSource>(endpoints.manifestUrl, m_platform.clock);
         m_updateChecks = std::make_unique<UpdateChecks>(*m_updateSource);
     }
-    m_links = std::make_unique<ExternalLinks>(*m_urlLauncher, root.messages());
+    m_links = std::make_unique<ExternalLinks>(m_platform.urlLauncher, root.messages());
     m_updateNotices.reset(new UpdateNotices{*m_updateChecks, BuildInfo::load().version, endpoints.downloadPageUrl, *m_links,
                                             root.pages(), m_products.repositories->settings(), m_platform.clock});
     return *m_updateNotices;
@@ -121,7 +120,7 @@ Task<> AppSession::startUp()
     const QString databasePath = co_await resolveDatabasePathSafely(m_platform.dataDirectory);
     try {
         // The sign-in's browser visit goes through the desktop's launcher.
-        const BrowserOpener openBrowser = [launcher = m_urlLauncher.get()](const QUrl &url) { return launcher->openUrl(url); };
+        const BrowserOpener openBrowser = [launcher = &m_platform.urlLauncher](const QUrl &url) { return launcher->openUrl(url); };
         StartupInputs inputs{m_platform.dataDirectory, m_platform.preferences, m_platform.clock, m_platform.window,
                              m_platform.displays,          openBrowser,           m_platform.startAuth, m_platform.incomingLinks};
         inputs.artCache = m_platform.artCache;

@@ -51,6 +51,8 @@ public:
         PreferenceStore &preferences;
         DesktopWindow &window;
         DisplayInfo &displays;
+        // Opens links, and a sign-in's address, outside the application.
+        UrlLauncher &urlLauncher;
         // Makes the account service; none: from the build's cloud configuration.
         std::function<AuthServices(const QString &dataDirectory)> startAuth = {};
         // The links the host was opened with; none: no host hands links over.
@@ -110,7 +112,6 @@ private:
     // One manifest request per run, however often the root is rebuilt.
     std::unique_ptr<HttpUpdateManifestSource> m_updateSource;
     std::unique_ptr<UpdateChecks> m_updateChecks;
-    std::unique_ptr<UrlLauncher> m_urlLauncher;
     std::unique_ptr<ExternalLinks> m_links;
     std::unique_ptr<UpdateNotices> m_updateNotices;
     // The run's link metadata over the library's cache, made with the first root.

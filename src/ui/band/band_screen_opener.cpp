@@ -24,7 +24,7 @@
 #include "ui/updates/update_notices.h"
 #include "updates/update_checks.h"
 
-BandScreens::BandScreens() : m_dialogPlatform(std::make_unique<QtFileDialogPlatform>()), m_consentWrites(std::make_unique<SerialQueue>()) {}
+BandScreens::BandScreens(FileDialogPlatform &dialogPlatform) : m_dialogPlatform(dialogPlatform), m_consentWrites(std::make_unique<SerialQueue>()) {}
 
 BandScreens::~BandScreens() = default;
 
@@ -32,7 +32,7 @@ FileDialogs &BandScreens::fileDialogs(AppRoot &root)
 {
     if (m_fileDialogsRoot != &root) {
         m_fileDialogs =
-            std::make_unique<FileDialogs>(*m_dialogPlatform, root.messages(), [](const std::exception_ptr &error, const QString &) {
+            std::make_unique<FileDialogs>(m_dialogPlatform, root.messages(), [](const std::exception_ptr &error, const QString &) {
                 logDebug(QStringLiteral("File dialog failed: ") + describeException(error));
             });
         m_fileDialogsRoot = &root;

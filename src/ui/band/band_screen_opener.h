@@ -16,7 +16,8 @@ struct AppScreenContext;
 // the session's services (no start-up products) nothing opens.
 class BandScreens {
 public:
-    BandScreens();
+    // The backup and restore flows pick their files through the given platform dialogs.
+    explicit BandScreens(FileDialogPlatform &dialogPlatform);
     ~BandScreens();
     BandScreens(const BandScreens &) = delete;
     BandScreens &operator=(const BandScreens &) = delete;
@@ -26,7 +27,7 @@ public:
 private:
     FileDialogs &fileDialogs(AppRoot &root);
 
-    std::unique_ptr<FileDialogPlatform> m_dialogPlatform;
+    FileDialogPlatform &m_dialogPlatform;
     // Made for the root whose message bar they report to.
     std::unique_ptr<FileDialogs> m_fileDialogs;
     QPointer<AppRoot> m_fileDialogsRoot;

@@ -111,12 +111,11 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
     fireAndForget(openChartView(context, std::move(services), std::move(arguments)), QStringLiteral("chart view"));
 }
 
-ChartSetlistSongOpeners::ChartSetlistSongOpeners(const AppScreenContext &app, SongArtworkServices art)
+ChartSetlistSongOpeners::ChartSetlistSongOpeners(const AppScreenContext &app, SongArtworkServices art, FileDialogPlatform &dialogPlatform)
     : m_app(app), m_art(art), m_spotify(std::make_unique<NoSpotifyMetadataService>()),
       m_youtube(std::make_unique<NoYoutubeMetadataService>()), m_conflicts(std::make_unique<SongConflictCopies>(app.repositories.songs(), app.repositories.memberships(), app.identity)),
       m_localEdit(std::make_unique<SyncedSongLocalEdit>(app.repositories.songs(), *m_conflicts, app.clock)),
-      m_dialogPlatform(std::make_unique<QtFileDialogPlatform>()),
-      m_fileDialogs(std::make_unique<FileDialogs>(*m_dialogPlatform, app.root.messages(), [](const std::exception_ptr &error, const QString &) {
+      m_fileDialogs(std::make_unique<FileDialogs>(dialogPlatform, app.root.messages(), [](const std::exception_ptr &error, const QString &) {
           logDebug(QStringLiteral("File dialog failed: ") + describeException(error));
       }))
 {

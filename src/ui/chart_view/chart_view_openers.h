@@ -34,7 +34,7 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
 class ChartSetlistSongOpeners final : public SetlistSongOpeners {
 public:
     // Valid while the root that `app` names lives.
-    ChartSetlistSongOpeners(const AppScreenContext &app, SongArtworkServices art);
+    ChartSetlistSongOpeners(const AppScreenContext &app, SongArtworkServices art, FileDialogPlatform &dialogPlatform);
     ~ChartSetlistSongOpeners() override;
     ChartSetlistSongOpeners(const ChartSetlistSongOpeners &) = delete;
     ChartSetlistSongOpeners &operator=(const ChartSetlistSongOpeners &) = delete;
@@ -50,6 +50,5 @@ private:
     std::unique_ptr<NoYoutubeMetadataService> m_youtube;
     std::unique_ptr<SongConflictCopies> m_conflicts;
     std::unique_ptr<SyncedSongLocalEdit> m_localEdit;
-    std::unique_ptr<FileDialogPlatform> m_dialogPlatform;
     std::unique_ptr<FileDialogs> m_fileDialogs;
 };

@@ -39,10 +39,10 @@ QWidget *withSongArt(const AppScreenContext &app, QWidget *page)
     return scope;
 }
 
-LibraryScreens::LibraryScreens(Clock &clock, ArtDiskCache &disk)
+LibraryScreens::LibraryScreens(Clock &clock, ArtDiskCache &disk, FileDialogPlatform &dialogPlatform)
     : m_downloads(std::make_unique<ArtworkDownloads>(clock, compiledEnv())), m_images(std::make_unique<ArtworkImages>(disk, *m_downloads)),
       m_generated(std::make_unique<GeneratedArtPixmaps>()), m_metadata(std::make_unique<NoSpotifyMetadataService>()),
-      m_videoMetadata(std::make_unique<NoYoutubeMetadataService>()), m_dialogPlatform(std::make_unique<QtFileDialogPlatform>())
+      m_videoMetadata(std::make_unique<NoYoutubeMetadataService>()), m_dialogPlatform(dialogPlatform)
 {
 }
 
@@ -57,7 +57,7 @@ LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
 {
     AppRoot &root = app.root;
     if (m_fileDialogsRoot != &root) {
-        m_fileDialogs = std::make_unique<FileDialogs>(*m_dialogPlatform, root.messages(), [](const std::exception_ptr &error, const QString &) {
+        m_fileDialogs = std::make_unique<FileDialogs>(m_dialogPlatform, root.messages(), [](const std::exception_ptr &error, const QString &) {
             logDebug(QStringLiteral("File dialog failed: ") + describeException(error));
         });
         if (app.referenceInvoker != nullptr)

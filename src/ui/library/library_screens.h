@@ -24,10 +24,10 @@ QWidget *withSongArt(const AppScreenContext &app, QWidget *page);
 
 // The library pages as the application builds them: the Songs tab and "Recently Deleted", over
 // one set of artwork services made for the whole run (on the run's artwork disk cache), the
-// screens they open and the file dialogs.
+// screens they open and the file dialogs over the given platform dialogs.
 class LibraryScreens {
 public:
-    LibraryScreens(Clock &clock, ArtDiskCache &disk);
+    LibraryScreens(Clock &clock, ArtDiskCache &disk, FileDialogPlatform &dialogPlatform);
     ~LibraryScreens();
     LibraryScreens(const LibraryScreens &) = delete;
     LibraryScreens &operator=(const LibraryScreens &) = delete;
@@ -52,7 +52,7 @@ private:
     std::unique_ptr<GeneratedArtPixmaps> m_generated;
     std::unique_ptr<SpotifyMetadataService> m_metadata;
     std::unique_ptr<YoutubeMetadataService> m_videoMetadata;
-    std::unique_ptr<FileDialogPlatform> m_dialogPlatform;
+    FileDialogPlatform &m_dialogPlatform;
     // Made for the root whose message bar they report to and whose pages they push.
     std::unique_ptr<ReferencePlayers> m_players;
     std::unique_ptr<FileDialogs> m_fileDialogs;

@@ -13,7 +13,7 @@
 #include "ui/shell/shell_keyboard.h"
 #include "ui/shell/shell_message_bar.h"
 
-SetlistScreens::SetlistScreens() = default;
+SetlistScreens::SetlistScreens(FileDialogPlatform &dialogPlatform) : m_dialogPlatform(dialogPlatform) {}
 
 SetlistScreens::~SetlistScreens() = default;
 
@@ -22,7 +22,7 @@ QWidget *SetlistScreens::setlistsTab(const AppScreenContext &app, const TabPageC
     AppRoot &root = app.root;
     if (m_printRoot != &root) {
         m_print = std::make_unique<SystemPrintService>(&root);
-        m_openers = std::make_unique<ChartSetlistSongOpeners>(app, art);
+        m_openers = std::make_unique<ChartSetlistSongOpeners>(app, art, m_dialogPlatform);
         m_printRoot = &root;
     }
     ShellKeyboard &keyboard = app.keyboard;

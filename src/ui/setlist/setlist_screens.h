@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <memory>
 
+class FileDialogPlatform;
 class SetlistSongOpeners;
 class SystemPrintService;
 struct SongArtworkServices;
@@ -13,7 +14,8 @@ struct SongArtworkServices;
 // the chart page (the stage is not built yet).
 class SetlistScreens {
 public:
-    SetlistScreens();
+    // The chart pages of the set export through the given platform dialogs.
+    explicit SetlistScreens(FileDialogPlatform &dialogPlatform);
     ~SetlistScreens();
     SetlistScreens(const SetlistScreens &) = delete;
     SetlistScreens &operator=(const SetlistScreens &) = delete;
@@ -21,6 +23,7 @@ public:
     QWidget *setlistsTab(const AppScreenContext &app, const TabPageContext &tab, const SongArtworkServices &art);
 
 private:
+    FileDialogPlatform &m_dialogPlatform;
     // Made for the root whose dialogs they parent and whose pages they push.
     std::unique_ptr<SetlistSongOpeners> m_openers;
     std::unique_ptr<SystemPrintService> m_print;

@@ -1,0 +1,87 @@
+#include "app/stagequire_assembly.h"
+
+#include "art/folder_art_disk_cache.h"
+#include "common/async/fire_and_forget.h"
+#include "reference/players/local_audio_player_controller.h"
+#include "reference/players/reference_invoker.h"
+#include "reference/players/spotify_player_controller.h"
+#include "reference/players/unsupported_webview_host.h"
+#include "reference/players/youtube_player_controller.h"
+#include "ui/app_session.h"
+#include "ui/art/song_artwork.h"
+#include "ui/band/band_screen_opener.h"
+#include "ui/library/library_screens.h"
+#include "ui/player/player_callbacks.h"
+#include "ui/setlist/setlist_screens.h"
+#include "ui/window/qt_desktop_window.h"
+#include "ui/window/qt_display_info.h"
+
+#include <QMainWindow>
+
+namespace {
+
+// The services the session runs over besides the seams; they live as long as the session.
+struct PlatformServices : QObject {
+    PlatformServices(QWidget &host, const PlatformSeams &seams)
+        : window(host, seams.clock), localAudio(seams.audio, seams.clock),
+          spotify(seams.clock, [] { return std::make_unique<UnsupportedWebviewHost>(); }), artCache(seams.clock),
+          library(seams.clock, artCache, seams.fileDialogs), setlists(seams.fileDialogs), bands(seams.fileDialogs)
+    {
+    }
+    QtDesktopWindow window;
+    QtDisplayInfo displays;
+    // The reference players, one of each kind for the whole run.
+    LocalAudioPlayerController localAudio;
+    YoutubePlayerController youtube;
+    // No embedded web view here: a Spotify load fails at its host and the player stays empty.
+    SpotifyPlayerController spotify;
+    ReferencePlayerSet players{localAudio, &spotify, youtube};
+    EmbeddedPlayers embedded{youtube, spotify};
+    // Downloaded artwork kept across runs; its folder is made by the start-up.
+    FolderArtDiskCache artCache;
+    // The library pages' artwork services and openers, made once for the run.
+    LibraryScreens library;
+    SetlistScreens setlists;
+    // The Rodo Dad's flows' file dialogs and consent writes, made once for the run.
+    BandScreens bands;
+};
+
+AppScreens screensOver(PlatformServices &platform)
+{
+    AppScreens screens;
+    LibraryScreens *library = &platform.library;
+    SetlistScreens *setlists = &platform.setlists;
+    screens.tabPage = [library, setlists](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {
+        if (tab.tabIndex == 0)
+            return library->songsTab(app, tab);
+        return withSongArt(app, setlists->setlistsTab(app, tab, library->artwork()));
+    };
+    screens.openTrash = [library](const AppScreenContext &app, QWidget *, const QString &bandId) { library->openTrash(app, bandId); };
+    screens.importFile = [library](const AppScreenContext &app, const QString &bandId, const QUrl &file) {
+        library->importFile(app, bandId, file);
+    };
+    BandScreens *bands = &platform.bands;
+    screens.openBandScreen = [bands](const AppScreenContext &app, QWidget *context) { bands->open(app, context); };
+    return screens;
+}
+
+} // namespace
+
+AppSession &startStageQuire(QMainWindow &window, PlatformSeams seams)
+{
+    window.setWindowTitle(QStringLiteral("StageQuire"));
+    auto *platform = new PlatformServices(window, seams);
+    AppSession::Platform services{seams.clock,   seams.dataDirectory, seams.preferences, platform->window,
+                                  platform->displays, seams.urlLauncher};
+    services.incomingLinks = seams.incomingLinks;
+    services.players = &platform->players;
+    services.embeddedPlayers = &platform->embedded;
+    services.artCache = &platform->artCache;
+    services.keepAwake = &seams.keepAwake;
+    services.fullScreen = &seams.fullScreen;
+    auto *session = new AppSession(&window, std::move(services), screensOver(*platform));
+    // Deleted with the session's children, after everything the session holds.
+    platform->setParent(session);
+    fireAndForget(session->run(), QStringLiteral("startup"));
+    return *session;
+}
