@@ -434,6 +434,12 @@ Task<> ChartViewScreen::runEditor(QPointer<ChartViewScreen> page)
     co_await editor;
     if (!page)
         co_return;
+    // The tour goes on at the band chip, which the library under this page shows.
+    if (const FirstRunCoachTour *tour = page->m_services.coachTour;
+        tour != nullptr && tour->tourActive() && tour->liveStopId() == CoachMarkStopId::bandHubPill) {
+        page->m_services.shortcuts.routes.popRouteOf(page);
+        co_return;
+    }
     Task<std::optional<Song>> read = songs.getById(songId);
     const std::optional<Song> row = co_await read;
     if (row && page && page->m_model.song().id() == songId) {

@@ -180,8 +180,9 @@ QWidget *SongEditScreen::buildTopBar()
     if (m_services.coachTour) {
         auto *back = new TopNavBackButton(m_services.shortcuts.routes, &m_services.messages);
         back->setObjectName(QStringLiteral("editorBack"));
+        // The tour's Next presses the button: the page pops, its unsaved-changes question still asked.
         auto *target = new CoachMarkTarget(*m_services.coachTour, &m_services.shortcuts.routes,
-                                           {CoachMarkStopId::chartEditorBack, {}, {}}, back);
+                                           {CoachMarkStopId::chartEditorBack, [back] { back->click(); }, {}}, back);
         options.leading = new CoachMarkPopAdvance(*m_services.coachTour, m_services.shortcuts.routes, target);
     } else {
         options.routes = &m_services.shortcuts.routes;

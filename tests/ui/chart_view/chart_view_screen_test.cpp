@@ -352,6 +352,32 @@ TEST_F(ChartViewFixture, TheEditButtonIsTheToursStopAndEditingMovesTheTourOn)
     EXPECT_EQ(tour.liveStopId(), CoachMarkStopId::chartEditorBack) << "editing is the stop's action";
 }
 
+TEST_F(ChartViewFixture, BackFromTheEditorAtTheBandChipStopTheChartViewClosesAndOtherwiseStays)
+{
+    FirstRunCoachTour tour(clock, keys);
+    awaitTask(tour.maybeStart(repositories.settings()));
+    tour.notifyAdvance(CoachMarkStopId::songTile);
+    coachTour = &tour;
+    // The editor's page goes; at its tour stop that moves the tour on to the band chip.
+    seams.openEditor = [&tour](Song) -> Task<> {
+        if (tour.liveStopId() == CoachMarkStopId::chartEditorBack)
+            tour.notifyAdvance(CoachMarkStopId::chartEditorBack);
+        co_return;
+    };
+    const Song song = addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G"));
+    QPointer<ChartViewScreen> screen = open({song, std::nullopt, std::nullopt});
+
+    press(Qt::Key_E);
+    ASSERT_EQ(tour.liveStopId(), CoachMarkStopId::bandHubPill);
+    EXPECT_TRUE(processEventsUntil([&] { return topRoute() == firstPage; })) << "the library with the band chip is on screen";
+
+    tour.skip();
+    screen = open({song, std::nullopt, std::nullopt});
+    press(Qt::Key_E);
+    settleLibrary();
+    EXPECT_EQ(topRoute(), screen.data()) << "without the tour the chart view stays";
+}
+
 TEST_F(ChartViewFixture, TheChartIsDrawnInTheChosenChartFontAndFollowsAChange)
 {
     chartFont.set(ChartFontChoice::bitter);

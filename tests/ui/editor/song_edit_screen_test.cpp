@@ -29,6 +29,8 @@
 #include "ui/widgets/icon_button.h"
 #include "support/known_host_text.h"
 #include "ui/widgets/metadata_pill.h"
+#include "ui/tour/coach_mark_target.h"
+#include "ui/tour/model/first_run_coach_tour.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -59,13 +61,14 @@ protected:
     // What the fake key dialog answers.
     std::optional<QString> chosenKey;
     QPointer<SongEditScreen> screen;
+    FirstRunCoachTour *coachTour = nullptr;
 
     SongEditScreen::Services services()
     {
         SongEditSeams seams;
         seams.showKeyDialog = [this](QWidget *, std::optional<QString>) -> Task<std::optional<QString>> { co_return chosenKey; };
         return {screenServices(), pages(), root.messages(), keys, clock, repositories, localEdit, identity,
-                [path = dataDir.path()]() -> Task<QString> { co_return path; }, &links, nullptr,
+                [path = dataDir.path()]() -> Task<QString> { co_return path; }, &links, coachTour,
                 buildAppTheme(AppThemeChoice::backstage), ChordProReferenceLinks::standard(), seams, spotify, youtube,
                 SongArtworkServices{images, generated}};
     }
@@ -106,6 +109,23 @@ protected:
     }
     bool pageOpen() { return screen && topRoute() == screen.data(); }
 };
+
+TEST_F(SongEditScreenTest, TheToursNextAtTheBackButtonLeavesTheEditorAndMovesTheTourOn)
+{
+    FirstRunCoachTour tour(clock, keys);
+    awaitTask(tour.maybeStart(repositories.settings()));
+    tour.notifyAdvance(CoachMarkStopId::songTile);
+    tour.notifyAdvance(CoachMarkStopId::chartEditControl);
+    coachTour = &tour;
+    open(storedSong(QStringLiteral("[A]Heading down south")));
+    ASSERT_TRUE(processEventsUntil([&] { return !tour.targetKeys().empty(); }));
+    EXPECT_EQ(qobject_cast<const CoachMarkTarget *>(tour.targetKeys().front())->child()->objectName(), QStringLiteral("editorBack"));
+
+    tour.performNext();
+    settle();
+    EXPECT_FALSE(pageOpen());
+    EXPECT_EQ(tour.liveStopId(), CoachMarkStopId::bandHubPill);
+}
 
 TEST_F(SongEditScreenTest, CtrlSEditsTheSpotifyLinkAndNeverSaves)
 {

@@ -1,0 +1,60 @@
+#include "journeys/journey.h"
+
+#include "db/data_directory.h"
+
+#include <QDir>
+#include <sqlite3.h>
+
+void Journey::closeWelcome()
+{
+    ASSERT_TRUE(shows(QStringLiteral("welcomeTourButton")));
+    app.click(app.shown(QStringLiteral("welcomeTourButton")));
+    ASSERT_TRUE(shows(QStringLiteral("songsGrid")));
+}
+
+void Journey::openLibraryWithoutTour()
+{
+    closeWelcome();
+    ASSERT_TRUE(shows(QStringLiteral("coachMarkCard")));
+    app.press(Qt::Key_Escape);
+    ASSERT_TRUE(app.waitFor([&] { return app.shown(QStringLiteral("coachMarkCard")) == nullptr; }));
+}
+
+QString Journey::textOf(const QString &name) const
+{
+    const auto *label = app.shown<QLabel>(name);
+    return label != nullptr ? label->text() : QString();
+}
+
+::testing::AssertionResult Journey::reaches(const QString &route)
+{
+    if (app.waitFor([&] { return app.topRoute() == route; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window shows " << app.topRoute().toStdString() << ", not " << route.toStdString();
+}
+
+::testing::AssertionResult Journey::shows(const QString &name)
+{
+    if (app.waitFor([&] { return app.shown(name) != nullptr; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "nothing named " << name.toStdString() << " is shown over " << app.topRoute().toStdString();
+}
+
+std::optional<QString> Journey::storedSetting(const QString &key) const
+{
+    const QByteArray path = QDir(app.dataFolder()).filePath(QString::fromLatin1(libraryFileName)).toUtf8();
+    sqlite3 *database = nullptr;
+    std::optional<QString> value;
+    if (sqlite3_open_v2(path.constData(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(database, "SELECT value FROM settings WHERE key = ?", -1, &statement, nullptr) == SQLITE_OK) {
+            const QByteArray bound = key.toUtf8();
+            sqlite3_bind_text(statement, 1, bound.constData(), static_cast<int>(bound.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW)
+                value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(database);
+    return value;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "journeys/running_app.h"
+
+#include <QLabel>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <optional>
+
+// One journey of a musician through StageQuire: the application started over a fresh data
+// folder, as a new install meets it, and the steps the stories share.
+class Journey : public ::testing::Test {
+protected:
+    void SetUp() override { app.start(); }
+
+    // The first-run welcome closed with its button; answers once the library is revealed.
+    void closeWelcome();
+    // A fresh install's library, revealed, with its tour skipped (Esc).
+    void openLibraryWithoutTour();
+
+    // The text of the shown label of that name, or an empty text.
+    QString textOf(const QString &name) const;
+    // Waits until the top route is the named one.
+    ::testing::AssertionResult reaches(const QString &route);
+    // Waits until the shown widget of that name exists.
+    ::testing::AssertionResult shows(const QString &name);
+
+    // A setting of the library as the data folder's database holds it, read with the
+    // application closed; none when it is not set.
+    std::optional<QString> storedSetting(const QString &key) const;
+
+    RunningApp app;
+};

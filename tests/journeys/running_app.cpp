@@ -1,0 +1,177 @@
+#include "journeys/running_app.h"
+
+#include "app/stagequire_assembly.h"
+#include "support/event_loop.h"
+#include "ui/app_session.h"
+#include "ui/shell/app_root.h"
+#include "ui/shell/page_stack.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QNetworkProxy>
+#include <QTcpSocket>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// How long a wait for the library's worker and the event loop may take in real time.
+constexpr int kWaitCapMs = 15'000;
+
+bool nameMatches(const QWidget *widget, const QString &name)
+{
+    return widget->objectName() == name || widget->accessibleName() == name;
+}
+
+} // namespace
+
+RunningApp::RunningApp()
+    : m_dataDirectory([this] { return QHash<QString, QString>{{QStringLiteral("STAGEQUIRE_DATA_DIR"), m_dataFolder.path()}}; },
+                      [] { return QString(); })
+{
+    m_refusingProxy.listen(QHostAddress::LocalHost);
+    QObject::connect(&m_refusingProxy, &QTcpServer::newConnection, &m_refusingProxy, [this] {
+        while (QTcpSocket *socket = m_refusingProxy.nextPendingConnection()) {
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_refusingProxy.serverPort()));
+}
+
+RunningApp::~RunningApp()
+{
+    exit();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+}
+
+void RunningApp::start(QSize windowSize)
+{
+    ASSERT_EQ(m_window, nullptr) << "the application is running already";
+    m_window = new QMainWindow;
+    m_window->resize(windowSize);
+    AppSession &session = startStageQuire(
+        *m_window, PlatformSeams{clock, m_dataDirectory, preferences, audio, fileDialogs, keepAwake, fullScreen, urlLauncher});
+    m_session = &session;
+    awaitTask(session.run());
+    resize(windowSize);
+    QApplication::setActiveWindow(m_window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    settle();
+}
+
+void RunningApp::exit()
+{
+    if (m_window == nullptr)
+        return;
+    if (m_session)
+        awaitTask(m_session->tearDown());
+    delete m_window;
+    m_window = nullptr;
+    settle();
+}
+
+void RunningApp::restart()
+{
+    const QSize size = m_window != nullptr ? m_window->size() : QSize(1400, 900);
+    exit();
+    start(size);
+}
+
+void RunningApp::press(int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(m_window->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+    settle();
+}
+
+void RunningApp::type(const QString &text)
+{
+    for (const QChar character : text) {
+        QTest::sendKeyEvent(QTest::KeyAction::Click, m_window->windowHandle(), Qt::Key_unknown, character, Qt::NoModifier);
+        QCoreApplication::processEvents();
+    }
+    settle();
+}
+
+void RunningApp::click(QWidget *widget)
+{
+    ASSERT_NE(widget, nullptr) << "nothing to click";
+    ASSERT_TRUE(widget->isVisible()) << qPrintable(widget->objectName()) << " is not shown";
+    const QPoint at = widget->mapTo(m_window, widget->rect().center());
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+}
+
+void RunningApp::resize(QSize size)
+{
+    m_window->showNormal();
+    m_window->resize(size);
+    settle();
+}
+
+bool RunningApp::waitFor(const std::function<bool()> &condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > kWaitCapMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    settle();
+    return true;
+}
+
+void RunningApp::settle()
+{
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void RunningApp::advance(std::chrono::milliseconds by)
+{
+    clock.advance(by);
+    settle();
+}
+
+QWidget *RunningApp::shown(const QString &name) const
+{
+    if (m_window == nullptr)
+        return nullptr;
+    QWidget *fallback = nullptr;
+    const auto *top = pages().top();
+    for (QWidget *widget : m_window->findChildren<QWidget *>()) {
+        if (!nameMatches(widget, name) || !widget->isVisible())
+            continue;
+        if (top != nullptr && top->widget != nullptr && (widget == top->widget || top->widget->isAncestorOf(widget)))
+            return widget;
+        if (fallback == nullptr)
+            fallback = widget;
+    }
+    return fallback;
+}
+
+QString RunningApp::topRoute() const
+{
+    const Route *top = pages().top();
+    return top != nullptr ? top->name : QString();
+}
+
+QWidget *RunningApp::topPage() const
+{
+    return pages().topPage();
+}
+
+QWidget *RunningApp::focused() const
+{
+    return QApplication::focusWidget();
+}
+
+PageStack &RunningApp::pages() const
+{
+    return m_session->root()->pages();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "db/data_directory.h"
+#include "fakes/fake_audio_backend.h"
+#include "fakes/fake_display_keep_awake.h"
+#include "fakes/fake_file_dialog_platform.h"
+#include "fakes/fake_url_launcher.h"
+#include "fakes/fake_window_full_screen.h"
+#include "fakes/memory_preference_store.h"
+#include "fakes/virtual_clock.h"
+
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+
+class AppSession;
+class PageStack;
+class QMainWindow;
+class QWidget;
+
+// StageQuire as a musician meets it: started the way the entry point starts it, in a window of
+// its own over one data folder, on virtual time and offline (every web request is refused), with
+// the desktop's dialogs, players and launcher replaced by fakes. It is driven only through keys
+// at the window, clicks on shown widgets, the clipboard and files; it is read through what the
+// window shows.
+class RunningApp {
+public:
+    RunningApp();
+    ~RunningApp();
+    RunningApp(const RunningApp &) = delete;
+    RunningApp &operator=(const RunningApp &) = delete;
+
+    // Opens the window and waits until the start-up has shown its outcome.
+    void start(QSize windowSize = {1400, 900});
+    // Closes the window as the user's close does: the exit's tear-down, then the window goes.
+    void exit();
+    void restart();
+
+    // A key press and release at the window, as the platform delivers it.
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Each character typed at the window in turn.
+    void type(const QString &text);
+    // A left click in the middle of the widget, which must be shown.
+    void click(QWidget *widget);
+    void resize(QSize size);
+
+    // Runs the event loop, the library's worker answers included, until the condition holds;
+    // false when it does not within a few seconds.
+    bool waitFor(const std::function<bool()> &condition);
+    // Lets the posted work run: answers already in, frames, deferred deletes.
+    void settle();
+    // Moves virtual time on, then settles.
+    void advance(std::chrono::milliseconds by);
+
+    // The shown widget of that object or accessible name, the window's topmost first; none when
+    // nothing of that name is shown.
+    QWidget *shown(const QString &name) const;
+    template<typename T>
+    T *shown(const QString &name) const
+    {
+        return qobject_cast<T *>(shown(name));
+    }
+    // The route on top: the page or dialog the user sees ("home" is the tab shell).
+    QString topRoute() const;
+    // The page under any dialogs.
+    QWidget *topPage() const;
+    QWidget *focused() const;
+    PageStack &pages() const;
+    QMainWindow &window() const { return *m_window; }
+
+    QString dataFolder() const { return m_dataFolder.path(); }
+
+    VirtualClock clock;
+    MemoryPreferenceStore preferences;
+    FakeAudioBackend audio;
+    FakeFileDialogPlatform fileDialogs;
+    FakeDisplayKeepAwake keepAwake;
+    FakeWindowFullScreen fullScreen;
+    FakeUrlLauncher urlLauncher;
+
+private:
+    QTemporaryDir m_dataFolder;
+    DataDirectory m_dataDirectory;
+    // A proxy that refuses every connection, so no request leaves the machine.
+    QTcpServer m_refusingProxy;
+    QMainWindow *m_window = nullptr;
+    QPointer<AppSession> m_session;
+};
