@@ -161,6 +161,12 @@ void LibraryBrowserScaffold::restoreDefaultFocus()
     m_search->focusField();
 }
 
+void LibraryBrowserScaffold::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    restoreDefaultFocus();
+}
+
 bool LibraryBrowserScaffold::isReceivingKeys() const
 {
     const MenuServices *menu = m_services.shortcuts.menu;

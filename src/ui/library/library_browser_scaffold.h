@@ -74,6 +74,10 @@ public:
     // Gives the focus to the list, else the empty panel, else the search field.
     void restoreDefaultFocus();
 
+protected:
+    // The frame takes no keys of its own: the focus given to the page goes on to its list.
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
     bool isReceivingKeys() const;
     bool searchHasFocus() const;

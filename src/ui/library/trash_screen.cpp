@@ -28,6 +28,7 @@
 #include "ui/settings/settings_command.h"
 #include "ui/shell/page_stack.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -194,6 +195,15 @@ void TrashScreen::refresh()
 {
     if (m_browser == nullptr)
         return;
+    // The focus that was in the body goes to the grid or the panel that takes its place.
+    const bool focusInBody = m_grid->parentWidget()->isAncestorOf(QApplication::focusWidget());
+    showBody();
+    if (focusInBody)
+        m_scaffold->restoreDefaultFocus();
+}
+
+void TrashScreen::showBody()
+{
     m_visible = trashVisibleItems(m_items, m_browser->query());
     const QString wanted = m_items.empty() ? QStringLiteral("trashEmpty")
                            : m_visible.empty() ? QStringLiteral("trashNoMatches")
@@ -213,6 +223,7 @@ void TrashScreen::refresh()
             m_empty = empty;
             m_grid->hide();
             m_bodyLayout->addWidget(empty);
+            empty->show();
             m_browser->setEmptyState(empty->focusNode());
         }
         return;

@@ -44,6 +44,8 @@ private:
     void registerHelp();
     QWidget *buildBody(QWidget *parent, LibraryBrowser &browser);
     void refresh();
+    // The grid of the visible items, or the panel that says there are none.
+    void showBody();
     QWidget *tile(QWidget *parent, int index, bool highlighted, int width);
     QWidget *row(QWidget *parent, int index, bool highlighted);
     QWidget *art(const TrashedItem &item, int size, int cornerRadius);

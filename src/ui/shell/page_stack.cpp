@@ -9,13 +9,17 @@
 
 namespace {
 
-// Focus goes to the panel itself when it takes focus, else to its first focusable child.
+// Focus goes to the panel itself when it takes focus, so that its keys reach it whatever it
+// shows; else a widget of the panel that took the focus as it was shown (a list that focuses
+// itself) keeps it; else the panel's first focusable child.
 void focusInside(QWidget *panel)
 {
     if (panel->focusPolicy() != Qt::NoFocus) {
         panel->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (const QWidget *focus = QApplication::focusWidget(); focus != nullptr && panel->isAncestorOf(focus))
+        return;
     for (QWidget *child : panel->findChildren<QWidget *>()) {
         if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && child->isVisibleTo(panel)) {
             child->setFocus(Qt::OtherFocusReason);

@@ -149,6 +149,20 @@ TEST_F(LibraryScaffoldTest, TypingOnTheListFiltersItWhileTheFocusStays)
     EXPECT_EQ(search->text(), "ab/") << "in the field it is text";
 }
 
+TEST_F(LibraryScaffoldTest, TheFocusGivenToThePageGoesToItsListWhoseKeysThenWork)
+{
+    LibraryBrowserScaffold *scaffold = pushLibrary();
+    firstPage->setFocus();
+    settle();
+    // The tab shell hands its focus to the page it shows.
+    scaffold->setFocus(Qt::OtherFocusReason);
+    settle();
+    EXPECT_EQ(focused(), page.list);
+    press(Qt::Key_Down);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(page.deleted, QStringList{QStringLiteral("Blackbird")});
+}
+
 TEST_F(LibraryScaffoldTest, PlusAndMinusStepTheArtSizeFromTheListAndAreTextInTheSearchField)
 {
     LibraryBrowserScaffold *scaffold = pushLibrary();

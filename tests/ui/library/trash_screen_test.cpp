@@ -98,6 +98,17 @@ TEST_F(TrashScreenTest, TheSearchFindsTitlesNotArtistsAndRestoreBringsAnItemBack
     EXPECT_EQ(screen->bodyName(), "trashNoMatches");
 }
 
+TEST_F(TrashScreenTest, OpenedItsKeysActOnTheListThatReplacedTheEmptyPanel)
+{
+    trashedSongIn(bandId, QStringLiteral("Intro"));
+    TrashScreen *screen = pushTrash(bandId);
+    ASSERT_EQ(screen->bodyName(), "trashGrid");
+    EXPECT_EQ(QApplication::focusWidget(), screen->grid().navigator());
+    press(Qt::Key_Return);
+    settleLibrary();
+    EXPECT_EQ(root.messages().currentText(), "Restored \"Intro\"");
+}
+
 TEST_F(TrashScreenTest, WithTheSetlistRightOnlySongsHaveNoControlsAndStay)
 {
     trashedSongIn(bandId, QStringLiteral("Intro"));

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -30,6 +32,37 @@ TEST(PageStack, TellsPagesFromDialogsAndKeepsTheTopRoute)
     EXPECT_TRUE(stack.pop());
     EXPECT_TRUE(stack.isCurrent(editor));
     EXPECT_EQ(stack.size(), 2);
+}
+
+// A list that takes the focus as soon as it is shown.
+class FocusedWhenShown final : public QWidget {
+public:
+    explicit FocusedWhenShown(QWidget *parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void showEvent(QShowEvent *) override { setFocus(Qt::OtherFocusReason); }
+};
+
+TEST(PageStack, APushedPageFocusesItsFirstControlUnlessItsListTookTheFocusAsItShowed)
+{
+    QWidget host;
+    host.resize(800, 600);
+    PageStack stack(&host);
+    stack.push(Route{QStringLiteral("home"), RouteKind::page, new QWidget()});
+    host.show();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+
+    auto *plain = new QWidget();
+    auto *back = new QPushButton(QStringLiteral("Back"), plain);
+    stack.push(Route{QStringLiteral("plain"), RouteKind::page, plain});
+    EXPECT_EQ(QApplication::focusWidget(), back);
+
+    auto *withList = new QWidget();
+    new QPushButton(QStringLiteral("Back"), withList);
+    auto *list = new FocusedWhenShown(withList);
+    stack.push(Route{QStringLiteral("list"), RouteKind::page, withList});
+    EXPECT_EQ(QApplication::focusWidget(), list);
 }
 
 TEST(PageStack, APageMayRefuseToBePopped)
