@@ -8,6 +8,7 @@
 #include <memory>
 
 // A value read from the library that a subscriber gets at once and again after every change.
+// The watch delivers while it is held: a subscriber keeps it as long as its subscription.
 template<typename T>
 class Watched {
 public:

@@ -3,7 +3,19 @@
 #include "db/data_directory.h"
 
 #include <QDir>
+#include <iostream>
 #include <sqlite3.h>
+
+void Journey::TearDown()
+{
+    if (!HasFailure() || !app.isRunning())
+        return;
+    const QWidget *focus = app.focused();
+    std::cerr << "The window shows " << app.topRoute().toStdString() << ", the focus is on "
+              << (focus != nullptr ? focus->metaObject()->className() + std::string(" ") + focus->objectName().toStdString() : "nothing")
+              << "\n";
+    app.grab(QStringLiteral("failed-") + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()).replace(QLatin1Char('/'), QLatin1Char('-')));
+}
 
 void Journey::closeWelcome()
 {
@@ -18,12 +30,6 @@ void Journey::openLibraryWithoutTour()
     ASSERT_TRUE(shows(QStringLiteral("coachMarkCard")));
     app.press(Qt::Key_Escape);
     ASSERT_TRUE(app.waitFor([&] { return app.shown(QStringLiteral("coachMarkCard")) == nullptr; }));
-}
-
-QString Journey::textOf(const QString &name) const
-{
-    const auto *label = app.shown<QLabel>(name);
-    return label != nullptr ? label->text() : QString();
 }
 
 ::testing::AssertionResult Journey::reaches(const QString &route)

@@ -2,7 +2,6 @@
 
 #include "journeys/running_app.h"
 
-#include <QLabel>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <optional>
@@ -12,14 +11,16 @@
 class Journey : public ::testing::Test {
 protected:
     void SetUp() override { app.start(); }
+    // A journey that failed tells where it stood and leaves a grab of the window.
+    void TearDown() override;
 
     // The first-run welcome closed with its button; answers once the library is revealed.
     void closeWelcome();
     // A fresh install's library, revealed, with its tour skipped (Esc).
     void openLibraryWithoutTour();
 
-    // The text of the shown label of that name, or an empty text.
-    QString textOf(const QString &name) const;
+    // The text the shown widget of that name shows, or an empty text.
+    QString textOf(const QString &name) const { return RunningApp::textOf(app.shown(name)); }
     // Waits until the top route is the named one.
     ::testing::AssertionResult reaches(const QString &route);
     // Waits until the shown widget of that name exists.

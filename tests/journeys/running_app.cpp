@@ -2,11 +2,18 @@
 
 #include "app/stagequire_assembly.h"
 #include "support/event_loop.h"
+#include "support/widget_grab.h"
 #include "ui/app_session.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/page_stack.h"
+#include "ui/widgets/elided_label.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QNetworkProxy>
@@ -18,10 +25,18 @@ namespace {
 
 // How long a wait for the library's worker and the event loop may take in real time.
 constexpr int kWaitCapMs = 15'000;
+// The moment that passes after each thing the user does, before the next: enough for the
+// screens' fades and short animations to end, well below any time-out the user would notice.
+constexpr std::chrono::milliseconds kMomentMs{300};
 
 bool nameMatches(const QWidget *widget, const QString &name)
 {
     return widget->objectName() == name || widget->accessibleName() == name;
+}
+
+bool isInside(const QWidget *widget, const QWidget *within)
+{
+    return within != nullptr && (widget == within || within->isAncestorOf(widget));
 }
 
 } // namespace
@@ -82,7 +97,7 @@ void RunningApp::restart()
 void RunningApp::press(int key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(m_window->windowHandle(), static_cast<Qt::Key>(key), modifiers);
-    settle();
+    advance(kMomentMs);
 }
 
 void RunningApp::type(const QString &text)
@@ -91,7 +106,7 @@ void RunningApp::type(const QString &text)
         QTest::sendKeyEvent(QTest::KeyAction::Click, m_window->windowHandle(), Qt::Key_unknown, character, Qt::NoModifier);
         QCoreApplication::processEvents();
     }
-    settle();
+    advance(kMomentMs);
 }
 
 void RunningApp::click(QWidget *widget)
@@ -100,7 +115,7 @@ void RunningApp::click(QWidget *widget)
     ASSERT_TRUE(widget->isVisible()) << qPrintable(widget->objectName()) << " is not shown";
     const QPoint at = widget->mapTo(m_window, widget->rect().center());
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-    settle();
+    advance(kMomentMs);
 }
 
 void RunningApp::resize(QSize size)
@@ -143,16 +158,68 @@ QWidget *RunningApp::shown(const QString &name) const
     if (m_window == nullptr)
         return nullptr;
     QWidget *fallback = nullptr;
-    const auto *top = pages().top();
+    const Route *top = pages().top();
     for (QWidget *widget : m_window->findChildren<QWidget *>()) {
         if (!nameMatches(widget, name) || !widget->isVisible())
             continue;
-        if (top != nullptr && top->widget != nullptr && (widget == top->widget || top->widget->isAncestorOf(widget)))
+        if (top != nullptr && isInside(widget, top->widget))
             return widget;
         if (fallback == nullptr)
             fallback = widget;
     }
     return fallback;
+}
+
+QString RunningApp::textOf(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (const auto *elided = qobject_cast<const ElidedLabel *>(widget))
+        return elided->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+        return line->text();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return plain->toPlainText();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(widget))
+        return rich->toPlainText();
+    return QString();
+}
+
+QStringList RunningApp::textsIn(const QWidget *within) const
+{
+    QStringList texts;
+    if (within == nullptr)
+        return texts;
+    for (const QWidget *widget : within->findChildren<QWidget *>()) {
+        const QString text = textOf(widget);
+        if (!text.isEmpty() && widget->isVisible())
+            texts << text;
+    }
+    return texts;
+}
+
+QWidget *RunningApp::shownText(const QString &text) const
+{
+    if (m_window == nullptr)
+        return nullptr;
+    QWidget *fallback = nullptr;
+    const Route *top = pages().top();
+    for (QWidget *widget : m_window->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || textOf(widget) != text)
+            continue;
+        if (top != nullptr && isInside(widget, top->widget))
+            return widget;
+        if (fallback == nullptr)
+            fallback = widget;
+    }
+    return fallback;
+}
+
+void RunningApp::grab(const QString &name)
+{
+    saveWidgetGrab(*m_window, name);
 }
 
 QString RunningApp::topRoute() const

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <chrono>
@@ -39,6 +40,7 @@ public:
     // Closes the window as the user's close does: the exit's tear-down, then the window goes.
     void exit();
     void restart();
+    bool isRunning() const { return m_window != nullptr; }
 
     // A key press and release at the window, as the platform delivers it.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -64,6 +66,15 @@ public:
     {
         return qobject_cast<T *>(shown(name));
     }
+    // The text a label, button or field shows; empty for any other widget.
+    static QString textOf(const QWidget *widget);
+    // The texts shown inside the widget, in the order of its children.
+    QStringList textsIn(const QWidget *within) const;
+    // The shown widget that shows exactly this text, the top route's first; none when nothing does.
+    QWidget *shownText(const QString &text) const;
+    // Saves what the window shows as <name>.png where STAGEQUIRE_GRAB_DIR says, for a person to look at.
+    void grab(const QString &name);
+
     // The route on top: the page or dialog the user sees ("home" is the tab shell).
     QString topRoute() const;
     // The page under any dialogs.

@@ -69,7 +69,8 @@ AppTabShell::AppTabShell(QString bandId, QString bandName, Services services, QW
     if (m_services.menu && m_services.openTrash && m_services.watchTrashHasItems) {
         TrashMenuState &trash = m_services.menu->trash;
         trash.setOpener(m_services.openTrash);
-        m_trashHasItems = m_services.watchTrashHasItems()->subscribe([&trash](const bool &hasItems) { trash.setHasItems(hasItems); });
+        m_trashWatch = m_services.watchTrashHasItems();
+        m_trashHasItems = m_trashWatch->subscribe([&trash](const bool &hasItems) { trash.setHasItems(hasItems); });
     }
     // Join here: the signed-out flag of the band chip.
 }

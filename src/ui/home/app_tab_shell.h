@@ -66,5 +66,7 @@ private:
     bool m_firstShown = false;
     Subscription m_ctrlTab;
     Subscription m_ctrlB;
+    // Kept as long as its subscription: a watch nobody holds delivers nothing.
+    WatchedPtr<bool> m_trashWatch;
     Subscription m_trashHasItems;
 };

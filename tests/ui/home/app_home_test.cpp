@@ -16,6 +16,7 @@
 #include "updates/update_checks.h"
 #include "fakes/fake_update_manifest_source.h"
 #include "fakes/fake_url_launcher.h"
+#include "fakes/fake_watched.h"
 #include "fakes/recording_message_bar.h"
 #include "ui/home/app_tab_shell.h"
 #include "ui/home/startup_maintenance.h"
@@ -88,7 +89,7 @@ protected:
         HomeGate::Services gate{settings, bands, activeBand, identity, clock, seeding};
         gate.pendingJoinCode = &joinCode;
         gate.pendingImportFile = &importFile;
-        AppHomePage::Services services{gate, keys, root.pages(), &menu, maintenance, {}, {}, updates, welcome};
+        AppHomePage::Services services{gate, keys, root.pages(), &menu, maintenance, openTrash, watchTrash, updates, welcome};
         services.importFile = [this](const QString &bandId, const QUrl &file) { imported << bandId + QLatin1Char(' ') + file.toString(); };
         home = new AppHomePage(std::move(services));
         root.pages().push(Route{QStringLiteral("home"), RouteKind::page, home});
@@ -115,15 +116,43 @@ protected:
     }
 
     AppKeyFilter keys;
-    AppRoot root{clock};
+    // The pages go before the menu they report to, as in the application.
     MenuServices menu;
+    AppRoot root{clock};
     PendingLinkValue joinCode;
     PendingLinkValue importFile;
     // The song editors opened to import a file: the band id, a space and the file.
     QStringList imported;
     AppHomePage *home = nullptr;
     QStringList maintained;
+    std::function<void(QWidget *, QString)> openTrash;
+    std::function<WatchedPtr<bool>(QString)> watchTrash;
 };
+
+TEST_F(AppHomeTest, TheMenusTrashItemFollowsTheShownBandsTrashForAsLongAsTheShellLives)
+{
+    const Band garage = addBand(QStringLiteral("Garage"));
+    activeBand.set(garage.id());
+    QStringList opened;
+    openTrash = [&opened](QWidget *, const QString &bandId) { opened << bandId; };
+    // Only the shell holds the watch it asked for.
+    std::weak_ptr<FakeWatched<bool>> trash;
+    watchTrash = [&trash](const QString &) {
+        auto made = std::make_shared<FakeWatched<bool>>();
+        trash = made;
+        return made;
+    };
+    showHome();
+    ASSERT_NE(shellFor(QStringLiteral("Garage")), nullptr);
+    const std::shared_ptr<FakeWatched<bool>> held = trash.lock();
+    ASSERT_NE(held, nullptr) << "the shell keeps the watch it listens to";
+    held->publish(true);
+    EXPECT_TRUE(menu.trash.hasItems());
+    menu.trash.open(home);
+    EXPECT_EQ(opened, QStringList{garage.id()});
+    held->publish(false);
+    EXPECT_FALSE(menu.trash.hasItems());
+}
 
 TEST_F(AppHomeTest, OpensAtOnceOnTheStoredBandAndCtrlTabSwitchesTabsOnlyWhileItIsOnTop)
 {
