@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-// What runs for an intent; a disabled action lets the key travel on.
+// What runs for an intent; a disabled action lets the key travel on to the actions further out.
 struct Action {
     std::function<void(const Intent &)> invoke;
     std::function<bool()> enabledWhen; // none = always enabled

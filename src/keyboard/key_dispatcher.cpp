@@ -20,10 +20,12 @@ std::vector<KeyScope *> scopesOutward(QWidget *focused)
     return scopes;
 }
 
-const Action *nearestAction(const std::vector<KeyScope *> &scopes, IntentKind kind)
+// A disabled action stands aside, as if its scope did not bind the intent: a screen that has
+// nothing of its own to cancel leaves Esc to the root's back.
+const Action *nearestEnabledAction(const std::vector<KeyScope *> &scopes, IntentKind kind)
 {
     for (KeyScope *scope : scopes) {
-        if (const Action *action = scope->actions().find(kind))
+        if (const Action *action = scope->actions().find(kind); action != nullptr && action->isEnabled())
             return action;
     }
     return nullptr;
@@ -49,8 +51,8 @@ bool KeyDispatcher::dispatch(QWidget *focused, const KeyPress &press)
             continue;
         if (found->kind() == IntentKind::Stop)
             return false;
-        const Action *action = nearestAction(scopes, found->kind());
-        if (!action || !action->isEnabled())
+        const Action *action = nearestEnabledAction(scopes, found->kind());
+        if (!action)
             continue;
         // The action may close the widgets that hold the maps.
         const Intent intent = *found;

@@ -61,6 +61,24 @@ TEST_F(KeyDispatch, escPopsThePageAndRemovesTheMessageFirst)
     EXPECT_EQ(pages().size(), 1);
 }
 
+TEST_F(KeyDispatch, aDisabledScreenActionStandsAsideSoEscReachesTheRootsPop)
+{
+    bool picking = true;
+    int cancelled = 0;
+    ScreenShortcuts::Options options;
+    options.actions.set(IntentKind::Cancel, Action::run([&] { ++cancelled; }, [&] { return picking; }));
+    pushScreen(QStringLiteral("Chart View"), std::move(options));
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(cancelled, 1) << "while it has something to cancel, the screen's own action runs";
+    EXPECT_EQ(pages().size(), 2);
+
+    picking = false;
+    press(Qt::Key_Escape);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(pages().size(), 1) << "with nothing of its own to cancel, Esc goes back";
+}
+
 TEST_F(KeyDispatch, popGuardAsksTheLeaveConfirmationAndKeepsThePageOnNo)
 {
     bool mayLeave = false;
@@ -199,7 +217,7 @@ TEST_F(KeyDispatch, ctrlZRestoresTheDeletedItemOnlyWhileItsMessageShows)
     EXPECT_NE(field->text(), QStringLiteral("abc")); // the field's own undo
 }
 
-TEST_F(KeyDispatch, aDisabledActionLetsTheKeyTravelOn)
+TEST_F(KeyDispatch, aDisabledActionInAFieldLetsTheKeyTravelOnToTheNextEnabledOne)
 {
     int inner = 0;
     QWidget *page = pushScreen(QStringLiteral("Songs"));
@@ -210,11 +228,16 @@ TEST_F(KeyDispatch, aDisabledActionLetsTheKeyTravelOn)
     map.bind(K::plain(Qt::Key_Escape), IntentKind::Cancel);
     KeyScope::on(field)->setKeyMap(map);
     KeyScope::on(field)->setAction(IntentKind::Cancel, Action::run([&] { ++inner; }, [] { return false; }));
-    // The nearest Cancel action is disabled at every map, so Esc ends unconsumed.
+    // The field's Cancel is disabled, so Esc reaches the root's, which pops the page.
     press(Qt::Key_Escape);
     EXPECT_EQ(inner, 0);
-    EXPECT_EQ(pages().size(), 2);
-    EXPECT_FALSE(KeyDispatcher::dispatch(field, KeyPress::fromQt(Qt::Key_Escape, Qt::NoModifier)));
+    EXPECT_EQ(pages().size(), 1);
+    // With no enabled action anywhere the key ends unconsumed.
+    auto *alone = new QLineEdit;
+    KeyScope::on(alone)->setKeyMap(map);
+    KeyScope::on(alone)->setAction(IntentKind::Cancel, Action::run([&] { ++inner; }, [] { return false; }));
+    EXPECT_FALSE(KeyDispatcher::dispatch(alone, KeyPress::fromQt(Qt::Key_Escape, Qt::NoModifier)));
+    delete alone;
 }
 
 TEST_F(KeyDispatch, screenBindsToTheMenuWhenShownAndRestoresFocusWhenItsTabReturns)
