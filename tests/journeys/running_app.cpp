@@ -1,11 +1,13 @@
 #include "journeys/running_app.h"
 
 #include "app/stagequire_assembly.h"
+#include "keyboard/shortcut_tooltip.h"
 #include "support/event_loop.h"
 #include "support/widget_grab.h"
 #include "ui/app_session.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/page_stack.h"
+#include "ui/stage/stage_title_block.h"
 #include "ui/widgets/elided_label.h"
 
 #include <QAbstractButton>
@@ -13,12 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,9 +33,13 @@ constexpr int kWaitCapMs = 15'000;
 // screens' fades and short animations to end, well below any time-out the user would notice.
 constexpr std::chrono::milliseconds kMomentMs{300};
 
+// A widget goes by its object name, its accessible name, or the message of its tooltip.
 bool nameMatches(const QWidget *widget, const QString &name)
 {
-    return widget->objectName() == name || widget->accessibleName() == name;
+    if (widget->objectName() == name || widget->accessibleName() == name)
+        return true;
+    const auto tips = widget->findChildren<ShortcutTooltip *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(tips.begin(), tips.end(), [&name](const ShortcutTooltip *tip) { return tip->message() == name; });
 }
 
 bool isInside(const QWidget *widget, const QWidget *within)
@@ -172,8 +180,12 @@ QWidget *RunningApp::shown(const QString &name) const
 
 QString RunningApp::textOf(const QWidget *widget)
 {
-    if (const auto *label = qobject_cast<const QLabel *>(widget))
-        return label->text();
+    if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+        const bool rich = label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        return rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text();
+    }
+    if (const auto *stageTitle = qobject_cast<const StageTitleBlock *>(widget))
+        return stageTitle->title() + QLatin1Char('\n') + stageTitle->factsLine();
     if (const auto *elided = qobject_cast<const ElidedLabel *>(widget))
         return elided->text();
     if (const auto *button = qobject_cast<const QAbstractButton *>(widget))

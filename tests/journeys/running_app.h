@@ -58,15 +58,16 @@ public:
     // Moves virtual time on, then settles.
     void advance(std::chrono::milliseconds by);
 
-    // The shown widget of that object or accessible name, the window's topmost first; none when
-    // nothing of that name is shown.
+    // The shown widget of that object name, accessible name or tooltip, the top route's first;
+    // none when nothing of that name is shown.
     QWidget *shown(const QString &name) const;
     template<typename T>
     T *shown(const QString &name) const
     {
         return qobject_cast<T *>(shown(name));
     }
-    // The text a label, button or field shows; empty for any other widget.
+    // The text a label, button, field or the stage's title shows, as plain text; empty for any
+    // other widget.
     static QString textOf(const QWidget *widget);
     // The texts shown inside the widget, in the order of its children.
     QStringList textsIn(const QWidget *within) const;
