@@ -28,7 +28,7 @@
 namespace {
 
 // How long a wait for the library's worker and the event loop may take in real time.
-constexpr int kWaitCapMs = 15'000;
+constexpr int kWaitCapMs = 60'000;
 // The moment that passes after each thing the user does, before the next: enough for the
 // screens' fades and short animations to end, well below any time-out the user would notice.
 constexpr std::chrono::milliseconds kMomentMs{300};

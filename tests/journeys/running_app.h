@@ -51,7 +51,7 @@ public:
     void resize(QSize size);
 
     // Runs the event loop, the library's worker answers included, until the condition holds;
-    // false when it does not within a few seconds.
+    // false when it does not within a minute of real time.
     bool waitFor(const std::function<bool()> &condition);
     // Lets the posted work run: answers already in, frames, deferred deletes.
     void settle();

@@ -1,0 +1,60 @@
+#include "journeys/journey.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kCharts = 200;
+
+QString chartTitle(int number)
+{
+    return QStringLiteral("Harbor %1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+// A folder of ChordPro charts as a musician keeps them, one file per song.
+void writeCharts(const QString &folder)
+{
+    for (int number = 1; number <= kCharts; ++number) {
+        QFile file(QDir(folder).filePath(chartTitle(number) + QStringLiteral(".cho")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("{title: %1}\n{artist: The Harbor Band}\n[C]Lights along the [G]harbor, number %2\n")
+                       .arg(chartTitle(number))
+                       .arg(number)
+                       .toUtf8());
+    }
+}
+
+} // namespace
+
+// A musician imports her folder of 200 charts: the review lists them all as new, and afterwards
+// each one is in the Songs tab and opens, one after another.
+TEST_F(Journey, AFolderOfTwoHundredChartsIsImportedAndEveryChartOpens)
+{
+    QTemporaryDir folder;
+    writeCharts(folder.path());
+    openLibraryWithoutTour();
+
+    app.fileDialogs.answer = folder.path();
+    app.press(Qt::Key_F2);
+    app.click(app.shownText(QStringLiteral("Import folder of songs...")));
+    ASSERT_TRUE(app.waitFor([&] { return textOf(QStringLiteral("countsLine")) == QStringLiteral("200 new"); }))
+        << "the review counts " << textOf(QStringLiteral("countsLine")).toStdString();
+    app.click(app.shown(QStringLiteral("confirmButton")));
+    ASSERT_TRUE(reaches(QStringLiteral("home")));
+
+    app.press(Qt::Key_Slash);
+    app.type(QStringLiteral("Harbor"));
+    ASSERT_TRUE(app.waitFor([&] { return app.textsIn(app.shown(QStringLiteral("songsGrid"))).contains(chartTitle(1)); }));
+    app.press(Qt::Key_Return);
+    ASSERT_TRUE(reaches(QStringLiteral("chartViewScreen")));
+    for (int number = 1; number <= kCharts; ++number) {
+        const QString position = QStringLiteral("%1 / %2").arg(number).arg(kCharts);
+        ASSERT_TRUE(app.waitFor([&] {
+            return textOf(QStringLiteral("chartTitleText")) == chartTitle(number) && textOf(QStringLiteral("positionLabel")) == position;
+        })) << "the chart view shows " << textOf(QStringLiteral("chartTitleText")).toStdString() << " at "
+            << textOf(QStringLiteral("positionLabel")).toStdString() << ", not " << chartTitle(number).toStdString();
+        app.press(Qt::Key_Right);
+    }
+}
