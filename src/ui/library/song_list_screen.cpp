@@ -133,7 +133,11 @@ SongListScreen::SongListScreen(LibraryPageServices services, Band band, Tabs tab
     m_songsStream = library.songs().watchAllSummaries(m_band.id);
     m_subscriptions.push_back(m_songsStream->subscribe([this](const std::vector<SongSummary> &songs) {
         m_songs = std::make_shared<const std::vector<SongSummary>>(songs);
-        FirstRunRevealGate::markLibraryRendered(this, static_cast<int>(songs.size()));
+        // Told once this event is done: the first value may come while the page is still being
+        // made, before it sits in the first-run gate that waits for the count.
+        QMetaObject::invokeMethod(
+            this, [this, count = static_cast<int>(songs.size())] { FirstRunRevealGate::markLibraryRendered(this, count); },
+            Qt::QueuedConnection);
         markFirstRun();
         warmArtwork();
         refresh();

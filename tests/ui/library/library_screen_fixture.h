@@ -72,9 +72,10 @@ protected:
     }
 
     // What a library page is built over; the rights follow `scope`.
-    LibraryPageServices pageServices()
+    LibraryPageServices pageServices() { return pageServices(repositories); }
+    LibraryPageServices pageServices(Repositories &library)
     {
-        return LibraryPageServices{repositories, identity, &scope, pages(), root.messages(), pendingUndo, keys, screenServices(), clock,
+        return LibraryPageServices{library, identity, &scope, pages(), root.messages(), pendingUndo, keys, screenServices(), clock,
                                    artSize, SongArtworkServices{images, generated}, nullptr, directories,
                                    [root = data.path()]() -> Task<QString> { co_return root; }, nullptr, nullptr, nullptr, openers, players,
                                    std::nullopt};

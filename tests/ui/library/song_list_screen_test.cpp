@@ -9,6 +9,7 @@
 #include "ui/library/library_header.h"
 #include "ui/library/tiles/library_tile_grid.h"
 #include "ui/lists/keyboard_list_navigator.h"
+#include "ui/welcome/first_run_reveal_gate.h"
 
 #include "library_screen_fixture.h"
 #include "support/started_task.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 
 namespace {
@@ -91,6 +93,27 @@ TEST_F(SongListScreenTest, TypingFiltersAndAChartOpensWithTheFilteredListInDispl
         ids << id;
     ASSERT_EQ(ids.size(), 3);
     EXPECT_EQ(openers.charts[0].songId, ids[2]);
+}
+
+TEST_F(SongListScreenTest, ASongCountThatComesWhileThePageIsMadeStillReachesTheFirstRunGate)
+{
+    // A library whose work runs at once: the first list comes while the page is being made.
+    AppDatabase immediate([]() -> Task<QString> { co_return QStringLiteral(":memory:"); }, clock,
+                          [](std::function<void()> unit) -> Task<> {
+                              unit();
+                              co_return;
+                          });
+    SqliteRepositories library{immediate, clock, identity};
+    const QString band = awaitTask(library.bands().create(QStringLiteral("Tour"), QStringLiteral("LOCAL1"), QStringLiteral("u"))).id();
+    awaitTask(library.songs().create(NewSong{QString(), band, QStringLiteral("Intro"), QStringLiteral("u")}));
+    std::vector<int> reported;
+    FirstRunRevealGate gate([&reported](int count) { reported.push_back(count); });
+
+    auto *screen = new SongListScreen(pageServices(library), {band, QStringLiteral("Tour"), false, std::nullopt}, {0, [](int) {}});
+    gate.layout()->addWidget(screen);
+    settle();
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), 1);
 }
 
 TEST_F(SongListScreenTest, F3CyclesTheOrderAndTheMenuNamesTheNextOne)
