@@ -12,16 +12,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextDocumentFragment>
-#include <QTextEdit>
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QNetworkProxy>
+#include <QPlainTextEdit>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <algorithm>
 #include <gtest/gtest.h>
 
