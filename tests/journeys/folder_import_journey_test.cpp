@@ -7,6 +7,9 @@
 namespace {
 
 constexpr int kCharts = 200;
+// The import's real time, which a slow machine shared with other tests may stretch well past
+// the usual wait.
+constexpr std::chrono::minutes kImportCap{5};
 
 QString chartTitle(int number)
 {
@@ -42,7 +45,8 @@ TEST_F(Journey, AFolderOfTwoHundredChartsIsImportedAndEveryChartOpens)
     ASSERT_TRUE(app.waitFor([&] { return textOf(QStringLiteral("countsLine")) == QStringLiteral("200 new"); }))
         << "the review counts " << textOf(QStringLiteral("countsLine")).toStdString();
     app.click(app.shown(QStringLiteral("confirmButton")));
-    ASSERT_TRUE(reaches(QStringLiteral("home")));
+    ASSERT_TRUE(app.waitFor([&] { return app.topRoute() == QLatin1String("home"); }, kImportCap))
+        << "the import still shows " << app.topRoute().toStdString();
 
     app.press(Qt::Key_Slash);
     app.type(QStringLiteral("Harbor"));

@@ -27,8 +27,6 @@
 
 namespace {
 
-// How long a wait for the library's worker and the event loop may take in real time.
-constexpr int kWaitCapMs = 60'000;
 // The moment that passes after each thing the user does, before the next: enough for the
 // screens' fades and short animations to end, well below any time-out the user would notice.
 constexpr std::chrono::milliseconds kMomentMs{300};
@@ -133,12 +131,12 @@ void RunningApp::resize(QSize size)
     settle();
 }
 
-bool RunningApp::waitFor(const std::function<bool()> &condition)
+bool RunningApp::waitFor(const std::function<bool()> &condition, std::chrono::seconds cap)
 {
     QElapsedTimer waited;
     waited.start();
     while (!condition()) {
-        if (waited.elapsed() > kWaitCapMs)
+        if (std::chrono::milliseconds(waited.elapsed()) > cap)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -51,8 +51,8 @@ public:
     void resize(QSize size);
 
     // Runs the event loop, the library's worker answers included, until the condition holds;
-    // false when it does not within a minute of real time.
-    bool waitFor(const std::function<bool()> &condition);
+    // false when it does not within the cap of real time (a minute unless told).
+    bool waitFor(const std::function<bool()> &condition, std::chrono::seconds cap = std::chrono::minutes(1));
     // Lets the posted work run: answers already in, frames, deferred deletes.
     void settle();
     // Moves virtual time on, then settles.
