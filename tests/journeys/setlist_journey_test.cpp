@@ -42,8 +42,10 @@ TEST_F(SetlistJourney, ASetsKeyAndTempoOverridesOutlastPerformingIt)
 
     app.press(Qt::Key_F6);
     ASSERT_TRUE(reaches(QStringLiteral("songPicker")));
-    for (const char *title : {"ChordPro 2 · Sections", "Tour 1 · Auto-scroll", "Tour 3 · Performance Mode"})
+    for (const char *title : {"ChordPro 2 · Sections", "Tour 1 · Auto-scroll", "Tour 3 · Performance Mode"}) {
+        ASSERT_TRUE(app.waitFor([&] { return app.shownText(QString::fromUtf8(title)) != nullptr; })) << "the picker lists " << title;
         app.click(app.shownText(QString::fromUtf8(title)));
+    }
     app.click(app.shown(QStringLiteral("confirmButton")));
     ASSERT_TRUE(reaches(QStringLiteral("setlistDetailScreen")));
     ASSERT_TRUE(entriesShow({QStringLiteral("D · 104 bpm"), QStringLiteral("C · 90 bpm"), QStringLiteral("D · 120 bpm")}));
@@ -77,6 +79,7 @@ TEST_F(SetlistJourney, ASetsKeyAndTempoOverridesOutlastPerformingIt)
     EXPECT_TRUE(entriesShow(overridden));
     app.press(Qt::Key_Escape);
     ASSERT_TRUE(reaches(QStringLiteral("home")));
+    ASSERT_TRUE(app.waitFor([&] { return app.shownText(kSet) != nullptr; }));
     app.click(app.shownText(kSet));
     ASSERT_TRUE(reaches(QStringLiteral("setlistDetailScreen")));
     EXPECT_TRUE(entriesShow(overridden));
