@@ -1,12 +1,20 @@
 #pragma once
 
 #include "common/async/task.h"
+#include "common/errors.h"
 #include "repository/song_file_ref.h"
 #include "repository/watched.h"
 
 #include <QSet>
 #include <QString>
 #include <optional>
+
+// The table cannot vouch for the song ids it holds (it is damaged, or a newer version wrote the
+// library): nothing may be deleted on its word.
+class UnsureKeepList : public StateError {
+public:
+    using StateError::StateError;
+};
 
 // The rows of a device-local table that records one file per song.
 template<typename Ref>
@@ -22,4 +30,7 @@ public:
     virtual Task<qint64> countForBand(QString bandId) = 0;
     // The song ids of every row, all bands together.
     virtual WatchedPtr<QSet<QString>> watchAllSongIds() = 0;
+    // The song ids of every row, for a sweep that deletes the files of all other ids: read from
+    // the table itself once it passed a check; throws UnsureKeepList when it did not.
+    virtual Task<QSet<QString>> songIdsToKeep() = 0;
 };

@@ -42,6 +42,13 @@ public:
     }
     Task<qint64> countForBand(QString) override { co_return rows.size(); }
     WatchedPtr<QSet<QString>> watchAllSongIds() override { return std::make_shared<FakeWatched<QSet<QString>>>(); }
+    Task<QSet<QString>> songIdsToKeep() override
+    {
+        QSet<QString> ids;
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+            ids.insert(it.key());
+        co_return ids;
+    }
 };
 
 class FakeSongArtRepositoryBase : public SongArtRepository {

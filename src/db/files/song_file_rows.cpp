@@ -1,7 +1,9 @@
 #include "db/files/song_file_rows.h"
 
 #include "db/row_record.h"
+#include "db/schema_version.h"
 #include "db/sql_identifier.h"
+#include "repository/song_scoped_file_repository.h"
 
 namespace {
 
@@ -38,6 +40,24 @@ QSet<QString> allSongIds(DbSession &session, const TableSchema &table)
     QSet<QString> ids;
     session.query(QStringLiteral("SELECT song_id FROM %1").arg(requireSqlIdentifier(table.name)), {},
                   [&](const SqlRow &row) { ids.insert(row.text(0)); });
+    return ids;
+}
+
+QSet<QString> songIdsToKeep(DbSession &session, const TableSchema &table)
+{
+    const QString &name = requireSqlIdentifier(table.name);
+    const qint64 version = std::get<qint64>(session.queryValue(QStringLiteral("PRAGMA user_version"))->variant());
+    if (version > currentSchemaVersion) {
+        throw UnsureKeepList(
+            QStringLiteral("the library has schema version %1, newer than this version's %2").arg(version).arg(currentSchemaVersion));
+    }
+    // Not quick_check: that one leaves out whether the index holds every row of the table.
+    const std::vector<QString> problems =
+        session.select(QStringLiteral("PRAGMA integrity_check(%1)").arg(name), {}, [](const SqlRow &row) { return row.text(0); });
+    if (problems != std::vector<QString>{QStringLiteral("ok")})
+        throw UnsureKeepList(QStringLiteral("%1 failed its integrity check (%2)").arg(name, problems.empty() ? QString() : problems.front()));
+    QSet<QString> ids;
+    session.query(QStringLiteral("SELECT song_id FROM %1 NOT INDEXED").arg(name), {}, [&](const SqlRow &row) { ids.insert(row.text(0)); });
     return ids;
 }
 

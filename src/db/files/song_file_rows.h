@@ -22,6 +22,10 @@ namespace songFileRows {
 std::optional<SongFileRow> get(DbSession &session, const TableSchema &table, const QString &songId);
 std::vector<SongFileRow> all(DbSession &session, const TableSchema &table);
 QSet<QString> allSongIds(DbSession &session, const TableSchema &table);
+// The song ids of every row, read from the table and never from its index, after SQLite's
+// integrity check of the table (which also compares its index with it) passed; throws
+// UnsureKeepList when it did not, or when a newer version of the schema wrote the library.
+QSet<QString> songIdsToKeep(DbSession &session, const TableSchema &table);
 void upsert(DbSession &session, const TableSchema &table, const SongFileRow &row);
 void clear(DbSession &session, const TableSchema &table, const QString &songId);
 qint64 countForBand(DbSession &session, const TableSchema &table, const QString &bandId);

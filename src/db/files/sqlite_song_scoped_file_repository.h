@@ -49,6 +49,11 @@ public:
                           [table = m_table](DbSession &session) { return songFileRows::allSongIds(session, *table); });
     }
 
+    Task<QSet<QString>> songIdsToKeep() override
+    {
+        return m_database.run([table = m_table](DbSession &session) { return songFileRows::songIdsToKeep(session, *table); });
+    }
+
 protected:
     static Ref toRef(const SongFileRow &row) { return Ref(row.fileName, row.byteSize, row.updatedAt); }
 

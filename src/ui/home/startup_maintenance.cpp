@@ -7,11 +7,29 @@
 #include "db/files/pdf_chart_store.h"
 #include "db/trash/trash_retention_purge.h"
 #include "reference/exit/dock_exit_observer.h"
-#include "repository/first_value.h"
 #include "repository/local_identity.h"
 #include "repository/pdf_chart_repository.h"
 #include "repository/repositories.h"
 #include "repository/song_art_repository.h"
+
+namespace {
+
+// Deletes the store's files that no row of its table names, unless the table cannot vouch for
+// its rows: then nothing is deleted, and the log says why.
+template<typename Ref>
+Task<> sweepOrphanFiles(SongScopedFileStore<Ref> &store)
+{
+    QSet<QString> keep;
+    try {
+        keep = co_await store.repository().songIdsToKeep();
+    } catch (const UnsureKeepList &unsure) {
+        logDebugAndStderr(QStringLiteral("Startup maintenance: %1 sweep skipped: %2").arg(store.dirName(), unsure.message()));
+        co_return;
+    }
+    co_await store.deleteOrphanFiles(std::move(keep));
+}
+
+} // namespace
 
 Task<> runStartupMaintenance(StartupMaintenanceServices services, QString bandId)
 {
@@ -20,13 +38,9 @@ Task<> runStartupMaintenance(StartupMaintenanceServices services, QString bandId
         co_await purgeExpiredTrashOnStartup(bandId, repositories, services.clock, services.identity.uid());
         // Both folders lie under the data directory.
         PdfChartStore pdfCharts(repositories.pdfCharts(), pdfChartDataDirectoryProvider(services.dataDirectory));
-        WatchedPtr<QSet<QString>> chartRows = repositories.pdfCharts().watchAllSongIds();
-        QSet<QString> keepCharts = co_await firstValue(chartRows);
-        co_await pdfCharts.deleteOrphanFiles(std::move(keepCharts));
+        co_await sweepOrphanFiles(pdfCharts);
         SongArtStore songArt(repositories.songArt(), pdfChartDataDirectoryProvider(services.dataDirectory));
-        WatchedPtr<QSet<QString>> artRows = repositories.songArt().watchAllSongIds();
-        QSet<QString> keepArt = co_await firstValue(artRows);
-        co_await songArt.deleteOrphanFiles(std::move(keepArt));
+        co_await sweepOrphanFiles(songArt);
     } catch (...) {
         if (appExitInProgress())
             DockExitObserver::logExitLine(QStringLiteral("exit: startup maintenance abandoned"));

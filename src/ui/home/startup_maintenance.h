@@ -17,5 +17,6 @@ struct StartupMaintenanceServices {
 };
 
 // The band's expired trash purged, then the PDF chart and artwork files that no row names
-// deleted. A failure is logged and the application carries on.
+// deleted; a folder whose table fails its check keeps every file. A failure is logged and the
+// application carries on.
 Task<> runStartupMaintenance(StartupMaintenanceServices services, QString bandId);
