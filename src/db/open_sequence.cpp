@@ -2,6 +2,7 @@
 
 #include "db/db_session.h"
 #include "db/leave_cascade_repair.h"
+#include "db/readable_library.h"
 #include "db/schema_version.h"
 #include "db/sqlite_error.h"
 #include "db/tables.h"
@@ -92,6 +93,8 @@ void insertSettingIfMissing(DbSession &session, const QString &key, const QStrin
 
 void runOpenSequence(DbSession &session, qint64 nowUtcMillis)
 {
+    // A damaged library fails here, untouched: nothing upgrades, stamps or sweeps beside it.
+    requireReadableLibrary(session);
     // A sync of a whole library rewrites every row in one transaction: a cache that holds its
     // pages lets the commit write each once, where SQLite's 2 MiB default spills pages part-way,
     // syncs the journal for every spill and reads again the pages it let go. The journal and its

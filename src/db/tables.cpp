@@ -261,7 +261,7 @@ const TableSchema &settings()
 
 const IndexSchema &idxNotesSong()
 {
-    static const IndexSchema index{"idx_notes_song", "CREATE INDEX idx_notes_song ON notes (song_id)"};
+    static const IndexSchema index{"idx_notes_song", "notes", "song_id", "CREATE INDEX idx_notes_song ON notes (song_id)"};
     return index;
 }
 

@@ -44,6 +44,8 @@ struct TableSchema {
 // The one secondary index of the library.
 struct IndexSchema {
     QString name;
+    QString table;
+    QString column;
     QString createStatement;
 };
 
