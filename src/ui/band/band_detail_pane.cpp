@@ -11,6 +11,7 @@
 #include "ui/band/sync_status_row.h"
 #include "ui/widgets/icon_button.h"
 #include "ui/widgets/lucide_icon.h"
+#include "ui/widgets/popup_placement.h"
 #include "ui/widgets/progress_spinner.h"
 #include "ui/widgets/section_card.h"
 #include "ui/widgets/sized_font.h"
@@ -309,5 +310,5 @@ void BandDetailPane::showManageMenu()
     const QString remove = a.memberDevice && isServerBacked(a.band) ? QStringLiteral("Leave this band... (Delete)")
                                                                       : QStringLiteral("Delete this band... (Delete)");
     connect(menu.addAction(remove), &QAction::triggered, this, [this] { m_args->onDeleteOrLeave(); });
-    menu.exec(m_manage->mapToGlobal(QPoint(0, m_manage->height())));
+    execInWindow(menu, *window(), QRect(m_manage->mapTo(window(), QPoint(0, 0)), m_manage->size()));
 }

@@ -4,6 +4,7 @@
 #include "keyboard/shortcut_tooltip.h"
 #include "ui/band/flows/sign_in_marks.h"
 #include "ui/widgets/lucide_icon.h"
+#include "ui/widgets/popup_placement.h"
 #include "ui/widgets/sized_font.h"
 
 #include <QCoreApplication>
@@ -115,7 +116,7 @@ QMenu *openSignInChooser(QWidget *window, std::function<void(std::optional<SignI
     });
     const QRect area = window->rect();
     const QPoint anchor(area.center().x() - kChooserLeftOfCentrePx, area.bottom() - kChooserAboveBottomPx);
-    menu->popup(window->mapToGlobal(anchor));
+    popupInWindow(*menu, *window, QRect(anchor, QSize(0, 0)));
     menu->setActiveAction(google);
     return menu;
 }

@@ -6,6 +6,7 @@
 #include "ui/desktop/external_links.h"
 #include "ui/widgets/inline_url_text.h"
 #include "ui/widgets/lucide_icon.h"
+#include "ui/widgets/popup_placement.h"
 #include "ui/widgets/sized_font.h"
 
 #include <QHBoxLayout>
@@ -118,6 +119,6 @@ QMenu *openSignInPopover(QWidget *door, SignInPopoverInputs inputs)
     auto *entry = new QWidgetAction(menu);
     entry->setDefaultWidget(content);
     menu->addAction(entry);
-    menu->popup(door->mapToGlobal(QPoint(0, door->height() + kPopoverBelowDoorPx)));
+    popupInWindow(*menu, *door->window(), QRect(door->mapTo(door->window(), QPoint(0, 0)), door->size()), kPopoverBelowDoorPx);
     return menu;
 }
