@@ -11,7 +11,6 @@ namespace {
 
 const QColor kDimColor = QColor::fromRgba(0xB2000000);
 const QColor kHighlightColor = QColor::fromRgba(0xFFFFC940);
-constexpr double kOutlineWidthPx = 3;
 constexpr double kGlowOpacity = 0.4;
 // Room around the hole for the glow to fade out; the blur reaches about three times its sigma of 12.
 constexpr int kGlowMarginPx = 36;
@@ -48,7 +47,7 @@ protected:
             dim.addPath(holePath(*m_hole));
         painter.fillPath(dim, kDimColor);
         if (m_hole) {
-            painter.setPen(QPen(kHighlightColor, kOutlineWidthPx));
+            painter.setPen(QPen(kHighlightColor, kCoachMarkOutlineWidthPx));
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(holePath(*m_hole));
         }
@@ -83,7 +82,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(kGlowOpacity);
-        painter.setPen(QPen(kHighlightColor, kOutlineWidthPx));
+        painter.setPen(QPen(kHighlightColor, kCoachMarkOutlineWidthPx));
         painter.drawPath(holePath(m_hole));
     }
 

@@ -41,8 +41,11 @@ double coachMarkCardWidth(double windowWidth)
 CoachMarkPlacement placeCoachMark(const QRectF &target, const QSizeF &window)
 {
     CoachMarkPlacement placement;
-    placement.hole = target.adjusted(-kCoachMarkHoleMarginPx, -kCoachMarkHoleMarginPx, kCoachMarkHoleMarginPx,
-                                     kCoachMarkHoleMarginPx);
+    const QRectF grown = target.adjusted(-kCoachMarkHoleMarginPx, -kCoachMarkHoleMarginPx, kCoachMarkHoleMarginPx, kCoachMarkHoleMarginPx);
+    const QRectF inside = QRectF(QPointF(0, 0), window).adjusted(kCoachMarkOutlineWidthPx, kCoachMarkOutlineWidthPx,
+                                                                   -kCoachMarkOutlineWidthPx, -kCoachMarkOutlineWidthPx);
+    const QRectF kept = grown.intersected(inside);
+    placement.hole = kept.isEmpty() ? grown : kept;
     placement.belowHole = placement.hole.bottom() + kCoachMarkRoomBelowPx <= window.height();
     placement.cardWidth = coachMarkCardWidth(window.width());
     const double maxLeft = std::max(kCoachMarkCardSideMarginPx, window.width() - placement.cardWidth - kCoachMarkCardSideMarginPx);

@@ -11,6 +11,7 @@
 
 inline constexpr double kCoachMarkHoleMarginPx = 6;
 inline constexpr double kCoachMarkHoleRadiusPx = 10;
+inline constexpr double kCoachMarkOutlineWidthPx = 3;
 // Room below the hole that the card and the arrow need before they go below it.
 inline constexpr double kCoachMarkRoomBelowPx = 200;
 inline constexpr double kCoachMarkCardMaxWidthPx = 460;
@@ -36,6 +37,8 @@ struct CoachMarkPlacement {
     double cardEdgeY = 0;
 };
 
+// The hole is the target grown by 6, kept an outline's width inside the window, so that the
+// outline of a control at the window's edge is drawn whole.
 CoachMarkPlacement placeCoachMark(const QRectF &target, const QSizeF &window);
 
 // The arrow's box for a bob value v (0 to 1): it moves 8 up and down around its rest place.

@@ -17,6 +17,24 @@ TEST(CoachMarkGeometry, TheHoleGoesAroundEveryTarget)
     EXPECT_EQ(placement.hole, QRectF(94, 294, 212, 52));
 }
 
+// A control at the window's edge (the editor's back button, the chart's top bar) keeps the hole's
+// outline whole inside the window.
+TEST(CoachMarkGeometry, TheHoleStaysAnOutlineInsideTheWindow)
+{
+    struct Case {
+        QRectF target;
+        QRectF hole;
+    };
+    const Case cases[] = {
+        {QRectF(0, 0, 44, 44), QRectF(3, 3, 47, 47)},
+        {QRectF(956, 656, 44, 44), QRectF(950, 650, 47, 47)},
+        {QRectF(2, 300, 100, 40), QRectF(3, 294, 105, 52)},
+        {QRectF(500, 300, 100, 40), QRectF(494, 294, 112, 52)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(placeCoachMark(c.target, kWindow).hole, c.hole) << c.target.x() << "," << c.target.y();
+}
+
 TEST(CoachMarkGeometry, TheCardAndArrowGoAboveAHoleNearTheBottom)
 {
     struct Case {
