@@ -133,7 +133,7 @@ void GlobalMenuOverlay::buildRows(QVBoxLayout *column)
     m_rowsArea->setFrameShape(QFrame::NoFrame);
     m_rowsArea->setWidgetResizable(true);
     m_rowsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rowsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_rowsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_rowsArea->setFocusPolicy(Qt::NoFocus);
     // The rows lie on the panel's own surface.
     m_rowsArea->setStyleSheet(QStringLiteral("QScrollArea, QWidget#menuRows { background: transparent; }"));

@@ -268,7 +268,7 @@ TEST_F(GlobalMenuTest, DividersStandBetweenSectionsAndThePanelSitsBelowTheTopBar
     EXPECT_EQ(panel.top(), 50);
     EXPECT_EQ(panel.width(), 380);
     EXPECT_EQ(panel.left(), (root.width() - 380) / 2);
-    EXPECT_EQ(openMenu()->rowsArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_FALSE(openMenu()->rowsArea()->verticalScrollBar()->isVisible()) << "every row fits: no scroll bar";
     for (MenuRow *row : openMenu()->rowViews()) {
         EXPECT_EQ(row->height(), MenuRow::kHeightPx);
         EXPECT_FALSE(row->label()->isElided()) << row->label()->text().toStdString();
@@ -282,6 +282,7 @@ TEST_F(GlobalMenuTest, DividersStandBetweenSectionsAndThePanelSitsBelowTheTopBar
     EXPECT_EQ(narrow.right(), 360 - 12 - 1);
     EXPECT_LE(narrow.bottom(), 300 - 12);
     EXPECT_GT(openMenu()->rowsArea()->verticalScrollBar()->maximum(), 0) << "the rows scroll inside the panel";
+    EXPECT_TRUE(openMenu()->rowsArea()->verticalScrollBar()->isVisible()) << "with its scroll bar";
     press(Qt::Key_Up); // from the first row to the footer's last cell
     press(Qt::Key_Up); // to the last row, below the rows' viewport
     clock.advance(GlobalMenuOverlay::kHighlightScrollDuration);
