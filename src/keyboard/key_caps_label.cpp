@@ -26,14 +26,23 @@ KeyCapsLabel::KeyCapsLabel(const QString &keysLabel, bool large, QWidget *parent
     : QWidget(parent), m_keysLabel(keysLabel)
 {
     const int spacing = large ? 4 : 3;
-    // The parts wrap onto further lines when the room runs out; one part's caps stay together.
+    // The parts wrap onto further lines when the room runs out; one part's caps stay together,
+    // and a separator stays behind the caps before it, so that no line starts with "," or "or".
     auto *flow = new FlowRowLayout(spacing, 3, this);
-    for (const KeysLabelPart &part : parseKeysLabel(keysLabel)) {
+    const std::vector<KeysLabelPart> parts = parseKeysLabel(keysLabel);
+    QWidget *group = nullptr;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const KeysLabelPart &part = parts[i];
+        const bool separator = group != nullptr && i + 1 < parts.size() && parts[i + 1].kind == KeysLabelPart::Kind::Keys;
+        if (part.kind == KeysLabelPart::Kind::Note && separator) {
+            group->layout()->addWidget(noteLabel(part.note, large, group));
+            continue;
+        }
         if (part.kind == KeysLabelPart::Kind::Note) {
             flow->addWidget(noteLabel(part.note, large, this));
             continue;
         }
-        auto *group = new QWidget(this);
+        group = new QWidget(this);
         auto *caps = new QHBoxLayout(group);
         caps->setContentsMargins(0, 0, 0, 0);
         caps->setSpacing(spacing);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 
 namespace {
 
@@ -153,6 +154,27 @@ TEST(KeyCapsLabel, drawsOneCapPerKeyWithTheSeparatorsAsNotes)
     EXPECT_GE(large.sizeHint().width(), 26);
     EXPECT_GE(small.sizeHint().width(), 18);
     EXPECT_GT(large.sizeHint().height(), small.sizeHint().height());
+}
+
+TEST(KeyCapsLabel, aWrappedLineNeverStartsWithASeparator)
+{
+    const std::vector<std::pair<QString, int>> cases{{QStringLiteral("Arrows, Home, End, PgUp, PgDn"), 4},
+                                                     {QStringLiteral("Esc or F5 or Ctrl+W or Ctrl+Q"), 3}};
+    for (const auto &[keys, separators] : cases) {
+        KeyCapsLabel label(keys, true);
+        const int width = label.findChild<KeyCap *>()->sizeHint().width() * 3;
+        label.resize(width, label.heightForWidth(width));
+        label.layout()->setGeometry(label.rect());
+        QSet<int> lineTops;
+        for (const QWidget *part : label.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            lineTops << part->y();
+            if (auto *note = qobject_cast<const QLabel *>(part)) {
+                EXPECT_GT(note->x(), 0) << keys.toStdString() << ": a line starts with \"" << note->text().toStdString() << "\"";
+            }
+        }
+        EXPECT_GT(lineTops.size(), 1) << keys.toStdString() << " wraps at " << width;
+        EXPECT_EQ(label.findChildren<QLabel *>().size(), separators) << "every separator still shows";
+    }
 }
 
 TEST(ShortcutTooltip, showsTheMessageAndTheKeysAsCaps)
