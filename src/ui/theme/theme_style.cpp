@@ -62,10 +62,18 @@ QString themeStyleSheet(const AppTheme &theme)
     sheet += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 1.6px solid %1; }\n").arg(css(s.primary));
     sheet += QStringLiteral("QPushButton { border-radius: 10px; padding: 6px 14px; background: %1; color: %2; border: none; }\n")
                  .arg(css(s.primary), css(s.onPrimary));
+    // The platform's own dialogs (printing, files) fill only their default button; the others are plain.
+    sheet += QStringLiteral("QDialog QPushButton { background: %1; color: %2; }\n"
+                            "QDialog QPushButton:default { background: %3; color: %4; }\n")
+                 .arg(css(s.surfaceContainerHighest), css(s.onSurface), css(s.primary), css(s.onPrimary));
     sheet += QStringLiteral("QPushButton[flat=\"true\"] { background: transparent; color: %1; }\n").arg(css(s.onSurfaceVariant));
     sheet += QStringLiteral("QPushButton[flat=\"true\"]:hover { background: %1; }\n").arg(css(s.surfaceContainerHigh));
     sheet += QStringLiteral("QPushButton#outlined { background: transparent; color: %1; border: 1px solid %2; }\n")
                  .arg(css(theme.accents.link), css(s.outline));
+    // An empty box drawn in the outline colour, so that it shows on a dark surface too; a ticked
+    // box keeps the style's tick.
+    sheet += QStringLiteral("QCheckBox::indicator:unchecked { border: 2px solid %1; border-radius: 3px; background: transparent; }\n")
+                 .arg(css(s.onSurfaceVariant));
     sheet += QStringLiteral("QFrame#dialogPanel { background: %1; border-radius: 14px; %2 }\n")
                  .arg(css(theme.dialogBackground),
                       s.dark ? QStringLiteral("border: 1px solid %1;").arg(css(QColor::fromRgbF(s.onSurface.redF(), s.onSurface.greenF(),

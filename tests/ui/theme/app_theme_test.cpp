@@ -3,6 +3,12 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_style.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 // Values the colour utilities publish for the tonal-spot scheme of seed 0000FF, standard contrast.
@@ -71,6 +77,51 @@ TEST(AppTheme, BlendAndAccentInterpolation)
     const AppAccents a{QColor(0, 0, 0), QColor(100, 100, 100)};
     const AppAccents b{QColor(200, 200, 200), QColor(0, 0, 0)};
     EXPECT_EQ(a.lerp(b, 0.5), (AppAccents{QColor(100, 100, 100), QColor(50, 50, 50)}));
+}
+
+// The platform's dialogs (printing, files) show one main action: their default button alone is
+// filled in the primary colour, Cancel and the others are plain; the application's own buttons
+// outside them keep the fill.
+TEST(ThemeStyle, APlatformDialogFillsOnlyItsDefaultButton)
+{
+    const AppTheme theme = buildAppTheme(AppThemeChoice::backstage);
+    qApp->setStyleSheet(themeStyleSheet(theme));
+    const auto fill = [](QPushButton &button) {
+        button.ensurePolished();
+        button.resize(120, 36);
+        return button.grab().toImage().pixelColor(button.width() / 2, 3);
+    };
+    QDialog dialog;
+    QPushButton print(QStringLiteral("Print"), &dialog);
+    print.setDefault(true);
+    QPushButton cancel(QStringLiteral("Cancel"), &dialog);
+    QWidget page;
+    QPushButton own(QStringLiteral("Save"), &page);
+    EXPECT_EQ(fill(print), theme.scheme.primary);
+    EXPECT_NE(fill(cancel), theme.scheme.primary);
+    EXPECT_EQ(fill(own), theme.scheme.primary);
+    qApp->setStyleSheet(QString());
+}
+
+// An empty check box stands out from a dark surface: its edge is far brighter than the page.
+TEST(ThemeStyle, AnEmptyCheckBoxShowsOnADarkTheme)
+{
+    const AppTheme theme = buildAppTheme(AppThemeChoice::backstage);
+    ASSERT_TRUE(theme.scheme.dark);
+    qApp->setStyleSheet(themeStyleSheet(theme));
+    QWidget page;
+    page.setPalette(themePalette(theme));
+    page.setAutoFillBackground(true);
+    QCheckBox box(&page);
+    box.ensurePolished();
+    box.adjustSize();
+    page.resize(box.size());
+    const QImage picture = page.grab().toImage();
+    int brightest = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        brightest = std::max(brightest, qGray(picture.pixel(x, picture.height() / 2)));
+    EXPECT_GT(brightest - qGray(theme.scheme.surface.rgb()), 80) << "the box's edge against the page";
+    qApp->setStyleSheet(QString());
 }
 
 TEST(ThemeStyle, PaletteCarriesTheSchemeToTheStandardWidgets)
