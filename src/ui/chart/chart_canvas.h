@@ -74,6 +74,8 @@ public:
                                             const ChartNotes &notes, const AppTheme &theme, double width);
     void setFrame(Frame frame);
 
+    // The colours the chart is drawn in now.
+    const ChartColors &colors() const { return m_frame.colors; }
     int rowCount() const { return int(m_rows.size()); }
     // A row's box across its column, in the canvas's coordinates.
     QRectF rowRect(int row) const;

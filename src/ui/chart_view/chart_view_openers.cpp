@@ -108,6 +108,7 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
     services.pdf = pdfChartServicesOf(app);
     services.dock = app.dockFootprint;
     services.chartFont = &app.chartFont.changes();
+    services.themeChoice = &app.theme.changes();
     fireAndForget(openChartView(context, std::move(services), std::move(arguments)), QStringLiteral("chart view"));
 }
 

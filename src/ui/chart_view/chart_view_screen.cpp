@@ -203,6 +203,15 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
         m_bandScopeSubscription = m_services.bandScope->subscribe([this](const BandScope &) { refresh(); });
     if (m_services.chartFont != nullptr)
         m_chartFontSubscription = m_services.chartFont->subscribe([this](const ChartFontChoice &) { refresh(); });
+    // A theme chosen while the chart shows (in the settings) colours its chords and chord help too.
+    if (m_services.themeChoice != nullptr) {
+        m_themeSubscription = m_services.themeChoice->subscribe([this](const AppThemeChoice &choice) {
+            m_services.theme = buildAppTheme(choice);
+            m_chart->setTheme(m_services.theme);
+            if (m_chordHelp != nullptr)
+                m_chordHelp->setTheme(m_services.theme);
+        });
+    }
 
     m_playthrough.initPlaythrough(std::move(arguments.playContext), arguments.song);
     m_playthrough.initLibrarySequence(std::move(arguments.librarySequence),

@@ -103,6 +103,7 @@ public:
         PdfChartServices pdf;
         FirstRunCoachTour *coachTour = nullptr; // none: the edit button is no tour stop
         ValueHolder<ChartFontChoice> *chartFont = nullptr; // none: the application's text font
+        ValueHolder<AppThemeChoice> *themeChoice = nullptr; // none: the chart keeps `theme`
     };
     // The transport pill's distance from the chart area's bottom right corner.
     static constexpr int kPillMarginPx = 12;
@@ -266,6 +267,7 @@ private:
     ScreenShortcuts *m_shortcuts = nullptr;
     Subscription m_bandScopeSubscription;
     Subscription m_chartFontSubscription;
+    Subscription m_themeSubscription;
     NoDockFootprint m_noDock;
     std::unique_ptr<MetronomeHost> m_metronome;
     MetronomeOverlay *m_metronomeOverlay = nullptr;

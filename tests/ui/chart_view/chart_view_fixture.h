@@ -33,6 +33,7 @@ protected:
         ChartViewScreen::Services withTour = services(edit);
         withTour.coachTour = coachTour;
         withTour.chartFont = &chartFont;
+        withTour.themeChoice = &theme;
         auto *screen = new ChartViewScreen(std::move(arguments), std::move(withTour));
         pushPage(screen);
         screen->setFocus();
@@ -48,5 +49,6 @@ protected:
     FileDialogs *fileDialogs = nullptr;
     FirstRunCoachTour *coachTour = nullptr;
     ValueHolder<ChartFontChoice> chartFont{ChartFontChoice::system};
+    ValueHolder<AppThemeChoice> theme{AppThemeChoice::backstage};
     PdfChartAttachments pdfCharts{repositories};
 };

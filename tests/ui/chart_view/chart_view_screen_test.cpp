@@ -2,6 +2,7 @@
 
 #include "support/wait_until.h"
 #include "support/widget_grab.h"
+#include "ui/chart/chart_canvas.h"
 #include "ui/chart/chord_pro_view.h"
 #include "ui/autoscroll/autoscroll_transport_pill.h"
 #include "ui/chords/chord_help_panel.h"
@@ -376,6 +377,20 @@ TEST_F(ChartViewFixture, BackFromTheEditorAtTheBandChipStopTheChartViewClosesAnd
     press(Qt::Key_E);
     settleLibrary();
     EXPECT_EQ(topRoute(), screen.data()) << "without the tour the chart view stays";
+}
+
+// A theme chosen in the settings while the chart shows colours its chords at once.
+TEST_F(ChartViewFixture, TheChordsFollowTheChosenTheme)
+{
+    const Song song = addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G"));
+    ChartViewScreen *screen = open({song, std::nullopt, std::nullopt});
+    ASSERT_NE(screen->chartView(), nullptr);
+    EXPECT_EQ(screen->chartView()->canvas()->colors().chord, buildAppTheme(AppThemeChoice::backstage).accents.chord);
+
+    theme.set(AppThemeChoice::analog);
+    settle();
+    EXPECT_EQ(screen->chartView()->canvas()->colors().chord, buildAppTheme(AppThemeChoice::analog).accents.chord);
+    EXPECT_NE(buildAppTheme(AppThemeChoice::analog).accents.chord, buildAppTheme(AppThemeChoice::backstage).accents.chord);
 }
 
 TEST_F(ChartViewFixture, TheChartIsDrawnInTheChosenChartFontAndFollowsAChange)
