@@ -76,7 +76,6 @@ constexpr IconButtonStyle kMetronomeToggleStyle{36, 26, 6};
 const QMarginsF kChartInsets{16, 8, 16, 88};
 const QMarginsF kPdfInsets{16, 16, 16, 88};
 constexpr auto kPdfMissingMessage = "This song's PDF file is missing";
-constexpr int kChordHelpGlyphPx = 24;
 
 
 KeyCombination keyCombinationOf(const ChartKey &key)
@@ -1010,7 +1009,7 @@ void ChartViewScreen::refreshTopBar()
     }
     if (textChart && width >= kChordHelpToggleWidthPx)
         toggle("chordHelpToggle", LucideGlyph::gripVertical, m_switches.chordHelp, QStringLiteral("Show/Hide chord help"), "D",
-               ChartAction::toggleChordHelp, new ChordDiagramIcon(kChordHelpGlyphPx));
+               ChartAction::toggleChordHelp, new ChordDiagramIcon(kTopNavIconButtonStyle.iconSize));
     if (m_topBarFor->referenceSong) {
         trailing->addWidget(new ReferenceControls(*m_services.seams.referenceInvoker, m_services.seams.referenceView,
                                                   ReferenceControls::Args{*m_topBarFor->referenceSong, false, false}, m_topBar));

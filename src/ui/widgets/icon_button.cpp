@@ -24,8 +24,7 @@ void IconButton::setButtonStyle(IconButtonStyle style)
 {
     m_style = style;
     setFixedSize(style.size, style.size);
-    if (m_iconView)
-        m_iconView->setGeometry(iconBox().toRect());
+    placeIconView();
     update();
 }
 
@@ -36,7 +35,7 @@ void IconButton::setIconView(QWidget *view)
     if (view) {
         view->setParent(this);
         view->setAttribute(Qt::WA_TransparentForMouseEvents);
-        view->setGeometry(iconBox().toRect());
+        placeIconView();
         view->show();
     }
     update();
@@ -70,8 +69,17 @@ QRectF IconButton::iconBox() const
 void IconButton::resizeEvent(QResizeEvent *event)
 {
     QAbstractButton::resizeEvent(event);
-    if (m_iconView)
-        m_iconView->setGeometry(iconBox().toRect());
+    placeIconView();
+}
+
+// The view fills the icon's box, or stands centred in it when it cannot grow that large.
+void IconButton::placeIconView()
+{
+    if (m_iconView == nullptr)
+        return;
+    const QRect box = iconBox().toRect();
+    const QSize size = box.size().boundedTo(m_iconView->maximumSize());
+    m_iconView->setGeometry(QRect(box.topLeft() + QPoint((box.width() - size.width()) / 2, (box.height() - size.height()) / 2), size));
 }
 
 void IconButton::paintEvent(QPaintEvent *)

@@ -30,6 +30,7 @@ public:
     LucideGlyph glyph() const { return m_glyph; }
     // A view drawn instead of the glyph; the button owns it.
     void setIconView(QWidget *view);
+    QWidget *iconView() const { return m_iconView; }
     void setIconColor(std::optional<QColor> color);
     QColor iconColor() const;
     void setBadgeCount(int count);
@@ -44,6 +45,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeIconView();
     QRectF iconBox() const;
 
     LucideGlyph m_glyph;

@@ -24,6 +24,12 @@ void NavToggleButton::setActive(bool active)
 void NavToggleButton::applyColour()
 {
     setIconColor(m_active ? std::optional<QColor>(m_activeColor.value_or(palette().color(QPalette::Highlight))) : m_inactiveColor);
+    // A view drawn in place of the glyph takes the same colour as its neighbours' glyphs.
+    if (QWidget *view = iconView()) {
+        QPalette tinted = view->palette();
+        tinted.setColor(QPalette::WindowText, iconColor());
+        view->setPalette(tinted);
+    }
 }
 
 void NavToggleButton::changeEvent(QEvent *event)

@@ -196,6 +196,18 @@ TEST(TopBarButtons, BackLeavesTheRouteAndTheToggleWearsItsColour)
     EXPECT_EQ(chords.badgeCount(), 3);
     chords.setActive(false);
     EXPECT_EQ(chords.iconColor(), QColor(Qt::gray));
+
+    // A view in place of the glyph (the chord-diagram glyph) stands centred in the icon's box and
+    // takes the colour the glyphs beside it take.
+    auto *glyph = new QWidget;
+    glyph->setFixedSize(24, 24);
+    NavToggleButton help({LucideGlyph::keyboard, glyph, false, QStringLiteral("Show/Hide chord help"), QStringLiteral("D"),
+                          std::nullopt, QColor(Qt::gray), 0});
+    const QRect box(2, 2, 40, 40);
+    EXPECT_EQ(glyph->geometry().center(), box.center());
+    EXPECT_EQ(glyph->palette().color(QPalette::WindowText), QColor(Qt::gray));
+    help.setActive(true);
+    EXPECT_EQ(glyph->palette().color(QPalette::WindowText), help.palette().color(QPalette::Highlight));
 }
 
 TEST(FocusRing, FadesItsOutlineInAroundThePaddedChild)
