@@ -177,6 +177,7 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
     m_chartLayout->setContentsMargins(0, 0, 0, 0);
     m_chartLayout->setSpacing(0);
     m_chartStack = new QStackedWidget(m_chartArea);
+    m_chartStack->setObjectName(QStringLiteral("chartStack"));
     m_chart = new ChordProView(m_services.clock, m_services.theme, m_chartStack);
     m_chart->setObjectName(QStringLiteral("chart"));
     m_chart->setFocusProxy(this);
@@ -1253,7 +1254,7 @@ void ChartViewScreen::resizeEvent(QResizeEvent *event)
 
 bool ChartViewScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_chartArea && event->type() == QEvent::Resize)
+    if (watched == m_chartStack && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placePill();
     return QWidget::eventFilter(watched, event);
 }
@@ -1296,7 +1297,7 @@ void ChartViewScreen::buildMetronomeAndAutoscroll()
     m_scrollPosition.setArea(m_chart);
     m_autoscroller = std::make_unique<ChartAutoscroller>(m_scrollPosition, m_services.repositories.settings(), m_services.clock);
     m_pill = new AutoscrollTransportPill(autoscrollPillConfig(*m_autoscroller, m_chartFits), m_services.theme, m_chartArea);
-    m_chartArea->installEventFilter(this);
+    m_chartStack->installEventFilter(this);
     m_transport = m_autoscroller->transport().subscribe([page](const AutoscrollTransport &transport) {
         if (page)
             page->m_pill->setState(transport.playing, page->m_chartFits);
@@ -1339,9 +1340,11 @@ ChartGestureLayer::Options ChartViewScreen::gestureOptions()
 
 void ChartViewScreen::placePill()
 {
-    if (m_pill == nullptr || m_chartArea == nullptr)
+    if (m_pill == nullptr || m_chartStack == nullptr)
         return;
-    m_pill->move(m_chartArea->width() - m_pill->width() - kPillMarginPx, m_chartArea->height() - m_pill->height() - kPillMarginPx);
+    // Over the chart's corner, clear of the chord help beside or below it.
+    const QRect chart = m_chartStack->geometry();
+    m_pill->move(chart.right() + 1 - m_pill->width() - kPillMarginPx, chart.bottom() + 1 - m_pill->height() - kPillMarginPx);
     m_pill->raise();
 }
 
