@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -73,6 +74,11 @@ bool sameControls(const ChartControlRow::Config &a, const ChartControlRow::Confi
            (!a.steppers || (a.steppers->keyWarning == b.steppers->keyWarning &&
                             bool(a.steppers->onKeyWarning) == bool(b.steppers->onKeyWarning))) &&
            a.save.has_value() == b.save.has_value() && bool(a.trailing) == bool(b.trailing);
+}
+
+QString saveLabel(bool dirty)
+{
+    return dirty ? QStringLiteral("Save transpose/capo") : QStringLiteral("Transpose/capo saved");
 }
 
 QWidget *controlRowDivider(QWidget *parent)
@@ -223,13 +229,21 @@ void ChartControlRow::build()
         m_capo->setObjectName(QStringLiteral("capoStepper"));
         capoChip->layout()->addWidget(m_capo);
         m_rightLayout->addWidget(capoChip);
-        m_rightLayout->addWidget(controlRowDivider(m_right));
+        m_rightLayout->addWidget(controlRowDivider(m_right), 0, Qt::AlignVCenter);
     }
 
     if (config.save) {
         m_saveButton = new QPushButton(m_right);
         m_saveButton->setObjectName(QStringLiteral("saveTransposeCapo"));
         m_saveButton->setFocusPolicy(Qt::NoFocus);
+        // As wide as the longer of its two texts, so that the controls beside it stay in place.
+        m_saveButton->ensurePolished();
+        int width = 0;
+        for (const QString &text : {saveLabel(true), saveLabel(false)}) {
+            m_saveButton->setText(text);
+            width = std::max(width, m_saveButton->sizeHint().width());
+        }
+        m_saveButton->setFixedWidth(width);
         connect(m_saveButton, &QPushButton::clicked, m_saveButton, [this] {
             if (m_config->save && m_config->save->dirty)
                 runCopy(m_config->save->onSave);
@@ -258,8 +272,14 @@ void ChartControlRow::updateTexts()
     }
     if (config.save) {
         const bool dirty = config.save->dirty;
-        m_saveButton->setText(dirty ? QStringLiteral("Save transpose/capo") : QStringLiteral("Transpose/capo saved"));
+        m_saveButton->setText(saveLabel(dirty));
         m_saveButton->setEnabled(dirty);
+        // Saved, it reads as a quiet status rather than a button.
+        if (m_saveButton->isFlat() == dirty) {
+            m_saveButton->setFlat(!dirty);
+            m_saveButton->style()->unpolish(m_saveButton);
+            m_saveButton->style()->polish(m_saveButton);
+        }
         // Only the button that saves names its keys.
         auto *tooltip = m_saveButton->findChild<ShortcutTooltip *>(QString(), Qt::FindDirectChildrenOnly);
         if (dirty && tooltip == nullptr)

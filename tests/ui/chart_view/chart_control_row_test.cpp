@@ -70,10 +70,18 @@ TEST(ChartControlRow, ASecondConfigurationWithTheSameControlsChangesTheTextsAndT
         {QStringLiteral("+2"), true, QStringLiteral("third"), QStringLiteral("Save transpose/capo")},
         {QStringLiteral("0"), false, QStringLiteral("fourth"), QStringLiteral("Transpose/capo saved")},
     };
+    std::optional<int> stepperLeft;
     for (const Step &step : steps) {
         const std::string name = step.from.toStdString();
         calls.clear();
         row.setConfig(rowConfig(step.steps, step.dirty, step.from, calls));
+        QApplication::processEvents();
+        // The steppers stay where they are while the save control's text changes.
+        const int left = row.transposeStepper()->mapTo(&row, QPoint(0, 0)).x();
+        EXPECT_EQ(left, stepperLeft.value_or(left)) << name;
+        stepperLeft = left;
+        // Saved, the control reads as a status, not as a button to press.
+        EXPECT_EQ(row.saveButton()->isFlat(), !step.dirty) << name;
         EXPECT_EQ(row.transposeStepper()->valueText(), step.steps) << name;
         EXPECT_EQ(pillText(row, "keyPill"), QStringLiteral("Key G → ") + step.steps) << name;
         EXPECT_EQ(row.saveButton()->text(), step.saveText) << name;
