@@ -13,6 +13,28 @@ namespace {
 // Measures and layouts may differ in the last bits; a text this little wider still fits.
 constexpr double kFitSlackPx = 0.01;
 
+bool endsWithBlank(const QString &text)
+{
+    return text.isEmpty() || text.back().isSpace();
+}
+
+// A run may break before the segment: the one before it ends a word, or it starts with a blank.
+template<typename Segment>
+bool startsWord(const std::vector<Segment> &segments, std::size_t index)
+{
+    return index == 0 || endsWithBlank(segments[index - 1].text) || (!segments[index].text.isEmpty() && segments[index].text.front().isSpace());
+}
+
+// The width of the word that starts at the segment: it and the segments that go on with it.
+template<typename Segment>
+double wordWidth(const std::vector<Segment> &segments, std::size_t index, double width)
+{
+    double total = std::min(segments[index].width, width);
+    for (std::size_t next = index + 1; next < segments.size() && !startsWord(segments, next); ++next)
+        total += std::min(segments[next].width, width);
+    return total;
+}
+
 const QString &sectionKindName(SectionKind kind)
 {
     static const QString names[] = {QStringLiteral("None"), QStringLiteral("Verse"), QStringLiteral("Chorus"),
@@ -251,8 +273,14 @@ double ChartContent::segmentsHeight(const SegmentsText &line, double width, Char
         runHeight = 0;
         runWidth = 0;
     };
-    for (const SegmentText &segment : line.segments) {
+    const std::vector<SegmentText> &segments = line.segments;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const SegmentText &segment = segments[i];
         const double segmentWidth = std::min(segment.width, width);
+        // Runs break between words: the segments of one word ("be[C]fore") go down together,
+        // unless the word alone is wider than the run.
+        if (!run.empty() && startsWord(segments, i) && runWidth + wordWidth(segments, i, width) > width + kFitSlackPx)
+            endRun();
         if (!run.empty() && runWidth + segmentWidth > width + kFitSlackPx)
             endRun();
         // A segment wider than the whole width wraps its own text.

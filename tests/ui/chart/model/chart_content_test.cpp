@@ -4,6 +4,7 @@
 
 #include "support/qt_printers.h"
 
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +87,25 @@ TEST(ChartContent, WrapsWholeSegmentsIntoRunsStandingOnTheirBottomEdges)
     EXPECT_EQ(third.text, QStringLiteral("D"));
     EXPECT_EQ(third.baseline, QPointF(0, oneRun + styles.chord.ascent));
     EXPECT_EQ(drawing.texts[5].baseline, QPointF(0, oneRun + styles.chord.lineHeight + styles.lyric.ascent));
+}
+
+// A chord inside a word ("be[C]fore") cuts it into two segments; a run breaks before the word,
+// never inside it.
+TEST(ChartContent, AWordCutByAChordGoesToTheNextRunWhole)
+{
+    const ChartContent content = contentOf(QStringLiteral("[G]Oh [A]wait be[C]fore the [D]dawn\n"));
+    const double word = contentOf(QStringLiteral("[A]wait be[C]fore the\n")).naturalWidth(0);
+    // Room for the word and its trailing blank, not for "Oh " before it.
+    const ChartRowDrawing drawing = content.drawRow(0, word + 10);
+    QMap<QString, QPointF> lyrics;
+    for (const ChartTextPiece &piece : drawing.texts) {
+        if (piece.role == ChartTextRole::lyric)
+            lyrics.insert(piece.text.trimmed(), piece.baseline);
+    }
+    ASSERT_TRUE(lyrics.contains(QStringLiteral("wait be")) && lyrics.contains(QStringLiteral("fore the"))) << lyrics.keys().join(',').toStdString();
+    EXPECT_EQ(lyrics[QStringLiteral("wait be")].x(), 0) << "the word starts the second run";
+    EXPECT_EQ(lyrics[QStringLiteral("wait be")].y(), lyrics[QStringLiteral("fore the")].y()) << "both halves of \"before\" on one run";
+    EXPECT_LT(lyrics[QStringLiteral("Oh")].y(), lyrics[QStringLiteral("wait be")].y());
 }
 
 TEST(ChartContent, KeepsNeighbouringChordLabelsApart)
