@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kDefaultTitleSpacingPx = 16;
 constexpr int kTrailingMarginPx = 8;
+// Between the bar's own controls, so that two text buttons ("Perform", "Edit") do not touch.
+constexpr int kTrailingSpacingPx = 6;
 
 // The title gives way to the bar's buttons on a narrow window: it shrinks and ends in an ellipsis
 // instead of pushing the buttons over each other. Its text stays whole for whoever reads it.
@@ -75,6 +77,7 @@ AppTopBar::AppTopBar(const QString &title, Options options, QWidget *parent)
     row->addWidget(m_title);
     row->addStretch(1);
     m_trailing = new QHBoxLayout;
+    m_trailing->setSpacing(kTrailingSpacingPx);
     row->addLayout(m_trailing);
     row->addWidget(new WindowControls);
 }

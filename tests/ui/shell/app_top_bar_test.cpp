@@ -76,7 +76,7 @@ TEST(AppTopBar, ALongTitleGivesWayToTheButtonsOnANarrowWindow)
     const auto inBar = [bar](const QWidget *widget) { return QRect(widget->mapTo(bar, QPoint()), widget->size()); };
     EXPECT_LE(inBar(title).right(), inBar(buttons.front()).left()) << "the title ends before the buttons";
     for (std::size_t i = 1; i < buttons.size(); ++i)
-        EXPECT_FALSE(inBar(buttons[i - 1]).intersects(inBar(buttons[i]))) << "buttons " << i - 1 << " and " << i;
+        EXPECT_GE(inBar(buttons[i]).left() - inBar(buttons[i - 1]).right() - 1, 4) << "buttons " << i - 1 << " and " << i << " do not touch";
     EXPECT_LE(inBar(buttons.back()).right(), bar->width() - 1);
     EXPECT_EQ(title->text(), QStringLiteral("A setlist named at length for the summer festival")) << "the text stays whole";
 }
