@@ -102,14 +102,19 @@ YoutubeMetadataService &LibraryScreens::youtubeMetadata(const AppScreenContext &
     return app.youtubeMetadata != nullptr ? *app.youtubeMetadata : *m_videoMetadata;
 }
 
-QWidget *LibraryScreens::songsTab(const AppScreenContext &app, const TabPageContext &tab)
+BandChipData tabBandChip(const AppScreenContext &app, const TabPageContext &tab)
 {
     BandChipData chip{tab.bandName, &app.keyboard.menu().band, tab.serverBacked};
     if (StartupProducts *products = app.products; products != nullptr && tab.serverBacked) {
         chip.syncStatus = products->syncStatus.get();
         chip.signedOut = products->auth.service && !products->auth.service->currentUser();
     }
-    SongListScreen::Band band{tab.bandId, tab.bandName, tab.serverBacked, std::move(chip)};
+    return chip;
+}
+
+QWidget *LibraryScreens::songsTab(const AppScreenContext &app, const TabPageContext &tab)
+{
+    SongListScreen::Band band{tab.bandId, tab.bandName, tab.serverBacked, tabBandChip(app, tab)};
     return withSongArt(app, new SongListScreen(pageServices(app), std::move(band), SongListScreen::Tabs{tab.tabIndex, tab.selectTab}));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/app_screens.h"
+#include "ui/widgets/band_chip.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -18,6 +19,9 @@ class SpotifyMetadataService;
 class YoutubeMetadataService;
 struct LibraryPageServices;
 struct SongArtworkServices;
+
+// The band chip of a tab page's header: the active band, and its sync state for a cloud band.
+BandChipData tabBandChip(const AppScreenContext &app, const TabPageContext &tab);
 
 // The page inside the scope through which its artwork finds the songs' own art files.
 QWidget *withSongArt(const AppScreenContext &app, QWidget *page);

@@ -83,6 +83,7 @@ SetlistListScreen::SetlistListScreen(SetlistScreenServices services, QString ban
     options.onCycleSort = [this] { cycleSort(); };
     options.tabIndex = m_tab.index;
     options.onSelectTab = m_tab.select;
+    options.bandChip = m_tab.chip;
     options.bodyBuilder = [this](QWidget *parent, LibraryBrowser &browser) { return buildBody(parent, browser); };
     m_scaffold = new LibraryBrowserScaffold(std::move(options),
                                             LibraryBrowserScaffold::Services{m_services.keys, m_services.shortcuts, m_services.messages,

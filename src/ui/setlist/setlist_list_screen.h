@@ -9,6 +9,7 @@
 #include "ui/library/library_browser.h"
 #include "ui/setlist/model/setlist_list_model.h"
 #include "ui/setlist/setlist_screen_services.h"
+#include "ui/widgets/band_chip.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,6 +33,7 @@ public:
     struct Tab {
         int index = 1;
         std::function<void(int)> select;
+        std::optional<BandChipData> chip;
     };
 
     SetlistListScreen(SetlistScreenServices services, QString bandId, Tab tab, QWidget *parent = nullptr);

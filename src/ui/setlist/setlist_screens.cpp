@@ -6,6 +6,7 @@
 #include "settings/library_art_size.h"
 #include "ui/chart_view/chart_view_openers.h"
 #include "ui/library/library_pickers.h"
+#include "ui/library/library_screens.h"
 #include "ui/setlist/setlist_list_screen.h"
 #include "ui/setlist/setlist_song_openers.h"
 #include "ui/shell/app_root.h"
@@ -50,5 +51,5 @@ QWidget *SetlistScreens::setlistsTab(const AppScreenContext &app, const TabPageC
                                                                      app.repositories, art, nullptr};
                                        return showSongIdPickerDialog(pickers, std::move(bandId), std::move(songIdsInSet));
                                    }};
-    return new SetlistListScreen(std::move(services), tab.bandId, SetlistListScreen::Tab{tab.tabIndex, tab.selectTab});
+    return new SetlistListScreen(std::move(services), tab.bandId, SetlistListScreen::Tab{tab.tabIndex, tab.selectTab, tabBandChip(app, tab)});
 }
