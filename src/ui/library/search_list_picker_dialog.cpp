@@ -18,6 +18,10 @@
 
 namespace {
 
+constexpr int kMinListHeightPx = 120;
+// The title, the search field, the actions and the margins around the list and the panel.
+constexpr int kRoomAroundListPx = 240;
+
 bool isListMove(int key)
 {
     switch (key) {
@@ -51,7 +55,6 @@ SearchListPickerPanel::SearchListPickerPanel(Options options, PickerHost host, Q
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     const int width = pickerDialogWidth(m_options.dialogWidth, m_host.dialogs.windowSize().width());
-    setFixedWidth(width);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 12);
@@ -65,8 +68,8 @@ SearchListPickerPanel::SearchListPickerPanel(Options options, PickerHost host, Q
 
     AdaptiveSearchField::Options search;
     search.hintText = m_options.searchHint;
-    search.expandedWidth = std::min(m_options.searchFieldWidth, width) - column->contentsMargins().left()
-                           - column->contentsMargins().right();
+    // As wide as asked, within the panel's margins.
+    search.expandedWidth = std::min(m_options.searchFieldWidth, width - column->contentsMargins().left() - column->contentsMargins().right());
     search.showClearButton = true;
     search.alwaysExpanded = true;
     m_search = new AdaptiveSearchField(search, m_host.clock, this);
@@ -83,9 +86,8 @@ SearchListPickerPanel::SearchListPickerPanel(Options options, PickerHost host, Q
     m_body->setSpacing(6);
     m_list = new KeyboardListNavigator(KeyboardListNavigator::Config{}, this);
     m_list->setObjectName(QStringLiteral("pickerList"));
-    const int available = m_host.dialogs.windowSize().height() - 200;
-    m_list->setFixedHeight(std::max(120, std::min(m_options.listHeight, available)));
     m_body->addWidget(m_list);
+    fitWindow();
     column->addLayout(m_body, 1);
 
     // The confirm keys are the picker's own.
@@ -121,6 +123,31 @@ void SearchListPickerPanel::setActions(QWidget *actions)
     m_actions = actions;
     actions->setParent(this);
     layout()->addWidget(actions);
+}
+
+// The panel's width and its list's height follow the window's size, also when it changes.
+void SearchListPickerPanel::fitWindow()
+{
+    // The dialog layer the panel stands on covers the window's pages; before it, the host's size.
+    const QSize window = parentWidget() != nullptr ? parentWidget()->size() : m_host.dialogs.windowSize();
+    setFixedWidth(pickerDialogWidth(m_options.dialogWidth, window.width()));
+    m_list->setFixedHeight(std::max(kMinListHeightPx, std::min(m_options.listHeight, window.height() - kRoomAroundListPx)));
+    if (m_empty != nullptr)
+        m_empty->setFixedHeight(m_list->height());
+}
+
+// The dialog host places and fits the panel again when the window's size changes: the list
+// follows after that pass.
+void SearchListPickerPanel::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    QMetaObject::invokeMethod(this, &SearchListPickerPanel::fitWindow, Qt::QueuedConnection);
+}
+
+void SearchListPickerPanel::moveEvent(QMoveEvent *event)
+{
+    QFrame::moveEvent(event);
+    QMetaObject::invokeMethod(this, &SearchListPickerPanel::fitWindow, Qt::QueuedConnection);
 }
 
 void SearchListPickerPanel::showEvent(QShowEvent *event)

@@ -75,9 +75,12 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     bool onKey(const QKeyEvent &event);
+    void fitWindow();
 
     Options m_options;
     PickerHost m_host;

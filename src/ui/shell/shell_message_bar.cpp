@@ -3,6 +3,7 @@
 #include "common/async/fire_and_forget.h"
 #include "ui/shell/page_stack.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,30 @@
 namespace {
 constexpr int kBarMarginPx = 16;
 constexpr int kMaxWidth = 560;
+
+// At the bottom centre of its page, at most 560 wide.
+void placeOnPage(QFrame &bar)
+{
+    QWidget *page = bar.parentWidget();
+    const int width = std::max(0, std::min(kMaxWidth, page->width() - 2 * kBarMarginPx));
+    const int height = bar.heightForWidth(width) > 0 ? bar.heightForWidth(width) : bar.sizeHint().height();
+    bar.setGeometry((page->width() - width) / 2, page->height() - height - kBarMarginPx, width, height);
+}
+
+// The bar stays at the bottom of its page when the window is resized under it.
+class MessageBarFrame final : public QFrame {
+public:
+    explicit MessageBarFrame(QWidget *page) : QFrame(page) { page->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            placeOnPage(*this);
+        return QFrame::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 ShellMessageBar::~ShellMessageBar()
@@ -23,7 +48,7 @@ QFrame *ShellMessageBar::build(QWidget *page, const QString &text, std::function
     hideCurrent();
     if (page == nullptr)
         return nullptr;
-    auto *bar = new QFrame(page);
+    auto *bar = new MessageBarFrame(page);
     bar->setObjectName(QStringLiteral("messageBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     auto *layout = new QHBoxLayout(bar);
@@ -116,8 +141,5 @@ QAbstractButton *ShellMessageBar::dismissButton() const
 
 void ShellMessageBar::place()
 {
-    QWidget *page = m_bar->parentWidget();
-    const int width = std::max(0, std::min(kMaxWidth, page->width() - 2 * kBarMarginPx));
-    const int height = m_bar->heightForWidth(width) > 0 ? m_bar->heightForWidth(width) : m_bar->sizeHint().height();
-    m_bar->setGeometry((page->width() - width) / 2, page->height() - height - kBarMarginPx, width, height);
+    placeOnPage(*m_bar);
 }
