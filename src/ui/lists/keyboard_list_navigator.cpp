@@ -22,9 +22,12 @@ constexpr int kScrollStepPx = 24;
 // The identity an item view was built for: the items' data may have moved on since.
 constexpr char kItemIdentityProperty[] = "listItemIdentity";
 
+// An item's height: what it asks for, never below its minimum (a row that it would otherwise
+// outgrow, over the next one).
 int itemHeightAt(QWidget *item, int width)
 {
-    return std::max(1, item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height());
+    const int asked = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+    return std::max({1, asked, item->minimumHeight()});
 }
 
 } // namespace
