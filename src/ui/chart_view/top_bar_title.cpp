@@ -28,6 +28,11 @@ TopBarTitle::TopBarTitle(AppTopBar &bar) : QWidget(&bar), m_title(new ElidedLabe
             setParent(own->parentWidget());
             row->insertWidget(row->indexOf(own) + 1, this, 1);
             own->hide();
+            // The title takes the free width of the row, instead of sharing it with the stretch
+            // that followed the bar's own title.
+            const int after = row->indexOf(this) + 1;
+            if (after < row->count() && row->itemAt(after)->spacerItem() != nullptr)
+                row->setStretch(after, 0);
         }
     }
 }
