@@ -22,5 +22,6 @@ void GeneratedArt::setName(QString name)
 void GeneratedArt::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_pixmaps.pixmapFor(m_name, width(), devicePixelRatioF()));
+    // Into its square, also when drawn on a device of another pixel ratio than its screen's.
+    painter.drawPixmap(QRect(0, 0, width(), width()), m_pixmaps.pixmapFor(m_name, width(), devicePixelRatioF()));
 }

@@ -159,7 +159,7 @@ void SongArtwork::paintEvent(QPaintEvent *)
         painter.setClipPath(clip);
     }
     if (!m_picture) {
-        painter.drawPixmap(0, 0, m_services.generated.pixmapFor(generatedName(), m_args.size, devicePixelRatioF()));
+        painter.drawPixmap(square.toAlignedRect(), m_services.generated.pixmapFor(generatedName(), m_args.size, devicePixelRatioF()));
         return;
     }
     // Covers the square, centred; decoded at the drawn size, so drawn without smoothing.

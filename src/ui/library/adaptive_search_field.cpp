@@ -30,7 +30,13 @@ AdaptiveSearchField::AdaptiveSearchField(Options options, Clock &clock, QWidget 
                  setFixedWidth(m_shownWidth);
                  updateGeometry();
              }),
-      m_fadeIn(clock, kChangeDuration, QEasingCurve::Linear, [this](qreal t) { m_fade->setOpacity(t); })
+      m_fadeIn(clock, kChangeDuration, QEasingCurve::Linear,
+               [this](qreal t) {
+                   m_fade->setOpacity(t);
+                   // Faded in, the row draws itself: an effect left on would draw it through a
+                   // pixmap, which lands beside the field when the page is rendered elsewhere.
+                   m_fade->setEnabled(t < 1);
+               })
 {
     setObjectName(QStringLiteral("adaptiveSearchField"));
     setFixedHeight(kHeightPx);
