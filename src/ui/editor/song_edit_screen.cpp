@@ -218,7 +218,9 @@ QWidget *SongEditScreen::buildForm()
     auto *body = new QWidget(page);
     body->setObjectName(QStringLiteral("editorBody"));
     body->setMaximumWidth(kBodyMaxWidthPx);
-    outer->addWidget(body, 1, Qt::AlignLeft);
+    // The body takes the row's width up to its own; the room past that stays free at the right.
+    outer->addWidget(body, 1);
+    outer->addStretch(0);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kFieldGapPx);

@@ -325,8 +325,14 @@ TEST_F(SongEditScreenTest, GrabsOfTheEditorWithItsCompletionAndItsPreview)
     settle();
     saveWidgetGrab(root, QStringLiteral("song_editor_preview"));
     screen->setPreviewing(false);
-    // The editing body keeps to its width inside its margins.
-    EXPECT_LE(screen->findChild<QWidget *>(QStringLiteral("editorBody"))->width(), SongEditScreen::kBodyMaxWidthPx);
+    // The editing body fills the window's width up to its own, at the left inside its margins.
+    QWidget *body = screen->findChild<QWidget *>(QStringLiteral("editorBody"));
+    const int margin = body->mapTo(screen, QPoint(0, 0)).x();
+    EXPECT_EQ(body->width(), SongEditScreen::kBodyMaxWidthPx);
+    root.resize(600, 760);
+    settle();
+    EXPECT_EQ(body->mapTo(screen, QPoint(0, 0)).x(), margin);
+    EXPECT_EQ(body->width(), screen->width() - 2 * margin);
 }
 
 const QString kPastedTrack = withKnownHosts("https://{player}/track/4uLU6hMCjMI75M1A2tKUQC");
