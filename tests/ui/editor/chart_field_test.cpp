@@ -1,6 +1,8 @@
 #include "ui/editor/chart_field.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QInputMethodEvent>
@@ -103,6 +105,25 @@ TEST(ChartField, PreeditTextStaysUnderlinedOnAStyledLine)
     EXPECT_EQ(styledRanges(), (Ranges{{0, 3, false}, {10, 1, true}, {12, 3, false}}));
     QTest::keyClick(shown.field, 'x');
     EXPECT_EQ(styledRanges(), (Ranges{{0, 3, false}, {10, 1, true}, {13, 3, false}}));
+}
+
+// Every character of the chart text shows as its own glyph: the editor's monospace font would
+// otherwise join "|-", "-|" and "==" of a staff, or "->" of a lyric, into one sign.
+TEST(ChartField, EveryCharacterIsItsOwnGlyph)
+{
+    ShownField shown;
+    shown.field->setInitialText(QStringLiteral("{sot}\nG|-2-|==|-0--|\n{eot}\n[G]go -> [D]|-here-|"));
+    for (const int number : {1, 3}) {
+        const QTextBlock block = shown.block(number);
+        // Each run draws the next characters with their plain glyphs in the run's font.
+        QList<quint32> drawn;
+        QList<quint32> plain;
+        for (const QGlyphRun &run : block.layout()->glyphRuns()) {
+            plain += run.rawFont().glyphIndexesForString(block.text().mid(drawn.size(), run.glyphIndexes().size()));
+            drawn += run.glyphIndexes();
+        }
+        EXPECT_EQ(drawn, plain) << block.text().toStdString();
+    }
 }
 
 } // namespace
