@@ -6,6 +6,7 @@
 #include "import/chart_draft.h"
 #include "import/convert/format_detection.h"
 #include "import/looks_binary.h"
+#include "import/title_and_artist.h"
 #include "repository/first_value.h"
 #include "repository/input_limits.h"
 #include "repository/repositories.h"
@@ -79,22 +80,6 @@ bool isBareLink(const QString &text)
     return link.match(trimText(text)).hasMatch();
 }
 
-struct TitleArtist {
-    QString title;
-    QString artist;
-};
-
-// "Night Drive - The Lanterns" names title and artist; "Intro -" only a title.
-TitleArtist titleArtistFromPdfStem(const QString &stem)
-{
-    if (stem.endsWith(QStringLiteral(" -")))
-        return {stem.chopped(2), QString()};
-    const qsizetype separator = stem.lastIndexOf(QStringLiteral(" - "));
-    if (separator <= 0)
-        return {stem, QString()};
-    return {stem.left(separator), stem.mid(separator + 3)};
-}
-
 // What one chart file holds, before it is weighed against the library and earlier rows.
 struct ScannedFile {
     BatchImportRow::Fields fields;
@@ -116,7 +101,7 @@ Task<ScannedFile> scanFile(ImportFolderEntryPtr entry)
     const QString name = entry->name();
     const QString stem = fileNameStem(name);
     if (fileNameExtension(name) == kPdf) {
-        const TitleArtist named = titleArtistFromPdfStem(stem);
+        const TitleAndArtist named = titleAndArtistFromName(stem);
         co_return ScannedFile{{.entry = entry, .isPdf = true, .formatLabel = QStringLiteral("PDF"),
                                .title = named.title, .artist = named.artist}};
     }

@@ -4,12 +4,41 @@
 #include "common/optional_value.h"
 #include "common/text.h"
 #include "import/convert/chord_over_lyrics_converter.h"
+#include "import/convert/line_classifiers.h"
+#include "import/convert/line_endings.h"
 #include "import/convert/lyrics_page_converter.h"
 #include "import/convert/on_song_converter.h"
 #include "import/convert/page_furniture.h"
 #include "import/reference_link_harvest.h"
+#include "import/title_and_artist.h"
 #include "reference/spotify/spotify_links.h"
 #include "reference/youtube/youtube_links.h"
+
+namespace {
+
+// A chord sheet whose first line names the song as "Title - Artist": that line becomes the
+// chart's title and artist directives, which the draft reads into its fields and the page
+// furniture cut keeps. Any other first line is left as it is.
+QString withTitleLineAsDirectives(const QString &text)
+{
+    QStringList lines = linesWithUnixEndings(text);
+    qsizetype first = 0;
+    while (first < lines.size() && isWhiteSpaceOnly(lines[first]))
+        ++first;
+    if (first == lines.size())
+        return text;
+    const QString line = trimText(lines[first]);
+    const bool plain = !isChordOnlyLine(line) && !line.contains(u'[') && !line.contains(u'{') && !line.contains(u'}');
+    const TitleAndArtist named = titleAndArtistFromName(line);
+    const QString title = trimText(named.title);
+    const QString artist = trimText(named.artist);
+    if (!plain || title.isEmpty() || artist.isEmpty())
+        return text;
+    lines[first] = QStringLiteral("{title: ") + title + QStringLiteral("}\n{artist: ") + artist + u'}';
+    return lines.join(u'\n');
+}
+
+} // namespace
 
 bool isConfidentlyDetected(DetectedFormat format)
 {
@@ -47,7 +76,7 @@ SongDraft buildChartDraft(DetectedFormat format, const QString &text)
     case DetectedFormat::genius:
         return SongDraft({.chordproBody = convertGeniusToChordPro(stripPageFurniture(text))});
     case DetectedFormat::ultimateGuitar:
-        return draftFromChartBody(convertChordOverLyricsToChordPro(stripPageFurniture(text)));
+        return draftFromChartBody(convertChordOverLyricsToChordPro(stripPageFurniture(withTitleLineAsDirectives(text))));
     case DetectedFormat::spotifyLink: {
         const QString link = trimText(text);
         return SongDraft({.spotifyUrl = spotifyOEmbedLookupUrl(link).value_or(link)});

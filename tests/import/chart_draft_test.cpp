@@ -52,6 +52,35 @@ TEST(ChartDraft, ChordOverLyricsIsConvertedBeforeReading)
     EXPECT_EQ(draft.chordproBody(), QStringLiteral("{title: Up}\n[G]Hello [C]world\n"));
 }
 
+TEST(ChartDraft, AChordSheetsTitleLineNamesTheSongInItsChart)
+{
+    struct Case {
+        const char *text;
+        const char *title;
+        const char *artist;
+        const char *body;
+    };
+    const Case cases[] = {
+        {"\n  Harbor Lights - Maya Quill \r\nG     C\nHello world\nAm    F\nGoodbye now\n", "Harbor Lights", "Maya Quill",
+         "{title: Harbor Lights}\n{artist: Maya Quill}\n[G]Hello [C]world\n[Am]Goodby[F]e now\n"},
+        {"A - B - C\nG     C\nHello world\nAm    F\nGoodbye now\n", "A - B", "C",
+         "{title: A - B}\n{artist: C}\n[G]Hello [C]world\n[Am]Goodby[F]e now\n"},
+        // No artist, or no plain name: the line stays the chart's first.
+        {"Harbor Lights -\nG     C\nHello world\nAm    F\nGoodbye now\n", "", "",
+         "Harbor Lights -\n[G]Hello [C]world\n[Am]Goodby[F]e now\n"},
+        {"Live {at} home - Band\nG     C\nHello world\nAm    F\nGoodbye now\n", "", "",
+         "Live {at} home - Band\n[G]Hello [C]world\n[Am]Goodby[F]e now\n"},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        ASSERT_EQ(detectFormat(text), DetectedFormat::ultimateGuitar) << c.text;
+        const SongDraft draft = buildChartDraft(DetectedFormat::ultimateGuitar, text);
+        EXPECT_EQ(draft.title(), QString::fromUtf8(c.title)) << c.text;
+        EXPECT_EQ(draft.artist(), QString::fromUtf8(c.artist)) << c.text;
+        EXPECT_EQ(draft.chordproBody(), QString::fromUtf8(c.body)) << c.text;
+    }
+}
+
 TEST(ChartDraft, OnSongHeaderBecomesFields)
 {
     const SongDraft draft = buildChartDraft(DetectedFormat::onSong, QStringLiteral("Amazing Song\nThe Band\nKey: D\n\nVerse 1:\n[D]Words\n"));

@@ -129,18 +129,30 @@ qsizetype nextNonBlank(const QStringList &lines, qsizetype from)
     return from;
 }
 
+// The lines above a chart are a copied page's header only when one of them is recognisably the
+// page's; otherwise they are the user's own (a "Title - Artist" line) and the chart starts at the top.
+qsizetype afterPageHeader(const QStringList &lines, qsizetype chart)
+{
+    for (qsizetype i = 0; i < chart; ++i) {
+        const QString trimmed = trimText(lines[i]);
+        if (!trimmed.isEmpty() && isHeaderMarkerLine(trimmed))
+            return chart;
+    }
+    return 0;
+}
+
 qsizetype chartStart(const QStringList &lines)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (standaloneNonChordBracketLabel(trimText(lines[i])))
-            return i;
+            return afterPageHeader(lines, i);
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!isChordOnlyLine(lines[i]))
             continue;
         const qsizetype next = nextNonBlank(lines, i + 1);
         if (next < lines.size() && !isChordOnlyLine(lines[next]) && !isHeaderMarkerLine(trimText(lines[next])))
-            return i;
+            return afterPageHeader(lines, i);
     }
     qsizetype lastHeader = -1;
     int seen = 0;

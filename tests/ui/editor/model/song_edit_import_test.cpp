@@ -130,6 +130,51 @@ TEST(SongEditImport, AnExistingSongConvertsOnlyForeignChartsAndKeepsItsTitle)
     }
 }
 
+// A chord sheet as musicians paste it: its name on the first line, chords over the lyrics.
+const QString kChordSheet = QStringLiteral("Harbor Lights - Maya Quill\n"
+                                           "\n"
+                                           "[Verse 1]\n"
+                                           "G               C\n"
+                                           "Lanterns on the water\n"
+                                           "Am              F\n"
+                                           "Guide the boats back home\n");
+
+TEST(SongEditImport, APastedChordSheetLosesNoLineAndItsFirstLineNamesTheSong)
+{
+    struct Case {
+        const char *what;
+        QString pasted;
+        bool existing;
+        bool autofill;
+        const char *title;
+        const char *artist;
+        const char *chartStart;
+    };
+    const QString titleOnly = QString(kChordSheet).remove(QStringLiteral(" - Maya Quill"));
+    const char *named = "{title: Harbor Lights}\n{artist: Maya Quill}\n\n{start_of_verse: Verse 1}\n";
+    const Case cases[] = {
+        {"a paste into a new song", kChordSheet, false, false, "Harbor Lights", "Maya Quill", named},
+        {"the clipboard autofill", kChordSheet, false, true, "Harbor Lights", "Maya Quill", named},
+        {"an existing song keeps its names", kChordSheet, true, false, "Wagon Wheel", "Old Crow", named},
+        {"a line naming no artist stays the chart's first", titleOnly, false, false, "", "",
+         "Harbor Lights\n\n{start_of_verse: Verse 1}\n"},
+    };
+    for (const Case &c : cases) {
+        ImportFixture f(c.existing ? std::optional<Song>(existingSong(QString())) : std::nullopt);
+        if (c.autofill)
+            f.import.autofillFromClipboard(c.pasted, false);
+        else
+            f.edit(c.pasted);
+        EXPECT_EQ(f.chip(), QStringLiteral("Converted from Ultimate Guitar")) << c.what;
+        EXPECT_EQ(f.state->texts.title, QString::fromUtf8(c.title)) << c.what;
+        EXPECT_EQ(f.state->texts.artist, QString::fromUtf8(c.artist)) << c.what;
+        EXPECT_EQ(f.state->texts.chart,
+                  QString::fromUtf8(c.chartStart)
+                      + QStringLiteral("[G]Lanterns on the [C]water\n[Am]Guide the boats [F]back home\n{end_of_verse}\n"))
+            << c.what;
+    }
+}
+
 TEST(SongEditImport, TypingInAnExistingChartThatAlreadyReadsAsForeignConvertsNothing)
 {
     const QString stored = QStringLiteral("[G]a [G]b [Am]c\n");
