@@ -260,8 +260,24 @@ void ChartViewScreen::enterSong(const Song &song, const std::optional<SetlistEnt
     m_rowWatcher.watchSongRow(song.id());
     m_notes->enterSong(song.id());
     m_pdf->resetPdfChart();
+    m_localAudio.reset();
+    fireAndForget(loadReferenceLinks(this), QStringLiteral("chart reference file"));
     if (m_chart != nullptr)
         refresh();
+}
+
+Task<> ChartViewScreen::loadReferenceLinks(QPointer<ChartViewScreen> page)
+{
+    if (!page)
+        co_return;
+    const QString songId = page->m_model.song().id();
+    Task<std::optional<LocalAudioRef>> read = page->m_services.repositories.localAudio().getForSong(songId);
+    std::optional<LocalAudioRef> file = co_await read;
+    // An answer for a song the page has stepped away from is dropped.
+    if (!page || page->m_model.song().id() != songId)
+        co_return;
+    page->m_localAudio = std::move(file);
+    page->refresh();
 }
 
 void ChartViewScreen::didChangePlayEntry(const SetlistPlayEntry &)
@@ -454,8 +470,9 @@ Task<> ChartViewScreen::runEditor(QPointer<ChartViewScreen> page)
     if (row && page && page->m_model.song().id() == songId) {
         page->m_model.applySongUpdate(*row);
         page->refresh();
-        // The editor may have attached, replaced or removed the song's PDF.
+        // The editor may have attached, replaced or removed the song's PDF and audio file.
         page->m_pdf->loadPdfChart();
+        fireAndForget(loadReferenceLinks(page), QStringLiteral("chart reference file"));
     }
 }
 
@@ -738,11 +755,13 @@ ChartPageFacts ChartViewScreen::facts() const
     facts.unanchoredNotes = m_notes->orphanCount();
     facts.metronomeRunning = m_metronome->on();
     const SongSummary summary = m_model.song().toSummary();
+    facts.hasLocalAudioFile = m_localAudio.has_value();
     facts.hasSpotifyLink = hasReferenceLink(summary.spotifyUrl());
     facts.hasYoutubeLink = hasReferenceLink(summary.youtubeUrl());
     const ReferenceInvoker *players = m_services.seams.referenceInvoker;
-    facts.currentTarget = resolveReferenceTarget(players != nullptr ? players->players().holds() : ReferencePlayerHolds{}, false, summary);
-    facts.nextTarget = nextReferenceTarget(availableReferenceTargets(false, summary), facts.currentTarget);
+    facts.currentTarget = resolveReferenceTarget(players != nullptr ? players->players().holds() : ReferencePlayerHolds{},
+                                                 facts.hasLocalAudioFile, summary);
+    facts.nextTarget = nextReferenceTarget(availableReferenceTargets(facts.hasLocalAudioFile, summary), facts.currentTarget);
     return facts;
 }
 
@@ -955,7 +974,8 @@ bool ChartViewScreen::TopBarInputs::operator==(const TopBarInputs &other) const
                a.updatedAt() == b.updatedAt();
     };
     return breakpoints == other.breakpoints && textChart == other.textChart && hasChords == other.hasChords && switches == other.switches &&
-           orphans == other.orphans && canEdit == other.canEdit && referenceSong.has_value() == other.referenceSong.has_value() &&
+           orphans == other.orphans && canEdit == other.canEdit && hasLocalAudio == other.hasLocalAudio &&
+           referenceSong.has_value() == other.referenceSong.has_value() &&
            (!referenceSong || sameSong(*referenceSong, *other.referenceSong));
 }
 
@@ -972,7 +992,8 @@ void ChartViewScreen::refreshTopBar()
                         m_switches,
                         m_notes->orphanCount(),
                         canEdit(),
-                        references ? std::optional<SongSummary>(m_model.song().toSummary()) : std::nullopt};
+                        references ? std::optional<SongSummary>(m_model.song().toSummary()) : std::nullopt,
+                        m_localAudio.has_value()};
     if (m_topBarFor == inputs)
         return;
     m_topBarFor = std::move(inputs);
@@ -1013,7 +1034,7 @@ void ChartViewScreen::refreshTopBar()
                ChartAction::toggleChordHelp, new ChordDiagramIcon(kTopNavIconButtonStyle.iconSize));
     if (m_topBarFor->referenceSong) {
         trailing->addWidget(new ReferenceControls(*m_services.seams.referenceInvoker, m_services.seams.referenceView,
-                                                  ReferenceControls::Args{*m_topBarFor->referenceSong, false, false}, m_topBar));
+                                                  ReferenceControls::Args{*m_topBarFor->referenceSong, m_topBarFor->hasLocalAudio, false}, m_topBar));
     }
     auto *perform = new QPushButton(QStringLiteral("Perform"), m_topBar);
     perform->setObjectName(QStringLiteral("performButton"));

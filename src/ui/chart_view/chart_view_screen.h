@@ -5,6 +5,7 @@
 #include "common/observable/value_holder.h"
 #include "keyboard/screen_shortcuts.h"
 #include "reference/players/dock_footprint.h"
+#include "repository/local_audio_repository.h"
 #include "settings/chart_font_choice.h"
 #include "ui/autoscroll/chart_gesture_layer.h"
 #include "ui/autoscroll/scroll_area_position.h"
@@ -225,6 +226,9 @@ private:
     static Task<> runExport(QPointer<ChartViewScreen> page);
     static Task<> runPdfExport(QPointer<ChartViewScreen> page);
     static Task<> runPersistSource(QPointer<ChartViewScreen> page, QString chart);
+    // Reads the shown song's attached audio file on this device; Space, the menu and the play
+    // buttons offer it once it is known.
+    static Task<> loadReferenceLinks(QPointer<ChartViewScreen> page);
 
     Services m_services;
     ChartViewModel m_model;
@@ -236,6 +240,7 @@ private:
     SetlistPlaythrough m_playthrough;
     bool m_purgeHandled = false;
     std::unique_ptr<PdfChartHost> m_pdf;
+    std::optional<LocalAudioRef> m_localAudio; // the shown song's attached audio file, once read
 
     AppTopBar *m_topBar = nullptr;
     TopBarTitle *m_title = nullptr;
@@ -254,6 +259,7 @@ private:
         int orphans = 0;
         bool canEdit = false;
         std::optional<SongSummary> referenceSong; // the players' buttons' song, when they show
+        bool hasLocalAudio = false;
         bool operator==(const TopBarInputs &other) const;
     };
     std::optional<TopBarInputs> m_topBarFor;

@@ -72,4 +72,41 @@ TEST_F(ChartReferenceTest, TheTopBarCarriesThePlayButtonsFrom560PxAndSpacePlaysT
     saveWidgetGrab(root, QStringLiteral("chart_view_with_transport_540x700"));
 }
 
+TEST_F(ChartReferenceTest, ASongsAttachedAudioFileIsItsReferenceUntilThePageStepsAway)
+{
+    root.resize(1000, 700);
+    const Song withFile = addSong(QStringLiteral("Harbour Lights"), QStringLiteral("[G]Lights on the [D]harbour"));
+    const Song without = addSong(QStringLiteral("Open Road"), QStringLiteral("[C]Open road"));
+    awaitTask(repositories.localAudio().setPath(QStringLiteral("harbour.mp3"), QStringLiteral("/music/harbour.mp3"), withFile.id()));
+    ChartViewScreen *screen = open({withFile, std::nullopt, LibrarySongSequence{{withFile.id(), without.id()}, 0}});
+    const auto menuRow = [this](const QString &label) -> std::optional<GlobalMenuItem> {
+        for (const GlobalMenuItem &item : menu.buildItems()) {
+            if (item.label == label)
+                return item;
+        }
+        return std::nullopt;
+    };
+
+    auto *controls = screen->topBar()->findChild<ReferenceControls *>();
+    ASSERT_NE(controls, nullptr);
+    ASSERT_EQ(controls->buttons().size(), 1u);
+    EXPECT_EQ(controls->buttons()[0].keys, "Space");
+    const std::optional<GlobalMenuItem> row = menuRow(QStringLiteral("Play/pause reference track"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->keysLabel, QStringLiteral("Space"));
+
+    press(Qt::Key_Space);
+    settleLibrary();
+    EXPECT_EQ(local.loadedSongId(), withFile.id());
+    ASSERT_NE(backend.player, nullptr);
+
+    press(Qt::Key_Right);
+    settleLibrary();
+    ASSERT_EQ(screen->model().song().id(), without.id());
+    EXPECT_FALSE(screen->facts().hasLocalAudioFile);
+    EXPECT_FALSE(menuRow(QStringLiteral("Play/pause reference track")));
+    controls = screen->topBar()->findChild<ReferenceControls *>();
+    EXPECT_TRUE(controls == nullptr || controls->buttons().empty());
+}
+
 } // namespace
