@@ -15,6 +15,7 @@
 #include "support/started_task.h"
 #include "support/widget_grab.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
@@ -114,6 +115,37 @@ TEST_F(SongListScreenTest, ASongCountThatComesWhileThePageIsMadeStillReachesTheF
     settle();
     ASSERT_FALSE(reported.empty());
     EXPECT_EQ(reported.back(), 1);
+}
+
+TEST_F(SongListScreenTest, ASearchThatMatchesNothingKeepsItsFocusSoEscClearsItThenMovesToTheList)
+{
+    addSong(QStringLiteral("Harbour Lights"));
+    addSong(QStringLiteral("Open Road"));
+    SongListScreen *screen = pushSongs();
+    QLineEdit *search = screen->scaffold().searchField().lineEdit();
+    const auto focused = [] { return QApplication::focusWidget(); };
+    press(Qt::Key_Slash);
+    ASSERT_EQ(focused(), search);
+
+    typeKeys(QStringLiteral("zzz"));
+    ASSERT_EQ(screen->bodyName(), "songsNoMatches");
+    EXPECT_EQ(focused(), search) << "the empty panel leaves the field being typed in";
+    press(Qt::Key_Escape);
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_EQ(screen->bodyName(), "songsGrid");
+    EXPECT_EQ(focused(), search);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(focused(), screen->grid().navigator());
+
+    // Typed on the list, a filter that matches nothing leaves the panel with the focus, so
+    // Backspace goes on editing it.
+    typeKeys(QStringLiteral("zz"));
+    ASSERT_EQ(screen->bodyName(), "songsNoMatches");
+    EXPECT_NE(focused(), search);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_EQ(screen->bodyName(), "songsGrid");
 }
 
 TEST_F(SongListScreenTest, F3CyclesTheOrderAndTheMenuNamesTheNextOne)

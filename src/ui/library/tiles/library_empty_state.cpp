@@ -7,6 +7,7 @@
 #include "ui/widgets/lucide_icon.h"
 #include "ui/widgets/sized_font.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -45,6 +46,9 @@ QLabel *centredText(const QString &text, double pixelSize, QFont::Weight weight,
 
 LibraryEmptyState::LibraryEmptyState(Args args, QWidget *parent) : QWidget(parent), m_args(std::move(args))
 {
+    // A panel made while a text field holds the focus stands for what was typed there.
+    if (QWidget *focus = QApplication::focusWidget(); focus != nullptr && focus->testAttribute(Qt::WA_InputMethodEnabled))
+        m_typedIn = focus;
     auto *column = new QVBoxLayout(this);
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(8);
@@ -99,7 +103,10 @@ LibraryEmptyState::LibraryEmptyState(Args args, QWidget *parent) : QWidget(paren
 void LibraryEmptyState::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_focusNode && m_args.takesFocusWhenShown && (!m_args.routes || m_args.routes->isRouteCurrent(this)))
+    // The search the user typed the emptying text into keeps the focus, so typing and Esc go on
+    // working there. A field the focus only fell to, when the list under it hid, does not.
+    const bool stillTyping = m_typedIn && QApplication::focusWidget() == m_typedIn;
+    if (m_focusNode && m_args.takesFocusWhenShown && (!m_args.routes || m_args.routes->isRouteCurrent(this)) && !stillTyping)
         m_focusNode->setFocus(Qt::OtherFocusReason);
 }
 

@@ -19,7 +19,8 @@ struct EmptyStateShortcut {
 // The panel shown instead of an empty list, centred: the icon, the title, an optional message,
 // one hint line per shortcut, then either the add button that holds the panel's focus or, without
 // an action, an invisible focus holder. The focus holder takes the focus while the page is current,
-// and a click anywhere on the panel gives it the focus, so typing, Backspace and Esc keep working.
+// unless the user is typing in a text field (the search that emptied the list), and a click
+// anywhere on the panel gives it the focus, so typing, Backspace and Esc keep working.
 class LibraryEmptyState final : public QWidget {
     Q_OBJECT
 public:
@@ -47,4 +48,5 @@ protected:
 private:
     Args m_args;
     QPointer<QWidget> m_focusNode;
+    QPointer<QWidget> m_typedIn; // the text field that had the focus when the panel was made
 };
