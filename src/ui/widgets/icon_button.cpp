@@ -9,7 +9,9 @@ IconButton::IconButton(LucideGlyph glyph, IconButtonStyle style, QWidget *parent
     : QAbstractButton(parent), m_glyph(glyph), m_style(style)
 {
     setFixedSize(style.size, style.size);
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches it; a click leaves the focus where it was, so the keys typed next still go to
+    // the field or page the user was in.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 }

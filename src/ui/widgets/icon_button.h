@@ -20,7 +20,7 @@ inline constexpr IconButtonStyle kTopNavIconButtonStyle{44, 40, kTopNavHighlight
 
 // A button that shows one line icon (or a view of its own) centred, in the text colour or a given
 // colour, with a count badge when the count is at least 1. Hover, press and keyboard focus draw a
-// faint rounded highlight.
+// faint rounded highlight. It takes the focus from Tab, never from a click.
 class IconButton : public QAbstractButton {
     Q_OBJECT
 public:

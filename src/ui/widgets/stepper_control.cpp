@@ -78,8 +78,14 @@ void StepperControl::apply()
     m_value->setText(c.valueText);
     for (IconButton *button : {m_minus, m_plus})
         button->setButtonStyle(c.compact ? kCompactStepperButtonStyle : kStepperButtonStyle);
-    m_minus->setEnabled(static_cast<bool>(c.onDecrement));
-    m_plus->setEnabled(static_cast<bool>(c.onIncrement));
+    const bool minusEnabled = static_cast<bool>(c.onDecrement);
+    const bool plusEnabled = static_cast<bool>(c.onIncrement);
+    // A button that disables under the focus leaves it with the control rather than handing it to
+    // its neighbour, whose press the next key would otherwise be.
+    if ((!minusEnabled && m_minus->hasFocus()) || (!plusEnabled && m_plus->hasFocus()))
+        setFocus(Qt::OtherFocusReason);
+    m_minus->setEnabled(minusEnabled);
+    m_plus->setEnabled(plusEnabled);
     const QString minusTip = decrementTooltip();
     const QString plusTip = incrementTooltip();
     if (!m_minusTip || m_minusTip->message() != minusTip || m_minusTip->keysLabel() != c.decrementKeys) {

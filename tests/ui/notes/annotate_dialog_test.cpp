@@ -120,6 +120,38 @@ TEST_F(AnnotateDialog, PreviewsTheExtentAfterTheFirstFrameAndAfterEachStep)
     EXPECT_EQ(previews.size(), 6u) << "closing previews nothing";
 }
 
+TEST_F(AnnotateDialog, KeysTypedAfterAStepperReachesItsEndNeverPressItsOtherButton)
+{
+    auto task = open(sectionRequest(1, 0, 3));
+    QLineEdit *label = field("labelField");
+    const auto focused = [] { return QApplication::focusWidget(); };
+    ASSERT_EQ(focused(), label);
+
+    // A click steps and leaves the focus in the label, where the typed spaces go.
+    QTest::mouseClick(stepper()->decrementButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(stepper()->valueText(), QStringLiteral("0 lines"));
+    EXPECT_EQ(focused(), label);
+    press(Qt::Key_Space);
+    press(Qt::Key_Space);
+    EXPECT_EQ(stepper()->valueText(), QStringLiteral("0 lines"));
+    EXPECT_EQ(label->text(), QStringLiteral("Chorus 2  "));
+
+    // From the keyboard: Tab reaches plus (minus is off), Space steps up to the maximum, and the
+    // spaces after it press nothing.
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), stepper()->incrementButton());
+    for (int i = 0; i < 5; ++i)
+        press(Qt::Key_Space);
+    EXPECT_EQ(stepper()->valueText(), QStringLiteral("3 lines"));
+    EXPECT_FALSE(stepper()->incrementButton()->isEnabled());
+    EXPECT_NE(focused(), stepper()->decrementButton());
+    EXPECT_EQ(previews, (std::vector<int>{1, 0, 1, 2, 3}));
+
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(awaitTask(std::move(task)));
+}
+
 TEST_F(AnnotateDialog, SavesTheChosenKindWithACleanLabelOnEnterInTheField)
 {
     struct Case {
