@@ -30,7 +30,7 @@ TEST(EnvConfig, DevelopmentTalksToLoopbackEmulatorsWithAKeyOfTheRealForm)
     EXPECT_EQ(EnvConfig::forEnv(1).name, "stg");
 }
 
-TEST(EnvConfig, TheDefaultBuildIsDevelopment)
+TEST(EnvConfig, TheTestsAreBuiltForDevelopment)
 {
     EXPECT_EQ(compiledEnv(), Env::dev);
 }
