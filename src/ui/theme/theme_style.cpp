@@ -56,8 +56,10 @@ QString themeStyleSheet(const AppTheme &theme)
                       s.dark ? QStringLiteral("border-bottom: 1px solid %1;").arg(css(theme.lineColor)) : QString());
     sheet += QStringLiteral("QLabel#appTopBarTitle { color: %1; font-size: 16px; font-weight: 600; letter-spacing: 0.1px; }\n")
                  .arg(css(s.onSurface));
-    sheet += QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit { background: %1; color: %2; border: none; "
-                            "border-radius: 10px; padding: 10px 12px; }\n")
+    // The focus border is there unfocused too, transparent: it takes no room from the text
+    // (descenders stay whole) and the text does not move when the field takes the focus.
+    sheet += QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit { background: %1; color: %2; border: 1.6px solid transparent; "
+                            "border-radius: 10px; padding: 8px 10px; }\n")
                  .arg(css(s.surfaceContainerHighest), css(s.onSurface));
     sheet += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 1.6px solid %1; }\n").arg(css(s.primary));
     sheet += QStringLiteral("QPushButton { border-radius: 10px; padding: 6px 14px; background: %1; color: %2; border: none; }\n")

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -134,5 +137,26 @@ TEST(ThemeStyle, PaletteCarriesTheSchemeToTheStandardWidgets)
         EXPECT_EQ(palette.color(QPalette::Highlight), theme.scheme.primary);
         EXPECT_EQ(palette.color(QPalette::Link), theme.accents.link);
         EXPECT_TRUE(themeStyleSheet(theme).contains(theme.dialogBackground.name())) << themeMemberName(choice).toStdString();
+    }
+}
+
+// The text of a field has its whole line height, focused or not, and does not move with the focus.
+TEST(ThemeStyle, TextFieldsKeepRoomForTheirWholeLineWithAndWithoutTheFocus)
+{
+    for (AppThemeChoice choice : kAllThemeChoices) {
+        QLineEdit field(QStringLiteral("ana@example.org"));
+        field.setStyleSheet(themeStyleSheet(buildAppTheme(choice)));
+        field.resize(field.sizeHint());
+        field.ensurePolished();
+        const auto contents = [&field](bool focused) {
+            QStyleOptionFrame option;
+            option.initFrom(&field);
+            option.rect = field.rect();
+            option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+            option.state.setFlag(QStyle::State_HasFocus, focused);
+            return field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+        };
+        EXPECT_GE(contents(true).height(), field.fontMetrics().height()) << themeMemberName(choice).toStdString();
+        EXPECT_EQ(contents(true), contents(false)) << themeMemberName(choice).toStdString();
     }
 }
