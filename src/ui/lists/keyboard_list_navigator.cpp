@@ -335,11 +335,15 @@ void KeyboardListNavigator::setConfig(Config config)
     const bool countChanged = m_selection.setShape(m_config.itemCount, m_config.columns);
     const bool shapeChanged = old.columns != m_config.columns || old.rowExtent != m_config.rowExtent
                               || old.rowSpacing != m_config.rowSpacing || hasPinned() != static_cast<bool>(old.pinnedItemBuilder);
-    if (countChanged || shapeChanged) {
+    const bool byIdentity = static_cast<bool>(m_config.itemIdentity);
+    // Without identities a view cannot follow its item to a new place when the count changes.
+    if (shapeChanged || (countChanged && !byIdentity)) {
         m_area->resetItems();
     } else {
         std::vector<QWidget *> views = m_area->takeBuilt();
-        const bool byIdentity = static_cast<bool>(m_config.itemIdentity);
+        // Items came or went: the views that keep their identity go to where their items now are.
+        if (countChanged)
+            m_area->resetItems();
         QHash<QString, int> newEntry;
         if (byIdentity) {
             for (int entry = 0; entry < scrollingCount(); ++entry)

@@ -307,6 +307,44 @@ TEST(KeyboardListNavigator, ItemsKeepTheirViewsAcrossAReorderAndDragByTheirHandl
     EXPECT_EQ(static_cast<QLabel *>(list.itemWidget(2))->text(), "Intro");
 }
 
+TEST(KeyboardListNavigator, ItemsThatComeAndGoLeaveTheOthersTheirViews)
+{
+    QStringList names = {"Intro", "Verse", "Chorus", "Outro"};
+    int built = 0;
+    const auto config = [&] {
+        KeyboardListNavigator::Config c = rows(static_cast<int>(names.size()));
+        c.itemBuilder = [&](QWidget *parent, int index, bool selected) {
+            ++built;
+            auto *row = new Row(parent, index, selected);
+            row->setText(names[index]);
+            return row;
+        };
+        c.itemIdentity = [&names](int index) { return names[index]; };
+        return c;
+    };
+    KeyboardListNavigator list(config());
+    list.resize(300, 400);
+    list.show();
+    QCoreApplication::processEvents();
+    QWidget *verse = list.itemWidget(1);
+    QWidget *outro = list.itemWidget(3);
+    built = 0;
+
+    names.insert(1, QStringLiteral("Bridge"));
+    names.removeAll(QStringLiteral("Chorus"));
+    list.setConfig(config());
+    EXPECT_EQ(built, 1) << "only the new item is built";
+    EXPECT_EQ(list.itemWidget(2), verse);
+    EXPECT_EQ(list.itemWidget(3), outro);
+    EXPECT_EQ(static_cast<Row *>(list.itemWidget(3))->index, 3);
+    EXPECT_EQ(static_cast<QLabel *>(list.itemWidget(1))->text(), "Bridge");
+
+    names.append(QStringLiteral("Coda"));
+    list.setConfig(config());
+    EXPECT_EQ(list.itemWidget(2), verse) << "an item added at the end moves nothing";
+    EXPECT_EQ(static_cast<QLabel *>(list.itemWidget(4))->text(), "Coda");
+}
+
 TEST(ListFocusBuilder, RowsLearnWhetherTheirListHasFocus)
 {
     QWidget window;
