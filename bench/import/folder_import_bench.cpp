@@ -59,7 +59,7 @@ void BM_ScanAndCommitFolder(benchmark::State &state)
                                 : std::make_unique<AppDatabase>([path = data + QStringLiteral("/library.sqlite")] { return fixedPath(path); }, clock);
         awaitTask(database->run([](DbSession &) {}));
         SqliteRepositories repositories(*database, clock, identity);
-        FolderBatchImport import(repositories, [data]() { return fixedPath(data); }, extractor);
+        FolderBatchImport import(repositories, [data]() { return fixedPath(data); }, extractor, clock);
         state.ResumeTiming();
 
         const BatchImportScanResult scanned = awaitTask(import.scanFolderForImport(

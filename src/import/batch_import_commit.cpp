@@ -1,15 +1,15 @@
 #include "import/batch_import.h"
 
 #include "art/song_art_store.h"
+#include "common/clock.h"
 #include "common/errors.h"
 #include "common/log.h"
+#include "common/uuid.h"
 #include "db/files/pdf_chart_store.h"
 #include "import/chart_draft.h"
 #include "import/convert/format_detection.h"
 #include "import/pdf_import.h"
 #include "import/pdf_no_text_layer_exception.h"
-#include "repository/repositories.h"
-#include "repository/song_repository.h"
 
 #include <algorithm>
 
@@ -34,9 +34,16 @@ std::vector<int> chosenIndices(const QSet<int> &chosen, const std::vector<BatchI
 
 } // namespace
 
+// A chosen row made ready to land: its song with the files written for it, or why it cannot land.
+struct FolderBatchImport::PreparedRow {
+    QString title;
+    std::optional<NewSongWithFiles> song;
+    std::exception_ptr failure;
+};
+
 FolderBatchImport::FolderBatchImport(Repositories &repositories, DirectoryProvider dataDirectory,
-                                     const PdfChartTextExtractor &pdfText)
-    : m_repositories(repositories), m_dataDirectory(std::move(dataDirectory)), m_pdfText(pdfText)
+                                     const PdfChartTextExtractor &pdfText, const Clock &clock)
+    : m_repositories(repositories), m_dataDirectory(std::move(dataDirectory)), m_pdfText(pdfText), m_clock(clock)
 {
 }
 
@@ -48,45 +55,65 @@ Task<BatchImportCommitResult> FolderBatchImport::commitBatchImport(QString bandI
     const int total = int(indices.size());
     BatchImportCommitResult result;
     int done = 0;
-    for (const int index : indices) {
-        const BatchImportRow &row = rows[std::size_t(index)];
-        std::optional<QString> songId;
+    std::vector<PreparedRow> pending;
+    qint64 firstPendingMicros = 0;
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        const BatchImportRow &row = rows[std::size_t(indices[k])];
+        if (pending.empty())
+            firstPendingMicros = m_clock.monotonicMicros();
+        PreparedRow prepared{row.title(), std::nullopt, nullptr};
         try {
-            songId = co_await commitRow(bandId, row, updatedBy);
+            Task<NewSongWithFiles> preparing = prepareRow(bandId, row, updatedBy);
+            prepared.song = co_await preparing;
         } catch (...) {
-            result.failures.push_back({row.title(), std::current_exception()});
+            prepared.failure = std::current_exception();
         }
-        if (songId) {
-            if (row.artEntry())
-                co_await attachArt(*songId, row);
-            ++result.imported;
+        pending.push_back(std::move(prepared));
+
+        const bool waitedLong = m_clock.monotonicMicros() - firstPendingMicros
+                                >= std::chrono::duration_cast<std::chrono::microseconds>(landingInterval).count();
+        if (pending.size() < rowsPerLanding && !waitedLong && k + 1 < indices.size())
+            continue;
+        std::vector<QString> titles;
+        for (const PreparedRow &landing : pending)
+            titles.push_back(landing.title);
+        Task<std::vector<std::exception_ptr>> landing = land(std::exchange(pending, {}));
+        const std::vector<std::exception_ptr> outcomes = co_await landing;
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+            if (outcomes[i])
+                result.failures.push_back({titles[i], outcomes[i]});
+            else
+                ++result.imported;
+            onProgress(++done, total);
         }
-        onProgress(++done, total);
     }
     co_return result;
 }
 
-Task<QString> FolderBatchImport::commitRow(const QString &bandId, const BatchImportRow &row, const QString &updatedBy)
+Task<NewSongWithFiles> FolderBatchImport::prepareRow(const QString &bandId, const BatchImportRow &row, const QString &updatedBy)
 {
-    if (row.isPdf())
-        co_return co_await commitPdfRow(bandId, row, updatedBy);
-    NewSong song{
-        .artist = row.artist(),
-        .bandId = bandId,
-        .title = row.title(),
-        .updatedBy = updatedBy,
-        .audioUrl = row.audioUrl(),
-        .chordproBody = row.chordproBody(),
-        .songKey = row.songKey(),
-        .spotifyUrl = row.spotifyUrl(),
-        .tempo = row.tempo(),
-        .youtubeUrl = row.youtubeUrl(),
-    };
-    const Song created = co_await m_repositories.songs().create(std::move(song));
-    co_return created.id();
+    NewSongWithFiles prepared{
+        newUuid(), NewSong{.artist = row.artist(), .bandId = bandId, .title = row.title(), .updatedBy = updatedBy}, std::nullopt,
+        std::nullopt};
+    if (row.isPdf()) {
+        Task<> pdf = preparePdf(prepared, row);
+        co_await pdf;
+    } else {
+        prepared.song.audioUrl = row.audioUrl();
+        prepared.song.chordproBody = row.chordproBody();
+        prepared.song.songKey = row.songKey();
+        prepared.song.spotifyUrl = row.spotifyUrl();
+        prepared.song.tempo = row.tempo();
+        prepared.song.youtubeUrl = row.youtubeUrl();
+    }
+    if (row.artEntry()) {
+        Task<> art = prepareArt(prepared, row);
+        co_await art;
+    }
+    co_return prepared;
 }
 
-Task<QString> FolderBatchImport::commitPdfRow(const QString &bandId, const BatchImportRow &row, const QString &updatedBy)
+Task<> FolderBatchImport::preparePdf(NewSongWithFiles &prepared, const BatchImportRow &row)
 {
     const QByteArray bytes = co_await row.entry()->readBytes(pdfFileReadLimit);
     std::optional<QString> text;
@@ -96,58 +123,79 @@ Task<QString> FolderBatchImport::commitPdfRow(const QString &bandId, const Batch
         // Kept as a PDF chart below.
     }
 
-    NewSong song{.artist = row.artist(), .bandId = bandId, .title = row.title(), .updatedBy = updatedBy};
-    if (text) {
-        const DetectedFormat format = detectFormat(*text);
-        if (isLinkOrEmpty(format)) {
-            song.chordproBody = QStringLiteral("{start_of_tab}\n") + *text + QStringLiteral("\n{end_of_tab}\n");
-        } else {
-            // The links harvested from the chart text go to the song, as for a text file.
-            const SongDraft draft = buildChartDraft(format, *text);
-            song.chordproBody = draft.chordproBody();
-            song.spotifyUrl = draft.spotifyUrl();
-            song.audioUrl = draft.audioUrl();
-            song.youtubeUrl = draft.youtubeUrl();
-        }
-        const Song created = co_await m_repositories.songs().create(std::move(song));
-        co_return created.id();
+    if (!text) {
+        PdfChartStore store(m_repositories.pdfCharts(), m_dataDirectory);
+        Task<NewSongFile> writing = store.writeFile(prepared.id, bytes, row.fileName());
+        prepared.pdfChart = co_await writing;
+        co_return;
     }
-
-    const Song created = co_await m_repositories.songs().create(std::move(song));
-    PdfChartStore store(m_repositories.pdfCharts(), m_dataDirectory);
-    std::exception_ptr failure;
-    try {
-        co_await store.attach(created.id(), bytes, row.fileName());
-        co_await m_repositories.songs().setChartIsPdf(created.id(), updatedBy, true);
-    } catch (...) {
-        failure = std::current_exception();
+    const DetectedFormat format = detectFormat(*text);
+    if (isLinkOrEmpty(format)) {
+        prepared.song.chordproBody = QStringLiteral("{start_of_tab}\n") + *text + QStringLiteral("\n{end_of_tab}\n");
+        co_return;
     }
-    if (!failure)
-        co_return created.id();
-
-    // The song was made only to hold this PDF: it goes for good, with any file already
-    // stored, rather than lingering in the trash as a half-made import.
-    try {
-        co_await store.remove(created.id());
-    } catch (...) {
-        // The purge below drops the row; the orphan sweep takes a file left behind.
-    }
-    try {
-        co_await m_repositories.songs().purge(created.id());
-    } catch (...) {
-        logDebug(QStringLiteral("Folder import: couldn't remove the half-made song %1: %2")
-                     .arg(created.id(), describeException(std::current_exception())));
-    }
-    std::rethrow_exception(failure);
+    // The links harvested from the chart text go to the song, as for a text file.
+    const SongDraft draft = buildChartDraft(format, *text);
+    prepared.song.chordproBody = draft.chordproBody();
+    prepared.song.spotifyUrl = draft.spotifyUrl();
+    prepared.song.audioUrl = draft.audioUrl();
+    prepared.song.youtubeUrl = draft.youtubeUrl();
 }
 
-Task<> FolderBatchImport::attachArt(const QString &songId, const BatchImportRow &row)
+Task<> FolderBatchImport::prepareArt(NewSongWithFiles &prepared, const BatchImportRow &row)
 {
     try {
         const QByteArray bytes = co_await row.artEntry()->readBytes(pictureFileReadLimit);
         SongArtStore store(m_repositories.songArt(), m_dataDirectory);
-        co_await store.attach(songId, bytes, row.artEntry()->name());
+        Task<NewSongFile> writing = store.writeFile(prepared.id, bytes, row.artEntry()->name());
+        prepared.art = co_await writing;
     } catch (...) {
         // A picture that cannot be kept leaves the song without art.
     }
+}
+
+Task<std::vector<std::exception_ptr>> FolderBatchImport::land(std::vector<PreparedRow> rows)
+{
+    std::vector<NewSongWithFiles> songs;
+    for (const PreparedRow &row : rows) {
+        if (row.song)
+            songs.push_back(*row.song);
+    }
+    std::vector<std::exception_ptr> created;
+    try {
+        Task<std::vector<std::exception_ptr>> creating = m_repositories.createSongsWithFiles(songs);
+        created = co_await creating;
+    } catch (...) {
+        created.assign(songs.size(), std::current_exception());
+    }
+
+    std::vector<std::exception_ptr> outcomes;
+    std::size_t next = 0;
+    for (const PreparedRow &row : rows) {
+        if (!row.song) {
+            outcomes.push_back(row.failure);
+            continue;
+        }
+        const std::exception_ptr failure = created[next++];
+        outcomes.push_back(failure);
+        if (!failure)
+            continue;
+        // No row names these files: they go now, or with the orphan sweep.
+        try {
+            if (row.song->pdfChart) {
+                PdfChartStore store(m_repositories.pdfCharts(), m_dataDirectory);
+                Task<> deleting = store.deleteFile(row.song->id);
+                co_await deleting;
+            }
+            if (row.song->art) {
+                SongArtStore store(m_repositories.songArt(), m_dataDirectory);
+                Task<> deleting = store.deleteFile(row.song->id);
+                co_await deleting;
+            }
+        } catch (...) {
+            logDebug(QStringLiteral("Folder import: couldn't remove the files of %1: %2")
+                         .arg(row.title, describeException(std::current_exception())));
+        }
+    }
+    co_return outcomes;
 }

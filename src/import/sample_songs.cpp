@@ -89,10 +89,10 @@ Task<> SampleSongs::attachPicture(QString songId, QString picturePath)
     co_await store.attach(songId, bytes, fileName);
 }
 
-Task<NewLibraryRows::SongArtFile> SampleSongs::storePicture(QString songId, QString picturePath)
+Task<NewSongFile> SampleSongs::storePicture(QString songId, QString picturePath)
 {
     SongArtStore store(m_repositories.songArt(), m_artDirectory);
     const QByteArray bytes = m_assets.bytes(picturePath);
-    const qint64 byteSize = co_await store.writeFile(songId, bytes);
-    co_return NewLibraryRows::SongArtFile{pictureFileName(picturePath), byteSize};
+    Task<NewSongFile> writing = store.writeFile(songId, bytes, pictureFileName(picturePath));
+    co_return co_await writing;
 }

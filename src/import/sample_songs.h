@@ -51,7 +51,7 @@ public:
     Task<> attachPicture(QString songId, QString picturePath);
     // Stores the shipped picture's file alone, for a song whose row is written later with
     // the answered art row.
-    Task<NewLibraryRows::SongArtFile> storePicture(QString songId, QString picturePath);
+    Task<NewSongFile> storePicture(QString songId, QString picturePath);
 
     Repositories &repositories() const { return m_repositories; }
 

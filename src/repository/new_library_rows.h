@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/records/setlist_entry.h"
+#include "repository/song_file_ref.h"
 #include "repository/song_repository.h"
 
 #include <QString>
@@ -18,14 +19,10 @@ struct NewLibraryRows {
         QString bandCode;
         QString updatedBy;
     };
-    struct SongArtFile {
-        QString fileName;
-        qint64 byteSize = 0;
-    };
     struct NewSongRow {
         QString id;
         NewSong song;
-        std::optional<SongArtFile> art;
+        std::optional<NewSongFile> art;
     };
     struct NewSetlist {
         QString bandId;

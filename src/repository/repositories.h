@@ -2,9 +2,14 @@
 
 #include "common/async/task.h"
 #include "repository/entity_sync_store.h"
+#include "repository/song_file_ref.h"
+#include "repository/song_repository.h"
 
 #include <QSet>
 #include <QString>
+#include <exception>
+#include <optional>
+#include <vector>
 
 class AppDatabase;
 class Band;
@@ -42,6 +47,15 @@ struct BandMergeCounts {
     qint64 songs = 0;
 };
 
+// A new song and the rows of its files, which are written under its id before it is created.
+struct NewSongWithFiles {
+    QString id;
+    NewSong song;
+    // The song's chart is this PDF.
+    std::optional<NewSongFile> pdfChart;
+    std::optional<NewSongFile> art;
+};
+
 // The one door to the library: every repository over one database, made once at start-up,
 // and the writes that span a whole band, each one transaction.
 class Repositories {
@@ -76,4 +90,9 @@ public:
     // Writes every row in one transaction, or none when any fails (input limits included);
     // answers the bands in the order given.
     virtual Task<std::vector<Band>> createTogether(NewLibraryRows rows) = 0;
+    // The songs in order, each with the rows of its files in a savepoint of its own, so that each
+    // lands whole or not at all, and all in one transaction, so that they cost one durable write
+    // and watchers are told of them once. Per song: none when it landed, else the error that kept
+    // it out (InputLimitException before anything of it is written; the commit's own failure for all).
+    virtual Task<std::vector<std::exception_ptr>> createSongsWithFiles(std::vector<NewSongWithFiles> songs) = 0;
 };

@@ -22,6 +22,12 @@ private:
     QDateTime m_updatedAt;
 };
 
+// A song's file just written to its folder, for the row that is to name it.
+struct NewSongFile {
+    QString fileName;
+    qint64 byteSize = 0;
+};
+
 // A song's PDF chart.
 class PdfChartRef final : public SongFileRef {
 public:

@@ -104,7 +104,7 @@ protected:
     PopplerPdfReader reader;
     QThreadPool pool;
     PdfChartTextExtractor extractor{reader, clock, &pool};
-    FolderBatchImport import{repositories, [path = dataDir.path()]() -> Task<QString> { co_return path; }, extractor};
+    FolderBatchImport import{repositories, [path = dataDir.path()]() -> Task<QString> { co_return path; }, extractor, clock};
     std::shared_ptr<FakeImportFolder> folder = std::make_shared<FakeImportFolder>();
     Progress scanProgress;
     Progress commitProgress;
@@ -464,6 +464,68 @@ TEST_F(BatchImport, APdfChartThatCannotBeStoredLeavesNoSongBehind)
     EXPECT_EQ(integer(QStringLiteral("SELECT COUNT(*) FROM pdf_charts")), 0);
     EXPECT_EQ(integer(QStringLiteral("SELECT COUNT(*) FROM song_art")), 0);
     EXPECT_TRUE(liveTitled(QStringLiteral("Text")));
+}
+
+TEST_F(BatchImport, ARowLandsWholeOrNotAtAll)
+{
+    // The library takes the song but not its PDF chart's row, and from then on removes nothing:
+    // as when the process dies between the two.
+    awaitTask(database->run([](DbSession &session) {
+        session.schema(QStringLiteral(
+            "CREATE TRIGGER pdf_row_lost BEFORE INSERT ON pdf_charts BEGIN SELECT RAISE(ABORT, 'the process died'); END;"
+            "CREATE TRIGGER songs_kept BEFORE DELETE ON songs BEGIN SELECT RAISE(ABORT, 'the process died'); END;"
+            "CREATE TRIGGER songs_unchanged BEFORE UPDATE ON songs BEGIN SELECT RAISE(ABORT, 'the process died'); END;"));
+    }));
+    folder->add(QStringLiteral("Scanned.pdf"), makeTestPdf({{.pictureOnly = true}}));
+    folder->add(QStringLiteral("scanned.png"), png());
+    folder->add(QStringLiteral("Text.cho"), "{title: Text}\n[G]x\n");
+    folder->add(QStringLiteral("text.png"), png());
+
+    const BatchImportCommitResult result = importAll();
+    EXPECT_EQ(result.imported, 1);
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures.front().title, QStringLiteral("Scanned"));
+    EXPECT_EQ(integer(QStringLiteral("SELECT COUNT(*) FROM songs WHERE title = 'Scanned'")), 0) << "no song without its chart";
+    const Song text = *liveTitled(QStringLiteral("Text"));
+    ASSERT_TRUE(awaitTask(songArt.getForSong(text.id())));
+    // Only the landed song's picture stays; the failed row's files went with it.
+    EXPECT_EQ(QDir(dataDir.filePath(QStringLiteral("pdf_charts"))).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(dataDir.filePath(QStringLiteral("song_art"))).entryList(QDir::Files), QStringList{text.id() + QStringLiteral(".jpg")});
+}
+
+TEST_F(BatchImport, RowsLandTogetherSoTheSongListsHearOfThemOnce)
+{
+    Emissions<std::vector<SongSummary>> lists(songs.watchAllSummaries(band));
+    settle();
+    ASSERT_EQ(lists.count(), 1u);
+    // A picture that takes a while to read: the row lands without waiting for the next ones.
+    class SlowPicture final : public ImportFolderEntry {
+    public:
+        SlowPicture(VirtualClock &clock, QByteArray bytes) : m_clock(clock), m_bytes(std::move(bytes)) {}
+        QString name() const override { return QStringLiteral("slow.png"); }
+        Task<QByteArray> readBytes(qint64) const override
+        {
+            m_clock.advance(FolderBatchImport::landingInterval);
+            co_return m_bytes;
+        }
+
+    private:
+        VirtualClock &m_clock;
+        QByteArray m_bytes;
+    };
+    folder->add(QStringLiteral("slow.cho"), "{title: Slow}\n[G]x\n");
+    folder->listing.entries.push_back(std::make_shared<SlowPicture>(clock, png()));
+    for (int i = 0; i < int(FolderBatchImport::rowsPerLanding) + 1; ++i)
+        folder->add(QStringLiteral("song %1.cho").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("{title: Song %1}\n[G]x\n").arg(i).toUtf8());
+
+    const BatchImportCommitResult result = importAll();
+    settle();
+    EXPECT_EQ(result.imported, int(FolderBatchImport::rowsPerLanding) + 2);
+    EXPECT_EQ(commitProgress.calls.size(), FolderBatchImport::rowsPerLanding + 2);
+    EXPECT_EQ(commitProgress.calls.back(), std::make_pair(result.imported, result.imported));
+    // The slow row alone, then a full landing, then the last song.
+    EXPECT_EQ(lists.count(), 4u);
+    EXPECT_EQ(lists.last().size(), std::size_t(result.imported));
 }
 
 TEST_F(BatchImport, EachFailedRowFailsAlone)

@@ -75,6 +75,10 @@ public:
         return m_inner.retireBandLocally(std::move(bandId), std::move(updatedBy));
     }
     Task<std::vector<Band>> createTogether(NewLibraryRows rows) override { return m_inner.createTogether(std::move(rows)); }
+    Task<std::vector<std::exception_ptr>> createSongsWithFiles(std::vector<NewSongWithFiles> songs) override
+    {
+        return m_inner.createSongsWithFiles(std::move(songs));
+    }
 
 private:
     Repositories &m_inner;

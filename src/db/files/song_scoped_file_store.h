@@ -54,22 +54,23 @@ public:
         co_return co_await runOnWorker(std::move(read));
     }
 
-    // The file alone, for a caller that writes its row in a transaction of its own later;
-    // answers the number of bytes stored.
-    Task<qint64> writeFile(QString songId, QByteArray bytes, bool preEncoded = false)
+    // Writes the song's file and answers what its row is to hold; the caller writes that row once
+    // the whole file is in place (a file that never gets its row is swept as an orphan).
+    Task<NewSongFile> writeFile(QString songId, QByteArray bytes, QString fileName, bool preEncoded = false)
     {
         const QString path = co_await fileFor(songId);
         if (!preEncoded)
             bytes = co_await encode(std::move(bytes));
         auto write = [path, bytes] { writeFileReplacing(path, bytes); };
         co_await runOnWorker(std::move(write));
-        co_return bytes.size();
+        co_return NewSongFile{std::move(fileName), bytes.size()};
     }
 
     Task<Ref> attach(QString songId, QByteArray bytes, QString fileName, bool preEncoded = false)
     {
-        const qint64 byteSize = co_await writeFile(songId, std::move(bytes), preEncoded);
-        co_await m_repository.upsert(byteSize, fileName, songId);
+        Task<NewSongFile> writing = writeFile(songId, std::move(bytes), std::move(fileName), preEncoded);
+        const NewSongFile written = co_await writing;
+        co_await m_repository.upsert(written.byteSize, written.fileName, songId);
         std::optional<Ref> stored = co_await m_repository.getForSong(songId);
         if (!stored)
             throw StateError(QStringLiteral("The file row of song %1 is missing after the attach").arg(songId));
@@ -81,6 +82,13 @@ public:
     Task<> remove(QString songId)
     {
         co_await m_repository.clear(songId);
+        Task<> deleting = deleteFile(songId);
+        co_await deleting;
+    }
+
+    // The song's file alone, as for a file whose row was never written; file errors are ignored.
+    Task<> deleteFile(QString songId)
+    {
         QString path;
         try {
             path = co_await fileFor(songId);

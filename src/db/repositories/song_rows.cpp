@@ -128,4 +128,28 @@ Song preparedSong(const Song &song)
     return song.copyWith({.title = title, .artist = artist, .songKey = derived.key, .tempo = tempo});
 }
 
+Song newSongRecord(const QString &id, const NewSong &fields, const QDateTime &now, bool chartIsPdf)
+{
+    return preparedSong(Song({
+        .id = id,
+        .bandId = fields.bandId,
+        .title = fields.title,
+        .artist = fields.artist,
+        .songKey = fields.songKey,
+        .tempo = fields.tempo,
+        .tags = fields.tags,
+        .durationSeconds = fields.durationSeconds,
+        .chordproBody = fields.chordproBody,
+        .spotifyUrl = fields.spotifyUrl,
+        .audioUrl = fields.audioUrl,
+        .youtubeUrl = fields.youtubeUrl,
+        .autoscrollSeconds = fields.autoscrollSeconds,
+        .chartIsPdf = chartIsPdf,
+        .updatedAt = now,
+        .updatedBy = fields.updatedBy,
+        .chartUpdatedAt = now,
+        .deleted = false,
+    }));
+}
+
 } // namespace song_rows

@@ -4,6 +4,7 @@
 #include "db/records/song.h"
 #include "db/records/song_summary.h"
 #include "db/row_record.h"
+#include "repository/song_repository.h"
 
 #include <QString>
 #include <optional>
@@ -34,5 +35,8 @@ void insertSong(DbSession &session, const Song &song, bool pendingSync);
 // The record with its title and artist made single-line and its key and tempo taken from
 // the chart's directives where it has them; throws InputLimitException over a limit.
 Song preparedSong(const Song &song);
+
+// A new song's record from its fields under the id, stamped now, and prepared as above.
+Song newSongRecord(const QString &id, const NewSong &fields, const QDateTime &now, bool chartIsPdf);
 
 } // namespace song_rows

@@ -1,5 +1,7 @@
 #include "db/repositories/sqlite_repositories.h"
 
+#include "common/clock.h"
+#include "common/log.h"
 #include "db/files/song_file_rows.h"
 #include "db/records/field_times.h"
 #include "db/repositories/song_rows.h"
@@ -47,7 +49,7 @@ Task<std::vector<Band>> SqliteRepositories::createTogether(NewLibraryRows rows)
     std::vector<Song> songs;
     std::vector<SongFileRow> art;
     for (const NewLibraryRows::NewSongRow &row : rows.songs) {
-        songs.push_back(SqliteSongRepository::newRecord(row.id, row.song, now));
+        songs.push_back(song_rows::newSongRecord(row.id, row.song, now, false));
         if (row.art)
             art.push_back({row.id, row.art->fileName, row.art->byteSize, now});
     }
@@ -68,4 +70,51 @@ Task<std::vector<Band>> SqliteRepositories::createTogether(NewLibraryRows rows)
     };
     co_await m_database.transaction(std::move(unit));
     co_return bands;
+}
+
+namespace {
+
+// A picture whose row cannot be written leaves its song without art, as one that cannot be read;
+// its file is swept as an orphan.
+void upsertArt(DbSession &session, const SongFileRow &row)
+{
+    try {
+        session.transaction([&] { songFileRows::upsert(session, tables::songArt(), row); });
+    } catch (const std::exception &error) {
+        logDebug(QStringLiteral("Song art row of %1 not written: %2").arg(row.songId, QString::fromUtf8(error.what())));
+    }
+}
+
+} // namespace
+
+Task<std::vector<std::exception_ptr>> SqliteRepositories::createSongsWithFiles(std::vector<NewSongWithFiles> songs)
+{
+    const QDateTime now = wholeSecondNow(m_clock);
+    auto unit = [songs = std::move(songs), now](DbSession &session) {
+        std::vector<std::exception_ptr> outcomes;
+        try {
+            session.transaction([&] {
+                for (const NewSongWithFiles &created : songs) {
+                    try {
+                        const Song song = song_rows::newSongRecord(created.id, created.song, now, created.pdfChart.has_value());
+                        session.transaction([&] {
+                            song_rows::insertSong(session, song, true);
+                            if (created.pdfChart)
+                                songFileRows::upsert(session, tables::pdfCharts(),
+                                                     {created.id, created.pdfChart->fileName, created.pdfChart->byteSize, now});
+                            if (created.art)
+                                upsertArt(session, {created.id, created.art->fileName, created.art->byteSize, now});
+                        });
+                        outcomes.push_back(nullptr);
+                    } catch (...) {
+                        outcomes.push_back(std::current_exception());
+                    }
+                }
+            });
+        } catch (...) {
+            outcomes.assign(songs.size(), std::current_exception());
+        }
+        return outcomes;
+    };
+    co_return co_await m_database.run(std::move(unit));
 }

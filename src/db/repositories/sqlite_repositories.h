@@ -52,6 +52,7 @@ public:
     Task<> cascadeSoftDelete(QString bandId, QString updatedBy) override;
     Task<> retireBandLocally(QString bandId, QString updatedBy) override;
     Task<std::vector<Band>> createTogether(NewLibraryRows rows) override;
+    Task<std::vector<std::exception_ptr>> createSongsWithFiles(std::vector<NewSongWithFiles> songs) override;
 
 private:
     AppDatabase &m_database;

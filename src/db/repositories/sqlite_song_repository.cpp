@@ -91,33 +91,9 @@ WatchedPtr<qint64> SqliteSongRepository::watchDeletedCount(QString bandId)
     });
 }
 
-Song SqliteSongRepository::newRecord(QString id, NewSong fields, QDateTime now)
-{
-    return preparedSong(Song({
-        .id = id,
-        .bandId = fields.bandId,
-        .title = fields.title,
-        .artist = fields.artist,
-        .songKey = fields.songKey,
-        .tempo = fields.tempo,
-        .tags = fields.tags,
-        .durationSeconds = fields.durationSeconds,
-        .chordproBody = fields.chordproBody,
-        .spotifyUrl = fields.spotifyUrl,
-        .audioUrl = fields.audioUrl,
-        .youtubeUrl = fields.youtubeUrl,
-        .autoscrollSeconds = fields.autoscrollSeconds,
-        .chartIsPdf = false,
-        .updatedAt = now,
-        .updatedBy = fields.updatedBy,
-        .chartUpdatedAt = now,
-        .deleted = false,
-    }));
-}
-
 Task<Song> SqliteSongRepository::create(NewSong fields)
 {
-    const Song song = newRecord(m_newId(), std::move(fields), wholeSecondNow(m_clock));
+    const Song song = newSongRecord(m_newId(), fields, wholeSecondNow(m_clock), false);
     auto unit = [song](DbSession &session) { insertSong(session, song, true); };
     co_await m_database.run(std::move(unit));
     co_return song;

@@ -33,10 +33,6 @@ public:
     Task<> purge(QString id) override;
     Task<> purgeMany(QStringList ids) override;
 
-    // A new song's record, made as create makes it (song_rows::insertSong stores it), for a
-    // caller's transaction; throws InputLimitException.
-    static Song newRecord(QString id, NewSong fields, QDateTime now);
-
 private:
     WatchedPtr<std::vector<Song>> watchSongs(const QString &sqlAfterFrom, QString bandId);
     // One stamped single-row update; `assignments` come before the stamps.

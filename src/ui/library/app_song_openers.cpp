@@ -34,7 +34,8 @@ SongEditSeams keyTempoSeams(const AppScreenContext &app)
 AppSongOpeners::AppSongOpeners(const AppScreenContext &app, Media media)
     : m_app(app), m_media(media), m_pdfReader(std::make_unique<PopplerPdfReader>()),
       m_pdfText(std::make_unique<PdfChartTextExtractor>(*m_pdfReader, app.clock)),
-      m_folderImport(std::make_unique<FolderBatchImport>(app.repositories, pdfChartDataDirectoryProvider(app.dataDirectory), *m_pdfText)),
+      m_folderImport(std::make_unique<FolderBatchImport>(app.repositories, pdfChartDataDirectoryProvider(app.dataDirectory), *m_pdfText,
+                                                         app.clock)),
       m_conflicts(std::make_unique<SongConflictCopies>(app.repositories.songs(), app.repositories.memberships(), app.identity)),
       m_localEdit(std::make_unique<SyncedSongLocalEdit>(app.repositories.songs(), *m_conflicts, app.clock))
 {

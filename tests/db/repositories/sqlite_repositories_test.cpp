@@ -51,7 +51,7 @@ TEST_F(Holder, RowsCreatedTogetherLandAllAsCreatesWriteThemOrNoneAtAll)
         NewLibraryRows together;
         together.bands = {{QStringLiteral("b1"), QStringLiteral("Tour"), QStringLiteral("LOCAL1"), kLocalUser}};
         const NewSong song{.artist = QStringLiteral("A"), .bandId = band, .title = QStringLiteral(" T\n"), .updatedBy = kLocalUser};
-        together.songs = {{QStringLiteral("s1"), song, NewLibraryRows::SongArtFile{QStringLiteral("a.png"), 12}},
+        together.songs = {{QStringLiteral("s1"), song, NewSongFile{QStringLiteral("a.png"), 12}},
                           {secondSongId, song, std::nullopt}};
         together.setlists = {{band, QStringLiteral("Set"), {SetlistEntry({.songId = QStringLiteral("s1"), .order = 0})}, kLocalUser}};
         together.settings = {{QStringLiteral("activeBandId"), QStringLiteral("b1")}};

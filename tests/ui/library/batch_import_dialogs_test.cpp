@@ -210,7 +210,7 @@ protected:
     QTemporaryDir folder;
     FakePdfReader pdfReader{{}};
     PdfChartTextExtractor pdfText{pdfReader, clock};
-    FolderBatchImport folderImport{repositories, [path = folder.path()]() -> Task<QString> { co_return path; }, pdfText};
+    FolderBatchImport folderImport{repositories, [path = folder.path()]() -> Task<QString> { co_return path; }, pdfText, clock};
 
     void write(const QString &name, const QByteArray &bytes)
     {
