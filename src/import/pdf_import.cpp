@@ -17,11 +17,23 @@ namespace {
 // The pitch assumed when no fragment has two characters to measure.
 constexpr double fallbackColumnWidth = 6.0;
 
+// An open document and its page count, read on the worker with it.
+struct OpenedPdf {
+    std::shared_ptr<const PdfDocument> document;
+    int pageCount = 0;
+};
+
 // Plain functions build the worker tasks: a lambda made inside a co_await expression of a
 // coroutine is destroyed twice by g++ 12.
-Task<std::shared_ptr<const PdfDocument>> openOnWorker(const PdfReader &reader, QByteArray bytes, QThreadPool *pool)
+Task<OpenedPdf> openOnWorker(const PdfReader &reader, QByteArray bytes, QThreadPool *pool)
 {
-    return runOnWorker([reader = &reader, bytes = std::move(bytes)] { return reader->open(bytes); }, pool);
+    return runOnWorker(
+        [reader = &reader, bytes = std::move(bytes)] {
+            std::shared_ptr<const PdfDocument> document = reader->open(bytes);
+            const int pageCount = document->pageCount();
+            return OpenedPdf{std::move(document), pageCount};
+        },
+        pool);
 }
 
 Task<QString> pageTextOnWorker(std::shared_ptr<const PdfDocument> document, int index, QThreadPool *pool)
@@ -57,23 +69,27 @@ PdfChartTextExtractor::PdfChartTextExtractor(const PdfReader &reader, Clock &clo
 {
 }
 
-Task<QString> PdfChartTextExtractor::extractPdfChartText(QByteArray bytes) const
+Task<QString> PdfChartTextExtractor::extractPdfChartText(QByteArray bytes, std::function<bool()> isCancelled) const
 {
-    std::shared_ptr<const PdfDocument> document;
+    OpenedPdf opened;
     try {
-        document = co_await withTimeout(openOnWorker(m_reader, std::move(bytes), m_pool), openLimit, m_clock,
-                                        QStringLiteral("PDF open"));
+        opened = co_await withTimeout(openOnWorker(m_reader, std::move(bytes), m_pool), openLimit, m_clock,
+                                      QStringLiteral("PDF open"));
     } catch (...) {
         logDebug(QStringLiteral("PDF open failed: ") + describeException(std::current_exception()));
     }
-    if (!document)
+    if (!opened.document)
         throw PdfNoTextLayerException::unreadable();
+    if (opened.pageCount > pageCountLimit)
+        throw PdfNoTextLayerException::tooManyPages();
 
     // The worker of a page that ran late keeps its own reference, so the document is closed
     // once the last reader lets go of it.
+    const std::shared_ptr<const PdfDocument> document = std::move(opened.document);
     QString buffer;
-    const int pageCount = document->pageCount();
-    for (int index = 0; index < pageCount; ++index) {
+    for (int index = 0; index < opened.pageCount; ++index) {
+        if (isCancelled && isCancelled())
+            throw PdfExtractionCancelled();
         QString pageText;
         try {
             pageText = co_await withTimeout(pageTextOnWorker(document, index, m_pool), pageLimit, m_clock,

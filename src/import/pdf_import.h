@@ -7,6 +7,8 @@
 #include <QString>
 #include <QThreadPool>
 #include <chrono>
+#include <exception>
+#include <functional>
 
 class Clock;
 class PdfReader;
@@ -15,6 +17,15 @@ class PdfReader;
 // median character pitch; "" when the page shows no text.
 QString reconstructPageText(const PdfPageText &page);
 
+// An extraction stopped by its caller before it read every page.
+class PdfExtractionCancelled final : public std::exception {
+public:
+    const char *what() const noexcept override { return "PDF text extraction cancelled"; }
+};
+
+// A PDF's chart text, as the screens ask for it: the bytes, and whether to stop reading pages.
+using PdfChartTextExtraction = std::function<Task<QString>(QByteArray bytes, std::function<bool()> isCancelled)>;
+
 // Turns the text layer of a PDF chart into chart text that keeps its columns. The document
 // is opened and each page read on a worker thread, each with its own time limit.
 class PdfChartTextExtractor {
@@ -22,12 +33,17 @@ public:
     static constexpr std::chrono::milliseconds openLimit{20'000};
     static constexpr std::chrono::milliseconds pageLimit{20'000};
     static constexpr qsizetype minimumTextLength = 20;
+    // A chart holds at most 10,000 characters: a document of more pages would need fewer than
+    // 100 a page to fit, so it is no text chart, and none of its pages is read.
+    static constexpr int pageCountLimit = 100;
 
     PdfChartTextExtractor(const PdfReader &reader, Clock &clock, QThreadPool *pool = QThreadPool::globalInstance());
 
     // The pages' text joined by "\n" and trimmed. Fails with PdfNoTextLayerException when the
-    // document cannot be opened, a page takes too long, or fewer than 20 characters remain.
-    Task<QString> extractPdfChartText(QByteArray bytes) const;
+    // document cannot be opened, has more than pageCountLimit pages, a page takes too long, or
+    // fewer than 20 characters remain. isCancelled is asked before each page; once it answers
+    // true the extraction ends with PdfExtractionCancelled.
+    Task<QString> extractPdfChartText(QByteArray bytes, std::function<bool()> isCancelled = {}) const;
 
 private:
     const PdfReader &m_reader;

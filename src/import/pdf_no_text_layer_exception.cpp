@@ -12,3 +12,8 @@ PdfNoTextLayerException PdfNoTextLayerException::noTextLayer()
         QStringLiteral("This PDF doesn't have a text layer, so it can't be converted - it's likely a scanned or "
                        "photographed chart, which StageQuire can't read yet."));
 }
+
+PdfNoTextLayerException PdfNoTextLayerException::tooManyPages()
+{
+    return PdfNoTextLayerException(QStringLiteral("This PDF has more pages than a chart, so it can't be converted."));
+}

@@ -10,4 +10,5 @@ public:
 
     static PdfNoTextLayerException unreadable();
     static PdfNoTextLayerException noTextLayer();
+    static PdfNoTextLayerException tooManyPages();
 };

@@ -46,13 +46,15 @@ protected:
         processPendingEvents();
     }
 
-    Outcome extract(const FakePdfReader &reader)
+    Outcome extract(const FakePdfReader &reader, std::function<bool()> isCancelled = {})
     {
         const PdfChartTextExtractor extractor(reader, clock, &pool);
         try {
-            return {true, awaitTask(extractor.extractPdfChartText(QByteArray("%PDF")))};
+            return {true, awaitTask(extractor.extractPdfChartText(QByteArray("%PDF"), std::move(isCancelled)))};
         } catch (const PdfNoTextLayerException &e) {
             return {true, std::nullopt, e.userMessage()};
+        } catch (const PdfExtractionCancelled &) {
+            return {true, std::nullopt, QStringLiteral("cancelled")};
         }
     }
 
@@ -152,4 +154,30 @@ TEST_F(PdfExtraction, PageRunningLateFailsTheWholeExtraction)
     EXPECT_EQ(outcome.text, std::nullopt);
     EXPECT_EQ(outcome.error, kUnreadablePdfMessage);
     EXPECT_EQ(reader.pagesRead(), 2);
+}
+
+TEST_F(PdfExtraction, AtMostAHundredPagesAreReadAndALongerDocumentIsNotReadAtAll)
+{
+    struct Case {
+        int pages;
+        int pagesRead;
+        bool converted;
+    };
+    for (const Case c : {Case{PdfChartTextExtractor::pageCountLimit, PdfChartTextExtractor::pageCountLimit, true},
+                         Case{PdfChartTextExtractor::pageCountLimit + 1, 0, false}}) {
+        const FakePdfReader reader(QList<FakePdfReader::Page>(c.pages, page(QStringLiteral("x"))));
+        const Outcome outcome = extract(reader);
+        EXPECT_EQ(outcome.text.has_value(), c.converted) << c.pages;
+        EXPECT_EQ(reader.pagesRead(), c.pagesRead) << c.pages;
+    }
+}
+
+TEST_F(PdfExtraction, CancellingStopsBeforeTheNextPage)
+{
+    const FakePdfReader reader(QList<FakePdfReader::Page>(5, page(QStringLiteral("a page with enough text to pass"))));
+    int asked = 0;
+    const Outcome outcome = extract(reader, [&] { return ++asked > 2; });
+    EXPECT_EQ(outcome.error, QStringLiteral("cancelled"));
+    EXPECT_EQ(reader.pagesRead(), 2);
+    EXPECT_EQ(asked, 3);
 }

@@ -25,10 +25,10 @@ class PopplerExtraction : public ::testing::Test {
 protected:
     ~PopplerExtraction() override { pool.waitForDone(); }
 
-    QString extract(const QByteArray &bytes)
+    QString extract(const QByteArray &bytes, std::function<bool()> isCancelled = {})
     {
         const PdfChartTextExtractor extractor(reader, clock, &pool);
-        return awaitTask(extractor.extractPdfChartText(bytes));
+        return awaitTask(extractor.extractPdfChartText(bytes, std::move(isCancelled)));
     }
 
     QString failure(const QByteArray &bytes)
@@ -104,4 +104,18 @@ TEST_F(PopplerExtraction, BrokenFilesAreUnreadable)
     };
     for (const Case &c : cases)
         EXPECT_EQ(failure(c.bytes), kUnreadablePdfMessage) << c.name;
+}
+
+TEST_F(PopplerExtraction, ADocumentOfMorePagesThanAChartIsNotConverted)
+{
+    const QList<TestPdfPage> pages(PdfChartTextExtractor::pageCountLimit + 1, TestPdfPage{{at(0, 100, "A line of the chart")}});
+    EXPECT_EQ(failure(makeTestPdf(pages)), QStringLiteral("This PDF has more pages than a chart, so it can't be converted."));
+}
+
+TEST_F(PopplerExtraction, ACancelledExtractionReadsNoFurtherPage)
+{
+    const QList<TestPdfPage> pages(3, TestPdfPage{{at(0, 100, "A line of the chart")}});
+    int asked = 0;
+    EXPECT_THROW(extract(makeTestPdf(pages), [&] { return ++asked == 2; }), PdfExtractionCancelled);
+    EXPECT_EQ(asked, 2);
 }

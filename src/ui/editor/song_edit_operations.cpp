@@ -131,9 +131,9 @@ ArtStagingServices SongEditScreen::artStagingServices()
 
 SongFileImportServices SongEditScreen::fileImportServices()
 {
-    std::function<Task<QString>(QByteArray)> extract = m_services.extractPdfChartText;
+    PdfChartTextExtraction extract = m_services.extractPdfChartText;
     if (!extract)
-        extract = [](QByteArray) -> Task<QString> { throw PdfNoTextLayerException::unreadable(); };
+        extract = [](QByteArray, std::function<bool()>) -> Task<QString> { throw PdfNoTextLayerException::unreadable(); };
     MessageBarHost *messages = &m_services.messages;
     return {std::move(extract), [messages](const QString &message) { messages->showMessage(message); }, artStagingServices()};
 }

@@ -97,7 +97,7 @@ public:
         // The chart, PDF, artwork and audio pickers; none: picking does nothing.
         FileDialogs *files = nullptr;
         // A PDF's chart text; none: every PDF is kept as a PDF chart.
-        std::function<Task<QString>(QByteArray bytes)> extractPdfChartText;
+        PdfChartTextExtraction extractPdfChartText;
         WebLookupEndpoints lookups = WebLookupEndpoints::compiled();
         std::function<Task<QByteArray>(QByteArray bytes)> reencodeArt = songArtReencoderOnWorker();
     };

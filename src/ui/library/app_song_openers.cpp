@@ -85,7 +85,9 @@ void AppSongOpeners::openEditor(PageContext context, SongEditArguments arguments
                                       m_media.youtube,
                                       m_media.art,
                                       &m_media.files,
-                                      [pdfText = m_pdfText.get()](QByteArray bytes) { return pdfText->extractPdfChartText(std::move(bytes)); }};
+                                      [pdfText = m_pdfText.get()](QByteArray bytes, std::function<bool()> isCancelled) {
+                                          return pdfText->extractPdfChartText(std::move(bytes), std::move(isCancelled));
+                                      }};
     fireAndForget(openSongEditor(context, std::move(services), std::move(arguments)), QStringLiteral("song editor"));
 }
 

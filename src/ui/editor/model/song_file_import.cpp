@@ -95,7 +95,8 @@ Task<> importFileBytes(std::weak_ptr<SongEditImport> weak, SongFileImportService
         bool noTextLayer = false;
         std::exception_ptr failure;
         try {
-            Task<QString> extracting = services.extractPdfChartText(bytes);
+            // A page closed meanwhile stops the reading of the pages.
+            Task<QString> extracting = services.extractPdfChartText(bytes, [weak] { return weak.expired(); });
             text = co_await extracting;
         } catch (const PdfNoTextLayerException &) {
             noTextLayer = true;

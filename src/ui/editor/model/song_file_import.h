@@ -2,6 +2,7 @@
 
 #include "common/async/task.h"
 #include "common/errors.h"
+#include "import/pdf_import.h"
 #include "ui/editor/model/art_staging.h"
 #include "ui/editor/model/song_edit_state.h"
 
@@ -35,7 +36,7 @@ Task<std::optional<StagedFile>> findSiblingArt(QString chartPath);
 
 struct SongFileImportServices {
     // A PDF's chart text; fails with PdfNoTextLayerException when it has none.
-    std::function<Task<QString>(QByteArray bytes)> extractPdfChartText;
+    PdfChartTextExtraction extractPdfChartText;
     std::function<void(const QString &message)> showMessage;
     ArtStagingServices art;
 };

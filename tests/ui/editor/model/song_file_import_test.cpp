@@ -31,7 +31,8 @@ struct FileImportFixture {
                                    co_return QByteArray("jpeg:") + bytes;
                                },
                                [this](const QString &message) { messages << message; }, [] {}};
-        return {[this](QByteArray) -> Task<QString> {
+        return {[this](QByteArray, std::function<bool()> isCancelled) -> Task<QString> {
+                    extractionCancelled = std::move(isCancelled);
                     if (pdfFailure)
                         std::rethrow_exception(pdfFailure);
                     co_return pdfText;
@@ -61,6 +62,7 @@ struct FileImportFixture {
     std::shared_ptr<SongEditImport> import;
     QString pdfText = QStringLiteral("{title: From PDF}\n[G]Words");
     std::exception_ptr pdfFailure;
+    std::function<bool()> extractionCancelled;
     QStringList messages;
     QList<QByteArray> reencoded;
 };
@@ -102,6 +104,16 @@ TEST(SongFileImport, AFailedExtractionPutsTheFormBackAndSaysSo)
     EXPECT_EQ(f.messages, QStringList{QStringLiteral("Couldn't import \"broken.pdf\".")});
     EXPECT_EQ(f.state->texts.chart, snapshot.chart);
     EXPECT_FALSE(f.state->stagedPdf);
+}
+
+TEST(SongFileImport, ClosingThePageStopsTheReadingOfAPdfsPages)
+{
+    FileImportFixture f;
+    f.importFile(f.write(QStringLiteral("chart.pdf"), "%PDF-1.4 text"));
+    ASSERT_TRUE(f.extractionCancelled);
+    EXPECT_FALSE(f.extractionCancelled()) << "the page is open";
+    f.import.reset();
+    EXPECT_TRUE(f.extractionCancelled()) << "the page closed";
 }
 
 TEST(SongFileImport, BinaryTextAndOversizedFilesChangeNothing)
