@@ -52,7 +52,8 @@ private:
 std::shared_ptr<const PdfDocument> PopplerPdfReader::open(const QByteArray &bytes) const
 {
     std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
-    if (!document || document->isLocked())
+    // A document without a page is as unreadable as a damaged one.
+    if (!document || document->isLocked() || document->numPages() <= 0)
         throw StateError(QStringLiteral("not a readable PDF"));
     return std::make_shared<PopplerPdfDocument>(std::move(document));
 }

@@ -115,7 +115,8 @@ Task<std::shared_ptr<PdfChartRenderer>> openPopplerChartRenderer(QString path)
     auto thread = std::make_shared<PdfDocumentThread>();
     auto open = [slot = thread->slot, path] {
         std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-        if (!document || document->isLocked())
+        // A document without a page has nothing to show: it says why rather than stay blank.
+        if (!document || document->isLocked() || document->numPages() <= 0)
             throw PdfChartOpenException::unreadable();
         document->setRenderHint(Poppler::Document::Antialiasing);
         document->setRenderHint(Poppler::Document::TextAntialiasing);

@@ -418,26 +418,29 @@ TEST_F(BatchImport, APdfWithATextLayerBecomesChartTextWithItsLinks)
     EXPECT_EQ(link.youtubeUrl(), std::nullopt);
 }
 
-TEST_F(BatchImport, APdfWithoutTextIsKeptAsAPdfChart)
+TEST_F(BatchImport, APdfWithoutTextOrThatCannotBeOpenedIsKeptAsAPdfChart)
 {
-    const QByteArray scannedPdf = makeTestPdf({{.pictureOnly = true}});
-    folder->add(QStringLiteral("Scanned - Band.pdf"), scannedPdf);
-    folder->add(QStringLiteral("Garbled.pdf"), "%PDF-1.4 nothing more");
+    // Each is the song's chart all the same; the chart view then says why it cannot show it.
+    QList<UnopenableTestPdf> kept = unopenableTestPdfs();
+    kept.append({QStringLiteral("Scanned - Band"), makeTestPdf({{.pictureOnly = true}})});
+    for (const UnopenableTestPdf &pdf : kept)
+        folder->add(pdf.kind + QStringLiteral(".pdf"), pdf.bytes);
 
     const BatchImportCommitResult result = importAll();
-    EXPECT_EQ(result.imported, 2);
+    EXPECT_EQ(result.imported, kept.size());
     EXPECT_TRUE(result.failures.empty());
-    for (const auto &[title, fileName, bytes] : {std::tuple{QStringLiteral("Scanned"), QStringLiteral("Scanned - Band.pdf"), scannedPdf},
-                                                 std::tuple{QStringLiteral("Garbled"), QStringLiteral("Garbled.pdf"), QByteArray("%PDF-1.4 nothing more")}}) {
-        const Song song = *liveTitled(title);
-        EXPECT_TRUE(song.chartIsPdf()) << title.toStdString();
-        EXPECT_EQ(song.chordproBody(), QString()) << title.toStdString();
-        const std::optional<PdfChartRef> ref = awaitTask(pdfCharts.getForSong(song.id()));
+    for (const UnopenableTestPdf &pdf : kept) {
+        const QString title = pdf.kind.section(QStringLiteral(" - "), 0, 0);
+        const std::optional<Song> song = liveTitled(title);
+        ASSERT_TRUE(song) << title.toStdString();
+        EXPECT_TRUE(song->chartIsPdf()) << title.toStdString();
+        EXPECT_EQ(song->chordproBody(), QString()) << title.toStdString();
+        const std::optional<PdfChartRef> ref = awaitTask(pdfCharts.getForSong(song->id()));
         ASSERT_TRUE(ref) << title.toStdString();
-        EXPECT_EQ(ref->fileName(), fileName);
-        QFile file(pdfFile(song.id()));
+        EXPECT_EQ(ref->fileName(), pdf.kind + QStringLiteral(".pdf"));
+        QFile file(pdfFile(song->id()));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << title.toStdString();
-        EXPECT_EQ(file.readAll(), bytes);
+        EXPECT_EQ(file.readAll(), pdf.bytes);
     }
     EXPECT_EQ(liveTitled(QStringLiteral("Scanned"))->artist(), QStringLiteral("Band"));
 }

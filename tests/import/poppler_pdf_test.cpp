@@ -94,16 +94,14 @@ TEST_F(PopplerExtraction, BrokenFilesAreUnreadable)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"empty", QByteArray()},
         {"not a PDF", QByteArray("just some text that is not a PDF at all")},
         {"header only", pdf.left(20)},
-        {"truncated", pdf.left(pdf.size() / 3)},
         {"garbled", garbled},
-        {"password-protected", makeTestPdf({{{at(0, 100, "A chart with enough text to pass")}}},
-                                           {.userPassword = QStringLiteral("secret")})},
     };
     for (const Case &c : cases)
         EXPECT_EQ(failure(c.bytes), kUnreadablePdfMessage) << c.name;
+    for (const UnopenableTestPdf &unopenable : unopenableTestPdfs())
+        EXPECT_EQ(failure(unopenable.bytes), kUnreadablePdfMessage) << unopenable.kind.toStdString();
 }
 
 TEST_F(PopplerExtraction, ADocumentOfMorePagesThanAChartIsNotConverted)

@@ -51,3 +51,15 @@ QByteArray makeTestPdf(const QList<TestPdfPage> &pages, const TestPdfOptions &op
     bytes.truncate(size);
     return bytes;
 }
+
+QList<UnopenableTestPdf> unopenableTestPdfs()
+{
+    const QList<TestPdfPage> chart{{{{72, 100, QStringLiteral("A chart with enough text to pass")}}}};
+    const QByteArray whole = makeTestPdf(chart);
+    return {
+        {QStringLiteral("empty"), QByteArray()},
+        {QStringLiteral("password-protected"), makeTestPdf(chart, {.userPassword = QStringLiteral("secret")})},
+        {QStringLiteral("truncated"), whole.left(whole.size() / 3)},
+        {QStringLiteral("without a page"), makeTestPdf({})},
+    };
+}

@@ -34,3 +34,11 @@ inline constexpr double testPageWidth = 612;
 inline constexpr double testPageHeight = 792;
 
 QByteArray makeTestPdf(const QList<TestPdfPage> &pages, const TestPdfOptions &options = {});
+
+// A PDF that cannot be opened, of one kind: empty, password-protected, truncated, without a page.
+struct UnopenableTestPdf {
+    QString kind;
+    QByteArray bytes;
+};
+
+QList<UnopenableTestPdf> unopenableTestPdfs();

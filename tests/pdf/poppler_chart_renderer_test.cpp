@@ -108,15 +108,15 @@ TEST(PopplerChartRenderer, DamagedAndLockedFilesSayTheyCannotBeOpened)
         const char *name;
         QByteArray bytes;
     } rows[] = {
-        {"empty", {}},
-        {"truncated", valid.left(valid.size() / 3)},
+        {"truncated ten pages", valid.left(valid.size() / 3)},
         {"random", noise},
         {"text", "{title: Not a PDF}\n[G]Hello"},
         {"header only", "%PDF-1.7\n"},
-        {"locked", makeTestPdf({TestPdfPage{{PlacedText{72, 72, "Secret"}}}}, TestPdfOptions{.userPassword = "band"})},
     };
     for (const auto &row : rows)
         EXPECT_EQ(openOutcome(files.write(QString::fromLatin1(row.name) + ".pdf", row.bytes)), kUnreadableText) << row.name;
+    for (const UnopenableTestPdf &unopenable : unopenableTestPdfs())
+        EXPECT_EQ(openOutcome(files.write(unopenable.kind + ".pdf", unopenable.bytes)), kUnreadableText) << unopenable.kind.toStdString();
     EXPECT_EQ(openOutcome(files.write("valid.pdf", valid)), "opened");
 }
 
