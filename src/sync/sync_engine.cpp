@@ -505,6 +505,8 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
         // send it at once), unless it changes. What it sent stays known: the write may have landed
         // with its answer lost, and a document that carries it was made from this row.
         m_awaitingRetry.insert(id, row.fields);
+        if (const auto pushing = m_pushing.find(id); pushing != m_pushing.end())
+            pushing->failed = true;
         m_inFlight.remove(id);
         m_written.remove(id);
         scheduleRetry();

@@ -186,6 +186,8 @@ private:
     struct Pushing {
         Json fields;
         std::optional<Json> madeOn;
+        // It failed: its write may have landed with the answer lost, as one an earlier run sent.
+        bool failed = false;
     };
     QHash<QString, Pushing> m_pushing;
     RowErrors m_pushErrors;

@@ -580,9 +580,12 @@ std::optional<Json> SyncEngine::mergeBase(const SyncRow &row, const Json &remote
     // A write the server answered on the base the row still holds most likely made that base with
     // the pushed fields over it, so a later document that changed such a field was written over the
     // push. The server may still not have kept it (the read-back would tell), so what the merge
-    // discards there is kept.
+    // discards there is kept. A push that failed is met as one an earlier run sent: its answer may
+    // be what was lost, and a field the row still holds as pushed, merged against the older base,
+    // would go back over the value that replaced it with the row's next change.
     const Json &pushed = pushing->fields;
-    if (!neverSynced && m_written.contains(row.id) && sameBase(row.base, pushing->madeOn) && !carriesVersion(remote, *row.base)) {
+    const bool mayHaveLanded = m_written.contains(row.id) || pushing->failed;
+    if (!neverSynced && mayHaveLanded && sameBase(row.base, pushing->madeOn) && !carriesVersion(remote, *row.base)) {
         takeSentPush(base, pushed, row, remote, undecided);
         return base;
     }

@@ -607,6 +607,82 @@ TEST_P(LostPushAnswerOrderTest, ATitleChangedOverTheLandedWriteAndAChartSavedOff
 INSTANTIATE_TEST_SUITE_P(OrdersAndRestarts, LostPushAnswerOrderTest,
                          ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
+// A synced song's field that the laptop pushes, whose answer is lost, and that the phone replaces.
+struct ReplacedAfterALostAnswer {
+    const char *field;
+    const char *laptopValue;
+    const char *phoneValue;
+    // The answer lost is the read-back's, else the write's own.
+    bool readBackLost;
+    // The laptop's next change, made after the phone's: a deletion, else a new title.
+    bool thenDeletes;
+};
+
+void PrintTo(const ReplacedAfterALostAnswer &replaced, std::ostream *out)
+{
+    *out << replaced.field << (replaced.readBackLost ? ", read-back lost" : ", write answer lost")
+         << (replaced.thenDeletes ? ", then a deletion" : ", then a title");
+}
+
+struct ReplacedAfterALostAnswerTest : LostPushAnswerTest, ::testing::WithParamInterface<ReplacedAfterALostAnswer> {
+    void change(SyncDevice &device, const QString &id, const char *field, const char *value)
+    {
+        const Song song = device.library().song(id);
+        if (QLatin1String(field) == QLatin1String("title"))
+            updateSong(device, song, {.title = QString(value)});
+        else
+            updateSong(device, song, {.chordproBody = QString(value), .updatedBy = device.uid()});
+    }
+};
+
+// The laptop hears of neither write before its next change, which is newer than the phone's: that
+// change sends what it changed, never the value the phone replaced.
+TEST_P(ReplacedAfterALostAnswerTest, TheLaptopsNextChangeDoesNotWriteItsReplacedValueBack)
+{
+    const ReplacedAfterALostAnswer &replaced = GetParam();
+    laptop.startEngines();
+    phone.startEngines();
+    settle();
+    const Song song = createSong(laptop, "Intro");
+    advance(2s);
+    laptop.network().failDocumentListens("UNAVAILABLE: stream reset");
+    if (replaced.readBackLost)
+        laptop.network().loseNextReadBacks(1);
+    else
+        laptop.network().loseNextPushAnswers(1);
+    change(laptop, song.id(), replaced.field, replaced.laptopValue);
+    advance(1s, 100ms);
+    ASSERT_EQ((*cloudSong(song.id()))[replaced.field], Json(replaced.laptopValue)) << "the write landed";
+    ASSERT_EQ(pendingSongs(laptop), 1) << "but the laptop does not know";
+    change(phone, song.id(), replaced.field, replaced.phoneValue);
+    advance(1s, 100ms);
+    ASSERT_EQ((*cloudSong(song.id()))[replaced.field], Json(replaced.phoneValue));
+
+    if (replaced.thenDeletes)
+        awaitTask(laptop.repositories().songs().softDelete(song.id(), laptop.uid()));
+    else
+        updateSong(laptop, laptop.library().song(song.id()), {.title = QString("Intro (live)")});
+    advance(70s);
+
+    const Json cloud = *cloudSong(song.id());
+    EXPECT_EQ(cloud[replaced.field], Json(replaced.phoneValue));
+    if (replaced.thenDeletes)
+        EXPECT_EQ(cloud["deleted"], true);
+    else
+        EXPECT_EQ(cloud["title"], "Intro (live)");
+    for (SyncDevice *device : {&laptop, &phone}) {
+        SCOPED_TRACE(device->network().name().toStdString());
+        EXPECT_EQ(device->library().songFields(song.id()), documentFields(cloud));
+        EXPECT_EQ(pendingSongs(*device), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldsFaultsAndNextChanges, ReplacedAfterALostAnswerTest,
+                         ::testing::Values(ReplacedAfterALostAnswer{"title", "Intro (laptop)", "Intro (phone)", false, true},
+                                           ReplacedAfterALostAnswer{"title", "Intro (laptop)", "Intro (phone)", true, true},
+                                           ReplacedAfterALostAnswer{"chordproBody", "[G]laptop", "[D]phone", false, false},
+                                           ReplacedAfterALostAnswer{"chordproBody", "[G]laptop", "[D]phone", true, false}));
+
 // Two devices that both change a song's chart, where one device's push meets the other's chart
 // only through its own read: one chart stays, the other survives as one conflicted copy.
 struct ConcurrentChartTest : SyncEnginePushTest {
