@@ -324,8 +324,10 @@ Task<> SyncEngine::sweepDirty(GenerationPtr generation, quint64 ticket)
             if (std::any_of(dirty.pendingIds.cbegin(), dirty.pendingIds.cend(),
                             [&](const QString &id) { return !m_inFlight.contains(id) && !waiting.contains(id); }))
                 m_sweepOwed = true;
-            // Rows that only wait for the retry leave the status as their failure set it.
-            if (!m_inFlight.isEmpty())
+            // Only a sweep that starts pushes says so: rows in flight said it when they started, and
+            // rows that only wait for the retry leave the status as their failure set it. Said again
+            // for a push that then meets a newer version, it would outlast a merge that settled the row.
+            if (!toPush.empty())
                 m_status.reportSyncing(this);
             co_await recordCreatePushes(toPush, generation, ticket);
             if (!generation->isCurrent(ticket))

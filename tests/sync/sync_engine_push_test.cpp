@@ -319,6 +319,39 @@ TEST_F(SyncEnginePushTest, ARowEditedDuringItsPushIsPushedAgainWithoutAnotherEdi
     EXPECT_EQ(pendingSongs(laptop), 0);
 }
 
+// A bandmate's newer title lands between the push's read and its write, and the listen merges it
+// before the write is turned away: the row is done. A sweep run meanwhile (a song of another band
+// saved re-counts this band's pending rows) must not leave the status saying a push is under way:
+// only another song's refused title waits, for its retry.
+TEST_F(SyncEnginePushTest, ARowMergedWhileItsPushMeetsANewerVersionLeavesNoSyncingStatusBehind)
+{
+    const Song song = syncedSong();
+    const Song refused = createSong(laptop, "Outro");
+    settle();
+    laptop.network().refuseNextPushes(1);
+    updateSong(laptop, laptop.library().song(refused.id()), {.title = QString("Outro (live)")});
+    settle();
+    ASSERT_EQ(phase(), SyncPhase::error);
+
+    // Read at 100 ms and answered at 200 ms, written at 300 ms and answered at 400 ms; the
+    // bandmate's title lands at 150 ms and is heard at 250 ms.
+    laptop.network().setLatency([] { return 100ms; });
+    const qint64 start = clock.nowUtcMillis();
+    updateSong(laptop, laptop.library().song(song.id()), {.title = QString("Intro (laptop)")});
+    advance(150ms, 10ms);
+    world.writeDocument(kBand, "songs", song.id(), Json{{"title", "Intro (band)"}, {"updatedAt", start + 2'000}, {"updatedBy", "u2"}});
+    advance(150ms, 10ms);
+    ASSERT_EQ(laptop.library().song(song.id()).title(), "Intro (band)");
+    awaitTask(laptop.repositories().songs().create({.bandId = "b2", .title = "Elsewhere", .updatedBy = "u1"}));
+    advance(1s, 10ms);
+    EXPECT_EQ(pendingSongs(laptop), 1) << "the refused title";
+    EXPECT_EQ(phase(), SyncPhase::error) << "nothing is under way";
+
+    advance(30s, 100ms);
+    EXPECT_EQ(pendingSongs(laptop), 0);
+    EXPECT_EQ(phase(), SyncPhase::idle);
+}
+
 TEST_F(SyncEnginePushTest, ALibraryLargerThanThePushesInFlightGoesInTurnsPastRowsWhosePushesFail)
 {
     const int songCount = int(SyncEngine::kMaxPushesInFlight) + 40;
