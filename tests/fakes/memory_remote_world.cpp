@@ -160,6 +160,8 @@ struct MemoryRemoteWorld::Device::State {
     int losePushAnswers = 0;
     int loseReadBacks = 0;
     int hangPushes = 0;
+    // Completes when the faults clear: the connection of every hung write drops.
+    OneShotSignal hangUp;
     int duplicateDeliveries = 0;
     int pendingWrites = 0;
     // Completes when the device's last write so far reached the server: writes of one device land
@@ -414,8 +416,9 @@ Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, Q
     }
     landed.complete();
     if (hangs) {
-        OneShotSignal never;
-        co_await never.wait();
+        const OneShotSignal hangUp = device->hangUp;
+        co_await hangUp.wait();
+        throw StateError(QStringLiteral("UNAVAILABLE: the connection dropped"));
     }
     co_await hop(device);
     if (refused)
@@ -752,6 +755,7 @@ void MemoryRemoteWorld::Device::clearFaults()
     m_state->loseReadBacks = 0;
     m_state->hangPushes = 0;
     m_state->duplicateDeliveries = 0;
+    std::exchange(m_state->hangUp, OneShotSignal()).complete();
 }
 
 void MemoryRemoteWorld::Device::refuseNextPushes(int count)

@@ -74,12 +74,13 @@ public:
     // The uid the notes query asks for besides band-visible notes.
     void setOwnerUid(std::function<QString()> ownerUid);
 
-    // Faults for the next calls of any of the device's stores; clearFaults forgets those not met yet.
+    // Faults for the next calls of any of the device's stores; clearFaults forgets those not met yet
+    // and drops the connection of a write that hangs, which then fails.
     void clearFaults();
     void refuseNextPushes(int count);
     void loseNextPushAnswers(int count);
     void loseNextReadBacks(int count);
-    // A write that lands but never answers.
+    // A write that lands but never answers (until the faults clear).
     void hangNextPushes(int count);
     void duplicateNextDeliveries(int count);
     // Every open listen of the device fails with the error (the stream goes on).

@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "repository/song_repository.h"
+#include "sync/sync_engine.h"
 #include "support/qt_printers.h"
 #include "sync_device.h"
 
@@ -29,6 +30,19 @@ struct SyncFixture : ::testing::Test {
     {
         if (qEnvironmentVariableIsSet("SYNC_TEST_LOG"))
             world.setTrace([this](const QString &line) { fprintf(stderr, "%lld %s\n", clock.nowUtcMillis() - 1'700'000'000'000, qPrintable(line)); });
+    }
+
+    // Stopped engines let go of their listens a network hop later, a hung write ends when the faults
+    // clear and a push begun before the stop ends within its time limit: that time passes before the
+    // world and its clock go, or their coroutines would wait on them for good, holding the whole world.
+    ~SyncFixture() override
+    {
+        for (const auto &device : devices) {
+            device->dropEngines();
+            device->network().clearFaults();
+            device->network().setOnline(true);
+        }
+        advance(SyncEngine::kPushLegTimeout, std::chrono::seconds(10));
     }
 
     SyncDevice &addDevice(const QString &name, const QString &uid)

@@ -11,6 +11,7 @@
 #include "repository/song_repository.h"
 #include "ordered_database_work.h"
 #include "sync/document_map.h"
+#include "sync/sync_engine.h"
 #include "simulated_cloud.h"
 #include "sync_device.h"
 
@@ -68,6 +69,20 @@ public:
         : m_random(seed), m_idRandom(seed ^ 0x9e3779b97f4a7c15ULL), m_steps(steps), m_dir(temporaryRoot()),
           m_cloud(cloud == SimulationCloud::grpc ? grpcCloud(m_clock, traceLine()) : memoryCloud(m_world, traceLine()))
     {
+    }
+
+    // Stopped engines let go of their listens a network hop later and a push begun before the stop
+    // ends within its time limit: that time passes while the world and its clock still stand, or
+    // their coroutines would wait on them for good, holding the whole world.
+    ~Simulation()
+    {
+        for (const auto &device : m_devices) {
+            m_cloud->calm(*device);
+            device->dropEngines();
+        }
+        passTime(kSettleAfterStop);
+        m_clock.advance(SyncEngine::kPushLegTimeout);
+        settle();
     }
 
     SyncSimulationOutcome run()
@@ -647,6 +662,7 @@ private:
     }
 
     static constexpr std::chrono::milliseconds kSlice{100};
+    static constexpr std::chrono::milliseconds kSettleAfterStop{2000};
 
     ScheduleRandom m_random;
     std::mt19937_64 m_idRandom;
