@@ -100,7 +100,7 @@ public:
         PopplerPdfReader reader;
         QThreadPool pool;
         PdfChartTextExtractor extractor(reader, clock, &pool);
-        FolderBatchImport import(repositories, folder.directory(), extractor);
+        FolderBatchImport import(repositories, folder.directory(), extractor, clock);
         const auto source = std::make_shared<IoImportFolder>(importFolder(folder));
         const BatchImportScanResult scanned = awaitTask(import.scanFolderForImport(kImportBand, source, [] { return false; }, [](int, int) {}));
         QSet<int> all;

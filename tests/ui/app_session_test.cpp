@@ -7,6 +7,7 @@
 #include "db/data_directory.h"
 #include "fakes/fake_desktop_window.h"
 #include "fakes/fake_display_info.h"
+#include "fakes/fake_url_launcher.h"
 #include "fakes/memory_preference_store.h"
 #include "fakes/virtual_clock.h"
 #include "repository/repositories.h"
@@ -65,6 +66,7 @@ TEST(AppSession, AnExitDuringTheStartupMaintenanceWaitsForItToStop)
     MemoryPreferenceStore preferences;
     FakeDesktopWindow desktopWindow;
     FakeDisplayInfo displays;
+    FakeUrlLauncher links;
     QStringList logged;
     ScopedLogSink sink([&logged](LogChannel channel, const QString &line) {
         if (channel == LogChannel::StandardError)
@@ -85,7 +87,7 @@ TEST(AppSession, AnExitDuringTheStartupMaintenanceWaitsForItToStop)
     window->resize(1000, 700);
     window->show();
     auto *session = new AppSession(window,
-                                   AppSession::Platform{clock, data, preferences, desktopWindow, displays,
+                                   AppSession::Platform{clock, data, preferences, desktopWindow, displays, links,
                                                         [&clock](const QString &path) { return offlineAuth(path, clock); }},
                                    std::move(screens));
     awaitTask(session->run());

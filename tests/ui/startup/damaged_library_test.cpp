@@ -5,6 +5,7 @@
 #include "db/data_directory.h"
 #include "fakes/fake_desktop_window.h"
 #include "fakes/fake_display_info.h"
+#include "fakes/fake_url_launcher.h"
 #include "fakes/memory_preference_store.h"
 #include "fakes/virtual_clock.h"
 #include "reference/exit/dock_exit_observer.h"
@@ -45,8 +46,9 @@ QString failureScreenOf(DataDirectory &data, Clock &clock)
     MemoryPreferenceStore preferences;
     FakeDesktopWindow desktopWindow;
     FakeDisplayInfo displays;
+    FakeUrlLauncher links;
     QMainWindow window;
-    auto *session = new AppSession(&window, AppSession::Platform{clock, data, preferences, desktopWindow, displays,
+    auto *session = new AppSession(&window, AppSession::Platform{clock, data, preferences, desktopWindow, displays, links,
                                                                  [&clock](const QString &directory) { return offlineAuth(clock, directory); }});
     window.resize(1000, 700);
     window.show();
