@@ -33,9 +33,6 @@ const char *const kChildTest = "--gtest_filter=CrashChild.RunsTheOperationItIsGi
 
 // CI's seeds for each operation; more by hand through STAGEQUIRE_CRASH_SEEDS.
 constexpr int kCiSeeds = 5;
-// Left out of CI's seeds: a folder import killed between making a song and attaching its PDF
-// chart or picture leaves the song without them (or a PDF song not marked as one), for good.
-const QStringList kNotInCi{QStringLiteral("folder import")};
 
 std::vector<std::unique_ptr<CrashOperation>> operations()
 {
@@ -64,12 +61,12 @@ QString stepsFile(const LibraryFolder &folder)
 }
 
 // "1-200", "7" or "3,9,12"; CI's when the variable is not set.
-std::vector<int> seeds(const QString &operation)
+std::vector<int> seeds()
 {
     const QString text = qEnvironmentVariable("STAGEQUIRE_CRASH_SEEDS");
     std::vector<int> out;
     if (text.isEmpty()) {
-        for (int seed = 1; seed <= kCiSeeds && !kNotInCi.contains(operation); ++seed)
+        for (int seed = 1; seed <= kCiSeeds; ++seed)
             out.push_back(seed);
         return out;
     }
@@ -198,7 +195,7 @@ TEST_P(CrashHarness, AnOperationKilledAtAnyStepHappenedWholeOrNotAtAllAfterTheNe
 {
     const std::unique_ptr<CrashOperation> operation = operationNamed(GetParam());
     ASSERT_TRUE(operation);
-    const std::vector<int> chosen = seeds(operation->name());
+    const std::vector<int> chosen = seeds();
     if (chosen.empty())
         GTEST_SKIP() << "not among CI's operations; STAGEQUIRE_CRASH_SEEDS runs it";
     QTemporaryDir temp;
