@@ -162,7 +162,8 @@ QWidget *BandScreen::buildTopBar()
 void BandScreen::rebuildTopBar()
 {
     QWidget *old = m_topBar;
-    m_column->replaceWidget(old, buildTopBar());
+    // The layout hands back the item that held the old bar; it is ours to free.
+    delete m_column->replaceWidget(old, buildTopBar());
     delete old;
 }
 
