@@ -113,6 +113,11 @@ Task<> AppSession::tearDown()
     // The closed library fails the maintenance's next read; it may not resume once the session is gone.
     Task<> maintenance = m_maintenance.run([]() -> Task<> { co_return; });
     co_await maintenance;
+    // An update check may still wait for the manifest (at most its time limit); the checks go with the session.
+    if (m_updateChecks) {
+        Task<> checks = m_updateChecks->settle();
+        co_await checks;
+    }
 }
 
 Task<> AppSession::startUp()

@@ -17,6 +17,8 @@ public:
     // The first call checks; later calls share its outcome.
     Task<> checkOnce(QString runningVersion);
 
+    // Waits for a check in flight; starts none.
+    Task<> settle() { return m_once.settle(); }
     // False until the check finds the running version too old; then true for the run.
     ValueHolder<bool> &belowMinimum() { return m_belowMinimum; }
 

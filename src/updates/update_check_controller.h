@@ -29,6 +29,8 @@ public:
 
     // The first call checks; later calls share its outcome and their arguments are not used.
     Task<> checkOnce(QString runningVersion, SettingsRepository &settings);
+    // Waits for a check in flight; starts none.
+    Task<> settle() { return m_once.settle(); }
     // The dialog has been shown: it does not come again in this run.
     void markDialogShown();
     // The user ticked "don't warn me on future launches" while running this version.

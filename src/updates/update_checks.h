@@ -11,6 +11,16 @@ struct UpdateChecks {
     UpdateChecks(const UpdateChecks &) = delete;
     UpdateChecks &operator=(const UpdateChecks &) = delete;
 
+    // The checks still waiting for the manifest run to their end, so that none resumes into
+    // freed checks; starts none.
+    Task<> settle()
+    {
+        Task<> update = controller.settle();
+        co_await update;
+        Task<> minimum = gate.settle();
+        co_await minimum;
+    }
+
     LatestUpdateManifest manifest;
     UpdateCheckController controller;
     MinVersionGate gate;

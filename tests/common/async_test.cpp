@@ -243,6 +243,47 @@ TEST(RunOnce, CallersBeforeAndAfterTheEndShareTheOneOutcomeAFailureIncluded)
     }
 }
 
+TEST(RunOnce, SettleWaitsForTheRunInFlightWhateverItsOutcomeAndStartsNone)
+{
+    RunOnce<> idle;
+    awaitTask(idle.settle());
+    int idleRuns = 0;
+    awaitTask(idle.run([&]() -> Task<> {
+        ++idleRuns;
+        co_return;
+    }));
+    EXPECT_EQ(idleRuns, 1) << "settling with nothing in flight neither runs the work nor keeps an outcome";
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing work" : "work that succeeds");
+        RunOnce<> once;
+        Gate gate;
+        int runs = 0;
+        auto work = [&]() -> Task<> {
+            ++runs;
+            co_await gate;
+            if (fails)
+                throw StateError(QStringLiteral("broken"));
+        };
+        auto caller = [&]() -> Task<> {
+            try {
+                co_await once.run(work);
+            } catch (const StateError &) {
+            }
+        };
+        bool settled = false;
+        auto settler = [&]() -> Task<> {
+            co_await once.settle();
+            settled = true;
+        };
+        auto first = caller();
+        auto settling = settler();
+        EXPECT_FALSE(settled) << "settling waits for the run";
+        gate.release();
+        EXPECT_TRUE(settled) << "and ends with it, a failure included";
+        EXPECT_EQ(runs, 1);
+    }
+}
+
 TEST(RunOnWorker, RunsOffTheCallingThreadAndResumesOnIt)
 {
     QThread *const caller = QThread::currentThread();

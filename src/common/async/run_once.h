@@ -41,6 +41,18 @@ public:
             co_return T(std::get<0>(*m_outcome));
     }
 
+    // Waits for the run in flight, if there is one, whatever its outcome; starts none.
+    Task<> settle()
+    {
+        if (!m_flight.isRunning())
+            co_return;
+        try {
+            Task<T> joined = run({});
+            co_await joined;
+        } catch (...) {
+        }
+    }
+
 private:
     SingleFlight<T> m_flight;
     std::optional<std::variant<Value, std::exception_ptr>> m_outcome;
