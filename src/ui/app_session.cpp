@@ -28,6 +28,7 @@
 #include "ui/desktop/url_launcher.h"
 #include "ui/home/app_home_page.h"
 #include "ui/home/band_scope.h"
+#include "ui/home/queued_first_run_seeding.h"
 #include "ui/home/startup_maintenance.h"
 #include "ui/player/docked_player.h"
 #include "ui/player/global_player_keys.h"
@@ -166,6 +167,7 @@ void AppSession::showRoot()
     m_assets = std::make_unique<ResourceAssetBundle>();
     m_samples = std::make_unique<SampleSongs>(repositories, *m_assets, pdfChartDataDirectoryProvider(m_platform.dataDirectory));
     m_tourLibrary = std::make_unique<TourLibrary>(*m_samples);
+    m_seeding = std::make_unique<QueuedFirstRunSeeding>(*m_tourLibrary, m_maintenance);
     if (p.backup) {
         TourLibrary *tour = m_tourLibrary.get();
         p.backup->backfillTourArt = [tour] { return tour->backfillFirstRunTourArt(); };
@@ -203,7 +205,7 @@ void AppSession::showRoot()
     const auto watchTrash = [&repositories](const QString &bandId) { return watchTrashHasItems(repositories, bandId); };
     AppHomePage::Services homeServices{
         HomeGate::Services{repositories.settings(), repositories.bands(), *p.activeBand, *p.identity, m_platform.clock,
-                           m_tourLibrary.get(), {}, m_coachTour.get(), &PendingJoinCode::instance(), &PendingImportFile::instance()},
+                           m_seeding.get(), {}, m_coachTour.get(), &PendingJoinCode::instance(), &PendingImportFile::instance()},
         m_keys, root->pages(), &m_keyboard->menu(), maintenance, openTrash, watchTrash, updates, &root->pages()};
     if (m_screens.tabPage)
         homeServices.buildTabPage = [this](const TabPageContext &tab) { return m_screens.tabPage(*m_screenContext, tab); };

@@ -18,6 +18,7 @@ class AppRoot;
 class AssetBundle;
 class SampleSongs;
 class TourLibrary;
+class FirstRunSeeding;
 class BandScopeResolver;
 class Clock;
 class DataDirectory;
@@ -107,6 +108,8 @@ private:
     std::unique_ptr<AssetBundle> m_assets;
     std::unique_ptr<SampleSongs> m_samples;
     std::unique_ptr<TourLibrary> m_tourLibrary;
+    // The home's seeding goes through m_maintenance, which the exit waits for.
+    std::unique_ptr<FirstRunSeeding> m_seeding;
     // Views of setlists are recorded one after another across every page of the run.
     std::unique_ptr<SetlistReadRecorder> m_setlistReads;
     // One manifest request per run, however often the root is rebuilt.
@@ -123,6 +126,7 @@ private:
     QPointer<DockedPlayer> m_dockedPlayer;
     QPointer<AppRoot> m_root;
     SingleFlight<void> m_startup;
-    // The start-up maintenance reads the library in the background; the exit waits for it.
+    // The start-up maintenance and the first-run seeding work on the library in the background;
+    // the exit waits for them.
     SerialQueue m_maintenance;
 };
