@@ -29,12 +29,30 @@ QStringList songFiles(const QString &dataFolder)
     return files;
 }
 
+class TrashJourney : public Journey {
+protected:
+    // F2, then the menu's footer cell "Recently Deleted" (its tooltip; the cell reads "Deleted"),
+    // to the page that lists the song.
+    void openRecentlyDeletedFromTheMenu()
+    {
+        app.press(Qt::Key_F2);
+        ASSERT_TRUE(shows(QStringLiteral("Recently Deleted"))) << "the menu's footer offers Recently Deleted";
+        QWidget *cell = app.shown(QStringLiteral("Recently Deleted"));
+        EXPECT_EQ(cell->objectName(), QStringLiteral("menu-footer-trash"));
+        EXPECT_EQ(app.textsIn(cell), QStringList{QStringLiteral("Deleted")});
+        app.click(cell);
+        ASSERT_TRUE(reaches(QStringLiteral("trashScreen")));
+        ASSERT_TRUE(app.waitFor([&] { return app.textsIn(app.shown(QStringLiteral("trashGrid"))).contains(kSong); }));
+    }
+};
+
 } // namespace
 
-// A musician gives a song its printed chart as a PDF, then deletes the song by mistake, lets the
-// undo message go and closes StageQuire. Next time she finds the song in "Recently Deleted" at the
-// menu's footer and restores it, with its chart, its picture and its PDF.
-TEST_F(Journey, ADeletedSongComesBackFromRecentlyDeletedAfterARestart)
+// A musician gives a song its printed chart as a PDF, then deletes the song by mistake and lets
+// the undo message go: the menu's footer offers "Recently Deleted" at once. She closes
+// StageQuire; next time she finds the song there again and restores it, with its chart, its
+// picture and its PDF.
+TEST_F(TrashJourney, ADeletedSongComesBackFromRecentlyDeletedAfterARestart)
 {
     openLibraryWithoutTour();
     app.press(Qt::Key_Return);
@@ -63,14 +81,13 @@ TEST_F(Journey, ADeletedSongComesBackFromRecentlyDeletedAfterARestart)
     app.click(app.shown(QStringLiteral("messageBarDismiss")));
     EXPECT_EQ(app.shown(QStringLiteral("messageBar")), nullptr);
     const QStringList files = songFiles(app.dataFolder());
+    ASSERT_NO_FATAL_FAILURE(openRecentlyDeletedFromTheMenu()) << "in the run that deleted it";
+    app.press(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("home")));
 
     app.restart();
     ASSERT_TRUE(shows(QStringLiteral("songsGrid")));
-    app.press(Qt::Key_F2);
-    ASSERT_TRUE(shows(QStringLiteral("menu-footer-trash"))) << "the menu's footer offers Recently Deleted";
-    app.click(app.shown(QStringLiteral("menu-footer-trash")));
-    ASSERT_TRUE(reaches(QStringLiteral("trashScreen")));
-    ASSERT_TRUE(app.waitFor([&] { return app.textsIn(app.shown(QStringLiteral("trashGrid"))).contains(kSong); }));
+    ASSERT_NO_FATAL_FAILURE(openRecentlyDeletedFromTheMenu()) << "after a restart";
     app.press(Qt::Key_Return);
     ASSERT_TRUE(app.waitFor([&] { return textOf(QStringLiteral("messageBarText")) == QStringLiteral("Restored \"%1\"").arg(kSong); }));
     app.press(Qt::Key_Escape);
