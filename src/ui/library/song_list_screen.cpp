@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -383,7 +384,7 @@ QWidget *SongListScreen::tile(QWidget *parent, int index, bool highlighted, int 
         args.onLongPressAt = [this, song](QPoint at) { showLibraryTileActionMenu(this, at, songMenu(song)); };
     }
     args.highlighted = highlighted;
-    args.onTap = [this, index] { fireAndForget(openChart(index), QStringLiteral("open chart")); };
+    args.onTap = [this, id = song.id()] { fireAndForget(openChart(visibleIndexOf(id)), QStringLiteral("open chart")); };
     auto *view = new LibraryTile(m_services.clock, std::move(args));
     if (index != 0 || m_services.tour == nullptr) {
         view->setParent(parent);
@@ -411,9 +412,11 @@ QWidget *SongListScreen::row(QWidget *parent, int index, bool highlighted)
     args.subtitle = lines;
     args.highlighted = highlighted;
     // The row's view may be refreshed by the move: nothing of it is used after.
-    args.onTap = [this, index] {
+    args.onTap = [this, id = song.id()] {
         SongListScreen *self = this;
-        const int at = index;
+        const int at = visibleIndexOf(id);
+        if (at < 0)
+            return;
         self->m_grid->navigator()->select(at);
         fireAndForget(self->openChart(at), QStringLiteral("open chart"));
     };
@@ -554,6 +557,12 @@ void SongListScreen::markFirstRun()
 void SongListScreen::showPageMessage(const QString &text)
 {
     m_services.messages.showMessage(text);
+}
+
+int SongListScreen::visibleIndexOf(const QString &songId) const
+{
+    const auto found = std::find_if(m_visible.begin(), m_visible.end(), [&songId](const SongSummary &song) { return song.id() == songId; });
+    return found != m_visible.end() ? static_cast<int>(found - m_visible.begin()) : -1;
 }
 
 Task<> SongListScreen::openChart(int index)

@@ -59,6 +59,9 @@ public:
     Task<> openChart(int index);
 
 private:
+    // Where the song stands in the shown list now, or -1: a view kept across a filter or a
+    // change of the list may stand elsewhere than where it was built.
+    int visibleIndexOf(const QString &songId) const;
     BandScope rights() const;
     std::vector<Command> buildCommands();
     void registerHelp();
