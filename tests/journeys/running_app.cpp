@@ -1,6 +1,7 @@
 #include "journeys/running_app.h"
 
 #include "app/stagequire_assembly.h"
+#include "keyboard/key_caps_label.h"
 #include "keyboard/shortcut_tooltip.h"
 #include "support/event_loop.h"
 #include "support/widget_grab.h"
@@ -186,6 +187,8 @@ QString RunningApp::textOf(const QWidget *widget)
         return stageTitle->title() + QLatin1Char('\n') + stageTitle->factsLine();
     if (const auto *elided = qobject_cast<const ElidedLabel *>(widget))
         return elided->text();
+    if (const auto *keys = qobject_cast<const KeyCapsLabel *>(widget))
+        return keys->keysLabel();
     if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
         return button->text();
     if (const auto *line = qobject_cast<const QLineEdit *>(widget))

@@ -66,8 +66,8 @@ public:
     {
         return qobject_cast<T *>(shown(name));
     }
-    // The text a label, button, field or the stage's title shows, as plain text; empty for any
-    // other widget.
+    // The text a label, button, field, key caps or the stage's title shows, as plain text; empty
+    // for any other widget.
     static QString textOf(const QWidget *widget);
     // The texts shown inside the widget, in the order of its children.
     QStringList textsIn(const QWidget *within) const;
