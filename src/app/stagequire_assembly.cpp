@@ -74,6 +74,7 @@ AppSession &startStageQuire(QMainWindow &window, PlatformSeams seams)
     AppSession::Platform services{seams.clock,   seams.dataDirectory, seams.preferences, platform->window,
                                   platform->displays, seams.urlLauncher};
     services.incomingLinks = seams.incomingLinks;
+    services.startAuth = std::move(seams.startAuth);
     services.players = &platform->players;
     services.embeddedPlayers = &platform->embedded;
     services.artCache = &platform->artCache;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 class AppSession;
 class AudioBackend;
 class Clock;
@@ -11,6 +14,7 @@ class PreferenceStore;
 class QMainWindow;
 class UrlLauncher;
 class WindowFullScreen;
+struct AuthServices;
 
 // What a run of the application stands on that the desktop supplies and the journey tests
 // replace; each outlives the window.
@@ -26,6 +30,8 @@ struct PlatformSeams {
     UrlLauncher &urlLauncher;
     // The links the host was opened with; none: no host hands links over.
     IncomingLinks *incomingLinks = nullptr;
+    // Makes the account service; none: from the build's cloud configuration.
+    std::function<AuthServices(const QString &dataDirectory)> startAuth = {};
 };
 
 // Fills the window with the application over the seams: the reference players, the artwork

@@ -1,6 +1,9 @@
 #include "journeys/running_app.h"
 
 #include "app/stagequire_assembly.h"
+#include "auth/auth_startup.h"
+#include "config/cloud_endpoints.h"
+#include "config/env_config.h"
 #include "keyboard/key_caps_label.h"
 #include "keyboard/shortcut_tooltip.h"
 #include "support/event_loop.h"
@@ -73,8 +76,12 @@ void RunningApp::start(QSize windowSize)
     ASSERT_EQ(m_window, nullptr) << "the application is running already";
     m_window = new QMainWindow;
     m_window->resize(windowSize);
-    AppSession &session = startStageQuire(
-        *m_window, PlatformSeams{clock, m_dataDirectory, preferences, audio, fileDialogs, keepAwake, fullScreen, urlLauncher});
+    PlatformSeams seams{clock, m_dataDirectory, preferences, audio, fileDialogs, keepAwake, fullScreen, urlLauncher};
+    if (!cloudConfigured)
+        seams.startAuth = [this](const QString &dataDirectory) {
+            return startAuthService(EnvConfig{}, CloudEndpoints{}, dataDirectory, {}, clock);
+        };
+    AppSession &session = startStageQuire(*m_window, std::move(seams));
     m_session = &session;
     awaitTask(session.run());
     resize(windowSize);
@@ -120,8 +127,9 @@ void RunningApp::click(QWidget *widget)
 {
     ASSERT_NE(widget, nullptr) << "nothing to click";
     ASSERT_TRUE(widget->isVisible()) << qPrintable(widget->objectName()) << " is not shown";
-    const QPoint at = widget->mapTo(m_window, widget->rect().center());
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QWidget *window = widget->window();
+    const QPoint at = widget->mapTo(window, widget->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     advance(kMomentMs);
 }
 

@@ -46,7 +46,7 @@ public:
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Each character typed at the window in turn.
     void type(const QString &text);
-    // A left click in the middle of the widget, which must be shown.
+    // A left click in the middle of the widget, which must be shown, in the window or a popup.
     void click(QWidget *widget);
     void resize(QSize size);
 
@@ -85,6 +85,10 @@ public:
     QMainWindow &window() const { return *m_window; }
 
     QString dataFolder() const { return m_dataFolder.path(); }
+
+    // Whether the build the application is started as carries a cloud configuration; without
+    // one it starts signed out and offline, as a build made without the private settings does.
+    bool cloudConfigured = true;
 
     VirtualClock clock;
     MemoryPreferenceStore preferences;
