@@ -32,10 +32,9 @@ const QStringList kLyrics = {QStringLiteral("Lanterns on the water line"), QStri
                              QStringLiteral("Salt is in the evening air")};
 const QStringList kSections = {QStringLiteral("Verse 1"), QStringLiteral("Chorus"), QStringLiteral("Verse 2")};
 // The pasted chords, in order, a whole tone up.
-const QStringList kChordsATone = {QStringLiteral("A"),  QStringLiteral("D"),  QStringLiteral("A"), QStringLiteral("F#m"),
-                                  QStringLiteral("D"),  QStringLiteral("E"),  QStringLiteral("D"), QStringLiteral("A"),
-                                  QStringLiteral("Bm"), QStringLiteral("E"),  QStringLiteral("A"), QStringLiteral("A"),
-                                  QStringLiteral("D")};
+const QStringList kChordsATone = {QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("A"), QStringLiteral("F#m"), QStringLiteral("D"),
+                                  QStringLiteral("E"), QStringLiteral("D"), QStringLiteral("A"), QStringLiteral("Bm"),  QStringLiteral("E"),
+                                  QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("D")};
 
 // What a ChordPro chart says, as a reader takes it in: its lyric lines without their chords,
 // its chords in order and its section labels.

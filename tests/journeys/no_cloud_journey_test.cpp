@@ -55,8 +55,10 @@ TEST_F(NoCloudJourney, EverySignInSaysItIsUnavailableAndTheLibraryWorksOn)
     app.click(app.shown(QStringLiteral("bandPromptName")));
     app.type(QStringLiteral("Maya"));
     app.press(Qt::Key_Return);
-    ASSERT_TRUE(app.waitFor([&] { return textOf(QStringLiteral("bandPromptFirstError")) == QStringLiteral("Join failed: ") + kUnavailable; }))
-        << "the join dialog says " << textOf(QStringLiteral("bandPromptFirstError")).toStdString();
+    ASSERT_TRUE(app.waitFor([&] {
+        return textOf(QStringLiteral("bandPromptFirstError")) == QStringLiteral("Join failed: ") + kUnavailable;
+    })) << "the join dialog says "
+        << textOf(QStringLiteral("bandPromptFirstError")).toStdString();
     app.press(Qt::Key_Escape);
 
     app.press(Qt::Key_Escape);

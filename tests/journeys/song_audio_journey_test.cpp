@@ -41,8 +41,10 @@ TEST_F(SongAudioJourney, SpacePlaysASongsAttachedAudioFileInTheSongsTabAndInTheC
     ASSERT_TRUE(reaches(QStringLiteral("songEditScreen")));
     app.fileDialogs.answer = recording;
     app.click(app.shown(QStringLiteral("localAudioPill")));
-    ASSERT_TRUE(app.waitFor([&] { return app.textsIn(app.shown(QStringLiteral("localAudioPill"))).join(QString()).contains(QStringLiteral("rehearsal")); }))
-        << "the pill shows " << app.textsIn(app.shown(QStringLiteral("localAudioPill"))).join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(app.waitFor([&] {
+        return app.textsIn(app.shown(QStringLiteral("localAudioPill"))).join(QString()).contains(QStringLiteral("rehearsal"));
+    })) << "the pill shows "
+        << app.textsIn(app.shown(QStringLiteral("localAudioPill"))).join(QStringLiteral(" | ")).toStdString();
     app.press(Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(reaches(QStringLiteral("chartViewScreen")));
     app.press(Qt::Key_Escape);
