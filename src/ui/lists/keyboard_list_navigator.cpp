@@ -227,8 +227,12 @@ private:
         QScrollBar *bar = verticalScrollBar();
         const bool scrolls = c.scrollable && !c.shrinkWrap;
         setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        bar->setRange(0, scrolls ? std::max(0, contentHeight() - viewport()->height()) : 0);
+        const int range = scrolls ? std::max(0, contentHeight() - viewport()->height()) : 0;
+        bar->setRange(0, range);
         bar->setPageStep(viewport()->height());
+        // The bar lies over the items' right edge, as an overlay bar does, so that the items keep
+        // the width their layout gave them whether the list scrolls or not.
+        setViewportMargins(0, 0, range > 0 ? -bar->sizeHint().width() : 0, 0);
     }
 
     KeyboardListNavigator &m_owner;
