@@ -24,7 +24,11 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment)
 
 QString ElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(m_text, Qt::ElideRight, contentsRect().width());
+    // Whole whenever the label is as wide as its size hint asks: the metrics' elision measures
+    // in fractions and would cut a text that fits in whole pixels.
+    const QFontMetrics metrics = fontMetrics();
+    const int room = contentsRect().width();
+    return metrics.horizontalAdvance(m_text) <= room ? m_text : metrics.elidedText(m_text, Qt::ElideRight, room);
 }
 
 QSize ElidedLabel::sizeHint() const
