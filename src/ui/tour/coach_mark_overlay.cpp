@@ -71,7 +71,9 @@ public:
 
     void setHole(const QRectF &hole)
     {
-        setGeometry(hole.toAlignedRect().adjusted(-kGlowMarginPx, -kGlowMarginPx, kGlowMarginPx, kGlowMarginPx));
+        // Clipped to the window: the glow past its edges is never seen.
+        const QRect around = hole.toAlignedRect().adjusted(-kGlowMarginPx, -kGlowMarginPx, kGlowMarginPx, kGlowMarginPx);
+        setGeometry(around.intersected(parentWidget()->rect()));
         m_hole = hole.translated(-QPointF(pos()));
         update();
     }
