@@ -22,6 +22,19 @@ ChordProIntellisense::ChordProIntellisense(ChartField *field, QWidget *view, Ser
     m_keyHandler = m_services.keys.addHandler([this](const QKeyEvent &event) { return handleKey(event); });
 }
 
+// A window resized under an open popup places it again within the new bounds, once the field
+// inside has its new size too.
+bool ChordProIntellisense::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_popup && watched == m_popup->parentWidget() && event->type() == QEvent::Resize && m_popup->isVisible()) {
+        runAfterFrame(this, [this] {
+            if (m_popup && m_popup->isVisible())
+                rebuild();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 ChordProIntellisense::~ChordProIntellisense()
 {
     delete m_popup;
@@ -62,6 +75,7 @@ void ChordProIntellisense::ensurePopup()
         return;
     delete m_popup;
     m_popup = new QWidget(window);
+    window->installEventFilter(this);
     m_popup->setObjectName(QStringLiteral("completionPopup"));
     m_popup->setFocusPolicy(Qt::NoFocus);
     m_popup->setAttribute(Qt::WA_ShowWithoutActivating);

@@ -44,6 +44,9 @@ public:
     SuggestionList *list() const { return m_list; }
     CompletionHelpBox *helpBox() const { return m_help; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool handleKey(const QKeyEvent &event);
     void valueChanged();

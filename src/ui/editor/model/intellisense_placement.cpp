@@ -32,5 +32,7 @@ IntellisensePlacement computeIntellisensePlacement(const QRectF &bounds, const Q
         if (y < bounds.top())
             y = std::max(bounds.top(), bounds.bottom() - height);
     }
+    // A caret scrolled out of the bounds (a window made smaller under it) keeps the popup inside.
+    y = std::clamp(y, bounds.top(), std::max(bounds.top(), bounds.bottom() - height));
     return {{x, y}, side};
 }

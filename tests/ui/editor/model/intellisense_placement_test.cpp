@@ -24,6 +24,9 @@ TEST(IntellisensePlacement, TheHelpBoxGoesRightLeftOrBelowAndThePopupAboveNearTh
         // Neither side fits: below the list, pulled back inside the bounds.
         {"narrow window", {200, 100, 2, 18}, list, {{200, 122}, Side::Below}},
         {"near the bottom", {100, 600, 2, 18}, list, {{100, 600 - 4 - 179}, Side::Right}},
+        // A caret scrolled past the bounds (the window made smaller): the popup stays inside.
+        {"caret below the bounds", {100, 820, 2, 18}, list, {{100, 700 - 179}, Side::Right}},
+        {"caret above the bounds", {100, -300, 2, 18}, list, {{100, 0}, Side::Right}},
         // Help alone: right when it fits, else below, never left.
         {"help alone", {100, 100, 2, 18}, {0, 0}, {{100, 122}, Side::Right}},
         {"help alone at the edge", {900, 100, 2, 18}, {0, 0}, {{750, 122}, Side::Below}},
