@@ -8,6 +8,7 @@ const AllowedOverlap kAllowedOverlaps[] = {
     {"coachMarkOverlay/*", nullptr, "the coach mark's dimming, pointer barriers, arrow and card lie over one another"},
     {"HighlightBorder", nullptr, "the keyboard highlight frames the item it marks"},
     {"autoscrollPill", nullptr, "the autoscroll pill floats over the chart"},
+    {"stageNextUp", "stageChart", "the stage's next-up line lies over the chart area's bottom edge"},
     {"completionPopup", nullptr, "the completion list floats beside the caret over the editor"},
     {"messageBar", nullptr, "the message bar floats over the bottom of the page until it goes"},
 };
