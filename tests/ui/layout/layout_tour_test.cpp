@@ -150,6 +150,7 @@ TEST_F(LayoutTour, EveryScreenShowsWholeAtEveryWindowSize)
     look(QStringLiteral("tempo-dialog"));
     app.press(Qt::Key_Escape);
     app.press(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(shows(QStringLiteral("previewPages")));
     look(QStringLiteral("print-preview"));
     back(QStringLiteral("chartViewScreen"));
     app.press(Qt::Key_F2);
