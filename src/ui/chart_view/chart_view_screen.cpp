@@ -300,7 +300,7 @@ bool ChartViewScreen::holdsSongRowUpdates() const
 void ChartViewScreen::showNotes()
 {
     if (!m_switches.notes)
-        toggleNotes();
+        toggleSwitch(&ChartDisplaySwitches::notes, ChartDisplaySwitches::kShowNotesKey);
 }
 
 void ChartViewScreen::handleSongRowPurged()
@@ -571,43 +571,18 @@ Task<> ChartViewScreen::reloadChordHelpInstruments(QPointer<ChartViewScreen> pag
     page->refresh();
 }
 
-void ChartViewScreen::storeBool(const char *key, bool value)
+void ChartViewScreen::toggleSwitch(bool ChartDisplaySwitches::*shown, const char *key)
 {
+    const bool value = !(m_switches.*shown);
+    m_switches.*shown = value;
     fireAndForget(m_services.repositories.settings().setBool(QString::fromLatin1(key), value), QStringLiteral("chart view setting"));
-}
-
-void ChartViewScreen::toggleChords()
-{
-    m_switches.chords = !m_switches.chords;
-    storeBool(ChartDisplaySwitches::kShowChordsKey, m_switches.chords);
-    refresh();
-}
-
-void ChartViewScreen::toggleComments()
-{
-    m_switches.comments = !m_switches.comments;
-    storeBool(ChartDisplaySwitches::kShowCommentsKey, m_switches.comments);
-    refresh();
-}
-
-void ChartViewScreen::toggleNotes()
-{
-    m_switches.notes = !m_switches.notes;
-    storeBool(ChartDisplaySwitches::kShowNotesKey, m_switches.notes);
-    refresh();
-}
-
-void ChartViewScreen::toggleChordHelp()
-{
-    m_switches.chordHelp = !m_switches.chordHelp;
-    storeBool(ChartDisplaySwitches::kChordHelpVisibleKey, m_switches.chordHelp);
     refresh();
 }
 
 void ChartViewScreen::cycleChordHelpInstrument()
 {
     if (!m_switches.chordHelp) {
-        toggleChordHelp();
+        toggleSwitch(&ChartDisplaySwitches::chordHelp, ChartDisplaySwitches::kChordHelpVisibleKey);
         return;
     }
     if (const std::optional<ChordDiagramInstrument> next = m_instruments.next())
@@ -784,12 +759,12 @@ void ChartViewScreen::run(ChartAction action)
         if (m_services.seams.perform)
             m_services.seams.perform(m_model.song(), m_playthrough.context(), m_model.transposeSteps(), m_model.capo());
         break;
-    case ChartAction::toggleChords: toggleChords(); break;
-    case ChartAction::toggleComments: toggleComments(); break;
-    case ChartAction::toggleNotes: toggleNotes(); break;
+    case ChartAction::toggleChords: toggleSwitch(&ChartDisplaySwitches::chords, ChartDisplaySwitches::kShowChordsKey); break;
+    case ChartAction::toggleComments: toggleSwitch(&ChartDisplaySwitches::comments, ChartDisplaySwitches::kShowCommentsKey); break;
+    case ChartAction::toggleNotes: toggleSwitch(&ChartDisplaySwitches::notes, ChartDisplaySwitches::kShowNotesKey); break;
     case ChartAction::enlarge: enlargeChart(+1); break;
     case ChartAction::shrink: enlargeChart(-1); break;
-    case ChartAction::toggleChordHelp: toggleChordHelp(); break;
+    case ChartAction::toggleChordHelp: toggleSwitch(&ChartDisplaySwitches::chordHelp, ChartDisplaySwitches::kChordHelpVisibleKey); break;
     case ChartAction::cycleChordHelpInstrument: cycleChordHelpInstrument(); break;
     case ChartAction::scrollChordHelpUp: scrollChordHelp(-1); break;
     case ChartAction::scrollChordHelpDown: scrollChordHelp(+1); break;

@@ -141,10 +141,6 @@ public:
     void saveTransposeCapo();
     void enlargeChart(int step);
     void setTextSize(double size);
-    void toggleChords();
-    void toggleComments();
-    void toggleNotes();
-    void toggleChordHelp();
     void cycleChordHelpInstrument();
     void setChordHelpInstrument(ChordDiagramInstrument instrument);
     void copyToClipboard();
@@ -205,7 +201,8 @@ private:
     int windowWidth() const;
     std::optional<qint64> effectiveTempo() const;
     void persistOverrideIfInSetlist();
-    void storeBool(const char *key, bool value);
+    // Turns one display switch over, stores it under its key and shows the page with it.
+    void toggleSwitch(bool ChartDisplaySwitches::*shown, const char *key);
     void jumpChart(bool toEnd);
     void playReference(ChartAction action);
     void scrollChordHelp(int direction);
