@@ -35,6 +35,17 @@ std::optional<ChartViewNotes *> lockNotes(const std::weak_ptr<ChartViewNotes *> 
 
 } // namespace
 
+struct ChartViewNotes::ChartSource {
+    QString text;
+    ChordProParse parse;
+};
+
+struct ChartViewNotes::SectionEditPlan {
+    SectionEditorConfig config;
+    int firstLine = 0;
+    ChartEdit edit;
+};
+
 ChartViewNotes::ChartViewNotes(ChartViewNotesHost &host, NoteRepository &notes, const LocalIdentity &identity, ModalLayerHost &dialogs,
                        MessageBarHost &messages, MemberStores memberStores)
     : m_host(host), m_notes(notes), m_identity(identity), m_dialogs(dialogs), m_messages(messages),
@@ -224,7 +235,7 @@ void ChartViewNotes::onLineInteract(const LinePtr &line, int lineIndex, QPointF 
                    case ChartTapChoice::editSection: action = [self, section] { return runEditSection(self, int(section)); }; break;
                    case ChartTapChoice::createSection: action = [self, lineIndex] { return runCreateSection(self, lineIndex); }; break;
                    case ChartTapChoice::editNote: action = [self, own] { return runEditNote(self, *own); }; break;
-                   case ChartTapChoice::addNote: action = [self, lineIndex] { return runAddNoteForLine(self, lineIndex); }; break;
+                   case ChartTapChoice::addNote: action = [self, lineIndex] { return runAddNote(self, lineIndex); }; break;
                    }
                    fireAndForget(m_host.guarded(chartTapChoiceLabel(choice), std::move(action)), QStringLiteral("chart tap"));
                });
@@ -250,9 +261,9 @@ void ChartViewNotes::onSectionInteract(int sectionIndex, QPointF globalPosition)
                    else if (choice == ChartTapChoice::editNote)
                        action = [self, own] { return runEditNote(self, *own); };
                    else if (hasLines)
-                       action = [self, firstLine] { return runAddNoteForLine(self, firstLine); };
+                       action = [self, firstLine] { return runAddNote(self, firstLine); };
                    else
-                       action = [self] { return runAddSongNote(self); };
+                       action = [self] { return runAddNote(self, std::nullopt); };
                    fireAndForget(m_host.guarded(chartTapChoiceLabel(choice), std::move(action)), QStringLiteral("section tap"));
                });
 }
@@ -261,7 +272,7 @@ void ChartViewNotes::onSectionInteract(int sectionIndex, QPointF globalPosition)
 
 void ChartViewNotes::addSongNote()
 {
-    fireAndForget(m_host.guarded(QStringLiteral("adding a song note"), [self = std::weak_ptr(m_alive)] { return runAddSongNote(self); }),
+    fireAndForget(m_host.guarded(QStringLiteral("adding a song note"), [self = std::weak_ptr(m_alive)] { return runAddNote(self, std::nullopt); }),
                   QStringLiteral("song note"));
 }
 
@@ -271,16 +282,29 @@ void ChartViewNotes::editNote(const ResolvedNote &note)
                   QStringLiteral("edit note"));
 }
 
-Task<> ChartViewNotes::runAddSongNote(std::weak_ptr<ChartViewNotes *> self)
+NoteEditorRequest ChartViewNotes::noteEditorRequest(bool lineNote) const
+{
+    NoteEditorRequest request;
+    request.offerBandVisibility = !m_identity.isAnonymous();
+    request.title = QString::fromLatin1(lineNote ? kMyNote : kSongNote);
+    if (lineNote)
+        request.bandTitle = QString::fromLatin1(kBandNote);
+    return request;
+}
+
+Task<> ChartViewNotes::runAddNote(std::weak_ptr<ChartViewNotes *> self, std::optional<int> lineIndex)
 {
     const auto alive = lockNotes(self);
     if (!alive)
         co_return;
     ChartViewNotes *notes = *alive;
-    NoteEditorRequest request;
-    request.offerBandVisibility = !notes->m_identity.isAnonymous();
-    request.title = QString::fromLatin1(kSongNote);
-    Task<std::optional<NoteEditorResult>> dialog = showNoteEditorDialog(notes->m_dialogs, request);
+    std::optional<NoteAnchor> anchor;
+    if (lineIndex) {
+        const QStringList fingerprints = songLineFingerprints(notes->m_host.displayedChart());
+        if (*lineIndex >= 0 && *lineIndex < fingerprints.size())
+            anchor = anchorForLine(fingerprints, *lineIndex);
+    }
+    Task<std::optional<NoteEditorResult>> dialog = showNoteEditorDialog(notes->m_dialogs, notes->noteEditorRequest(anchor.has_value()));
     const std::optional<NoteEditorResult> result = co_await dialog;
     const auto still = lockNotes(self);
     if (!still || !result || result->action != NoteEditorAction::save)
@@ -288,42 +312,11 @@ Task<> ChartViewNotes::runAddSongNote(std::weak_ptr<ChartViewNotes *> self)
     notes = *still;
     const Song &song = notes->m_host.displayedSong();
     NewNote created{song.bandId(), result->body, notes->memberId(), song.id(), notes->memberId(), result->visibility};
-    Task<Note> create = notes->m_notes.create(std::move(created));
-    co_await create;
-    const auto after = lockNotes(self);
-    if (!after)
-        co_return;
-    (*after)->revealNotesLayer();
-    Task<> load = loadNotes(self);
-    co_await load;
-}
-
-Task<> ChartViewNotes::runAddNoteForLine(std::weak_ptr<ChartViewNotes *> self, int lineIndex)
-{
-    const auto alive = lockNotes(self);
-    if (!alive)
-        co_return;
-    ChartViewNotes *notes = *alive;
-    const QStringList fingerprints = songLineFingerprints(notes->m_host.displayedChart());
-    if (lineIndex < 0 || lineIndex >= fingerprints.size()) {
-        Task<> songNote = runAddSongNote(self);
-        co_await songNote;
-        co_return;
+    if (anchor) {
+        created.anchorOccurrence = anchor->occurrence;
+        created.anchorText = anchor->fingerprint;
+        created.lineAnchor = *lineIndex;
     }
-    const NoteAnchor anchor = anchorForLine(fingerprints, lineIndex);
-    NoteEditorRequest request;
-    request.offerBandVisibility = !notes->m_identity.isAnonymous();
-    request.title = QString::fromLatin1(kMyNote);
-    request.bandTitle = QString::fromLatin1(kBandNote);
-    Task<std::optional<NoteEditorResult>> dialog = showNoteEditorDialog(notes->m_dialogs, request);
-    const std::optional<NoteEditorResult> result = co_await dialog;
-    const auto still = lockNotes(self);
-    if (!still || !result || result->action != NoteEditorAction::save)
-        co_return;
-    notes = *still;
-    const Song &song = notes->m_host.displayedSong();
-    NewNote created{song.bandId(), result->body, notes->memberId(), song.id(), notes->memberId(), result->visibility,
-                    anchor.occurrence, anchor.fingerprint, lineIndex};
     Task<Note> create = notes->m_notes.create(std::move(created));
     const Note note = co_await create;
     const auto after = lockNotes(self);
@@ -332,10 +325,8 @@ Task<> ChartViewNotes::runAddNoteForLine(std::weak_ptr<ChartViewNotes *> self, i
     (*after)->revealNotesLayer();
     Task<> load = loadNotes(self);
     co_await load;
-    if (const auto shown = lockNotes(self)) {
-        (*shown)->m_reveal = RevealNoteRequest{note.id(), ++(*shown)->m_revealCount};
-        (*shown)->m_host.notesChanged();
-    }
+    if (anchor)
+        revealNote(self, note.id());
 }
 
 Task<> ChartViewNotes::runEditNote(std::weak_ptr<ChartViewNotes *> self, ResolvedNote resolved)
@@ -345,11 +336,7 @@ Task<> ChartViewNotes::runEditNote(std::weak_ptr<ChartViewNotes *> self, Resolve
         co_return;
     ChartViewNotes *notes = *alive;
     const bool lineNote = resolved.isLineNote();
-    NoteEditorRequest request;
-    request.offerBandVisibility = !notes->m_identity.isAnonymous();
-    request.title = QString::fromLatin1(lineNote ? kMyNote : kSongNote);
-    if (lineNote)
-        request.bandTitle = QString::fromLatin1(kBandNote);
+    NoteEditorRequest request = notes->noteEditorRequest(lineNote);
     request.initial = resolved.note.body();
     request.initialVisibility = resolved.note.visibility();
     request.allowDelete = true;
@@ -380,10 +367,7 @@ Task<> ChartViewNotes::runEditNote(std::weak_ptr<ChartViewNotes *> self, Resolve
         co_await update;
         Task<> load = loadNotes(self);
         co_await load;
-        if (const auto shown = lockNotes(self)) {
-            (*shown)->m_reveal = RevealNoteRequest{resolved.note.id(), ++(*shown)->m_revealCount};
-            (*shown)->m_host.notesChanged();
-        }
+        revealNote(self, resolved.note.id());
         break;
     }
     }
@@ -420,6 +404,14 @@ Task<> ChartViewNotes::runPickLine(std::weak_ptr<ChartViewNotes *> self, int lin
     co_await load;
 }
 
+void ChartViewNotes::revealNote(const std::weak_ptr<ChartViewNotes *> &self, const QString &noteId)
+{
+    if (const auto shown = lockNotes(self)) {
+        (*shown)->m_reveal = RevealNoteRequest{noteId, ++(*shown)->m_revealCount};
+        (*shown)->m_host.notesChanged();
+    }
+}
+
 void ChartViewNotes::startReanchorPick(const ResolvedNote &note)
 {
     m_reanchor = note;
@@ -441,6 +433,22 @@ void ChartViewNotes::cancelReanchorPick()
 
 // Chart text edits ------------------------------------------------------------------------------
 
+std::optional<ChartViewNotes *> ChartViewNotes::lockForChartEdit(const std::weak_ptr<ChartViewNotes *> &self)
+{
+    const auto alive = lockNotes(self);
+    if (!alive || !(*alive)->m_host.canEdit())
+        return std::nullopt;
+    return alive;
+}
+
+ChartViewNotes::ChartSource ChartViewNotes::chartSource() const
+{
+    QString text = m_host.displayedSong().chordproBody();
+    ChordProParse parse = parseChordProWithOffsets(text);
+    return {std::move(text), std::move(parse)};
+}
+
+
 void ChartViewNotes::authorComment(std::optional<int> beforeLineIndex)
 {
     fireAndForget(m_host.guarded(QStringLiteral("adding a comment"),
@@ -448,151 +456,147 @@ void ChartViewNotes::authorComment(std::optional<int> beforeLineIndex)
                   QStringLiteral("chart comment"));
 }
 
-Task<> ChartViewNotes::runAuthorComment(std::weak_ptr<ChartViewNotes *> self, std::optional<int> beforeLineIndex)
+Task<> ChartViewNotes::runCommentEdit(std::weak_ptr<ChartViewNotes *> self, AnnotateRequest request, ChartEdit edit)
 {
-    const auto alive = lockNotes(self);
-    if (!alive || !(*alive)->m_host.canEdit())
+    const auto alive = lockForChartEdit(self);
+    if (!alive)
         co_return;
-    Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog((*alive)->m_dialogs, AnnotateRequest{});
+    Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog((*alive)->m_dialogs, std::move(request));
     const std::optional<AnnotateResult> result = co_await dialog;
     const auto still = lockNotes(self);
     if (!still || !result)
         co_return;
-    ChartViewNotes *notes = *still;
-    const QString text = notes->m_host.displayedSong().chordproBody();
-    const ChordProParse parse = parseChordProWithOffsets(text);
-    const qsizetype offset = beforeLineIndex && *beforeLineIndex < parse.lineSpans.size() ? parse.lineSpans[*beforeLineIndex].start : 0;
-    Task<> persist = notes->m_host.persistSource(insertComment(text, offset, CommentLine(result->commentText, result->commentStyle)));
+    const std::optional<QString> edited = edit((*still)->chartSource(), *result);
+    if (!edited)
+        co_return;
+    Task<> persist = (*still)->m_host.persistSource(*edited);
     co_await persist;
+}
+
+Task<> ChartViewNotes::runAuthorComment(std::weak_ptr<ChartViewNotes *> self, std::optional<int> beforeLineIndex)
+{
+    return runCommentEdit(std::move(self), AnnotateRequest{},
+                          [beforeLineIndex](const ChartSource &chart, const AnnotateResult &result) -> std::optional<QString> {
+                              const QList<ChordProLineSpan> &lines = chart.parse.lineSpans;
+                              const qsizetype offset = beforeLineIndex && *beforeLineIndex < lines.size() ? lines[*beforeLineIndex].start : 0;
+                              return insertComment(chart.text, offset, CommentLine(result.commentText, result.commentStyle));
+                          });
 }
 
 Task<> ChartViewNotes::runEditComment(std::weak_ptr<ChartViewNotes *> self, QString commentText, int style, int lineIndex)
 {
-    const auto alive = lockNotes(self);
-    if (!alive || !(*alive)->m_host.canEdit())
-        co_return;
     AnnotateRequest request;
     request.initialCommentText = commentText;
     request.allowDeleteComment = true;
     request.initialCommentStyle = static_cast<CommentStyle>(style);
+    return runCommentEdit(std::move(self), std::move(request),
+                          [lineIndex](const ChartSource &chart, const AnnotateResult &result) -> std::optional<QString> {
+                              if (lineIndex >= chart.parse.lineSpans.size())
+                                  return std::nullopt;
+                              const ChordProLineSpan &span = chart.parse.lineSpans[lineIndex];
+                              return result.toDelete ? deleteCommentLine(chart.text, span)
+                                                     : replaceCommentLine(chart.text, span, CommentLine(result.commentText, result.commentStyle));
+                          });
+}
+
+Task<> ChartViewNotes::runSectionEdit(std::weak_ptr<ChartViewNotes *> self, SectionPlanner planner)
+{
+    const auto alive = lockForChartEdit(self);
+    if (!alive)
+        co_return;
+    const ChartSource chart = (*alive)->chartSource();
+    std::optional<SectionEditPlan> plan = planner(chart);
+    if (!plan)
+        co_return;
+    const int first = plan->firstLine;
+    AnnotateRequest request;
+    request.section = std::move(plan->config);
+    request.onSectionExtentPreview = [self, first](int count) {
+        if (const auto shown = lockNotes(self)) {
+            (*shown)->m_highlight = count > 0 ? std::optional<HighlightLines>(HighlightLines{first, first + count - 1}) : std::nullopt;
+            (*shown)->m_host.notesChanged();
+        }
+    };
     Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog((*alive)->m_dialogs, request);
     const std::optional<AnnotateResult> result = co_await dialog;
     const auto still = lockNotes(self);
-    if (!still || !result)
+    if (!still)
         co_return;
-    ChartViewNotes *notes = *still;
-    const QString text = notes->m_host.displayedSong().chordproBody();
-    const ChordProParse parse = parseChordProWithOffsets(text);
-    if (lineIndex >= parse.lineSpans.size())
+    (*still)->m_highlight.reset();
+    (*still)->m_host.notesChanged();
+    if (!result)
         co_return;
-    const ChordProLineSpan &span = parse.lineSpans[lineIndex];
-    const QString edited = result->toDelete ? deleteCommentLine(text, span)
-                                            : replaceCommentLine(text, span, CommentLine(result->commentText, result->commentStyle));
-    Task<> persist = notes->m_host.persistSource(edited);
+    const std::optional<QString> edited = plan->edit(chart, *result);
+    if (!edited)
+        co_return;
+    Task<> persist = (*still)->m_host.persistSource(*edited);
     co_await persist;
 }
 
 Task<> ChartViewNotes::runEditSection(std::weak_ptr<ChartViewNotes *> self, int sectionIndex)
 {
-    const auto alive = lockNotes(self);
-    if (!alive || !(*alive)->m_host.canEdit())
-        co_return;
-    ChartViewNotes *notes = *alive;
-    const QString text = notes->m_host.displayedSong().chordproBody();
-    const ChordProParse parse = parseChordProWithOffsets(text);
-    const auto sections = parse.song.sections();
-    if (sectionIndex < 0 || sectionIndex >= sections.size())
-        co_return;
-    const Section &section = *sections[sectionIndex];
-    const ChordProSectionSpan span = parse.sectionSpans[sectionIndex];
-    const int lineCount = int(span.lineCount);
-    const int following = int(followingNoneRunLength(parse, sectionIndex));
-    SectionEditorConfig config;
-    config.kind = section.kind();
-    config.label = section.labelText();
-    config.lineCount = lineCount;
-    config.minLineCount = lineCount == 0 ? 0 : 1;
-    config.maxLineCount = lineCount + following;
-    config.isEditing = true;
-    const QList<ChordProLineSpan> lineSpans = parse.lineSpans;
-    const qsizetype first = span.firstLine;
-    config.previewText = [text, lineSpans, first](int count) {
-        return count == 0 ? QStringLiteral("(empty section)") : sectionPreview(text, lineSpans, first, count);
-    };
-    AnnotateRequest request;
-    request.section = std::move(config);
-    request.onSectionExtentPreview = [self, first](int count) {
-        if (const auto shown = lockNotes(self)) {
-            (*shown)->m_highlight = count > 0 ? std::optional<HighlightLines>(HighlightLines{int(first), int(first) + count - 1}) : std::nullopt;
-            (*shown)->m_host.notesChanged();
-        }
-    };
-    Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog(notes->m_dialogs, request);
-    const std::optional<AnnotateResult> result = co_await dialog;
-    const auto still = lockNotes(self);
-    if (!still)
-        co_return;
-    notes = *still;
-    notes->m_highlight.reset();
-    notes->m_host.notesChanged();
-    if (!result)
-        co_return;
-    QString edited = text;
-    if (result->toDelete) {
-        edited = removeSection(text, span);
-    } else {
-        if (result->sectionKind == section.kind() && result->sectionLabel != section.label())
-            edited = setSectionLabel(edited, parseChordProWithOffsets(edited).sectionSpans[sectionIndex], result->sectionKind, result->sectionLabel);
-        else if (result->sectionKind != section.kind())
-            edited = retagSection(edited, parseChordProWithOffsets(edited).sectionSpans[sectionIndex], result->sectionKind, result->sectionLabel);
-        if (result->sectionLineCount != lineCount) {
-            const ChordProParse again = parseChordProWithOffsets(edited);
-            edited = resizeSection(edited, *again.song.sections()[sectionIndex], again.sectionSpans[sectionIndex], again.lineSpans,
-                                   result->sectionLineCount);
-        }
-    }
-    Task<> persist = notes->m_host.persistSource(edited);
-    co_await persist;
+    return runSectionEdit(std::move(self), [sectionIndex](const ChartSource &chart) -> std::optional<SectionEditPlan> {
+        const auto sections = chart.parse.song.sections();
+        if (sectionIndex < 0 || sectionIndex >= sections.size())
+            return std::nullopt;
+        const Section &section = *sections[sectionIndex];
+        const ChordProSectionSpan span = chart.parse.sectionSpans[sectionIndex];
+        const int lineCount = int(span.lineCount);
+        const int following = int(followingNoneRunLength(chart.parse, sectionIndex));
+        SectionEditPlan plan;
+        plan.config.kind = section.kind();
+        plan.config.label = section.labelText();
+        plan.config.lineCount = lineCount;
+        plan.config.minLineCount = lineCount == 0 ? 0 : 1;
+        plan.config.maxLineCount = lineCount + following;
+        plan.config.isEditing = true;
+        const qsizetype first = span.firstLine;
+        plan.config.previewText = [text = chart.text, lineSpans = chart.parse.lineSpans, first](int count) {
+            return count == 0 ? QStringLiteral("(empty section)") : sectionPreview(text, lineSpans, first, count);
+        };
+        plan.firstLine = int(first);
+        plan.edit = [sectionIndex, span, lineCount](const ChartSource &chart, const AnnotateResult &result) -> std::optional<QString> {
+            const Section &section = *chart.parse.song.sections()[sectionIndex];
+            if (result.toDelete)
+                return removeSection(chart.text, span);
+            QString edited = chart.text;
+            if (result.sectionKind == section.kind() && result.sectionLabel != section.label())
+                edited = setSectionLabel(edited, parseChordProWithOffsets(edited).sectionSpans[sectionIndex], result.sectionKind, result.sectionLabel);
+            else if (result.sectionKind != section.kind())
+                edited = retagSection(edited, parseChordProWithOffsets(edited).sectionSpans[sectionIndex], result.sectionKind, result.sectionLabel);
+            if (result.sectionLineCount != lineCount) {
+                const ChordProParse again = parseChordProWithOffsets(edited);
+                edited = resizeSection(edited, *again.song.sections()[sectionIndex], again.sectionSpans[sectionIndex], again.lineSpans,
+                                       result.sectionLineCount);
+            }
+            return edited;
+        };
+        return plan;
+    });
 }
 
 Task<> ChartViewNotes::runCreateSection(std::weak_ptr<ChartViewNotes *> self, int lineIndex)
 {
-    const auto alive = lockNotes(self);
-    if (!alive || !(*alive)->m_host.canEdit())
-        co_return;
-    ChartViewNotes *notes = *alive;
-    const QString text = notes->m_host.displayedSong().chordproBody();
-    const ChordProParse parse = parseChordProWithOffsets(text);
-    const qsizetype sectionIndex = sectionIndexForLine(parse.sectionSpans, lineIndex);
-    if (sectionIndex >= parse.sectionSpans.size())
-        co_return;
-    const ChordProSectionSpan &span = parse.sectionSpans[sectionIndex];
-    SectionEditorConfig config;
-    config.kind = SectionKind::verse;
-    config.lineCount = 1;
-    config.minLineCount = 1;
-    config.maxLineCount = int(span.firstLine + span.lineCount - lineIndex);
-    const QList<ChordProLineSpan> lineSpans = parse.lineSpans;
-    config.previewText = [text, lineSpans, lineIndex](int count) { return sectionPreview(text, lineSpans, lineIndex, count); };
-    AnnotateRequest request;
-    request.section = std::move(config);
-    request.onSectionExtentPreview = [self, lineIndex](int count) {
-        if (const auto shown = lockNotes(self)) {
-            (*shown)->m_highlight = count > 0 ? std::optional<HighlightLines>(HighlightLines{lineIndex, lineIndex + count - 1}) : std::nullopt;
-            (*shown)->m_host.notesChanged();
-        }
-    };
-    Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog(notes->m_dialogs, request);
-    const std::optional<AnnotateResult> result = co_await dialog;
-    const auto still = lockNotes(self);
-    if (!still)
-        co_return;
-    notes = *still;
-    notes->m_highlight.reset();
-    notes->m_host.notesChanged();
-    if (!result || result->sectionLineCount < 1)
-        co_return;
-    Task<> persist = notes->m_host.persistSource(
-        wrapLinesInSection(text, parse.lineSpans, lineIndex, result->sectionLineCount, result->sectionKind, result->sectionLabel));
-    co_await persist;
+    return runSectionEdit(std::move(self), [lineIndex](const ChartSource &chart) -> std::optional<SectionEditPlan> {
+        const qsizetype sectionIndex = sectionIndexForLine(chart.parse.sectionSpans, lineIndex);
+        if (sectionIndex >= chart.parse.sectionSpans.size())
+            return std::nullopt;
+        const ChordProSectionSpan &span = chart.parse.sectionSpans[sectionIndex];
+        SectionEditPlan plan;
+        plan.config.kind = SectionKind::verse;
+        plan.config.lineCount = 1;
+        plan.config.minLineCount = 1;
+        plan.config.maxLineCount = int(span.firstLine + span.lineCount - lineIndex);
+        plan.config.previewText = [text = chart.text, lineSpans = chart.parse.lineSpans, lineIndex](int count) {
+            return sectionPreview(text, lineSpans, lineIndex, count);
+        };
+        plan.firstLine = lineIndex;
+        plan.edit = [lineIndex](const ChartSource &chart, const AnnotateResult &result) -> std::optional<QString> {
+            if (result.sectionLineCount < 1)
+                return std::nullopt;
+            return wrapLinesInSection(chart.text, chart.parse.lineSpans, lineIndex, result.sectionLineCount, result.sectionKind,
+                                      result.sectionLabel);
+        };
+        return plan;
+    });
 }

@@ -25,6 +25,9 @@ class ModalLayerHost;
 class NoteRepository;
 class QWidget;
 class RemoteMemberStore;
+struct AnnotateRequest;
+struct AnnotateResult;
+struct NoteEditorRequest;
 
 // What the chart page gives its notes and in-place edits.
 class ChartViewNotesHost {
@@ -95,19 +98,41 @@ public:
     void revealOrphanNotes();
 
 private:
+    // The shown song's stored chart text and its parse with line and section offsets.
+    struct ChartSource;
+    // The chart text an editor's answer makes of the chart's source; none: nothing to save.
+    using ChartEdit = std::function<std::optional<QString>(const ChartSource &chart, const AnnotateResult &result)>;
+    // What the section editor opens with: its settings, the first line its extent covers, and its edit.
+    struct SectionEditPlan;
+    // The plan for the chart's source; none: there is nothing to edit there.
+    using SectionPlanner = std::function<std::optional<SectionEditPlan>(const ChartSource &chart)>;
+
     QString memberId() const;
     void watch(const QString &songId);
     void onNotesChanged(const QString &songId, const std::vector<Note> &notes);
     void runChoices(QPointF position, std::vector<ChartTapChoice> choices, std::function<void(ChartTapChoice)> run);
     void revealNotesLayer();
     void maybeLoadAuthorNames();
+    // The note editor's request for a line note ("My note", or "Band note" while shared) or a song note.
+    NoteEditorRequest noteEditorRequest(bool lineNote) const;
+    ChartSource chartSource() const;
 
     static Task<> loadNotes(std::weak_ptr<ChartViewNotes *> self);
     static Task<> loadAuthorNames(std::weak_ptr<ChartViewNotes *> self, QSet<QString> wanted);
-    static Task<> runAddSongNote(std::weak_ptr<ChartViewNotes *> self);
-    static Task<> runAddNoteForLine(std::weak_ptr<ChartViewNotes *> self, int lineIndex);
+    // A note on the line, or a song note without one (or for a line the chart does not have).
+    static Task<> runAddNote(std::weak_ptr<ChartViewNotes *> self, std::optional<int> lineIndex);
     static Task<> runEditNote(std::weak_ptr<ChartViewNotes *> self, ResolvedNote note);
     static Task<> runPickLine(std::weak_ptr<ChartViewNotes *> self, int lineIndex);
+    // Asks the chart to show the note just saved.
+    static void revealNote(const std::weak_ptr<ChartViewNotes *> &self, const QString &noteId);
+    // The notes while they exist and the page lets its chart be edited.
+    static std::optional<ChartViewNotes *> lockForChartEdit(const std::weak_ptr<ChartViewNotes *> &self);
+    // The section editor over the chart as it is now, when the chart may be edited, with the lines
+    // its extent covers highlighted until it closes; its answer's edit is saved.
+    static Task<> runSectionEdit(std::weak_ptr<ChartViewNotes *> self, SectionPlanner planner);
+    // The comment editor, when the chart may be edited; its answer's edit of the chart as it is once
+    // the editor closed is saved.
+    static Task<> runCommentEdit(std::weak_ptr<ChartViewNotes *> self, AnnotateRequest request, ChartEdit edit);
     static Task<> runAuthorComment(std::weak_ptr<ChartViewNotes *> self, std::optional<int> beforeLineIndex);
     static Task<> runEditComment(std::weak_ptr<ChartViewNotes *> self, QString text, int style, int lineIndex);
     static Task<> runEditSection(std::weak_ptr<ChartViewNotes *> self, int sectionIndex);
