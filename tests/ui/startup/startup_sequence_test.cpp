@@ -98,21 +98,43 @@ QString purgeKeyOf(const StartupProducts &products)
     return awaitTask(products.repositories->settings().get(QStringLiteral("auth.fresh_container_session_purge_pending"))).value_or(QString());
 }
 
-} // namespace
+// A start-up over a data directory of the test's own, on virtual time, with the host's window and
+// displays faked.
+class StartupSequence : public ::testing::Test {
+protected:
+    StartupInputs inputs(std::function<AuthServices(const QString &)> startAuth = {})
+    {
+        return StartupInputs{data, preferences, clock, window, displays, {}, std::move(startAuth)};
+    }
 
-TEST(StartupSequence, WithoutACloudConfigurationTheRunIsSignedOut)
-{
+    // Leaves these settings in the library, as an earlier run would have.
+    void storeEarlierSettings(const std::vector<std::pair<QString, QString>> &settings)
+    {
+        DataDirectory earlier = dataDirectoryAt(dir.path());
+        std::unique_ptr<AppDatabase> database = AppDatabase::connect(earlier, clock);
+        SqliteSettingsRepository repository(*database);
+        for (const auto &[key, value] : settings)
+            awaitTask(repository.set(key, value));
+        awaitTask(database->close());
+    }
+
     QTemporaryDir dir;
     DataDirectory data = dataDirectoryAt(dir.path());
     VirtualClock clock;
     MemoryPreferenceStore preferences;
     FakeDesktopWindow window;
     FakeDisplayInfo displays;
+};
+
+} // namespace
+
+TEST_F(StartupSequence, WithoutACloudConfigurationTheRunIsSignedOut)
+{
     FakeIdentityService identity;
     QStringList logged;
     ScopedLogSink sink([&logged](LogChannel, const QString &line) { logged << line; });
     const StartupProducts products = awaitTask(
-        buildStageQuire(StartupInputs{data, preferences, clock, window, displays, {}, authOver(identity, clock, QString())}));
+        buildStageQuire(inputs(authOver(identity, clock, QString()))));
     EXPECT_EQ(products.auth.rest, nullptr);
     ASSERT_TRUE(processEventsUntil([&products] { return products.identity->isAuthResolved(); }));
     EXPECT_EQ(products.identity->uid(), std::nullopt);
@@ -133,21 +155,14 @@ TEST(StartupSequence, WithoutACloudConfigurationTheRunIsSignedOut)
                                       QStringLiteral("exit: database closed in 0 ms")}));
 }
 
-TEST(StartupSequence, AStoredSessionIsTheFirstAuthStateUnlessTheLibraryIsNew)
+TEST_F(StartupSequence, AStoredSessionIsTheFirstAuthStateUnlessTheLibraryIsNew)
 {
-    QTemporaryDir dir;
-    DataDirectory data = dataDirectoryAt(dir.path());
-    VirtualClock clock;
-    MemoryPreferenceStore preferences;
-    FakeDesktopWindow window;
-    FakeDisplayInfo displays;
     FakeIdentityService identity(&clock);
     const RestSessionStore stored(QDir(dir.path()).filePath(QStringLiteral("auth/session.json")));
     const QString refreshToken =
         identity.addAccount({QStringLiteral("uid-bo"), false, QStringLiteral("g-bo"), QStringLiteral("bo@example.test")});
     const auto start = [&] {
-        return awaitTask(buildStageQuire(
-            StartupInputs{data, preferences, clock, window, displays, {}, authOver(identity, clock, FakeIdentityService::kApiKey)}));
+        return awaitTask(buildStageQuire(inputs(authOver(identity, clock, FakeIdentityService::kApiKey))));
     };
     {
         // A new library found a session it did not make: the operating system restored it.
@@ -176,21 +191,15 @@ TEST(StartupSequence, AStoredSessionIsTheFirstAuthStateUnlessTheLibraryIsNew)
     awaitTask(products.database->close());
 }
 
-TEST(StartupSequence, CreatesTheDeviceControllersFromTheirStoredValues)
+TEST_F(StartupSequence, CreatesTheDeviceControllersFromTheirStoredValues)
 {
-    QTemporaryDir dir;
-    DataDirectory data = dataDirectoryAt(dir.path());
-    VirtualClock clock;
-    MemoryPreferenceStore preferences;
-    FakeDesktopWindow window;
-    FakeDisplayInfo displays;
     preferences.values.insert(QStringLiteral("theme_mode"), QStringLiteral("ballad"));
     preferences.values.insert(QStringLiteral("video_dock_size"), QStringLiteral("medium"));
     preferences.values.insert(QStringLiteral("library_art_size_step_v4"), 3);
     FolderArtDiskCache artCache(clock);
-    StartupInputs inputs{data, preferences, clock, window, displays};
-    inputs.artCache = &artCache;
-    const StartupProducts products = awaitTask(buildStageQuire(std::move(inputs)));
+    StartupInputs withCache = inputs();
+    withCache.artCache = &artCache;
+    const StartupProducts products = awaitTask(buildStageQuire(std::move(withCache)));
     EXPECT_EQ(products.dataDirectory, dir.path());
     EXPECT_EQ(artCache.folder(), dir.path() + QStringLiteral("/art_cache"));
     EXPECT_EQ(products.theme->value(), AppThemeChoice::ballad);
@@ -202,26 +211,14 @@ TEST(StartupSequence, CreatesTheDeviceControllersFromTheirStoredValues)
     EXPECT_NE(products.activeSync, nullptr);
 }
 
-TEST(StartupSequence, OpensTheLibraryAndLoadsTheLibraryChoicesFromItsSettings)
+TEST_F(StartupSequence, OpensTheLibraryAndLoadsTheLibraryChoicesFromItsSettings)
 {
-    QTemporaryDir dir;
-    VirtualClock clock;
-    {
-        // A library from an earlier run.
-        DataDirectory earlier = dataDirectoryAt(dir.path());
-        std::unique_ptr<AppDatabase> database = AppDatabase::connect(earlier, clock);
-        SqliteSettingsRepository settings(*database);
-        awaitTask(settings.set(QStringLiteral("chart_font_family"), QStringLiteral("bitter")));
-        awaitTask(settings.set(QStringLiteral("activeBandId"), QStringLiteral("band-1")));
-        awaitTask(settings.set(QStringLiteral("unsyncedBandIds"), QStringLiteral("u1,u2")));
-        awaitTask(settings.set(QStringLiteral("syncFailedBandIds"), QStringLiteral("f1")));
-        awaitTask(database->close());
-    }
-    DataDirectory data = dataDirectoryAt(dir.path());
-    MemoryPreferenceStore preferences;
-    FakeDesktopWindow window;
-    FakeDisplayInfo displays;
-    const StartupProducts products = awaitTask(buildStageQuire(StartupInputs{data, preferences, clock, window, displays}));
+    // A library from an earlier run.
+    storeEarlierSettings({{QStringLiteral("chart_font_family"), QStringLiteral("bitter")},
+                          {QStringLiteral("activeBandId"), QStringLiteral("band-1")},
+                          {QStringLiteral("unsyncedBandIds"), QStringLiteral("u1,u2")},
+                          {QStringLiteral("syncFailedBandIds"), QStringLiteral("f1")}});
+    const StartupProducts products = awaitTask(buildStageQuire(inputs()));
     EXPECT_EQ(products.chartFont->value(), ChartFontChoice::bitter);
     EXPECT_EQ(products.activeBand->value(), "band-1");
     EXPECT_EQ(products.unsyncedBands->value(), (QStringList{"u1", "u2"}));
@@ -230,27 +227,17 @@ TEST(StartupSequence, OpensTheLibraryAndLoadsTheLibraryChoicesFromItsSettings)
     awaitTask(products.database->close());
 }
 
-TEST(StartupSequence, ARestoreWhoseTablesCommittedBeforeTheProcessDiedGetsItsFilesAtTheNextStart)
+TEST_F(StartupSequence, ARestoreWhoseTablesCommittedBeforeTheProcessDiedGetsItsFilesAtTheNextStart)
 {
-    QTemporaryDir dir;
-    VirtualClock clock;
     const QString staged = QDir(dir.path()).filePath(QStringLiteral("pdf_charts/.restoring/s1.pdf"));
     {
-        DataDirectory earlier = dataDirectoryAt(dir.path());
-        std::unique_ptr<AppDatabase> database = AppDatabase::connect(earlier, clock);
-        SqliteSettingsRepository settings(*database);
-        awaitTask(settings.set(LibrarySnapshotService::stagedFilesKey(), QStringLiteral("true")));
-        awaitTask(database->close());
+        storeEarlierSettings({{LibrarySnapshotService::stagedFilesKey(), QStringLiteral("true")}});
         QDir().mkpath(QFileInfo(staged).absolutePath());
         QFile file(staged);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("%PDF restored");
     }
-    DataDirectory data = dataDirectoryAt(dir.path());
-    MemoryPreferenceStore preferences;
-    FakeDesktopWindow window;
-    FakeDisplayInfo displays;
-    const StartupProducts products = awaitTask(buildStageQuire(StartupInputs{data, preferences, clock, window, displays}));
+    const StartupProducts products = awaitTask(buildStageQuire(inputs()));
     QFile moved(QDir(dir.path()).filePath(QStringLiteral("pdf_charts/s1.pdf")));
     ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
     EXPECT_EQ(moved.readAll(), QByteArray("%PDF restored"));
@@ -259,17 +246,11 @@ TEST(StartupSequence, ARestoreWhoseTablesCommittedBeforeTheProcessDiedGetsItsFil
     awaitTask(products.database->close());
 }
 
-TEST(StartupSequence, PlacesTheWindowBeforeShowingItAndSavesItsPlacementAfterwards)
+TEST_F(StartupSequence, PlacesTheWindowBeforeShowingItAndSavesItsPlacementAfterwards)
 {
-    QTemporaryDir dir;
-    DataDirectory data = dataDirectoryAt(dir.path());
-    VirtualClock clock;
-    MemoryPreferenceStore preferences;
-    FakeDesktopWindow window;
-    FakeDisplayInfo displays;
     awaitTask(saveWindowPlacement(preferences, QRectF(200, 150, 1000, 700), false));
     preferences.writes.clear();
-    const StartupProducts products = awaitTask(buildStageQuire(StartupInputs{data, preferences, clock, window, displays}));
+    const StartupProducts products = awaitTask(buildStageQuire(inputs()));
     EXPECT_EQ(window.calls, (QStringList{"setBounds", "show"}));
     EXPECT_EQ(window.currentBounds, QRectF(200, 150, 1000, 700));
 
@@ -280,51 +261,34 @@ TEST(StartupSequence, PlacesTheWindowBeforeShowingItAndSavesItsPlacementAfterwar
     awaitTask(products.database->close());
 }
 
-TEST(StartupSequence, ALibraryThatCannotBeOpenedFailsItsStepBeforeTheControllersAreMade)
+TEST_F(StartupSequence, ALibraryThatCannotBeOpenedFailsItsStepBeforeTheControllersAreMade)
 {
-    QTemporaryDir dir;
     // A folder where the library file should be.
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("stagequire.sqlite/blocked")));
-    DataDirectory data = dataDirectoryAt(dir.path());
-    VirtualClock clock;
-    MemoryPreferenceStore preferences;
-    FakeDesktopWindow window;
-    FakeDisplayInfo displays;
     preferences.failReads = true; // "Theme initialization" would fail too, were it reached
-    const StartupFailure failure = failureOf(buildStageQuire(StartupInputs{data, preferences, clock, window, displays}));
+    const StartupFailure failure = failureOf(buildStageQuire(inputs()));
     EXPECT_EQ(failure.step(), "Database open/migration");
     EXPECT_EQ(window.calls, QStringList{"show"}) << "shown before the library opens, where the host put it";
     EXPECT_TRUE(failure.summaryLine().startsWith("Failed during Database open/migration: ")) << failure.summaryLine().toStdString();
 }
 
-TEST(StartupSequence, AFailingStepIsNamedAndStopsTheStart)
+TEST_F(StartupSequence, AFailingStepIsNamedAndStopsTheStart)
 {
-    QTemporaryDir dir;
-    DataDirectory data = dataDirectoryAt(dir.path());
-    VirtualClock clock;
-    MemoryPreferenceStore preferences;
-    FakeDesktopWindow window;
-    FakeDisplayInfo displays;
     preferences.failReads = true;
-    const StartupFailure failure = failureOf(buildStageQuire(StartupInputs{data, preferences, clock, window, displays}));
+    const StartupFailure failure = failureOf(buildStageQuire(inputs()));
     EXPECT_EQ(failure.step(), "Theme initialization");
     EXPECT_EQ(failure.summaryLine(), "Failed during Theme initialization: preference store unavailable");
     EXPECT_EQ(failure.databasePath(), kUnknownDatabasePath);
 }
 
-TEST(StartupSequence, AnUnusableDataDirectoryFailsItsStepButTheDatabasePathIsStillShown)
+TEST_F(StartupSequence, AnUnusableDataDirectoryFailsItsStepButTheDatabasePathIsStillShown)
 {
-    QTemporaryDir dir;
     // A file where the data directory should be created.
     QFile blocker(dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    DataDirectory data = dataDirectoryAt(dir.filePath(QStringLiteral("file/library")));
-    VirtualClock clock;
-    MemoryPreferenceStore preferences;
-    FakeDesktopWindow window;
-    FakeDisplayInfo displays;
-    const StartupFailure failure = failureOf(buildStageQuire(StartupInputs{data, preferences, clock, window, displays}));
+    data = dataDirectoryAt(dir.filePath(QStringLiteral("file/library")));
+    const StartupFailure failure = failureOf(buildStageQuire(inputs()));
     EXPECT_EQ(failure.step(), "Data directory resolution");
     EXPECT_TRUE(preferences.writes.isEmpty());
     EXPECT_EQ(awaitTask(resolveDatabasePathSafely(data)), kUndeterminedDatabasePath);
@@ -361,29 +325,17 @@ TEST(StartupFailureScreen, ShowsTheFailureAndCopiesItsDetailsWithAFourSecondMess
     EXPECT_EQ(messages.currentText(), "");
 }
 
-TEST(StartupSequence, TheRestServiceSyncsACloudBandThroughTheFirestoreServer)
+TEST_F(StartupSequence, TheRestServiceSyncsACloudBandThroughTheFirestoreServer)
 {
-    QTemporaryDir dir;
-    DataDirectory data = dataDirectoryAt(dir.path());
-    VirtualClock clock;
-    MemoryPreferenceStore preferences;
-    FakeDesktopWindow window;
-    FakeDisplayInfo displays;
     FakeIdentityService identity(&clock);
     FakeFirestoreServer firestore(EnvConfig::forEnv(Env::dev).projectId);
     const QString refreshToken =
         identity.addAccount({QStringLiteral("uid-bo"), false, QStringLiteral("g-bo"), QStringLiteral("bo@example.test")});
     ASSERT_TRUE(RestSessionStore(QDir(dir.path()).filePath(QStringLiteral("auth/session.json"))).write(refreshToken, QStringLiteral("uid-bo")));
-    {
-        // Not a new library: the stored session is its own.
-        std::unique_ptr<AppDatabase> database = AppDatabase::connect(data, clock);
-        SqliteSettingsRepository settings(*database);
-        awaitTask(settings.set(QStringLiteral("auth.fresh_container_session_purge_pending"), QStringLiteral("0")));
-        awaitTask(database->close());
-    }
+    // Not a new library: the stored session is its own.
+    storeEarlierSettings({{QStringLiteral("auth.fresh_container_session_purge_pending"), QStringLiteral("0")}});
     firestore.putDocument(QStringLiteral("bands/b1/songs/s1"), FieldMap{{"title", "Lantern"}, {"artist", "The Wires"}});
-    StartupProducts products = awaitTask(buildStageQuire(
-        StartupInputs{data, preferences, clock, window, displays, {}, authOver(identity, clock, FakeIdentityService::kApiKey, &firestore)}));
+    StartupProducts products = awaitTask(buildStageQuire(inputs(authOver(identity, clock, FakeIdentityService::kApiKey, &firestore))));
     ASSERT_TRUE(products.engineFactory);
     ASSERT_NE(products.consentStore, nullptr);
     ASSERT_TRUE(processEventsUntil([&products] { return products.identity->uid() == QStringLiteral("uid-bo"); }));
@@ -420,13 +372,8 @@ TEST(StartupSequence, TheRestServiceSyncsACloudBandThroughTheFirestoreServer)
     products.activeSync->clearHooks();
 }
 
-TEST(StartupSequence, ASignInBacksTheLibraryUpAndASecondLibraryRestoresFromIt)
+TEST_F(StartupSequence, ASignInBacksTheLibraryUpAndASecondLibraryRestoresFromIt)
 {
-    QTemporaryDir dir;
-    VirtualClock clock;
-    MemoryPreferenceStore preferences;
-    FakeDesktopWindow window;
-    FakeDisplayInfo displays;
     FakeIdentityService identity(&clock);
     FakeStorageServer storage(&clock);
     storage.userOfToken = [&identity](const QString &token) { return identity.uidOfIdToken(token); };
@@ -435,9 +382,9 @@ TEST(StartupSequence, ASignInBacksTheLibraryUpAndASecondLibraryRestoresFromIt)
     // A library of its own, signed in to Bo's account from an earlier run, with one song or none.
     const auto libraryAt = [&](const QString &name, bool withSong) {
         const QString path = QDir(dir.path()).filePath(name);
-        DataDirectory data = dataDirectoryAt(path);
+        DataDirectory library = dataDirectoryAt(path);
         EXPECT_TRUE(RestSessionStore(QDir(path).filePath(QStringLiteral("auth/session.json"))).write(refreshToken, QStringLiteral("uid-bo")));
-        std::unique_ptr<AppDatabase> database = AppDatabase::connect(data, clock);
+        std::unique_ptr<AppDatabase> database = AppDatabase::connect(library, clock);
         LocalIdentity local;
         SqliteRepositories repositories(*database, clock, local);
         awaitTask(repositories.settings().set(QStringLiteral("auth.fresh_container_session_purge_pending"), QStringLiteral("0")));
@@ -452,11 +399,11 @@ TEST(StartupSequence, ASignInBacksTheLibraryUpAndASecondLibraryRestoresFromIt)
     // The services hold their data directory for the run.
     std::list<DataDirectory> runs;
     const auto start = [&](const QString &path) {
-        DataDirectory &data = runs.emplace_back(dataDirectoryAt(path));
-        StartupInputs inputs{data, preferences, clock, window, displays, {}, authOver(identity, clock, FakeIdentityService::kApiKey)};
-        inputs.backupStorage = BackupStorageLocation{storage.base(), storage.bucket()};
-        inputs.backupScratchRoot = QDir(path).filePath(QStringLiteral("scratch"));
-        return awaitTask(buildStageQuire(inputs));
+        DataDirectory &run = runs.emplace_back(dataDirectoryAt(path));
+        StartupInputs runInputs{run, preferences, clock, window, displays, {}, authOver(identity, clock, FakeIdentityService::kApiKey)};
+        runInputs.backupStorage = BackupStorageLocation{storage.base(), storage.bucket()};
+        runInputs.backupScratchRoot = QDir(path).filePath(QStringLiteral("scratch"));
+        return awaitTask(buildStageQuire(runInputs));
     };
     const QString account = QStringLiteral("users/uid-bo/snapshots/account");
 
