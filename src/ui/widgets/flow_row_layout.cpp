@@ -3,33 +3,13 @@
 #include <QWidget>
 #include <algorithm>
 
-FlowRowLayout::FlowRowLayout(int spacing, int lineSpacing, QWidget *parent)
-    : QLayout(parent), m_spacing(spacing), m_lineSpacing(lineSpacing)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
-
-FlowRowLayout::~FlowRowLayout()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
-}
-
-void FlowRowLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-}
-
-QLayoutItem *FlowRowLayout::takeAt(int index)
-{
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-}
+FlowRowLayout::FlowRowLayout(int spacing, int lineSpacing, QWidget *parent) : WrappingLayout(spacing, lineSpacing, parent) {}
 
 QSize FlowRowLayout::minimumSize() const
 {
     // One item per line at the narrowest.
     QSize size;
-    for (const QLayoutItem *item : m_items)
+    for (const QLayoutItem *item : items())
         size = size.expandedTo(item->sizeHint());
     return size;
 }
@@ -39,31 +19,27 @@ QSize FlowRowLayout::sizeHint() const
     // Everything on one line.
     int width = 0;
     int height = 0;
-    for (const QLayoutItem *item : m_items) {
-        width += item->sizeHint().width() + (width > 0 ? m_spacing : 0);
+    for (const QLayoutItem *item : items()) {
+        width += item->sizeHint().width() + (width > 0 ? itemSpacing() : 0);
         height = std::max(height, item->sizeHint().height());
     }
     return {width, height};
 }
 
-void FlowRowLayout::setGeometry(const QRect &rect)
+QSize FlowRowLayout::arrange(const QRect &rect, bool apply) const
 {
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
-}
-
-int FlowRowLayout::arrange(const QRect &rect, bool apply) const
-{
+    const QList<QLayoutItem *> &all = items();
     int top = rect.y();
+    int widest = 0;
     int index = 0;
-    while (index < m_items.size()) {
+    while (index < all.size()) {
         // Take as many items as fit the line (at least one), then place them centred on it.
         int end = index;
         int lineWidth = 0;
         int lineHeight = 0;
-        while (end < m_items.size()) {
-            const QSize hint = m_items[end]->sizeHint();
-            const int next = lineWidth + (end > index ? m_spacing : 0) + hint.width();
+        while (end < all.size()) {
+            const QSize hint = all[end]->sizeHint();
+            const int next = lineWidth + (end > index ? itemSpacing() : 0) + hint.width();
             if (end > index && next > rect.width())
                 break;
             lineWidth = next;
@@ -73,13 +49,14 @@ int FlowRowLayout::arrange(const QRect &rect, bool apply) const
         if (apply) {
             int x = m_lineAlignment.testFlag(Qt::AlignRight) ? rect.x() + rect.width() - lineWidth : rect.x();
             for (int i = index; i < end; ++i) {
-                const QSize hint = m_items[i]->sizeHint();
-                m_items[i]->setGeometry(QRect(QPoint(x, top + (lineHeight - hint.height()) / 2), hint));
-                x += hint.width() + m_spacing;
+                const QSize hint = all[i]->sizeHint();
+                all[i]->setGeometry(QRect(QPoint(x, top + (lineHeight - hint.height()) / 2), hint));
+                x += hint.width() + itemSpacing();
             }
         }
-        top += lineHeight + (end < m_items.size() ? m_lineSpacing : 0);
+        widest = std::max(widest, lineWidth);
+        top += lineHeight + (end < all.size() ? lineSpacing() : 0);
         index = end;
     }
-    return top - rect.y();
+    return {widest, top - rect.y()};
 }
