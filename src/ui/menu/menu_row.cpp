@@ -9,11 +9,11 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace {
 
 constexpr qreal kLabelFontPx = 14;
+constexpr int kRowWashInsetYPx = 1;
 
 StepperControl::Config stepperConfig(const MenuStepperConfig &stepper, const std::function<void(bool)> &stepped)
 {
@@ -33,12 +33,11 @@ StepperControl::Config stepperConfig(const MenuStepperConfig &stepper, const std
 } // namespace
 
 MenuRow::MenuRow(GlobalMenuItem item, Callbacks callbacks, QWidget *parent)
-    : QWidget(parent), m_item(std::move(item)), m_callbacks(std::move(callbacks)), m_iconHolder(new QWidget(this)),
-      m_label(new ElidedLabel(m_item.labelWithKeys(), this))
+    : MenuHighlightCell(callbacks.hovered, kRowWashInsetYPx, parent), m_item(std::move(item)), m_callbacks(std::move(callbacks)),
+      m_iconHolder(new QWidget(this)), m_label(new ElidedLabel(m_item.labelWithKeys(), this))
 {
     setObjectName(QStringLiteral("menuRow"));
     setFixedHeight(kHeightPx);
-    setAttribute(Qt::WA_Hover);
     if (!m_item.stepper)
         setCursor(Qt::PointingHandCursor);
     m_iconHolder->setFixedSize(kIconPx, kIconPx);
@@ -67,7 +66,7 @@ MenuRow::MenuRow(GlobalMenuItem item, Callbacks callbacks, QWidget *parent)
 
 QColor MenuRow::iconColor() const
 {
-    return m_highlighted ? palette().color(QPalette::Link) : palette().color(QPalette::WindowText);
+    return isHighlighted() ? palette().color(QPalette::Link) : palette().color(QPalette::WindowText);
 }
 
 QWidget *MenuRow::buildIcon()
@@ -89,49 +88,20 @@ QWidget *MenuRow::buildIcon()
     return icon;
 }
 
-void MenuRow::setHighlighted(bool highlighted)
+void MenuRow::highlightChanged()
 {
-    if (highlighted == m_highlighted)
-        return;
-    m_highlighted = highlighted;
     if (auto *glyph = qobject_cast<LucideIcon *>(m_icon)) {
         glyph->setColor(iconColor());
     } else if (m_item.iconBuilder) {
         delete m_icon;
         m_icon = buildIcon();
     }
-    update();
 }
 
 void MenuRow::refreshStepper()
 {
     if (m_stepper && m_item.stepper)
         m_stepper->setConfig(stepperConfig(*m_item.stepper, m_callbacks.stepped));
-}
-
-void MenuRow::paintEvent(QPaintEvent *)
-{
-    if (!m_highlighted)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = palette().color(QPalette::Link);
-    fill.setAlphaF(0.12f);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(2, 1, -2, -1), 8, 8);
-}
-
-void MenuRow::enterEvent(QEnterEvent *event)
-{
-    QWidget::enterEvent(event);
-    if (m_callbacks.hovered)
-        m_callbacks.hovered();
-}
-
-void MenuRow::mousePressEvent(QMouseEvent *event)
-{
-    event->accept(); // the release comes here, and a press inside the panel never reaches the backdrop
 }
 
 void MenuRow::mouseReleaseEvent(QMouseEvent *event)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "menu/global_menu_item.h"
+#include "ui/menu/menu_highlight_cell.h"
 
-#include <QWidget>
 #include <functional>
 
 class ElidedLabel;
@@ -11,7 +11,7 @@ class StepperControl;
 // One row of the open menu, 38 high: its icon (accent-coloured while highlighted, with a count
 // badge), its label cut with an ellipsis, and its keys as caps at the right; or, for a stepper
 // row, the stepper's leading view and a compact stepper there instead of the keys.
-class MenuRow final : public QWidget {
+class MenuRow final : public MenuHighlightCell {
     Q_OBJECT
 public:
     struct Callbacks {
@@ -25,8 +25,6 @@ public:
 
     MenuRow(GlobalMenuItem item, Callbacks callbacks, QWidget *parent = nullptr);
 
-    void setHighlighted(bool highlighted);
-    bool isHighlighted() const { return m_highlighted; }
     // Shows the stepper's current value again.
     void refreshStepper();
 
@@ -35,9 +33,7 @@ public:
     QWidget *iconView() const { return m_icon; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
+    void highlightChanged() override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
@@ -46,7 +42,6 @@ private:
 
     GlobalMenuItem m_item;
     Callbacks m_callbacks;
-    bool m_highlighted = false;
     QWidget *m_iconHolder;
     QWidget *m_icon = nullptr;
     ElidedLabel *m_label;
