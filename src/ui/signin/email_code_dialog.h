@@ -1,16 +1,13 @@
 #pragma once
 
 #include "common/async/task.h"
+#include "ui/signin/busy_form_body.h"
 #include "ui/signin/model/email_code_sign_in.h"
 
-#include <QPointer>
-#include <QWidget>
 #include <optional>
 
-class BusyButtonContent;
 class Clock;
 class ErrorDetailsExpander;
-class FormDialog;
 class ModalLayerHost;
 class QLabel;
 class QLineEdit;
@@ -18,7 +15,7 @@ class QLineEdit;
 // The body of "Sign in with email": the address field with its error, and the details of a
 // sign-in failure under it; while a code is being sent the field is read-only, the confirm button
 // turns and the dialog cannot be cancelled.
-class EmailCodeDialog final : public QWidget {
+class EmailCodeDialog final : public BusyFormBody {
     Q_OBJECT
 public:
     static constexpr int kWidthPx = 420;
@@ -27,10 +24,7 @@ public:
 
     EmailCodeDialogModel &model() { return m_model; }
     QLineEdit *addressField() const { return m_field; }
-    // The confirm button's content: its label, or the spinner while busy.
-    BusyButtonContent *confirmContent() const { return m_confirmContent; }
-    // Lets the form follow the busy state; set once the form is made.
-    void setForm(FormDialog *form);
+    void connectSubmit(const std::function<void()> &submit) override;
 
 private:
     void follow(const EmailCodeDialogModel::State &state);
@@ -39,8 +33,6 @@ private:
     QLineEdit *m_field;
     QLabel *m_error;
     ErrorDetailsExpander *m_details = nullptr;
-    BusyButtonContent *m_confirmContent;
-    QPointer<FormDialog> m_form;
 };
 
 // Asks for the address and sends the code to it; the address a code was sent to, or none when

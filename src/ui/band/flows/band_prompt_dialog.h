@@ -2,13 +2,9 @@
 
 #include "common/async/task.h"
 #include "ui/band/flows/model/band_prompt_model.h"
+#include "ui/signin/busy_form_body.h"
 
-#include <QPointer>
-#include <QWidget>
-
-class BusyButtonContent;
 class Clock;
-class FormDialog;
 class ModalLayerHost;
 class QLabel;
 class QLineEdit;
@@ -16,7 +12,7 @@ class QLineEdit;
 // The body of the band flows' two-field prompt: the first field (band name or code) with its
 // error, the user's own name with its error, and the footer. While a submission runs both fields
 // are read-only, the confirm button spins and the form cannot be cancelled.
-class BandPromptDialog final : public QWidget {
+class BandPromptDialog final : public BusyFormBody {
     Q_OBJECT
 public:
     static constexpr int kWidthPx = 420;
@@ -28,8 +24,8 @@ public:
     BandPromptModel &model() { return m_model; }
     QLineEdit *firstField() const { return m_first; }
     QLineEdit *nameField() const { return m_name; }
-    BusyButtonContent *confirmContent() const { return m_confirmContent; }
-    void setForm(FormDialog *form);
+    // Enter in the first field submits once a name is there, else moves on to the name.
+    void connectSubmit(const std::function<void()> &submit) override;
 
 private:
     void follow(const BandPromptModel::State &state);
@@ -39,8 +35,6 @@ private:
     QLabel *m_firstError;
     QLineEdit *m_name;
     QLabel *m_nameError;
-    BusyButtonContent *m_confirmContent;
-    QPointer<FormDialog> m_form;
 };
 
 // Shows the prompt; the checked values once it closed with them, or none when cancelled.
