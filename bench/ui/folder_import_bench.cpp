@@ -4,6 +4,7 @@
 #include "db/data_directory.h"
 #include "fakes/fake_display_info.h"
 #include "fakes/fake_file_dialog_platform.h"
+#include "fakes/fake_url_launcher.h"
 #include "fakes/memory_preference_store.h"
 #include "iteration_times.h"
 #include "support/event_loop.h"
@@ -126,12 +127,13 @@ void BM_FolderImportFromReviewToSongsTab(benchmark::State &state)
         FolderArtDiskCache artCache(clock);
         FakeFileDialogPlatform dialogs;
         dialogs.answer = charts;
+        FakeUrlLauncher links;
         LibraryScreens library(clock, artCache, dialogs);
         AppScreens pages;
         pages.tabPage = [&library](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {
             return tab.tabIndex == 0 ? library.songsTab(app, tab) : nullptr;
         };
-        auto *session = new AppSession(window.get(), AppSession::Platform{clock, data, preferences, desktopWindow, displays}, pages);
+        auto *session = new AppSession(window.get(), AppSession::Platform{clock, data, preferences, desktopWindow, displays, links}, pages);
         Task<> run = session->run();
         SongListScreen *songs = nullptr;
         const bool listed = waitFor([&] {

@@ -6,6 +6,7 @@
 #include "config/env_config.h"
 #include "db/app_database.h"
 #include "fakes/fake_identity_service.h"
+#include "fakes/fake_url_launcher.h"
 #include "fakes/memory_preference_store.h"
 #include "fakes/unsigned_token.h"
 #include "iteration_times.h"
@@ -97,6 +98,7 @@ void startToFirstFrame(benchmark::State &state, StartupEnd end)
         window->resize(1200, 800);
         window->show();
         QtDesktopWindow desktopWindow(*window, clock);
+        FakeUrlLauncher links;
         QElapsedTimer elapsed;
         elapsed.start();
         TimedApplication::instance().resetTimes();
@@ -109,7 +111,7 @@ void startToFirstFrame(benchmark::State &state, StartupEnd end)
             };
         }
         auto *session = new AppSession(
-            window.get(), AppSession::Platform{clock, data, preferences, desktopWindow, displays, authOver(identity, clock)}, pages);
+            window.get(), AppSession::Platform{clock, data, preferences, desktopWindow, displays, links, authOver(identity, clock)}, pages);
         Task<> run = session->run();
         while (!startupReached(end, session->root())) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
