@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -179,13 +180,23 @@ private:
         return config;
     }
 
+    int visibleIndexOf(const QString &songId) const
+    {
+        const std::vector<SongSummary> &visible = m_dialog->visibleItems();
+        const auto found = std::find_if(visible.begin(), visible.end(), [&songId](const SongSummary &song) { return song.id() == songId; });
+        return found != visible.end() ? static_cast<int>(found - visible.begin()) : -1;
+    }
+
     QWidget *row(QWidget *parent, int index, bool highlighted)
     {
         const SongSummary &song = m_dialog->visibleItems()[static_cast<std::size_t>(index)];
-        // The row may be rebuilt by the move: nothing of it is used after.
-        const auto tapped = [this, index] {
+        // The row may be rebuilt by the move: nothing of it is used after. A row kept across a
+        // search stands elsewhere than where it was built, so the song is looked up where it is now.
+        const auto tapped = [this, id = song.id()] {
             SongPicker *self = this;
-            const int at = index;
+            const int at = self->visibleIndexOf(id);
+            if (at < 0)
+                return;
             self->m_panel->list().select(at);
             self->toggleAt(at);
         };

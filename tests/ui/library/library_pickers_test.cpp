@@ -138,6 +138,27 @@ TEST_F(LibraryPickersTest, KeysSelectFromTheSearchFieldAndTheListAndConfirmKeeps
     EXPECT_EQ(titlesOfSongs(**picked.value()), (QStringList{"Amber", "Blue", "Crimson"}));
 }
 
+TEST_F(LibraryPickersTest, AClickOnARowKeptAcrossASearchTicksItsOwnSong)
+{
+    for (const char *title : {"Amber", "Blue", "Cobalt", "Crimson"})
+        addSong(QString::fromLatin1(title));
+    StartedTask<std::optional<std::vector<SongSummary>>> picked(showSongPickerDialog(pickerServices(), bandId, {}));
+    settleLibrary();
+    typeKeys(QStringLiteral("cr"));
+    settle();
+    ASSERT_EQ(rows(), (QStringList{"Crimson"}));
+    auto *row = qobject_cast<ArtListRow *>(picker()->list().itemWidget(0));
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(4, row->height() / 2));
+    settle();
+    EXPECT_EQ(rows(), (QStringList{"Crimson [x]"}));
+    row->findChild<QCheckBox *>()->click();
+    settle();
+    EXPECT_EQ(rows(), (QStringList{"Crimson"})) << "its box unticks it again";
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+    picked.finish();
+}
+
 TEST_F(LibraryPickersTest, ThePanelShrinksToTheNarrowWindowAndEscClosesWithNothing)
 {
     root.resize(400, 600);
