@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -351,11 +352,13 @@ private:
         const int index = m_dialog->visibleItems()[size_t(position)];
         const BatchImportRow &scanned = m_review.rows()[size_t(index)];
         const bool checkable = isBatchImportRowCheckable(scanned);
-        // The row may be rebuilt by the toggle: nothing of it is used after.
-        const auto tapped = [this, position, checkable] {
+        // The row may be rebuilt by the toggle: nothing of it is used after. A row kept across a
+        // search stands elsewhere than where it was built, so its scanned row is looked up where it is now.
+        const auto tapped = [this, index, checkable] {
             ReviewDialog *self = this;
-            const int at = position;
-            if (!checkable || self->m_review.isImporting())
+            const std::vector<int> &visible = self->m_dialog->visibleItems();
+            const int at = static_cast<int>(std::find(visible.begin(), visible.end(), index) - visible.begin());
+            if (!checkable || self->m_review.isImporting() || at == static_cast<int>(visible.size()))
                 return;
             self->m_panel->list().select(at);
             self->toggleAt(at);

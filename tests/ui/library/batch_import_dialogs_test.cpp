@@ -163,6 +163,10 @@ TEST_F(BatchImportDialogsTest, TheReviewTicksNewRowsNeverUnreadableOnesAndSelect
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("Wagon Wheel [x]"), QStringLiteral("Wagon Road [x]")}));
     EXPECT_EQ(reviewButton(QStringLiteral("confirmButton"))->text(), QStringLiteral("Import 2 songs"));
     EXPECT_EQ(review()->findChild<QLabel *>(QStringLiteral("countsLine"))->text(), QStringLiteral("1 new · 2 already in library · 1 unreadable"));
+    // A row kept across the search unticks its own file.
+    review()->list().itemWidget(1)->findChild<QCheckBox *>()->click();
+    settle();
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Wagon Wheel [x]"), QStringLiteral("Wagon Road")}));
 
     press(Qt::Key_Escape);
     ASSERT_TRUE(reviewing.done());
