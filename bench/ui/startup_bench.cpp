@@ -5,6 +5,7 @@
 #include "config/cloud_endpoints.h"
 #include "config/env_config.h"
 #include "db/app_database.h"
+#include "fakes/fake_file_dialog_platform.h"
 #include "fakes/fake_identity_service.h"
 #include "fakes/fake_url_launcher.h"
 #include "fakes/memory_preference_store.h"
@@ -103,7 +104,8 @@ void startToFirstFrame(benchmark::State &state, StartupEnd end)
         elapsed.start();
         TimedApplication::instance().resetTimes();
         FolderArtDiskCache artCache(clock);
-        LibraryScreens library(clock, artCache);
+        FakeFileDialogPlatform dialogs;
+        LibraryScreens library(clock, artCache, dialogs);
         AppScreens pages;
         if (end == StartupEnd::songTiles) {
             pages.tabPage = [&library](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {
