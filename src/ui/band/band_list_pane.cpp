@@ -6,6 +6,7 @@
 #include "ui/widgets/sized_font.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +43,12 @@ BandListPane::BandListPane(BandListRow::Services services, QWidget *parent)
 bool BandListPane::pinsFirst() const
 {
     return !m_args.bands.empty() && m_args.activeBandId && m_args.bands.front().id() == *m_args.activeBandId;
+}
+
+int BandListPane::indexOfBand(const QString &bandId) const
+{
+    const auto found = std::find_if(m_args.bands.begin(), m_args.bands.end(), [&bandId](const Band &band) { return band.id() == bandId; });
+    return found != m_args.bands.end() ? static_cast<int>(found - m_args.bands.begin()) : -1;
 }
 
 void BandListPane::setArgs(Args args)
@@ -151,14 +158,16 @@ QWidget *BandListPane::buildItem(QWidget *parent, int index, bool highlighted)
     row.lastSyncFailed = m_args.lastSyncFailed && m_args.lastSyncFailed(band);
     row.narrow = !m_args.wide;
     row.uid = m_args.uid;
-    row.onTap = [this, index] {
-        if (m_args.onRowTap)
-            m_args.onRowTap(index);
+    // A row kept when bands come or go stands elsewhere than where it was built: its band is
+    // looked up where it stands now.
+    row.onTap = [this, id = band.id()] {
+        if (const int at = indexOfBand(id); at >= 0 && m_args.onRowTap)
+            m_args.onRowTap(at);
     };
     if (!m_args.wide)
-        row.onOpenDetail = [this, index] {
-            if (m_args.onOpenDetail)
-                m_args.onOpenDetail(index);
+        row.onOpenDetail = [this, id = band.id()] {
+            if (const int at = indexOfBand(id); at >= 0 && m_args.onOpenDetail)
+                m_args.onOpenDetail(at);
         };
     return new BandListRow(m_services, std::move(row), parent);
 }

@@ -52,6 +52,8 @@ public:
 private:
     QWidget *buildItem(QWidget *parent, int index, bool highlighted);
     bool pinsFirst() const;
+    // Where the band stands in the list now, or -1.
+    int indexOfBand(const QString &bandId) const;
 
     BandListRow::Services m_services;
     Args m_args;

@@ -11,6 +11,7 @@
 #include "ui/band/band_invite_section.h"
 #include "ui/band/band_list_pane.h"
 #include "ui/band/band_qr_view.h"
+#include "ui/library/tiles/art_list_row.h"
 #include "ui/lists/keyboard_list_navigator.h"
 #include "ui/widgets/section_card.h"
 
@@ -121,6 +122,22 @@ TEST_F(BandScreenTest, ASecondTapWithin300msSwitchesAndOneTapSwitchesWhenNarrow)
     EXPECT_TRUE(screen->narrowDetailOpen());
     EXPECT_TRUE(screen->detailPane()->isVisible());
     EXPECT_FALSE(screen->listPane()->isVisible());
+}
+
+TEST_F(BandScreenTest, ARowKeptWhenABandArrivesSelectsItsOwnBand)
+{
+    device.band(QStringLiteral("Beta"), QStringLiteral("LOCAL1"), QStringLiteral("b"));
+    device.band(QStringLiteral("Gamma"), QStringLiteral("LOCAL1"), QStringLiteral("g"));
+    open();
+    device.band(QStringLiteral("Alpha"), QStringLiteral("LOCAL1"), QStringLiteral("a"));
+    ASSERT_TRUE(settleUntil([&] { return screen->bands().size() == 3; }));
+    ASSERT_EQ(screen->bands().at(1).id(), "b");
+    auto *beta = screen->listPane()->list()->itemWidget(1)->findChild<ArtListRow *>();
+    ASSERT_NE(beta, nullptr);
+    QTest::mouseClick(beta, Qt::LeftButton, {}, beta->rect().center());
+    settle();
+    ASSERT_TRUE(screen->selectedBand().has_value());
+    EXPECT_EQ(screen->selectedBand()->id(), "b");
 }
 
 TEST_F(BandScreenTest, HelpRowsFollowTheLayoutAndWideningClosesTheNarrowDetail)
