@@ -1,3 +1,4 @@
+#include "chart_folder.h"
 #include "common/clock.h"
 #include "db/app_database.h"
 #include "db/repositories/sqlite_repositories.h"
@@ -8,29 +9,12 @@
 #include "support/event_loop.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kSongs = 1000;
-
-// A folder of ChordPro charts of about 1 KB each.
-void writeCharts(const QString &folder)
-{
-    for (int i = 0; i < kSongs; ++i) {
-        QString chart = QStringLiteral("{title: Song %1}\n{artist: Band %2}\n{key: G}\n{tempo: 96}\n\n{start_of_verse}\n")
-                            .arg(i)
-                            .arg(i % 40);
-        for (int line = 0; line < 12; ++line)
-            chart += QStringLiteral("[G]Walking down the [D/F#]river where the [Em7]night is [Cadd9]young\n");
-        chart += QStringLiteral("{end_of_verse}\n");
-        QFile file(QDir(folder).filePath(QStringLiteral("song_%1.cho").arg(i, 4, 10, QLatin1Char('0'))));
-        file.open(QIODevice::WriteOnly);
-        file.write(chart.toUtf8());
-    }
-}
 
 Task<QString> fixedPath(QString path)
 {
@@ -44,7 +28,7 @@ void BM_ScanAndCommitFolder(benchmark::State &state)
     QTemporaryDir temp;
     const QString charts = temp.filePath(QStringLiteral("charts"));
     QDir().mkpath(charts);
-    writeCharts(charts);
+    writeChartFolder(charts, kSongs);
     SystemClock clock;
     PopplerPdfReader reader;
     const PdfChartTextExtractor extractor(reader, clock);

@@ -1,4 +1,5 @@
 #include "art/folder_art_disk_cache.h"
+#include "chart_folder.h"
 #include "common/clock.h"
 #include "db/app_database.h"
 #include "db/data_directory.h"
@@ -7,6 +8,7 @@
 #include "fakes/fake_url_launcher.h"
 #include "fakes/memory_preference_store.h"
 #include "iteration_times.h"
+#include "startup_library.h"
 #include "support/event_loop.h"
 #include "support/widget_grab.h"
 #include "timed_application.h"
@@ -32,12 +34,6 @@ constexpr int kCharts = 1000;
 constexpr int kLibrarySongs = 20;
 constexpr qint64 kPatienceMs = 600'000;
 
-DataDirectory dataDirectoryAt(const QString &path)
-{
-    return DataDirectory([path] { return QHash<QString, QString>{{QStringLiteral("STAGEQUIRE_DATA_DIR"), path}}; },
-                         [] { return QString(); });
-}
-
 // A library from earlier runs: one local band, the active one, with a few songs.
 void writeLibrary(const QString &path, const Clock &clock)
 {
@@ -58,22 +54,6 @@ void writeLibrary(const QString &path, const Clock &clock)
     };
     awaitTask(database->transaction(std::move(fill)));
     awaitTask(database->close());
-}
-
-// A folder of ChordPro charts of about 1 KB each, as the engine's own folder benchmark reads.
-void writeCharts(const QString &folder)
-{
-    for (int i = 0; i < kCharts; ++i) {
-        QString chart = QStringLiteral("{title: Song %1}\n{artist: Band %2}\n{key: G}\n{tempo: 96}\n\n{start_of_verse}\n")
-                            .arg(i)
-                            .arg(i % 40);
-        for (int line = 0; line < 12; ++line)
-            chart += QStringLiteral("[G]Walking down the [D/F#]river where the [Em7]night is [Cadd9]young\n");
-        chart += QStringLiteral("{end_of_verse}\n");
-        QFile file(QDir(folder).filePath(QStringLiteral("song_%1.cho").arg(i, 4, 10, QLatin1Char('0'))));
-        file.open(QIODevice::WriteOnly);
-        file.write(chart.toUtf8());
-    }
 }
 
 template<typename Done>
@@ -106,7 +86,7 @@ void BM_FolderImportFromReviewToSongsTab(benchmark::State &state)
     QTemporaryDir dir;
     const QString charts = QDir(dir.path()).filePath(QStringLiteral("charts"));
     QDir().mkpath(charts);
-    writeCharts(charts);
+    writeChartFolder(charts, kCharts);
     SystemClock clock;
     const QString seeded = QDir(dir.path()).filePath(QStringLiteral("seeded"));
     writeLibrary(seeded, clock);
