@@ -2,6 +2,7 @@
 
 #include "band/core/band_member_info.h"
 #include "db/records/band.h"
+#include "ui/band/model/band_hub_view.h"
 
 #include <QScrollArea>
 #include <functional>
@@ -27,25 +28,11 @@ public:
     static constexpr int kArtPx = 56;
     static constexpr int kBadgeBesideNameBelowPx = 320;
 
-    struct Args {
+    struct Args : BandDetailFlags {
         Band band;
-        bool current = false;
-        bool busy = false;
-        bool memberDevice = false;
-        bool unsynced = false;
-        bool accessLost = false;
-        bool lastSyncFailed = false;
-        bool localOnly = false;
-        bool canRename = false;
-        bool canMerge = false;
-        bool mergeNeedsEditAccess = false;
-        bool belowMinimumVersion = false;
         SyncStatusController *syncStatus = nullptr; // the current cloud band's only
-        bool holdSyncErrors = false;
-        bool syncNowAvailable = false;
         std::optional<QString> uid;
         RemoteMemberStore *memberStore = nullptr;
-        bool pendingContributor = false;
         QString webHost;
         std::function<void()> onSwitch;
         std::function<void()> onRename;

@@ -46,11 +46,8 @@
 
 namespace {
 
-const QString kBandScreenName = QStringLiteral("Rodo Dad");
 const QString kNudgeDismissedKey = QStringLiteral("start_other_band_nudge_dismissed");
 constexpr int kLoadingSpinnerPx = 28;
-
-enum BodyPage { loadingPage, bandlessPage, hubPage };
 
 QFrame *divider(Qt::Orientation orientation, QWidget *parent)
 {
@@ -101,7 +98,7 @@ BandScreen::BandScreen(BandScreenServices services, std::optional<QString> initi
     m_column->addWidget(buildBody(), 1);
 
     ScreenShortcuts::Options options;
-    options.screenName = kBandScreenName;
+    options.screenName = kBandHubName;
     options.menuItems = [this] { return toMenuItems(commands(), this); };
     options.restoreFocus = [this] { restoreListFocus(); };
     // Esc cancels a sign-in or a pending e-mail code first, then closes the narrow detail.
@@ -124,7 +121,7 @@ BandScreen::BandScreen(BandScreenServices services, std::optional<QString> initi
 BandScreen::~BandScreen()
 {
     *m_alive = false;
-    m_services.shortcuts.registry.unregisterScreen(kBandScreenName, this);
+    m_services.shortcuts.registry.unregisterScreen(kBandHubName, this);
     m_authWatch = StreamSubscription();
     m_bandsWatch.release();
     m_membershipsWatch.release();
@@ -146,11 +143,10 @@ QWidget *BandScreen::buildTopBar()
     AppTopBar::Options options;
     options.routes = &m_services.shortcuts.routes;
     options.messages = &m_services.messages;
-    const bool detail = m_narrowDetailOpen && !m_wide;
-    if (detail)
+    const BandHubLayout layout = bandHubLayout(m_wide, m_narrowDetailOpen, nudgeShown(), selectedBand());
+    if (layout.detailOnly)
         options.leading = new TopNavBackButton(m_services.shortcuts.routes, &m_services.messages, [this] { closeNarrowDetail(); });
-    const std::optional<Band> band = selectedBand();
-    m_topBar = new AppTopBar(detail && band ? band->name() : kBandScreenName, options, this);
+    m_topBar = new AppTopBar(layout.title, options, this);
     m_topBar->setObjectName(QStringLiteral("bandScreenTopBar"));
     if (options.leading != nullptr)
         ShortcutTooltip::attach(options.leading, QStringLiteral("Back to bands"), QStringLiteral("Esc or Left"));
@@ -178,8 +174,8 @@ QWidget *BandScreen::buildBody()
     auto *spinner = new ProgressSpinner(m_services.clock, kLoadingSpinnerPx, 3, loading);
     loadingBox->addWidget(spinner, 0, Qt::AlignCenter);
     loading->setFocusPolicy(Qt::StrongFocus);
-    loading->setAccessibleName(kBandScreenName);
-    m_body->insertWidget(loadingPage, loading);
+    loading->setAccessibleName(kBandHubName);
+    m_body->insertWidget(static_cast<int>(BandHubPage::loading), loading);
 
     LibraryEmptyState::Args empty;
     empty.icon = LucideGlyph::users;
@@ -194,7 +190,7 @@ QWidget *BandScreen::buildBody()
     empty.routes = &m_services.shortcuts.routes;
     m_bandless = new LibraryEmptyState(std::move(empty), m_body);
     m_bandless->setObjectName(QStringLiteral("bandlessView"));
-    m_body->insertWidget(bandlessPage, m_bandless);
+    m_body->insertWidget(static_cast<int>(BandHubPage::bandless), m_bandless);
 
     m_hub = new QWidget(m_body);
     m_hub->setObjectName(QStringLiteral("bandHub"));
@@ -219,7 +215,7 @@ QWidget *BandScreen::buildBody()
     hub->addLayout(panes, 1);
     m_nudge = new StartOtherBandNudgeRow({}, [this] { dismissNudge(); }, m_hub);
     hub->addWidget(m_nudge);
-    m_body->insertWidget(hubPage, m_hub);
+    m_body->insertWidget(static_cast<int>(BandHubPage::hub), m_hub);
 
     // The narrow detail: Left closes it, Enter switches to its band.
     KeyScope::on(m_detailPane)->setKeyHandler([this](const KeyPress &press) {
@@ -268,28 +264,27 @@ void BandScreen::bodyResized(int width)
     }
 }
 
-void BandScreen::applyLayout()
+void BandScreen::applyLayout(const BandHubLayout &layout)
 {
-    const bool detailOnly = m_narrowDetailOpen && !m_wide;
     if (m_strip != nullptr) {
-        m_strip->setVisible(!detailOnly);
-        m_stripDivider->setVisible(!detailOnly);
+        m_strip->setVisible(layout.listShown);
+        m_stripDivider->setVisible(layout.listShown);
     }
-    m_listPane->setVisible(!detailOnly);
-    if (m_wide)
+    m_listPane->setVisible(layout.listShown);
+    if (layout.listFixedWidth)
         m_listPane->setFixedWidth(kListPaneWidthPx);
     else {
         m_listPane->setMinimumWidth(0);
         m_listPane->setMaximumWidth(QWIDGETSIZE_MAX);
     }
-    m_paneDivider->setVisible(m_wide);
-    m_detailPane->setVisible(m_wide || detailOnly);
-    m_nudge->setVisible(!detailOnly && nudgeShown());
+    m_paneDivider->setVisible(layout.paneDividerShown);
+    m_detailPane->setVisible(layout.detailShown);
+    m_nudge->setVisible(layout.nudgeShown);
     const bool hadBack = m_topBar->leadingArea()->findChild<TopNavBackButton *>() != nullptr;
-    if (hadBack != detailOnly)
+    if (hadBack != layout.detailOnly)
         rebuildTopBar();
     else
-        m_topBar->setTitle(detailOnly && selectedBand() ? selectedBand()->name() : kBandScreenName);
+        m_topBar->setTitle(layout.title);
 }
 
 void BandScreen::registerShortcuts()
@@ -304,7 +299,7 @@ void BandScreen::registerShortcuts()
         entries.push_back(entry(QString::fromLatin1(id)));
     if (m_services.settings)
         entries.push_back(entry(QStringLiteral("app.settings")));
-    m_services.shortcuts.registry.registerScreen(kBandScreenName, std::move(entries), this);
+    m_services.shortcuts.registry.registerScreen(kBandHubName, std::move(entries), this);
 }
 
 std::vector<Command> BandScreen::commands()
@@ -494,21 +489,30 @@ void BandScreen::refresh()
 {
     if (m_body == nullptr)
         return;
-    const std::optional<Band> band = selectedBand();
-    if (!band) {
-        m_body->setCurrentIndex(m_bandsLoaded ? bandlessPage : loadingPage);
+    const BandHubFacts facts = hubFacts();
+    const BandHubView view = bandHubView(facts);
+    if (view.page != BandHubPage::hub) {
+        m_body->setCurrentIndex(static_cast<int>(view.page));
         return;
     }
-    const bool isBusy = busy();
+    showList(facts);
+    showDetail(*facts.selected, view);
+    m_nudge->setStartAction(view.nudgeStarts ? [this] { m_flows->newBand(this); } : std::function<void()>());
+    m_body->setCurrentIndex(static_cast<int>(view.page));
+    applyLayout(view.layout);
+}
+
+void BandScreen::showList(const BandHubFacts &facts)
+{
     BandListPane::Args list;
     list.bands = m_bands;
-    list.activeBandId = activeBandId();
-    list.wide = m_wide;
-    list.busy = isBusy;
+    list.activeBandId = facts.activeBandId;
+    list.wide = facts.wide;
+    list.busy = facts.busy;
     list.uid = uid();
-    list.unsynced = [this](const Band &b) { return m_services.unsyncedBands.contains(b.id()); };
-    list.accessLost = [this](const Band &b) { return m_services.bandManager.carryOverFailures().contains(b.id()); };
-    list.lastSyncFailed = [this](const Band &b) { return bandSyncLastKnownFailed(b, m_services.syncFailedBands.contains(b.id())); };
+    list.unsynced = [this](const Band &b) { return flagsOf(b).unsynced; };
+    list.accessLost = [this](const Band &b) { return flagsOf(b).accessLost; };
+    list.lastSyncFailed = [this](const Band &b) { return flagsOf(b).lastSyncFailed; };
     list.onRowTap = [this](int row) { onRowTap(row); };
     list.onOpenDetail = [this](int row) {
         selectRow(row);
@@ -531,34 +535,15 @@ void BandScreen::refresh()
     list.onTourDone = [this] { finishTourFromBandHub(); };
     m_listPane->setArgs(std::move(list));
     revealTourStopOnce();
+}
 
-    const Band &b = *band;
-    const bool current = activeBandId() == b.id();
-    const bool cloud = isServerBacked(b);
-    const BandRights rights = rightsOf(b);
-    const BandMergeState merge = m_flows->mergeState();
-    const bool mergeable = merge.mergeableLocalBandIds.contains(b.id());
-    BandDetailPane::Args detail{b};
-    detail.current = current;
-    detail.busy = isBusy || m_flows->signingIn();
-    detail.memberDevice = rights.memberDevice;
-    detail.unsynced = m_services.unsyncedBands.contains(b.id());
-    detail.accessLost = m_services.bandManager.carryOverFailures().contains(b.id());
-    detail.lastSyncFailed = bandSyncLastKnownFailed(b, m_services.syncFailedBands.contains(b.id()));
-    detail.localOnly = rights.localOnly;
-    detail.canRename = rights.canRename();
-    detail.canMerge = mergeable && merge.hasWritableCloudBands;
-    detail.mergeNeedsEditAccess = mergeable && !merge.hasWritableCloudBands;
-    detail.belowMinimumVersion = m_services.belowMinimumVersion != nullptr && m_services.belowMinimumVersion->value();
-    if (current && cloud) {
+void BandScreen::showDetail(const Band &b, const BandHubView &view)
+{
+    BandDetailPane::Args detail{view.detail, b};
+    if (view.showsSyncStatus)
         detail.syncStatus = &m_services.syncStatus;
-        detail.holdSyncErrors = m_flows->holdsSyncErrors();
-    }
-    detail.syncNowAvailable =
-        current && cloud && (m_services.syncNow.hasHandler() || m_services.cloudLaunchGuard.state() == CloudGuardState::paused);
     detail.uid = uid();
     detail.memberStore = m_memberStore.get();
-    detail.pendingContributor = isPendingContributor(m_memberships, uid(), m_user && m_user->isAnonymous());
     detail.webHost = m_services.webHost;
     detail.onSwitch = [this, b] { m_flows->switchTo(this, b); };
     detail.onRename = [this, b] { m_flows->renameBand(this, b); };
@@ -579,9 +564,6 @@ void BandScreen::refresh()
             m_services.links->launchExternalUrl(this, QUrl(QStringLiteral("https://") + m_services.webHost + QStringLiteral("/download/")));
     };
     m_detailPane->setArgs(std::move(detail));
-    m_nudge->setStartAction(isBusy ? std::function<void()>() : [this] { m_flows->newBand(this); });
-    m_body->setCurrentIndex(hubPage);
-    applyLayout();
 }
 
 void BandScreen::revealTourStopOnce()
@@ -794,7 +776,41 @@ bool BandScreen::isMemberDevice() const
 
 bool BandScreen::membershipLost(const Band &band) const
 {
-    return m_services.unsyncedBands.contains(band.id()) || m_services.bandManager.carryOverFailures().contains(band.id());
+    const BandSyncFlags flags = flagsOf(band);
+    return flags.unsynced || flags.accessLost;
+}
+
+BandSyncFlags BandScreen::flagsOf(const Band &band) const
+{
+    return BandSyncFlags{.unsynced = m_services.unsyncedBands.contains(band.id()),
+                         .accessLost = m_services.bandManager.carryOverFailures().contains(band.id()),
+                         .lastSyncFailed = bandSyncLastKnownFailed(band, m_services.syncFailedBands.contains(band.id()))};
+}
+
+BandHubFacts BandScreen::hubFacts() const
+{
+    BandHubFacts facts{.bandsLoaded = m_bandsLoaded,
+                       .selected = selectedBand(),
+                       .activeBandId = activeBandId(),
+                       .wide = m_wide,
+                       .narrowDetailOpen = m_narrowDetailOpen,
+                       .nudgeShown = nudgeShown(),
+                       .busy = busy()};
+    if (!facts.selected)
+        return facts;
+    const Band &band = *facts.selected;
+    const BandMergeState merge = m_flows->mergeState();
+    facts.signingIn = m_flows->signingIn();
+    facts.rights = rightsOf(band);
+    facts.flags = flagsOf(band);
+    facts.mergeable = merge.mergeableLocalBandIds.contains(band.id());
+    facts.hasWritableCloudBands = merge.hasWritableCloudBands;
+    facts.belowMinimumVersion = m_services.belowMinimumVersion != nullptr && m_services.belowMinimumVersion->value();
+    facts.holdsSyncErrors = m_flows->holdsSyncErrors();
+    facts.syncNowHandler = m_services.syncNow.hasHandler();
+    facts.cloudPaused = m_services.cloudLaunchGuard.state() == CloudGuardState::paused;
+    facts.pendingContributor = isPendingContributor(m_memberships, uid(), m_user && m_user->isAnonymous());
+    return facts;
 }
 
 BandRights BandScreen::rightsOf(const Band &band) const

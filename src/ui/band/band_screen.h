@@ -11,6 +11,7 @@
 #include "ui/band/band_screen_services.h"
 #include "ui/band/model/band_action_runner.h"
 #include "ui/band/model/band_hub_commands.h"
+#include "ui/band/model/band_hub_view.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -85,7 +86,7 @@ private:
     QWidget *buildBody();
     void registerShortcuts();
     void bodyResized(int width);
-    void applyLayout();
+    void applyLayout(const BandHubLayout &layout);
     void rebuildTopBar();
 
     // Reactions to the library and the account.
@@ -100,6 +101,9 @@ private:
     void syncListSelectionToSelectedBand();
     // The first-run tour's start-or-join stop: the list shows its rows once; Done closes the hub.
     void revealTourStopOnce();
+    // What a refresh shows, as the hub's view decides it.
+    void showList(const BandHubFacts &facts);
+    void showDetail(const Band &band, const BandHubView &view);
     void finishTourFromBandHub();
 
     // The nudge to start another band.
@@ -116,6 +120,8 @@ private:
     void selectRow(int row);
     BandCommandFacts commandFacts() const;
     BandRights rightsOf(const Band &band) const;
+    BandSyncFlags flagsOf(const Band &band) const;
+    BandHubFacts hubFacts() const;
     std::optional<QString> activeBandId() const;
     std::optional<QString> uid() const;
     bool busy() const;
