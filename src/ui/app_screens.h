@@ -31,6 +31,7 @@ class RemoteMemberStore;
 class Repositories;
 class SampleSongs;
 class SetlistReadRecorder;
+class SongLocalEdit;
 class ShellKeyboard;
 class ThemeModeController;
 class WindowFullScreen;
@@ -51,6 +52,8 @@ struct AppScreenContext {
     ThemeModeController &theme;
     ChartFontController &chartFont;
     SetlistReadRecorder &setlistReads;
+    // Every page saves a song through this one local-edit merge, which keeps conflicted copies.
+    SongLocalEdit &localEdit;
     SampleSongs *samples = nullptr;
     FirstRunCoachTour *tour = nullptr;
     UpdateNotices *updates = nullptr;

@@ -24,6 +24,8 @@
 #include "settings/setlist_read_state.h"
 #include "settings/theme_mode_controller.h"
 #include "sync/grpc/grpc_cloud_stores.h"
+#include "sync/song_conflict_copies.h"
+#include "sync/synced_song_local_edit.h"
 #include "ui/desktop/external_links.h"
 #include "ui/desktop/url_launcher.h"
 #include "ui/home/app_home_page.h"
@@ -184,8 +186,12 @@ void AppSession::showRoot()
     }
     if (!m_setlistReads)
         m_setlistReads = std::make_unique<SetlistReadRecorder>(repositories.settings());
+    if (!m_localEdit) {
+        m_conflicts = std::make_unique<SongConflictCopies>(repositories.songs(), repositories.memberships(), *p.identity);
+        m_localEdit = std::make_unique<SyncedSongLocalEdit>(repositories.songs(), *m_conflicts, m_platform.clock);
+    }
     m_screenContext.reset(new AppScreenContext{repositories, *p.identity, m_bandScope->scope(), *root, *m_keyboard, m_keys,
-                                               m_platform.clock, m_platform.dataDirectory, *p.libraryArtSize, *p.theme, *p.chartFont, *m_setlistReads,
+                                               m_platform.clock, m_platform.dataDirectory, *p.libraryArtSize, *p.theme, *p.chartFont, *m_setlistReads, *m_localEdit,
                                                m_samples.get(), m_coachTour.get(), updates, m_links.get()});
     if (GrpcCloudStores *stores = p.cloudStores.get())
         m_screenContext->memberStores = [stores] { return stores->memberStore(); };

@@ -17,6 +17,8 @@ class IncomingLinks;
 class AppRoot;
 class AssetBundle;
 class SampleSongs;
+class SongConflictCopies;
+class SyncedSongLocalEdit;
 class TourLibrary;
 class FirstRunSeeding;
 class BandScopeResolver;
@@ -112,6 +114,9 @@ private:
     std::unique_ptr<FirstRunSeeding> m_seeding;
     // Views of setlists are recorded one after another across every page of the run.
     std::unique_ptr<SetlistReadRecorder> m_setlistReads;
+    // The run's one merge of song saves, and the conflicted copies it keeps.
+    std::unique_ptr<SongConflictCopies> m_conflicts;
+    std::unique_ptr<SyncedSongLocalEdit> m_localEdit;
     // One manifest request per run, however often the root is rebuilt.
     std::unique_ptr<HttpUpdateManifestSource> m_updateSource;
     std::unique_ptr<UpdateChecks> m_updateChecks;

@@ -7,8 +7,6 @@
 #include "import/poppler_pdf_reader.h"
 #include "repository/repositories.h"
 #include "settings/theme_mode_controller.h"
-#include "sync/song_conflict_copies.h"
-#include "sync/synced_song_local_edit.h"
 #include "repository/local_identity.h"
 #include "ui/chart_view/chart_view_openers.h"
 #include "ui/desktop/file_dialogs.h"
@@ -35,9 +33,7 @@ AppSongOpeners::AppSongOpeners(const AppScreenContext &app, Media media)
     : m_app(app), m_media(media), m_pdfReader(std::make_unique<PopplerPdfReader>()),
       m_pdfText(std::make_unique<PdfChartTextExtractor>(*m_pdfReader, app.clock)),
       m_folderImport(std::make_unique<FolderBatchImport>(app.repositories, pdfChartDataDirectoryProvider(app.dataDirectory), *m_pdfText,
-                                                         app.clock)),
-      m_conflicts(std::make_unique<SongConflictCopies>(app.repositories.songs(), app.repositories.memberships(), app.identity)),
-      m_localEdit(std::make_unique<SyncedSongLocalEdit>(app.repositories.songs(), *m_conflicts, app.clock))
+                                                         app.clock))
 {
 }
 
@@ -45,7 +41,7 @@ AppSongOpeners::~AppSongOpeners() = default;
 
 void AppSongOpeners::openChart(PageContext context, Song song, LibrarySongSequence sequence)
 {
-    openChartPage(m_app, *m_localEdit, ChartPageMedia{m_media.spotify, m_media.youtube, m_media.art, &m_media.files}, std::move(context), ChartViewArguments{std::move(song), std::nullopt, std::move(sequence)});
+    openChartPage(m_app, m_app.localEdit, ChartPageMedia{m_media.spotify, m_media.youtube, m_media.art, &m_media.files}, std::move(context), ChartViewArguments{std::move(song), std::nullopt, std::move(sequence)});
 }
 
 void AppSongOpeners::openNewSong(PageContext context, QString bandId, bool openFilePicker, std::function<void(QString)> onCreated)
@@ -73,7 +69,7 @@ void AppSongOpeners::openEditor(PageContext context, SongEditArguments arguments
                                       m_app.keys,
                                       m_app.clock,
                                       m_app.repositories,
-                                      *m_localEdit,
+                                      m_app.localEdit,
                                       m_app.identity,
                                       pdfChartDataDirectoryProvider(m_app.dataDirectory),
                                       m_app.links,

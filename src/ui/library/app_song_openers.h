@@ -12,9 +12,7 @@ struct SongEditArguments;
 class FolderBatchImport;
 class PdfChartTextExtractor;
 class PopplerPdfReader;
-class SongConflictCopies;
 class SpotifyMetadataService;
-class SyncedSongLocalEdit;
 class YoutubeMetadataService;
 
 // The screens the Songs tab opens, as the application builds them over one running root: the
@@ -49,6 +47,4 @@ private:
     std::unique_ptr<PopplerPdfReader> m_pdfReader;
     std::unique_ptr<PdfChartTextExtractor> m_pdfText;
     std::unique_ptr<FolderBatchImport> m_folderImport;
-    std::unique_ptr<SongConflictCopies> m_conflicts;
-    std::unique_ptr<SyncedSongLocalEdit> m_localEdit;
 };
