@@ -11,8 +11,6 @@
 #include "repository/repositories.h"
 #include "settings/chart_font_controller.h"
 #include "settings/theme_mode_controller.h"
-#include "sync/song_conflict_copies.h"
-#include "sync/synced_song_local_edit.h"
 #include "ui/desktop/file_dialog_platform.h"
 #include "ui/desktop/file_dialogs.h"
 #include "ui/editor/song_edit_screen.h"
@@ -46,8 +44,7 @@ Task<> showChartPrintPreview(AppScreenContext app, PrintDocumentBuilder build, Q
 
 } // namespace
 
-void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartPageMedia media, PageContext context,
-                   ChartViewArguments arguments)
+void openChartPage(const AppScreenContext &app, ChartPageMedia media, PageContext context, ChartViewArguments arguments)
 {
     AppRoot &root = app.root;
     const AppTheme theme = buildAppTheme(app.theme.value());
@@ -56,7 +53,7 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
     const KeyTempoDialogHost dialogs{root.pages(), root.pages(), app.keys, app.clock, app.repositories.settings()};
     seams.showKeyDialog = keyDialogOpener(dialogs);
     seams.showTempoDialog = tempoDialogOpener(dialogs);
-    seams.openEditor = [app, &localEdit, theme, media, dialogs](Song song) -> Task<> {
+    seams.openEditor = [app, theme, media, dialogs](Song song) -> Task<> {
         AppRoot &root = app.root;
         SongEditScreen::Services services{shortcutServices(app),
                                           root.pages(),
@@ -64,7 +61,7 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
                                           app.keys,
                                           app.clock,
                                           app.repositories,
-                                          localEdit,
+                                          app.localEdit,
                                           app.identity,
                                           pdfChartDataDirectoryProvider(app.dataDirectory),
                                           app.links,
@@ -95,7 +92,7 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
                                        root.pages(),
                                        app.clock,
                                        app.repositories,
-                                       localEdit,
+                                       app.localEdit,
                                        app.identity,
                                        &app.bandScope,
                                        theme,
@@ -114,8 +111,7 @@ void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartP
 
 ChartSetlistSongOpeners::ChartSetlistSongOpeners(const AppScreenContext &app, SongArtworkServices art, FileDialogPlatform &dialogPlatform)
     : m_app(app), m_art(art), m_spotify(std::make_unique<NoSpotifyMetadataService>()),
-      m_youtube(std::make_unique<NoYoutubeMetadataService>()), m_conflicts(std::make_unique<SongConflictCopies>(app.repositories.songs(), app.repositories.memberships(), app.identity)),
-      m_localEdit(std::make_unique<SyncedSongLocalEdit>(app.repositories.songs(), *m_conflicts, app.clock)),
+      m_youtube(std::make_unique<NoYoutubeMetadataService>()),
       m_fileDialogs(std::make_unique<FileDialogs>(dialogPlatform, app.root.messages(), [](const std::exception_ptr &error, const QString &) {
           logDebug(QStringLiteral("File dialog failed: ") + describeException(error));
       }))
@@ -129,7 +125,7 @@ void ChartSetlistSongOpeners::openChartView(QWidget *, const Song &song, const S
     AppRoot &root = m_app.root;
     SpotifyMetadataService &spotify = m_app.spotifyMetadata != nullptr ? *m_app.spotifyMetadata : *m_spotify;
     YoutubeMetadataService &youtube = m_app.youtubeMetadata != nullptr ? *m_app.youtubeMetadata : *m_youtube;
-    openChartPage(m_app, *m_localEdit, ChartPageMedia{spotify, youtube, m_art, m_fileDialogs.get()}, PageContext{root.pages(), root.messages()}, ChartViewArguments{song, playContext, std::nullopt});
+    openChartPage(m_app, ChartPageMedia{spotify, youtube, m_art, m_fileDialogs.get()}, PageContext{root.pages(), root.messages()}, ChartViewArguments{song, playContext, std::nullopt});
 }
 
 void ChartSetlistSongOpeners::openStage(QWidget *, const Song &song, const SetlistPlayContext &playContext)

@@ -11,9 +11,7 @@ class FileDialogPlatform;
 class FileDialogs;
 class NoSpotifyMetadataService;
 class NoYoutubeMetadataService;
-class SongConflictCopies;
 class SpotifyMetadataService;
-class SyncedSongLocalEdit;
 class YoutubeMetadataService;
 
 // What the chart page's export and the song editor it opens read links, pictures and files through.
@@ -26,9 +24,8 @@ struct ChartPageMedia {
 };
 
 // Pushes the chart page over the running session's services; its saves and the song editor it
-// opens go through the given local-edit merge.
-void openChartPage(const AppScreenContext &app, SongLocalEdit &localEdit, ChartPageMedia media, PageContext context,
-                   ChartViewArguments arguments);
+// opens go through the run's local-edit merge.
+void openChartPage(const AppScreenContext &app, ChartPageMedia media, PageContext context, ChartViewArguments arguments);
 
 // The songs of a set open in the chart page or on the stage, inside the set.
 class ChartSetlistSongOpeners final : public SetlistSongOpeners {
@@ -48,7 +45,5 @@ private:
     // Where the session has no link metadata, links find nothing.
     std::unique_ptr<NoSpotifyMetadataService> m_spotify;
     std::unique_ptr<NoYoutubeMetadataService> m_youtube;
-    std::unique_ptr<SongConflictCopies> m_conflicts;
-    std::unique_ptr<SyncedSongLocalEdit> m_localEdit;
     std::unique_ptr<FileDialogs> m_fileDialogs;
 };

@@ -41,7 +41,7 @@ AppSongOpeners::~AppSongOpeners() = default;
 
 void AppSongOpeners::openChart(PageContext context, Song song, LibrarySongSequence sequence)
 {
-    openChartPage(m_app, m_app.localEdit, ChartPageMedia{m_media.spotify, m_media.youtube, m_media.art, &m_media.files}, std::move(context), ChartViewArguments{std::move(song), std::nullopt, std::move(sequence)});
+    openChartPage(m_app, ChartPageMedia{m_media.spotify, m_media.youtube, m_media.art, &m_media.files}, std::move(context), ChartViewArguments{std::move(song), std::nullopt, std::move(sequence)});
 }
 
 void AppSongOpeners::openNewSong(PageContext context, QString bandId, bool openFilePicker, std::function<void(QString)> onCreated)
