@@ -1,8 +1,6 @@
 #include "ui/chart_view/chart_view_openers.h"
 
 #include "common/async/fire_and_forget.h"
-#include "common/errors.h"
-#include "common/log.h"
 #include "db/files/pdf_chart_store.h"
 #include "print/preview/print_preview_screen.h"
 #include "print/preview/system_print_service.h"
@@ -11,7 +9,6 @@
 #include "repository/repositories.h"
 #include "settings/chart_font_controller.h"
 #include "settings/theme_mode_controller.h"
-#include "ui/desktop/file_dialog_platform.h"
 #include "ui/desktop/file_dialogs.h"
 #include "ui/editor/song_edit_screen.h"
 #include "ui/key_tempo/key_tempo_dialogs.h"
@@ -109,12 +106,9 @@ void openChartPage(const AppScreenContext &app, ChartPageMedia media, PageContex
     fireAndForget(openChartView(context, std::move(services), std::move(arguments)), QStringLiteral("chart view"));
 }
 
-ChartSetlistSongOpeners::ChartSetlistSongOpeners(const AppScreenContext &app, SongArtworkServices art, FileDialogPlatform &dialogPlatform)
+ChartSetlistSongOpeners::ChartSetlistSongOpeners(const AppScreenContext &app, SongArtworkServices art, FileDialogs &files)
     : m_app(app), m_art(art), m_spotify(std::make_unique<NoSpotifyMetadataService>()),
-      m_youtube(std::make_unique<NoYoutubeMetadataService>()),
-      m_fileDialogs(std::make_unique<FileDialogs>(dialogPlatform, app.root.messages(), [](const std::exception_ptr &error, const QString &) {
-          logDebug(QStringLiteral("File dialog failed: ") + describeException(error));
-      }))
+      m_youtube(std::make_unique<NoYoutubeMetadataService>()), m_files(files)
 {
 }
 
@@ -125,7 +119,7 @@ void ChartSetlistSongOpeners::openChartView(QWidget *, const Song &song, const S
     AppRoot &root = m_app.root;
     SpotifyMetadataService &spotify = m_app.spotifyMetadata != nullptr ? *m_app.spotifyMetadata : *m_spotify;
     YoutubeMetadataService &youtube = m_app.youtubeMetadata != nullptr ? *m_app.youtubeMetadata : *m_youtube;
-    openChartPage(m_app, ChartPageMedia{spotify, youtube, m_art, m_fileDialogs.get()}, PageContext{root.pages(), root.messages()}, ChartViewArguments{song, playContext, std::nullopt});
+    openChartPage(m_app, ChartPageMedia{spotify, youtube, m_art, &m_files}, PageContext{root.pages(), root.messages()}, ChartViewArguments{song, playContext, std::nullopt});
 }
 
 void ChartSetlistSongOpeners::openStage(QWidget *, const Song &song, const SetlistPlayContext &playContext)

@@ -7,7 +7,6 @@
 
 #include <memory>
 
-class FileDialogPlatform;
 class FileDialogs;
 class NoSpotifyMetadataService;
 class NoYoutubeMetadataService;
@@ -30,8 +29,8 @@ void openChartPage(const AppScreenContext &app, ChartPageMedia media, PageContex
 // The songs of a set open in the chart page or on the stage, inside the set.
 class ChartSetlistSongOpeners final : public SetlistSongOpeners {
 public:
-    // Valid while the root that `app` names lives.
-    ChartSetlistSongOpeners(const AppScreenContext &app, SongArtworkServices art, FileDialogPlatform &dialogPlatform);
+    // Valid while the root that `app` names, and `files`, live.
+    ChartSetlistSongOpeners(const AppScreenContext &app, SongArtworkServices art, FileDialogs &files);
     ~ChartSetlistSongOpeners() override;
     ChartSetlistSongOpeners(const ChartSetlistSongOpeners &) = delete;
     ChartSetlistSongOpeners &operator=(const ChartSetlistSongOpeners &) = delete;
@@ -45,5 +44,5 @@ private:
     // Where the session has no link metadata, links find nothing.
     std::unique_ptr<NoSpotifyMetadataService> m_spotify;
     std::unique_ptr<NoYoutubeMetadataService> m_youtube;
-    std::unique_ptr<FileDialogs> m_fileDialogs;
+    FileDialogs &m_files;
 };

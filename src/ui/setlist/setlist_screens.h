@@ -6,6 +6,7 @@
 #include <memory>
 
 class FileDialogPlatform;
+class FileDialogs;
 class SetlistSongOpeners;
 class SystemPrintService;
 struct SongArtworkServices;
@@ -25,6 +26,7 @@ public:
 private:
     FileDialogPlatform &m_dialogPlatform;
     // Made for the root whose dialogs they parent and whose pages they push.
+    std::unique_ptr<FileDialogs> m_fileDialogs;
     std::unique_ptr<SetlistSongOpeners> m_openers;
     std::unique_ptr<SystemPrintService> m_print;
     QPointer<AppRoot> m_printRoot;
