@@ -13,6 +13,7 @@
 #include "support/widget_grab.h"
 #include "timed_application.h"
 #include "ui/app_session.h"
+#include "ui/desktop/run_file_dialogs.h"
 #include "ui/library/library_screens.h"
 #include "ui/library/search_list_picker_dialog.h"
 #include "ui/library/song_list_screen.h"
@@ -108,7 +109,8 @@ void BM_FolderImportFromReviewToSongsTab(benchmark::State &state)
         FakeFileDialogPlatform dialogs;
         dialogs.answer = charts;
         FakeUrlLauncher links;
-        LibraryScreens library(clock, artCache, dialogs);
+        RunFileDialogs files(dialogs);
+        LibraryScreens library(clock, artCache, files);
         AppScreens pages;
         pages.tabPage = [&library](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {
             return tab.tabIndex == 0 ? library.songsTab(app, tab) : nullptr;

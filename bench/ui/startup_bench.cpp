@@ -16,6 +16,7 @@
 #include "timed_application.h"
 #include "ui/app_session.h"
 #include "ui/home/app_tab_shell.h"
+#include "ui/desktop/run_file_dialogs.h"
 #include "ui/library/library_screens.h"
 #include "ui/library/song_list_screen.h"
 #include "ui/lists/keyboard_list_navigator.h"
@@ -105,7 +106,8 @@ void startToFirstFrame(benchmark::State &state, StartupEnd end)
         TimedApplication::instance().resetTimes();
         FolderArtDiskCache artCache(clock);
         FakeFileDialogPlatform dialogs;
-        LibraryScreens library(clock, artCache, dialogs);
+        RunFileDialogs files(dialogs);
+        LibraryScreens library(clock, artCache, files);
         AppScreens pages;
         if (end == StartupEnd::songTiles) {
             pages.tabPage = [&library](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {

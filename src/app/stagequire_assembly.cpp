@@ -12,6 +12,7 @@
 #include "ui/band/band_screen_opener.h"
 #include "ui/library/library_screens.h"
 #include "ui/player/player_callbacks.h"
+#include "ui/desktop/run_file_dialogs.h"
 #include "ui/setlist/setlist_screens.h"
 #include "ui/window/qt_desktop_window.h"
 #include "ui/window/qt_display_info.h"
@@ -25,7 +26,7 @@ struct PlatformServices : QObject {
     PlatformServices(QWidget &host, const PlatformSeams &seams)
         : window(host, seams.clock), localAudio(seams.audio, seams.clock),
           spotify(seams.clock, [] { return std::make_unique<UnsupportedWebviewHost>(); }), artCache(seams.clock),
-          library(seams.clock, artCache, seams.fileDialogs), setlists(seams.fileDialogs), bands(seams.fileDialogs)
+          files(seams.fileDialogs), library(seams.clock, artCache, files), setlists(files), bands(files)
     {
     }
     QtDesktopWindow window;
@@ -39,6 +40,8 @@ struct PlatformServices : QObject {
     EmbeddedPlayers embedded{youtube, spotify};
     // Downloaded artwork kept across runs; its folder is made by the start-up.
     FolderArtDiskCache artCache;
+    // The file dialogs of every page, one at a time across them.
+    RunFileDialogs files;
     // The library pages' artwork services and openers, made once for the run.
     LibraryScreens library;
     SetlistScreens setlists;

@@ -4,8 +4,6 @@
 #include "band/service/band_startup.h"
 #include "common/async/fire_and_forget.h"
 #include "common/async/serial_queue.h"
-#include "common/errors.h"
-#include "common/log.h"
 #include "db/repositories/sqlite_repositories.h"
 #include "db/snapshot/library_snapshot_service.h"
 #include "menu/menu_services.h"
@@ -13,8 +11,7 @@
 #include "reference/players/reference_player_controller.h"
 #include "ui/app_screens.h"
 #include "ui/band/band_screen.h"
-#include "ui/desktop/file_dialog_platform.h"
-#include "ui/desktop/file_dialogs.h"
+#include "ui/desktop/run_file_dialogs.h"
 #include "ui/shell/app_root.h"
 #include "ui/shell/page_stack.h"
 #include "ui/shell/push_library_screen.h"
@@ -24,21 +21,9 @@
 #include "ui/updates/update_notices.h"
 #include "updates/update_checks.h"
 
-BandScreens::BandScreens(FileDialogPlatform &dialogPlatform) : m_dialogPlatform(dialogPlatform), m_consentWrites(std::make_unique<SerialQueue>()) {}
+BandScreens::BandScreens(RunFileDialogs &files) : m_files(files), m_consentWrites(std::make_unique<SerialQueue>()) {}
 
 BandScreens::~BandScreens() = default;
-
-FileDialogs &BandScreens::fileDialogs(AppRoot &root)
-{
-    if (m_fileDialogsRoot != &root) {
-        m_fileDialogs =
-            std::make_unique<FileDialogs>(m_dialogPlatform, root.messages(), [](const std::exception_ptr &error, const QString &) {
-                logDebug(QStringLiteral("File dialog failed: ") + describeException(error));
-            });
-        m_fileDialogsRoot = &root;
-    }
-    return *m_fileDialogs;
-}
 
 void BandScreens::open(const AppScreenContext &app, QWidget *)
 {
@@ -75,7 +60,7 @@ void BandScreens::open(const AppScreenContext &app, QWidget *)
     services.settings.emplace(
         SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(), root.messages(), app.clock});
     services.webHost = bandEndpointsOfBuild().webHost;
-    services.files = &fileDialogs(root);
+    services.files = &m_files.of(root);
     services.consentWrites = m_consentWrites.get();
     if (app.referenceInvoker != nullptr)
         services.stopReferenceAudio = [players = app.referenceInvoker->players()] {

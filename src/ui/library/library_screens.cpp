@@ -2,8 +2,6 @@
 
 #include "auth/account/auth_service.h"
 #include "common/async/fire_and_forget.h"
-#include "common/errors.h"
-#include "common/log.h"
 #include "config/env.h"
 #include "db/files/pdf_chart_store.h"
 #include "menu/menu_services.h"
@@ -15,8 +13,8 @@
 #include "ui/art/model/artwork_downloads.h"
 #include "ui/art/model/artwork_images.h"
 #include "ui/art/model/generated_art_pixmaps.h"
-#include "ui/desktop/file_dialog_platform.h"
 #include "ui/desktop/file_dialogs.h"
+#include "ui/desktop/run_file_dialogs.h"
 #include "ui/home/song_art_scope.h"
 #include "ui/library/app_song_openers.h"
 #include "ui/library/library_page_services.h"
@@ -39,10 +37,10 @@ QWidget *withSongArt(const AppScreenContext &app, QWidget *page)
     return scope;
 }
 
-LibraryScreens::LibraryScreens(Clock &clock, ArtDiskCache &disk, FileDialogPlatform &dialogPlatform)
+LibraryScreens::LibraryScreens(Clock &clock, ArtDiskCache &disk, RunFileDialogs &files)
     : m_downloads(std::make_unique<ArtworkDownloads>(clock, compiledEnv())), m_images(std::make_unique<ArtworkImages>(disk, *m_downloads)),
       m_generated(std::make_unique<GeneratedArtPixmaps>()), m_metadata(std::make_unique<NoSpotifyMetadataService>()),
-      m_videoMetadata(std::make_unique<NoYoutubeMetadataService>()), m_dialogPlatform(dialogPlatform)
+      m_videoMetadata(std::make_unique<NoYoutubeMetadataService>()), m_files(files)
 {
 }
 
@@ -56,17 +54,15 @@ SongArtworkServices LibraryScreens::artwork() const
 LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
 {
     AppRoot &root = app.root;
-    if (m_fileDialogsRoot != &root) {
-        m_fileDialogs = std::make_unique<FileDialogs>(m_dialogPlatform, root.messages(), [](const std::exception_ptr &error, const QString &) {
-            logDebug(QStringLiteral("File dialog failed: ") + describeException(error));
-        });
+    FileDialogs &fileDialogs = m_files.of(root);
+    if (m_openersRoot != &root) {
         if (app.referenceInvoker != nullptr)
             m_players = std::make_unique<InvokerReferencePlayers>(*app.referenceInvoker, root.messages(), app.links);
         else
             m_players = std::make_unique<RecordingReferencePlayers>();
         m_openers = std::make_unique<AppSongOpeners>(
-            app, AppSongOpeners::Media{spotifyMetadata(app), youtubeMetadata(app), SongArtworkServices{*m_images, *m_generated}, *m_fileDialogs});
-        m_fileDialogsRoot = &root;
+            app, AppSongOpeners::Media{spotifyMetadata(app), youtubeMetadata(app), SongArtworkServices{*m_images, *m_generated}, fileDialogs});
+        m_openersRoot = &root;
     }
     ShellKeyboard &keyboard = app.keyboard;
     return LibraryPageServices{app.repositories,
@@ -81,7 +77,7 @@ LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
                                app.artSize,
                                SongArtworkServices{*m_images, *m_generated},
                                &spotifyMetadata(app),
-                               *m_fileDialogs,
+                               fileDialogs,
                                pdfChartDataDirectoryProvider(app.dataDirectory),
                                app.samples,
                                app.tour,

@@ -9,8 +9,7 @@
 
 class ArtworkDownloads;
 class ArtworkImages;
-class FileDialogPlatform;
-class FileDialogs;
+class RunFileDialogs;
 class ArtDiskCache;
 class GeneratedArtPixmaps;
 class ReferencePlayers;
@@ -28,10 +27,10 @@ QWidget *withSongArt(const AppScreenContext &app, QWidget *page);
 
 // The library pages as the application builds them: the Songs tab and "Recently Deleted", over
 // one set of artwork services made for the whole run (on the run's artwork disk cache), the
-// screens they open and the file dialogs over the given platform dialogs.
+// screens they open, and the run's file dialogs.
 class LibraryScreens {
 public:
-    LibraryScreens(Clock &clock, ArtDiskCache &disk, FileDialogPlatform &dialogPlatform);
+    LibraryScreens(Clock &clock, ArtDiskCache &disk, RunFileDialogs &files);
     ~LibraryScreens();
     LibraryScreens(const LibraryScreens &) = delete;
     LibraryScreens &operator=(const LibraryScreens &) = delete;
@@ -56,10 +55,9 @@ private:
     std::unique_ptr<GeneratedArtPixmaps> m_generated;
     std::unique_ptr<SpotifyMetadataService> m_metadata;
     std::unique_ptr<YoutubeMetadataService> m_videoMetadata;
-    FileDialogPlatform &m_dialogPlatform;
+    RunFileDialogs &m_files;
     // Made for the root whose message bar they report to and whose pages they push.
     std::unique_ptr<ReferencePlayers> m_players;
-    std::unique_ptr<FileDialogs> m_fileDialogs;
     std::unique_ptr<AppSongOpeners> m_openers;
-    QPointer<AppRoot> m_fileDialogsRoot;
+    QPointer<AppRoot> m_openersRoot;
 };

@@ -1,13 +1,11 @@
 #include "ui/setlist/setlist_screens.h"
 
-#include "common/errors.h"
-#include "common/log.h"
 #include "db/records/song.h"
 #include "print/preview/system_print_service.h"
 #include "repository/repositories.h"
 #include "settings/library_art_size.h"
 #include "ui/chart_view/chart_view_openers.h"
-#include "ui/desktop/file_dialogs.h"
+#include "ui/desktop/run_file_dialogs.h"
 #include "ui/library/library_pickers.h"
 #include "ui/library/library_screens.h"
 #include "ui/setlist/setlist_list_screen.h"
@@ -17,7 +15,7 @@
 #include "ui/shell/shell_keyboard.h"
 #include "ui/shell/shell_message_bar.h"
 
-SetlistScreens::SetlistScreens(FileDialogPlatform &dialogPlatform) : m_dialogPlatform(dialogPlatform) {}
+SetlistScreens::SetlistScreens(RunFileDialogs &files) : m_files(files) {}
 
 SetlistScreens::~SetlistScreens() = default;
 
@@ -26,10 +24,7 @@ QWidget *SetlistScreens::setlistsTab(const AppScreenContext &app, const TabPageC
     AppRoot &root = app.root;
     if (m_printRoot != &root) {
         m_print = std::make_unique<SystemPrintService>(&root);
-        m_fileDialogs = std::make_unique<FileDialogs>(m_dialogPlatform, root.messages(), [](const std::exception_ptr &error, const QString &) {
-            logDebug(QStringLiteral("File dialog failed: ") + describeException(error));
-        });
-        m_openers = std::make_unique<ChartSetlistSongOpeners>(app, art, *m_fileDialogs);
+        m_openers = std::make_unique<ChartSetlistSongOpeners>(app, art, m_files.of(root));
         m_printRoot = &root;
     }
     ShellKeyboard &keyboard = app.keyboard;

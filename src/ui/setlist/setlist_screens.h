@@ -5,8 +5,7 @@
 #include <QPointer>
 #include <memory>
 
-class FileDialogPlatform;
-class FileDialogs;
+class RunFileDialogs;
 class SetlistSongOpeners;
 class SystemPrintService;
 struct SongArtworkServices;
@@ -15,8 +14,8 @@ struct SongArtworkServices;
 // the chart page (the stage is not built yet).
 class SetlistScreens {
 public:
-    // The chart pages of the set export through the given platform dialogs.
-    explicit SetlistScreens(FileDialogPlatform &dialogPlatform);
+    // The chart pages of the set export through the run's file dialogs.
+    explicit SetlistScreens(RunFileDialogs &files);
     ~SetlistScreens();
     SetlistScreens(const SetlistScreens &) = delete;
     SetlistScreens &operator=(const SetlistScreens &) = delete;
@@ -24,9 +23,8 @@ public:
     QWidget *setlistsTab(const AppScreenContext &app, const TabPageContext &tab, const SongArtworkServices &art);
 
 private:
-    FileDialogPlatform &m_dialogPlatform;
+    RunFileDialogs &m_files;
     // Made for the root whose dialogs they parent and whose pages they push.
-    std::unique_ptr<FileDialogs> m_fileDialogs;
     std::unique_ptr<SetlistSongOpeners> m_openers;
     std::unique_ptr<SystemPrintService> m_print;
     QPointer<AppRoot> m_printRoot;
