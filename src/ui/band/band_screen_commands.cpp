@@ -1,6 +1,7 @@
 #include "ui/band/band_screen.h"
 
 #include "keyboard/app_shortcut_registry.h"
+#include "keyboard/help_row.h"
 #include "menu/menu_services.h"
 #include "menu/shortcut_entry_lookup.h"
 #include "ui/band/band_flows.h"
@@ -20,14 +21,6 @@ Command bandCommand(QString id, QString label, std::function<void()> run, std::o
                    section,         false,            {}};
 }
 
-ShortcutEntry bandHelpRow(const QString &keys, const QString &description)
-{
-    ShortcutEntry entry;
-    entry.keysLabel = keys;
-    entry.description = description;
-    return entry;
-}
-
 } // namespace
 
 void BandScreen::registerShortcuts()
@@ -36,7 +29,7 @@ void BandScreen::registerShortcuts()
     const ShortcutEntryLookup entry(all, this);
     std::vector<ShortcutEntry> entries;
     for (const auto &[keys, text] : bandHubHelpRows(m_wide))
-        entries.push_back(bandHelpRow(keys, text));
+        entries.push_back(helpRow(keys, text));
     for (const char *id : {"band.new", "band.join", "band.invite", "band.copyCode", "band.shareInvite", "band.rotateCode", "band.renameLocal",
                            "band.deleteOrLeave", "band.contextMenu", "identity.signIn", "identity.signInEmail", "identity.signInApple"})
         entries.push_back(entry(QString::fromLatin1(id)));
