@@ -26,8 +26,8 @@ struct BandHubFacts {
     bool nudgeShown = false;
     bool busy = false; // a band or account action runs
     bool signingIn = false;
-    BandRights rights;   // of the selected band
-    BandSyncFlags flags; // of the selected band
+    BandRights rights;      // of the selected band
+    BandSyncFlags flags;    // of the selected band
     bool mergeable = false; // the selected band is a local band whose content may merge
     bool hasWritableCloudBands = false;
     bool belowMinimumVersion = false;
