@@ -4,8 +4,6 @@
 #include "db/files/pdf_chart_store.h"
 #include "print/preview/print_preview_screen.h"
 #include "print/preview/system_print_service.h"
-#include "reference/spotify/spotify_metadata_service.h"
-#include "reference/youtube/youtube_metadata_service.h"
 #include "repository/repositories.h"
 #include "settings/chart_font_controller.h"
 #include "settings/theme_mode_controller.h"
@@ -107,8 +105,7 @@ void openChartPage(const AppScreenContext &app, ChartPageMedia media, PageContex
 }
 
 ChartSetlistSongOpeners::ChartSetlistSongOpeners(const AppScreenContext &app, SongArtworkServices art, FileDialogs &files)
-    : m_app(app), m_art(art), m_spotify(std::make_unique<NoSpotifyMetadataService>()),
-      m_youtube(std::make_unique<NoYoutubeMetadataService>()), m_files(files)
+    : m_app(app), m_art(art), m_files(files)
 {
 }
 
@@ -117,9 +114,7 @@ ChartSetlistSongOpeners::~ChartSetlistSongOpeners() = default;
 void ChartSetlistSongOpeners::openChartView(QWidget *, const Song &song, const SetlistPlayContext &playContext)
 {
     AppRoot &root = m_app.root;
-    SpotifyMetadataService &spotify = m_app.spotifyMetadata != nullptr ? *m_app.spotifyMetadata : *m_spotify;
-    YoutubeMetadataService &youtube = m_app.youtubeMetadata != nullptr ? *m_app.youtubeMetadata : *m_youtube;
-    openChartPage(m_app, ChartPageMedia{spotify, youtube, m_art, &m_files}, PageContext{root.pages(), root.messages()}, ChartViewArguments{song, playContext, std::nullopt});
+    openChartPage(m_app, ChartPageMedia{*m_app.spotifyMetadata, *m_app.youtubeMetadata, m_art, &m_files}, PageContext{root.pages(), root.messages()}, ChartViewArguments{song, playContext, std::nullopt});
 }
 
 void ChartSetlistSongOpeners::openStage(QWidget *, const Song &song, const SetlistPlayContext &playContext)

@@ -5,11 +5,7 @@
 #include "ui/chart_view/chart_view_screen.h"
 #include "ui/setlist/setlist_song_openers.h"
 
-#include <memory>
-
 class FileDialogs;
-class NoSpotifyMetadataService;
-class NoYoutubeMetadataService;
 class SpotifyMetadataService;
 class YoutubeMetadataService;
 
@@ -41,8 +37,5 @@ public:
 private:
     AppScreenContext m_app;
     SongArtworkServices m_art;
-    // Where the session has no link metadata, links find nothing.
-    std::unique_ptr<NoSpotifyMetadataService> m_spotify;
-    std::unique_ptr<NoYoutubeMetadataService> m_youtube;
     FileDialogs &m_files;
 };
