@@ -54,6 +54,9 @@ struct AppScreenContext {
     SetlistReadRecorder &setlistReads;
     // Every page saves a song through this one local-edit merge, which keeps conflicted copies.
     SongLocalEdit &localEdit;
+    // The run's link metadata.
+    SpotifyMetadataService &spotifyMetadata;
+    YoutubeMetadataService &youtubeMetadata;
     SampleSongs *samples = nullptr;
     FirstRunCoachTour *tour = nullptr;
     UpdateNotices *updates = nullptr;
@@ -65,9 +68,6 @@ struct AppScreenContext {
     StartupProducts *products = nullptr;
     // Plays a song's references; none: nothing plays.
     ReferenceInvoker *referenceInvoker = nullptr;
-    // The run's link metadata; none: links find no title or picture.
-    SpotifyMetadataService *spotifyMetadata = nullptr;
-    YoutubeMetadataService *youtubeMetadata = nullptr;
     // The stage keeps the display awake and shows the window full screen; none: it does neither.
     DisplayKeepAwake *keepAwake = nullptr;
     WindowFullScreen *fullScreen = nullptr;

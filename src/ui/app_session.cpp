@@ -192,15 +192,13 @@ void AppSession::showRoot()
     }
     m_screenContext.reset(new AppScreenContext{repositories, *p.identity, m_bandScope->scope(), *root, *m_keyboard, m_keys,
                                                m_platform.clock, m_platform.dataDirectory, *p.libraryArtSize, *p.theme, *p.chartFont, *m_setlistReads, *m_localEdit,
-                                               m_samples.get(), m_coachTour.get(), updates, m_links.get()});
+                                               m_linkMetadata->spotify(), m_linkMetadata->youtube(), m_samples.get(), m_coachTour.get(), updates, m_links.get()});
     if (GrpcCloudStores *stores = p.cloudStores.get())
         m_screenContext->memberStores = [stores] { return stores->memberStore(); };
     m_screenContext->products = &m_products;
     if (m_screens.openBandScreen)
         m_keyboard->menu().band.setOpener([this](QWidget *context) { m_screens.openBandScreen(*m_screenContext, context); });
     m_screenContext->referenceInvoker = m_referenceInvoker.get();
-    m_screenContext->spotifyMetadata = &m_linkMetadata->spotify();
-    m_screenContext->youtubeMetadata = &m_linkMetadata->youtube();
     m_screenContext->keepAwake = m_platform.keepAwake;
     m_screenContext->fullScreen = m_platform.fullScreen;
     if (m_dockedPlayer)

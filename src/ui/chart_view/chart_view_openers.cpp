@@ -114,7 +114,7 @@ ChartSetlistSongOpeners::~ChartSetlistSongOpeners() = default;
 void ChartSetlistSongOpeners::openChartView(QWidget *, const Song &song, const SetlistPlayContext &playContext)
 {
     AppRoot &root = m_app.root;
-    openChartPage(m_app, ChartPageMedia{*m_app.spotifyMetadata, *m_app.youtubeMetadata, m_art, &m_files}, PageContext{root.pages(), root.messages()}, ChartViewArguments{song, playContext, std::nullopt});
+    openChartPage(m_app, ChartPageMedia{m_app.spotifyMetadata, m_app.youtubeMetadata, m_art, &m_files}, PageContext{root.pages(), root.messages()}, ChartViewArguments{song, playContext, std::nullopt});
 }
 
 void ChartSetlistSongOpeners::openStage(QWidget *, const Song &song, const SetlistPlayContext &playContext)

@@ -5,8 +5,6 @@
 #include "config/env.h"
 #include "db/files/pdf_chart_store.h"
 #include "menu/menu_services.h"
-#include "reference/spotify/spotify_metadata_service.h"
-#include "reference/youtube/youtube_metadata_service.h"
 #include "repository/repositories.h"
 #include "settings/library_art_size.h"
 #include "sync/sync_status_controller.h"
@@ -39,8 +37,7 @@ QWidget *withSongArt(const AppScreenContext &app, QWidget *page)
 
 LibraryScreens::LibraryScreens(Clock &clock, ArtDiskCache &disk, RunFileDialogs &files)
     : m_downloads(std::make_unique<ArtworkDownloads>(clock, compiledEnv())), m_images(std::make_unique<ArtworkImages>(disk, *m_downloads)),
-      m_generated(std::make_unique<GeneratedArtPixmaps>()), m_metadata(std::make_unique<NoSpotifyMetadataService>()),
-      m_videoMetadata(std::make_unique<NoYoutubeMetadataService>()), m_files(files)
+      m_generated(std::make_unique<GeneratedArtPixmaps>()), m_files(files)
 {
 }
 
@@ -61,7 +58,7 @@ LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
         else
             m_players = std::make_unique<RecordingReferencePlayers>();
         m_openers = std::make_unique<AppSongOpeners>(
-            app, AppSongOpeners::Media{spotifyMetadata(app), youtubeMetadata(app), SongArtworkServices{*m_images, *m_generated}, fileDialogs});
+            app, AppSongOpeners::Media{app.spotifyMetadata, app.youtubeMetadata, SongArtworkServices{*m_images, *m_generated}, fileDialogs});
         m_openersRoot = &root;
     }
     ShellKeyboard &keyboard = app.keyboard;
@@ -76,7 +73,7 @@ LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
                                app.clock,
                                app.artSize,
                                SongArtworkServices{*m_images, *m_generated},
-                               &spotifyMetadata(app),
+                               &app.spotifyMetadata,
                                fileDialogs,
                                pdfChartDataDirectoryProvider(app.dataDirectory),
                                app.samples,
@@ -86,16 +83,6 @@ LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
                                *m_players,
                                SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(), root.messages(),
                                                       app.clock}};
-}
-
-SpotifyMetadataService &LibraryScreens::spotifyMetadata(const AppScreenContext &app)
-{
-    return app.spotifyMetadata != nullptr ? *app.spotifyMetadata : *m_metadata;
-}
-
-YoutubeMetadataService &LibraryScreens::youtubeMetadata(const AppScreenContext &app)
-{
-    return app.youtubeMetadata != nullptr ? *app.youtubeMetadata : *m_videoMetadata;
 }
 
 BandChipData tabBandChip(const AppScreenContext &app, const TabPageContext &tab)

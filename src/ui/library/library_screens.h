@@ -14,8 +14,6 @@ class ArtDiskCache;
 class GeneratedArtPixmaps;
 class ReferencePlayers;
 class AppSongOpeners;
-class SpotifyMetadataService;
-class YoutubeMetadataService;
 struct LibraryPageServices;
 struct SongArtworkServices;
 
@@ -46,15 +44,10 @@ public:
 
 private:
     LibraryPageServices pageServices(const AppScreenContext &app);
-    // The run's link metadata, or nothing found where the session has none.
-    SpotifyMetadataService &spotifyMetadata(const AppScreenContext &app);
-    YoutubeMetadataService &youtubeMetadata(const AppScreenContext &app);
 
     std::unique_ptr<ArtworkDownloads> m_downloads;
     std::unique_ptr<ArtworkImages> m_images;
     std::unique_ptr<GeneratedArtPixmaps> m_generated;
-    std::unique_ptr<SpotifyMetadataService> m_metadata;
-    std::unique_ptr<YoutubeMetadataService> m_videoMetadata;
     RunFileDialogs &m_files;
     // Made for the root whose message bar they report to and whose pages they push.
     std::unique_ptr<ReferencePlayers> m_players;
