@@ -171,22 +171,8 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
     m_controlRow = new ChartControlRow(this);
     column->addWidget(m_controlRow);
 
-    m_chartArea = new QWidget(this);
-    m_chartArea->setObjectName(QStringLiteral("chartArea"));
-    m_chartLayout = new QBoxLayout(QBoxLayout::LeftToRight, m_chartArea);
-    m_chartLayout->setContentsMargins(0, 0, 0, 0);
-    m_chartLayout->setSpacing(0);
-    m_chartStack = new QStackedWidget(m_chartArea);
-    m_chartStack->setObjectName(QStringLiteral("chartStack"));
-    m_chart = new ChordProView(m_services.clock, m_services.theme, m_chartStack);
-    m_chart->setObjectName(QStringLiteral("chart"));
-    m_chart->setFocusProxy(this);
-    m_chartStack->addWidget(m_chart);
-    m_waiting = new QWidget(m_chartStack);
-    m_chartStack->addWidget(m_waiting);
-    m_chartLayout->addWidget(m_chartStack, 1);
-    column->addWidget(m_chartArea, 1);
-    buildMetronomeAndAutoscroll();
+    buildChrome();
+    column->addWidget(m_chrome->area(), 1);
 
     ScreenShortcuts::Options options;
     options.screenName = QString::fromLatin1(kScreenName);
@@ -207,7 +193,7 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
     if (m_services.themeChoice != nullptr) {
         m_themeSubscription = m_services.themeChoice->subscribe([this](const AppThemeChoice &choice) {
             m_services.theme = buildAppTheme(choice);
-            m_chart->setTheme(m_services.theme);
+            m_chrome->chart()->setTheme(m_services.theme);
             if (m_chordHelp != nullptr)
                 m_chordHelp->setTheme(m_services.theme);
         });
@@ -217,7 +203,7 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
     m_playthrough.initLibrarySequence(std::move(arguments.librarySequence),
                                       [songs = &m_services.repositories.songs()](QString id) { return songs->getById(std::move(id)); });
     fireAndForget(loadSettings(this), QStringLiteral("chart view settings"));
-    fireAndForget(m_metronome->loadMetronomeSettings(), QStringLiteral("metronome settings"));
+    fireAndForget(m_chrome->metronome().loadMetronomeSettings(), QStringLiteral("metronome settings"));
     // Registered here once the set and the library list are known; the PDF host registers again
     // whenever the page switches between text and PDF mode.
     registerShortcuts();
@@ -226,13 +212,7 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
 
 ChartViewScreen::~ChartViewScreen()
 {
-    // The gestures, the metronome's views, the PDF pages and the pill's feed go before what they reach.
-    delete m_gestures;
-    delete m_pdfView;
-    m_scrollPosition.setArea(nullptr);
-    delete m_metronomeOverlay;
-    m_transport = Subscription();
-    m_autoscroller.reset();
+    m_chrome.reset();
     m_rowWatcher.disposeSongRowWatch();
     m_services.shortcuts.registry.unregisterScreen(QString::fromLatin1(kScreenName), this);
     m_textSize.flush();
@@ -252,9 +232,9 @@ int ChartViewScreen::windowWidth() const
 
 void ChartViewScreen::enterSong(const Song &song, const std::optional<SetlistEntry> &entry)
 {
-    m_metronome->stopMetronome();
-    m_autoscroller->stop();
-    fireAndForget(m_autoscroller->loadFor(song, m_services.repositories.songs()), QStringLiteral("autoscroll speed"));
+    m_chrome->metronome().stopMetronome();
+    m_chrome->autoscroller().stop();
+    fireAndForget(m_chrome->autoscroller().loadFor(song, m_services.repositories.songs()), QStringLiteral("autoscroll speed"));
     m_model.enterSong(song, entry);
     m_purgeHandled = false;
     m_rowWatcher.watchSongRow(song.id());
@@ -262,7 +242,7 @@ void ChartViewScreen::enterSong(const Song &song, const std::optional<SetlistEnt
     m_pdf->resetPdfChart();
     m_localAudio.reset();
     fireAndForget(loadReferenceLinks(this), QStringLiteral("chart reference file"));
-    if (m_chart != nullptr)
+    if (m_chrome)
         refresh();
 }
 
@@ -521,7 +501,7 @@ Task<> ChartViewScreen::runTempoDialog(QPointer<ChartViewScreen> page)
     if (!page)
         co_return;
     // The dialog may have changed flash on beat.
-    fireAndForget(page->m_metronome->reloadFlashEnabled(), QStringLiteral("metronome flash"));
+    fireAndForget(page->metronome().reloadFlashEnabled(), QStringLiteral("metronome flash"));
     if (!result)
         co_return;
     SongChanges changes;
@@ -626,12 +606,12 @@ void ChartViewScreen::setTextSize(double size)
 
 void ChartViewScreen::toggleFlash()
 {
-    m_metronome->toggleFlash();
+    metronome().toggleFlash();
 }
 
 void ChartViewScreen::jumpChart(bool toEnd)
 {
-    QScrollBar *bar = shownChart()->verticalScrollBar();
+    QScrollBar *bar = m_chrome->shownChart()->verticalScrollBar();
     bar->setValue(toEnd ? bar->maximum() : 0);
 }
 
@@ -728,7 +708,7 @@ ChartPageFacts ChartViewScreen::facts() const
     facts.notesShown = m_switches.notes;
     facts.chordHelpShown = m_switches.chordHelp;
     facts.unanchoredNotes = m_notes->orphanCount();
-    facts.metronomeRunning = m_metronome->on();
+    facts.metronomeRunning = m_chrome->metronome().on();
     const SongSummary summary = m_model.song().toSummary();
     facts.hasLocalAudioFile = m_localAudio.has_value();
     facts.hasSpotifyLink = hasReferenceLink(summary.spotifyUrl());
@@ -771,11 +751,11 @@ void ChartViewScreen::run(ChartAction action)
     case ChartAction::openTempoDialog: openTempoDialog(); break;
     case ChartAction::jumpToTop: jumpChart(false); break;
     case ChartAction::jumpToBottom: jumpChart(true); break;
-    case ChartAction::toggleMetronome: m_metronome->toggleMetronome(); break;
+    case ChartAction::toggleMetronome: metronome().toggleMetronome(); break;
     case ChartAction::toggleFlash: toggleFlash(); break;
-    case ChartAction::toggleAutoscroll: m_autoscroller->toggle(); break;
-    case ChartAction::autoscrollSlower: m_autoscroller->nudge(ChartAutoscroller::kSlowerFactor); break;
-    case ChartAction::autoscrollFaster: m_autoscroller->nudge(ChartAutoscroller::kFasterFactor); break;
+    case ChartAction::toggleAutoscroll: autoscroller().toggle(); break;
+    case ChartAction::autoscrollSlower: autoscroller().nudge(ChartAutoscroller::kSlowerFactor); break;
+    case ChartAction::autoscrollFaster: autoscroller().nudge(ChartAutoscroller::kFasterFactor); break;
     case ChartAction::previousSong: m_playthrough.goPrevious(); break;
     case ChartAction::nextSong: m_playthrough.goNext(); break;
     case ChartAction::openBandMenu:
@@ -1090,7 +1070,7 @@ void ChartViewScreen::refresh()
     if (!now.inSet)
         row.save = ChartControlRow::Save{now.transposeCapoDirty, [page] { if (page) page->saveTransposeCapo(); }};
     row.trailing = [page](QWidget *parent) -> QWidget * {
-        return page ? buildMetronomeToggle(*page->m_metronome, {page->m_services.theme.scheme.primary, std::nullopt, kMetronomeToggleStyle}, parent) : nullptr;
+        return page ? buildMetronomeToggle(page->metronome(), {page->m_services.theme.scheme.primary, std::nullopt, kMetronomeToggleStyle}, parent) : nullptr;
     };
     m_controlRow->setConfig(std::move(row));
     refreshChartArea();
@@ -1103,29 +1083,25 @@ void ChartViewScreen::refreshChartArea()
     const Song &song = m_model.song();
     const ChartAreaContent content =
         chartAreaContent(m_pdf->isPdfMode(), m_pdf->isLookupFinished(), song.chartIsPdf(), isWhiteSpaceOnly(song.chordproBody()));
-    if (content != ChartAreaContent::pdf && m_pdfView != nullptr) {
-        delete m_pdfView;
-        m_pdfView = nullptr;
-    }
-    if (content != ChartAreaContent::empty && m_emptyState != nullptr) {
-        delete m_emptyState;
-        m_emptyState = nullptr;
-    }
-    // The stack clears the focus of the page it leaves, and through the chart's focus proxy the
-    // page's own: the keys would stop reaching the page.
-    const bool focused = hasFocus();
-    switch (content) {
-    case ChartAreaContent::pdf: showPdfChart(); break;
-    case ChartAreaContent::text: showTextChart(); break;
-    case ChartAreaContent::waiting: m_chartStack->setCurrentWidget(m_waiting); break;
-    case ChartAreaContent::empty: showEmptyState(); break;
-    }
-    if (focused && !hasFocus())
-        setFocus();
-    m_scrollPosition.setArea(shownChart());
+    // The empty panel is made again for another song, PDF flag or edit right.
+    const std::tuple<QString, bool, bool> madeFor{song.id(), song.chartIsPdf(), canEdit()};
+    if (m_emptyStateFor != madeFor)
+        m_chrome->dropEmptyState();
+    const QPointer<ChartViewScreen> page(this);
+    ChartChrome::Fill fill;
+    fill.text = [page](ChordProView &chart) { page->showTextChart(chart); };
+    fill.pdfArguments = [page] { return PdfChartViewArguments{*page->m_pdf->file(), page->m_pdf->chartRef(), &page->m_pdf->zoom(), kPdfInsets, std::nullopt}; };
+    fill.pdfTheme = [page] { return page->m_services.theme; };
+    fill.pdfZoom = &m_pdf->zoom();
+    fill.emptyState = [page, madeFor](QWidget *parent) {
+        page->m_emptyStateFor = madeFor;
+        return page->makeEmptyState(parent);
+    };
+    m_chrome->show(content, fill);
 
     const bool showHelp = m_switches.chordHelp && content == ChartAreaContent::text;
-    const bool side = m_chartArea->width() >= kChordHelpBesideWidthPx;
+    QWidget *area = m_chrome->area();
+    const bool side = area->width() >= kChordHelpBesideWidthPx;
     if (!showHelp) {
         delete m_chordHelp;
         m_chordHelp = nullptr;
@@ -1133,24 +1109,19 @@ void ChartViewScreen::refreshChartArea()
     }
     ChordHelpPanelInputs inputs{m_model.chordHelpChords(), side, m_instruments.instrument(), m_instruments.enabled()};
     if (m_chordHelp == nullptr) {
-        m_chordHelp = new ChordHelpPanel(m_services.theme, inputs, m_chartArea);
+        m_chordHelp = new ChordHelpPanel(m_services.theme, inputs, area);
         m_chordHelp->setObjectName(QStringLiteral("chordHelp"));
         connect(m_chordHelp, &ChordHelpPanel::instrumentChanged, this, &ChartViewScreen::setChordHelpInstrument);
-        m_chartLayout->addWidget(m_chordHelp);
+        m_chrome->areaLayout()->addWidget(m_chordHelp);
         // A new panel would cover the transport pill in the chart area's corner.
-        placePill();
+        m_chrome->placePill();
     } else {
         m_chordHelp->setInputs(inputs);
     }
-    m_chartLayout->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_chrome->areaLayout()->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
-QAbstractScrollArea *ChartViewScreen::shownChart() const
-{
-    return m_pdfView != nullptr ? static_cast<QAbstractScrollArea *>(m_pdfView) : m_chart;
-}
-
-void ChartViewScreen::showTextChart()
+void ChartViewScreen::showTextChart(ChordProView &chart)
 {
     const Song &song = m_model.song();
     ChordProViewArguments arguments;
@@ -1200,46 +1171,19 @@ void ChartViewScreen::showTextChart()
     }
     // A hidden page's chart would be laid out at a size it does not have: it is built when the
     // page shows. A chart like the one shown is not built again.
-    if (isVisible() && !(sameShownChart(arguments, m_chart->arguments()) && authorLabels == m_shownAuthorLabels)) {
+    if (isVisible() && !(sameShownChart(arguments, chart.arguments()) && authorLabels == m_shownAuthorLabels)) {
         m_shownAuthorLabels = std::move(authorLabels);
-        m_chart->setArguments(std::move(arguments));
+        chart.setArguments(std::move(arguments));
     }
-    m_chartStack->setCurrentWidget(m_chart);
 }
 
-void ChartViewScreen::showPdfChart()
-{
-    PdfChartViewArguments arguments{*m_pdf->file(), m_pdf->chartRef(), &m_pdf->zoom(), kPdfInsets, std::nullopt};
-    if (m_pdfView != nullptr) {
-        m_pdfView->setArguments(std::move(arguments));
-        return;
-    }
-    m_pdfView = new PdfChartView(PdfChartView::Services{m_services.pdf.opener, m_services.clock, m_services.pdf.keys}, m_services.theme,
-                                 std::move(arguments), m_chartStack);
-    m_pdfView->setObjectName(QStringLiteral("pdfChart"));
-    m_pdfView->setFocusProxy(this);
-    addPdfChartGestures(m_pdfView, gestureOptions(), m_pdf->zoom());
-    m_chartStack->addWidget(m_pdfView);
-    m_chartStack->setCurrentWidget(m_pdfView);
-}
 
-void ChartViewScreen::showEmptyState()
+QWidget *ChartViewScreen::makeEmptyState(QWidget *parent)
 {
-    const Song &song = m_model.song();
-    const std::tuple<QString, bool, bool> madeFor{song.id(), song.chartIsPdf(), canEdit()};
-    if (m_emptyState != nullptr && m_emptyStateFor != madeFor) {
-        delete m_emptyState;
-        m_emptyState = nullptr;
-    }
-    if (m_emptyState == nullptr) {
-        std::function<void()> onEdit;
-        if (canEdit())
-            onEdit = [page = QPointer<ChartViewScreen>(this)] { if (page) page->edit(); };
-        m_emptyState = makeChartEmptyState(song, &m_services.shortcuts.routes, std::move(onEdit), m_chartStack);
-        m_emptyStateFor = madeFor;
-        m_chartStack->addWidget(m_emptyState);
-    }
-    m_chartStack->setCurrentWidget(m_emptyState);
+    std::function<void()> onEdit;
+    if (canEdit())
+        onEdit = [page = QPointer<ChartViewScreen>(this)] { if (page) page->edit(); };
+    return makeChartEmptyState(m_model.song(), &m_services.shortcuts.routes, std::move(onEdit), parent);
 }
 
 void ChartViewScreen::resizeEvent(QResizeEvent *event)
@@ -1248,58 +1192,35 @@ void ChartViewScreen::resizeEvent(QResizeEvent *event)
     refresh();
 }
 
-bool ChartViewScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_chartStack && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        placePill();
-    return QWidget::eventFilter(watched, event);
-}
-
 // Metronome and autoscroll ---------------------------------------------------------------------
 
-void ChartViewScreen::buildMetronomeAndAutoscroll()
+void ChartViewScreen::buildChrome()
 {
     const QPointer<ChartViewScreen> page(this);
-    MetronomeHost::Hooks hooks{m_services.repositories.settings(),
-                               [page] { return page ? page->effectiveTempo() : std::nullopt; },
-                               [page] { return page ? resolveBeatsPerBar(page->m_model.storedChart()) : 4; },
-                               [page](const QString &message) {
-                                   if (page)
-                                       page->m_services.messages.showMessage(message);
-                               },
-                               [page] {
-                                   if (!page)
-                                       return;
-                                   if (page->m_metronomeOverlay != nullptr)
-                                       page->m_metronomeOverlay->refresh();
-                                   if (page->m_chart != nullptr)
-                                       page->refresh();
-                               }};
-    m_metronome = std::make_unique<MetronomeHost>(std::move(hooks));
-    MetronomeOverlay::Options overlay;
-    overlay.edgeGlow = true;
-    overlay.pausable = true;
-    overlay.onTap = [page] {
+    ChartChrome::Hooks hooks;
+    hooks.tempo = [page] { return page ? page->effectiveTempo() : std::nullopt; };
+    hooks.beatsPerBar = [page] { return page ? resolveBeatsPerBar(page->m_model.storedChart()) : 4; };
+    hooks.metronomeChanged = [page] {
+        if (page && page->m_chrome)
+            page->refresh();
+    };
+    hooks.gestures = [page] { return page->gestureOptions(); };
+    ChartChrome::Look look{m_services.theme, {}, true};
+    look.metronome.edgeGlow = true;
+    look.metronome.pausable = true;
+    look.metronome.onTap = [page] {
         if (page)
             page->toggleFlash();
     };
-    overlay.onDoubleTap = [page] {
+    look.metronome.onDoubleTap = [page] {
         if (page)
-            page->m_metronome->togglePause();
+            page->metronome().togglePause();
     };
-    DockFootprint &dock = m_services.dock != nullptr ? *m_services.dock : m_noDock;
-    m_metronomeOverlay = new MetronomeOverlay(m_chartArea, *m_metronome, dock, m_services.clock, m_services.theme, std::move(overlay));
-
-    m_scrollPosition.setArea(m_chart);
-    m_autoscroller = std::make_unique<ChartAutoscroller>(m_scrollPosition, m_services.repositories.settings(), m_services.clock);
-    m_pill = new AutoscrollTransportPill(autoscrollPillConfig(*m_autoscroller, m_chartFits), m_services.theme, m_chartArea);
-    m_chartStack->installEventFilter(this);
-    m_transport = m_autoscroller->transport().subscribe([page](const AutoscrollTransport &transport) {
-        if (page)
-            page->m_pill->setState(transport.playing, page->m_chartFits);
-    });
-
-    m_gestures = new ChartGestureLayer(m_chart, gestureOptions());
+    m_chrome = std::make_unique<ChartChrome>(*this, ChartChrome::Names{"chartArea", "chartStack", "chart", "pdfChart"},
+                                             ChartChrome::Services{m_services.clock, m_services.repositories.settings(), m_services.messages,
+                                                                   m_services.dock, m_services.pdf},
+                                             std::move(hooks), std::move(look));
+    m_chrome->setPillLook(m_services.theme, false);
 }
 
 // The text chart's: pinches change the text size in its steps.
@@ -1313,16 +1234,6 @@ ChartGestureLayer::Options ChartViewScreen::gestureOptions()
             page->setTextSize(size);
     };
     gestures.scaleStep = ChartTextSize::kStep;
-    gestures.onFitsChanged = [page](bool fits) {
-        if (!page)
-            return;
-        page->m_chartFits = fits;
-        page->m_pill->setState(page->m_autoscroller->playing(), fits);
-    };
-    gestures.onUserDrag = [page] {
-        if (page)
-            page->m_autoscroller->handleUserDrag();
-    };
     gestures.onSwipePrevious = [page] {
         if (page && page->m_playthrough.hasPrevious())
             page->m_playthrough.goPrevious();
@@ -1334,28 +1245,18 @@ ChartGestureLayer::Options ChartViewScreen::gestureOptions()
     return gestures;
 }
 
-void ChartViewScreen::placePill()
-{
-    if (m_pill == nullptr || m_chartStack == nullptr)
-        return;
-    // Over the chart's corner, clear of the chord help beside or below it.
-    const QRect chart = m_chartStack->geometry();
-    m_pill->move(chart.right() + 1 - m_pill->width() - kPillMarginPx, chart.bottom() + 1 - m_pill->height() - kPillMarginPx);
-    m_pill->raise();
-}
-
 // A page pushed over this one stops the metronome (a dialog leaves it running); back on top, the
 // page takes the focus and reads the count-in again, which the settings may have changed.
 void ChartViewScreen::onRouteChanged()
 {
     RouteStack &routes = m_services.shortcuts.routes;
     if (routes.isCoveredByPage(this)) {
-        m_metronome->stopMetronome();
+        metronome().stopMetronome();
         return;
     }
     if (routes.isRouteCurrent(this)) {
         setFocus();
-        fireAndForget(m_metronome->loadCountInMeasures(), QStringLiteral("metronome count-in"));
+        fireAndForget(metronome().loadCountInMeasures(), QStringLiteral("metronome count-in"));
     }
 }
 
@@ -1367,7 +1268,7 @@ void ChartViewScreen::showEvent(QShowEvent *event)
 
 void ChartViewScreen::keyPressEvent(QKeyEvent *event)
 {
-    if (!chartScrollKeyHandler(shownChart(), *event))
+    if (!chartScrollKeyHandler(m_chrome->shownChart(), *event))
         QWidget::keyPressEvent(event);
 }
 

@@ -8,7 +8,7 @@
 #include "repository/local_audio_repository.h"
 #include "settings/chart_font_choice.h"
 #include "ui/autoscroll/chart_gesture_layer.h"
-#include "ui/autoscroll/scroll_area_position.h"
+#include "ui/chart_chrome/chart_chrome.h"
 #include "ui/chart_view/chart_view_notes.h"
 #include "ui/chart_view/chart_view_seams.h"
 #include "ui/chart_view/model/chart_text_size.h"
@@ -106,9 +106,6 @@ public:
         ValueHolder<ChartFontChoice> *chartFont = nullptr; // none: the application's text font
         ValueHolder<AppThemeChoice> *themeChoice = nullptr; // none: the chart keeps `theme`
     };
-    // The transport pill's distance from the chart area's bottom right corner.
-    static constexpr int kPillMarginPx = 12;
-
     ChartViewScreen(ChartViewArguments arguments, Services services, QWidget *parent = nullptr);
     ~ChartViewScreen() override;
 
@@ -117,19 +114,19 @@ public:
     const ChartTextSize &textSize() const { return m_textSize; }
     const ChordHelpInstrumentState &chordHelpInstrument() const { return m_instruments; }
     SetlistPlaythrough &playthrough() { return m_playthrough; }
-    ChordProView *chartView() const { return m_chart; }
+    ChordProView *chartView() const { return m_chrome->chart(); }
     ChordHelpPanel *chordHelpPanel() const { return m_chordHelp; }
     ChartViewNotes &notes() { return *m_notes; }
     ChartControlRow *controlRow() const { return m_controlRow; }
-    MetronomeHost &metronome() { return *m_metronome; }
-    MetronomeOverlay *metronomeOverlay() const { return m_metronomeOverlay; }
-    ChartAutoscroller &autoscroller() { return *m_autoscroller; }
-    AutoscrollTransportPill *transportPill() const { return m_pill; }
-    ChartGestureLayer *gestureLayer() const { return m_gestures; }
+    MetronomeHost &metronome() { return m_chrome->metronome(); }
+    MetronomeOverlay *metronomeOverlay() const { return m_chrome->metronomeOverlay(); }
+    ChartAutoscroller &autoscroller() { return m_chrome->autoscroller(); }
+    AutoscrollTransportPill *transportPill() const { return m_chrome->pill(); }
+    ChartGestureLayer *gestureLayer() const { return m_chrome->gestures(); }
     AppTopBar *topBar() const { return m_topBar; }
     PdfChartHost &pdfChart() { return *m_pdf; }
     // The PDF chart's pages while one is shown.
-    PdfChartView *pdfView() const { return m_pdfView; }
+    PdfChartView *pdfView() const { return m_chrome->pdfView(); }
     bool canEdit() const override;
 
     // The page's facts as its keys and menu read them now.
@@ -155,8 +152,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    // Keeps the transport pill in the chart area's corner as the area changes size.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // SetlistPlaythroughHost
@@ -189,11 +184,8 @@ private:
     void refreshTopBar();
     void refresh();
     void refreshChartArea();
-    // The chart the scroll keys, jumps and autoscroll move: the PDF's pages or the text.
-    QAbstractScrollArea *shownChart() const;
-    void showTextChart();
-    void showPdfChart();
-    void showEmptyState();
+    void showTextChart(ChordProView &chart);
+    QWidget *makeEmptyState(QWidget *parent);
     ChartGestureLayer::Options gestureOptions();
     void registerShortcuts();
     std::vector<GlobalMenuItem> menuItems();
@@ -207,8 +199,7 @@ private:
     void playReference(ChartAction action);
     void scrollChordHelp(int direction);
     void showFailure(const std::exception_ptr &error);
-    void buildMetronomeAndAutoscroll();
-    void placePill();
+    void buildChrome();
     void onRouteChanged();
 
     // Runs the interaction with rows held; a failure is logged and shown, never passed on.
@@ -242,11 +233,7 @@ private:
     AppTopBar *m_topBar = nullptr;
     TopBarTitle *m_title = nullptr;
     ChartControlRow *m_controlRow = nullptr;
-    QWidget *m_chartArea = nullptr;
-    QBoxLayout *m_chartLayout = nullptr;
-    QStackedWidget *m_chartStack = nullptr;
-    ChordProView *m_chart = nullptr;
-    QWidget *m_emptyState = nullptr;
+    std::unique_ptr<ChartChrome> m_chrome;
     // What the top bar's buttons were made from: they are made again when it changes.
     struct TopBarInputs {
         int breakpoints = 0; // the window widths met
@@ -264,22 +251,11 @@ private:
     std::vector<std::optional<QString>> m_shownAuthorLabels;
     // What the empty panel was made for (song, PDF flag, edit right): made again when they change.
     std::optional<std::tuple<QString, bool, bool>> m_emptyStateFor;
-    QWidget *m_waiting = nullptr;
-    PdfChartView *m_pdfView = nullptr;
     ChordHelpPanel *m_chordHelp = nullptr;
     ScreenShortcuts *m_shortcuts = nullptr;
     Subscription m_bandScopeSubscription;
     Subscription m_chartFontSubscription;
     Subscription m_themeSubscription;
-    NoDockFootprint m_noDock;
-    std::unique_ptr<MetronomeHost> m_metronome;
-    MetronomeOverlay *m_metronomeOverlay = nullptr;
-    ScrollAreaPosition m_scrollPosition;
-    std::unique_ptr<ChartAutoscroller> m_autoscroller;
-    AutoscrollTransportPill *m_pill = nullptr;
-    ChartGestureLayer *m_gestures = nullptr;
-    bool m_chartFits = true;
-    Subscription m_transport;
 };
 
 // Pushes the chart page full-screen and completes once it has closed.

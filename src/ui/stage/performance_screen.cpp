@@ -53,7 +53,7 @@ PerformanceScreen::PerformanceScreen(PerformanceArguments arguments, Services se
       m_fit(m_services.clock, StageFitScheduler::Hooks{[this] { return textChartShown(); },
                                                        [this](std::function<void()> step) { QTimer::singleShot(0, this, std::move(step)); },
                                                        [this](QSizeF area) { runFit(area); }}),
-      m_palette(resolveStagePalette(false, m_services.theme)), m_turnTicker(m_services.clock)
+      m_palette(resolveStagePalette(false, m_services.theme))
 {
     setObjectName(QStringLiteral("performanceScreen"));
     setFocusPolicy(Qt::StrongFocus);
@@ -75,13 +75,12 @@ PerformanceScreen::PerformanceScreen(PerformanceArguments arguments, Services se
     columnLayout->setSpacing(0);
     m_topStrip = new StageTopStrip(column);
     columnLayout->addWidget(m_topStrip);
-    buildChartArea(column);
-    columnLayout->addWidget(m_chartArea, 1);
+    buildChrome();
+    columnLayout->addWidget(m_chrome->area(), 1);
     row->addWidget(column, 1);
     m_sidebarView = new StageSetlistSidebar(this);
     m_sidebarView->hide();
     row->addWidget(m_sidebarView);
-    buildMetronomeAndAutoscroll();
 
     ScreenShortcuts::Options options;
     options.screenName = QString::fromLatin1(kScreenName);
@@ -95,8 +94,8 @@ PerformanceScreen::PerformanceScreen(PerformanceArguments arguments, Services se
     m_pdf->syncShortcutRegistration();
     m_playthrough.initPlaythrough(std::move(arguments.playContext), arguments.song);
     fireAndForget(m_textFit.loadBaseline(), QStringLiteral("stage text size"));
-    fireAndForget(m_autoscroller->loadFor(m_stage.song(), m_services.repositories.songs()), QStringLiteral("autoscroll speed"));
-    fireAndForget(m_metronome->loadMetronomeSettings(), QStringLiteral("metronome settings"));
+    fireAndForget(autoscroller().loadFor(m_stage.song(), m_services.repositories.songs()), QStringLiteral("autoscroll speed"));
+    fireAndForget(metronome().loadMetronomeSettings(), QStringLiteral("metronome settings"));
     if (m_services.keepAwake != nullptr)
         m_services.keepAwake->keepAwake();
     if (m_services.fullScreen != nullptr)
@@ -106,29 +105,13 @@ PerformanceScreen::PerformanceScreen(PerformanceArguments arguments, Services se
 
 PerformanceScreen::~PerformanceScreen()
 {
-    m_turnTicker.stop();
     m_rowWatcher.disposeSongRowWatch();
     m_services.shortcuts.registry.unregisterScreen(QString::fromLatin1(kScreenName), this);
-    // The gestures, the PDF pages and the metronome's views go before what they reach.
-    delete m_gestures;
-    m_gestures = nullptr;
-    delete m_pdfView;
-    m_pdfView = nullptr;
-    m_scrollPosition.setArea(nullptr);
-    delete m_metronomeOverlay;
-    m_metronomeOverlay = nullptr;
-    m_metronome.reset();
+    m_chrome.reset();
     if (m_services.keepAwake != nullptr)
         m_services.keepAwake->allowSleep();
     if (m_services.fullScreen != nullptr)
         m_services.fullScreen->leaveFullScreen();
-    m_transport = Subscription();
-    m_autoscroller.reset();
-}
-
-QWidget *PerformanceScreen::emptyChartPanel() const
-{
-    return m_emptyState;
 }
 
 const SetlistPlayContext *PerformanceScreen::context() const
@@ -146,62 +129,39 @@ bool PerformanceScreen::textChartShown() const
     return !m_pdf->isPdfMode() && !isWhiteSpaceOnly(m_stage.song().chordproBody());
 }
 
-QAbstractScrollArea *PerformanceScreen::shownChart() const
-{
-    return m_pdfView != nullptr ? static_cast<QAbstractScrollArea *>(m_pdfView) : m_chart;
-}
-
 // Building ---------------------------------------------------------------------------------------
 
-void PerformanceScreen::buildChartArea(QWidget *column)
-{
-    m_chartArea = new QWidget(column);
-    m_chartArea->setObjectName(QStringLiteral("stageChartArea"));
-    m_chartStack = new QStackedLayout(m_chartArea);
-    m_chartStack->setContentsMargins(0, 0, 0, 0);
-    m_chart = new ChordProView(m_services.clock, buildAppTheme(m_services.theme), m_chartArea);
-    m_chart->setObjectName(QStringLiteral("stageChart"));
-    m_chart->setFocusProxy(this);
-    m_chart->setFrameShape(QFrame::NoFrame);
-    m_chartStack->addWidget(m_chart);
-    m_waiting = new QWidget(m_chartArea);
-    m_chartStack->addWidget(m_waiting);
-    m_chart->viewport()->installEventFilter(this);
-    m_chartArea->installEventFilter(this);
-    m_nextUp = new StageNextUpLine(m_chartArea);
-    m_nextUp->hide();
-}
-
-void PerformanceScreen::buildMetronomeAndAutoscroll()
+void PerformanceScreen::buildChrome()
 {
     const QPointer<PerformanceScreen> page(this);
-    MetronomeHost::Hooks hooks{m_services.repositories.settings(),
-                               [page] { return page ? page->m_stage.effectiveTempo(page->context()) : std::nullopt; },
-                               [page] { return page ? resolveBeatsPerBar(page->m_stage.chart().original) : 4; },
-                               [page](const QString &message) {
-                                   if (page)
-                                       page->m_services.messages.showMessage(message);
-                               },
-                               [page] {
-                                   if (!page)
-                                       return;
-                                   if (page->m_metronomeOverlay != nullptr)
-                                       page->m_metronomeOverlay->refresh();
-                                   page->refresh();
-                               }};
-    m_metronome = std::make_unique<MetronomeHost>(std::move(hooks));
-    DockFootprint &dock = m_services.dock != nullptr ? *m_services.dock : m_noDock;
-    m_metronomeOverlay = new MetronomeOverlay(m_chartArea, *m_metronome, dock, m_services.clock, buildAppTheme(m_services.theme), {});
-
-    m_scrollPosition.setArea(m_chart);
-    m_autoscroller = std::make_unique<ChartAutoscroller>(m_scrollPosition, m_services.repositories.settings(), m_services.clock);
-    buildPill();
-    m_transport = m_autoscroller->transport().subscribe([page](const AutoscrollTransport &transport) {
+    ChartChrome::Hooks hooks;
+    hooks.tempo = [page] { return page ? page->m_stage.effectiveTempo(page->context()) : std::nullopt; };
+    hooks.beatsPerBar = [page] { return page ? resolveBeatsPerBar(page->m_stage.chart().original) : 4; };
+    hooks.metronomeChanged = [page] {
         if (page)
-            page->m_pill->setState(transport.playing, page->m_wholeSongFits);
-    });
+            page->refresh();
+    };
+    hooks.gestures = [page] { return page->gestureOptions(); };
+    hooks.pillPlaced = [page] {
+        if (page)
+            page->placeCornerControls();
+    };
+    m_chrome = std::make_unique<ChartChrome>(*this, ChartChrome::Names{"stageChartArea", "stageChartStack", "stageChart", "stagePdfChart"},
+                                             ChartChrome::Services{m_services.clock, m_services.repositories.settings(), m_services.messages,
+                                                                   m_services.dock, m_services.pdf},
+                                             std::move(hooks), ChartChrome::Look{buildAppTheme(m_services.theme), {}, false});
+    ChordProView *chart = m_chrome->chart();
+    chart->setFrameShape(QFrame::NoFrame);
+    chart->viewport()->installEventFilter(this);
+    m_nextUp = new StageNextUpLine(m_chrome->chartLayer());
+    m_nextUp->hide();
+    m_chrome->setPillLook(stageTheme(), !m_paperStage);
+}
 
-    m_gestures = new ChartGestureLayer(m_chart, gestureOptions());
+// The paper stage's light look, which is known only once the flags are read.
+AppTheme PerformanceScreen::stageTheme() const
+{
+    return m_paperStage ? paperStageTheme(m_services.theme) : buildAppTheme(m_services.theme);
 }
 
 // The text chart's: pinches set the text size in its steps.
@@ -215,16 +175,6 @@ ChartGestureLayer::Options PerformanceScreen::gestureOptions()
             page->m_textFit.setManual(size);
     };
     gestures.scaleStep = PerformanceTextFitController::kSizeStep;
-    gestures.onFitsChanged = [page](bool fits) {
-        if (!page || page->m_wholeSongFits == fits)
-            return;
-        page->m_wholeSongFits = fits;
-        page->m_pill->setState(page->m_autoscroller->playing(), fits);
-    };
-    gestures.onUserDrag = [page] {
-        if (page)
-            page->m_autoscroller->handleUserDrag();
-    };
     gestures.onTap = [page](double x, double width) {
         if (page)
             page->handleChartTap(x, width);
@@ -238,16 +188,6 @@ ChartGestureLayer::Options PerformanceScreen::gestureOptions()
             page->m_playthrough.goNext();
     };
     return gestures;
-}
-
-// The pill takes the paper stage's light look, which is known only once the flags are read.
-void PerformanceScreen::buildPill()
-{
-    delete m_pill;
-    m_pill = new AutoscrollTransportPill(autoscrollPillConfig(*m_autoscroller, m_wholeSongFits, !m_paperStage), m_paperStage ? paperStageTheme(m_services.theme) : buildAppTheme(m_services.theme),
-                                         m_chartArea);
-    m_pill->show();
-    placeCornerControls();
 }
 
 std::vector<ShortcutEntry> PerformanceScreen::buildShortcutEntries()
@@ -290,8 +230,8 @@ Task<> PerformanceScreen::loadFlags(QPointer<PerformanceScreen> page)
     const std::optional<bool> paper = co_await paperRead;
     if (page && paper && *paper != page->m_paperStage) {
         page->m_paperStage = *paper;
-        page->buildPill();
-        delete page->m_emptyState;
+        page->m_chrome->setPillLook(page->stageTheme(), !*paper);
+        page->m_chrome->dropEmptyState();
         page->refresh();
     }
 }
@@ -302,11 +242,10 @@ void PerformanceScreen::enterSong(const Song &song, const std::optional<SetlistE
 {
     m_stage.enterSong(song, entry);
     m_rowWatcher.watchSongRow(song.id());
-    delete m_emptyState;
+    m_chrome->dropEmptyState();
     m_pdf->resetPdfChart();
-    m_metronome->stopMetronome();
-    m_turnTicker.stop();
-    m_turn.reset();
+    metronome().stopMetronome();
+    m_chrome->stopTurn();
     fireAndForget(m_textFit.loadFor(song.id()), QStringLiteral("stage text size"));
     requestFit();
     refresh();
@@ -314,9 +253,9 @@ void PerformanceScreen::enterSong(const Song &song, const std::optional<SetlistE
 
 void PerformanceScreen::didChangePlayEntry(const SetlistPlayEntry &entry)
 {
-    m_autoscroller->stop();
-    shownChart()->verticalScrollBar()->setValue(0);
-    fireAndForget(m_autoscroller->loadFor(entry.song, m_services.repositories.songs()), QStringLiteral("autoscroll speed"));
+    autoscroller().stop();
+    m_chrome->shownChart()->verticalScrollBar()->setValue(0);
+    fireAndForget(autoscroller().loadFor(entry.song, m_services.repositories.songs()), QStringLiteral("autoscroll speed"));
     m_sidebar.clearHighlight();
     refresh();
 }
@@ -328,7 +267,7 @@ void PerformanceScreen::applySongRowUpdate(const Song &row)
     if (m_stage.applySongUpdate(row))
         requestFit();
     if (pdfBefore != row.chartIsPdf())
-        delete m_emptyState;
+        m_chrome->dropEmptyState();
     refresh();
 }
 
@@ -336,7 +275,7 @@ void PerformanceScreen::applySongRowUpdate(const Song &row)
 
 void PerformanceScreen::refresh()
 {
-    if (m_chart == nullptr || m_metronome == nullptr || m_autoscroller == nullptr)
+    if (!m_chrome)
         return;
     m_palette = resolveStagePalette(m_paperStage, m_services.theme);
     m_sidebarShown = stageSidebarShown(context() != nullptr, width(), m_sidebar.collapsed());
@@ -349,7 +288,7 @@ void PerformanceScreen::refresh()
     } else {
         m_nextUp->hide();
     }
-    placeCornerControls();
+    m_chrome->placePill();
     update();
 }
 
@@ -371,7 +310,7 @@ void PerformanceScreen::refreshTopStrip()
     strip.hasChords = strip.textChart && m_stage.chart().shown.hasChords();
     strip.chordsOn = m_showChords;
     strip.commentsOn = m_showComments;
-    strip.metronome = m_metronome.get();
+    strip.metronome = &metronome();
     strip.sidebarToggle = stageSidebarCanShow(context() != nullptr, width());
     strip.sidebarShown = m_sidebarShown;
     strip.onClose = [page] { if (page) page->closePage(); };
@@ -423,70 +362,39 @@ StageChartLook PerformanceScreen::chartLook() const
 void PerformanceScreen::refreshChart()
 {
     const Song &song = m_stage.song();
-    const ChartAreaContent content =
-        chartAreaContent(m_pdf->isPdfMode(), m_pdf->isLookupFinished(), song.chartIsPdf(), isWhiteSpaceOnly(song.chordproBody()));
-    if (content != ChartAreaContent::pdf && m_pdfView != nullptr) {
-        delete m_pdfView;
-        m_pdfView = nullptr;
-    }
-    if (content != ChartAreaContent::empty)
-        delete m_emptyState;
-    // The stack clears the focus of the page it leaves, and through the chart's focus proxy the
-    // page's own: the keys would stop reaching the page.
-    const bool focused = hasFocus();
-    switch (content) {
-    case ChartAreaContent::pdf: showPdfChart(); break;
-    case ChartAreaContent::text: showTextChart(); break;
-    case ChartAreaContent::waiting: m_chartStack->setCurrentWidget(m_waiting); break;
-    case ChartAreaContent::empty: showEmptyState(); break;
-    }
-    if (focused && !hasFocus())
-        setFocus();
-    m_scrollPosition.setArea(shownChart());
-}
-
-void PerformanceScreen::showEmptyState()
-{
-    if (!m_emptyState) {
-        // The panel takes its colours from its parent when it is made; its texts keep the
-        // application's label colours unless given their own: the title, then the message.
-        const AppTheme theme = m_paperStage ? paperStageTheme(m_services.theme) : buildAppTheme(m_services.theme);
-        m_chartArea->setPalette(themePalette(theme));
-        m_emptyState = makeChartEmptyState(m_stage.song(), &m_services.shortcuts.routes, {}, m_chartArea);
-        bool title = true;
-        for (QLabel *label : m_emptyState->findChildren<QLabel *>()) {
-            QPalette colours = label->palette();
-            colours.setColor(QPalette::WindowText, title ? theme.scheme.onSurface : theme.scheme.onSurfaceVariant);
-            label->setPalette(colours);
-            title = false;
-        }
-        m_chartStack->addWidget(m_emptyState);
-    }
-    m_chartStack->setCurrentWidget(m_emptyState);
-}
-
-void PerformanceScreen::showPdfChart()
-{
+    const QPointer<PerformanceScreen> page(this);
+    ChartChrome::Fill fill;
+    fill.text = [page](ChordProView &chart) { page->showTextChart(chart); };
     // The pages keep the text chart's margins, on the palette's background.
-    PdfChartViewArguments arguments{*m_pdf->file(), m_pdf->chartRef(), &m_pdf->zoom(), StageChartLook().padding, m_palette.background};
+    fill.pdfArguments = [page] {
+        return PdfChartViewArguments{*page->m_pdf->file(), page->m_pdf->chartRef(), &page->m_pdf->zoom(), StageChartLook().padding,
+                                     page->m_palette.background};
+    };
     // A failure's text takes the stage's colours, light on paper.
-    AppTheme theme = m_paperStage ? paperStageTheme(m_services.theme) : buildAppTheme(m_services.theme);
-    if (m_pdfView != nullptr) {
-        m_pdfView->setTheme(std::move(theme));
-        m_pdfView->setArguments(std::move(arguments));
-        m_chartStack->setCurrentWidget(m_pdfView);
-        return;
-    }
-    m_pdfView = new PdfChartView(PdfChartView::Services{m_services.pdf.opener, m_services.clock, m_services.pdf.keys}, std::move(theme),
-                                 std::move(arguments), m_chartArea);
-    m_pdfView->setObjectName(QStringLiteral("stagePdfChart"));
-    m_pdfView->setFocusProxy(this);
-    addPdfChartGestures(m_pdfView, gestureOptions(), m_pdf->zoom());
-    m_chartStack->addWidget(m_pdfView);
-    m_chartStack->setCurrentWidget(m_pdfView);
+    fill.pdfTheme = [page] { return page->stageTheme(); };
+    fill.pdfZoom = &m_pdf->zoom();
+    fill.emptyState = [page](QWidget *parent) { return page->makeEmptyState(parent); };
+    m_chrome->show(chartAreaContent(m_pdf->isPdfMode(), m_pdf->isLookupFinished(), song.chartIsPdf(), isWhiteSpaceOnly(song.chordproBody())), fill);
 }
 
-void PerformanceScreen::showTextChart()
+// The panel takes its colours from its parent when it is made; its texts keep the application's
+// label colours unless given their own: the title, then the message.
+QWidget *PerformanceScreen::makeEmptyState(QWidget *parent)
+{
+    const AppTheme theme = stageTheme();
+    m_chrome->area()->setPalette(themePalette(theme));
+    LibraryEmptyState *panel = makeChartEmptyState(m_stage.song(), &m_services.shortcuts.routes, {}, parent);
+    bool title = true;
+    for (QLabel *label : panel->findChildren<QLabel *>()) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, title ? theme.scheme.onSurface : theme.scheme.onSurfaceVariant);
+        label->setPalette(colours);
+        title = false;
+    }
+    return panel;
+}
+
+void PerformanceScreen::showTextChart(ChordProView &chart)
 {
     const StageChartLook look = chartLook();
     const ChartSource &source = look.source;
@@ -506,27 +414,21 @@ void PerformanceScreen::showTextChart()
     arguments.artist = source.metadata.artist;
     arguments.songKey = source.metadata.songKey;
     arguments.tempo = source.metadata.tempo;
-    m_chart->setArguments(std::move(arguments));
-    m_chartStack->setCurrentWidget(m_chart);
+    chart.setArguments(std::move(arguments));
 }
 
+// The next-up line stands over the chart above the pill, clear of the metronome when it shows.
 void PerformanceScreen::placeCornerControls()
 {
-    if (m_pill == nullptr || m_chartArea == nullptr)
+    const AutoscrollTransportPill *pill = m_chrome->pill();
+    if (pill == nullptr || m_nextUp->isHidden())
         return;
-    const int width = m_chartArea->width();
-    const int height = m_chartArea->height();
-    m_pill->adjustSize();
-    const QPoint pill(width - m_pill->width() - kCornerMarginPx, height - m_pill->height() - kCornerMarginPx);
-    m_pill->move(pill);
-    m_pill->raise();
-    if (m_nextUp->isHidden())
-        return;
-    const bool metronomeShows = m_metronome->on();
-    const int lineWidth = static_cast<int>(stageNextUpWidth(width, metronomeShows));
+    const QRect chart = m_chrome->chartLayer()->geometry();
+    const bool metronomeShows = metronome().on();
+    const int lineWidth = static_cast<int>(stageNextUpWidth(chart.width(), metronomeShows));
     const int lineHeight = m_nextUp->sizeHint().height();
-    const int lineBottom = pill.y() - static_cast<int>(stageNextUpGap(metronomeShows));
-    m_nextUp->setGeometry(width - kCornerMarginPx - lineWidth, lineBottom - lineHeight, lineWidth, lineHeight);
+    const int lineBottom = pill->y() - chart.top() - static_cast<int>(stageNextUpGap(metronomeShows));
+    m_nextUp->setGeometry(chart.width() - kCornerMarginPx - lineWidth, lineBottom - lineHeight, lineWidth, lineHeight);
     m_nextUp->raise();
 }
 
@@ -544,12 +446,8 @@ void PerformanceScreen::resizeEvent(QResizeEvent *event)
 
 bool PerformanceScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize) {
-        if (watched == m_chartArea)
-            placeCornerControls();
-        else if (m_chart != nullptr && watched == m_chart->viewport())
-            m_fit.scheduleAutoFit(QSizeF(m_chart->viewport()->size()));
-    }
+    if (event->type() == QEvent::Resize && m_chrome && watched == m_chrome->chart()->viewport())
+        m_fit.scheduleAutoFit(QSizeF(m_chrome->chart()->viewport()->size()));
     return QWidget::eventFilter(watched, event);
 }
 
@@ -597,15 +495,8 @@ bool PerformanceScreen::handleKey(const KeyPress &press)
     case StageKeyAction::turnBack: pageTurn(PageTurnDirection::back, press.isRepeat); break;
     case StageKeyAction::scrollHome:
     case StageKeyAction::scrollEnd: {
-        if (!m_scrollPosition.attached())
+        if (!m_chrome->scrollByKey(press))
             return false;
-        const ChartScrollExtent extent{m_scrollPosition.offset(), m_scrollPosition.maxExtent(), double(shownChart()->viewport()->height())};
-        const std::optional<double> offset = chartScrollOffset(press, extent);
-        if (!offset)
-            return false;
-        m_turnTicker.stop();
-        m_turn.reset();
-        m_scrollPosition.jumpTo(*offset);
         break;
     }
     case StageKeyAction::jumpToHighlight: {
@@ -624,10 +515,10 @@ bool PerformanceScreen::handleKey(const KeyPress &press)
     case StageKeyAction::toggleSidebar: toggleSidebar(); break;
     case StageKeyAction::toggleChords: toggleChords(); break;
     case StageKeyAction::toggleComments: toggleComments(); break;
-    case StageKeyAction::toggleMetronome: m_metronome->toggleMetronome(); break;
-    case StageKeyAction::toggleAutoscroll: m_autoscroller->toggle(); break;
-    case StageKeyAction::slower: m_autoscroller->nudge(ChartAutoscroller::kSlowerFactor); break;
-    case StageKeyAction::faster: m_autoscroller->nudge(ChartAutoscroller::kFasterFactor); break;
+    case StageKeyAction::toggleMetronome: metronome().toggleMetronome(); break;
+    case StageKeyAction::toggleAutoscroll: autoscroller().toggle(); break;
+    case StageKeyAction::slower: autoscroller().nudge(ChartAutoscroller::kSlowerFactor); break;
+    case StageKeyAction::faster: autoscroller().nudge(ChartAutoscroller::kFasterFactor); break;
     case StageKeyAction::nothing: break;
     }
     return true;
@@ -637,26 +528,7 @@ bool PerformanceScreen::handleKey(const KeyPress &press)
 // panel) it moves to the next or previous song of the set, unless the key is held down.
 void PerformanceScreen::pageTurn(PageTurnDirection direction, bool isRepeat)
 {
-    if (m_autoscroller->playing())
-        m_autoscroller->pause();
-    const bool attached = m_scrollPosition.attached();
-    const double from = m_scrollPosition.offset();
-    // A turn during a turn goes on from where the running one is heading.
-    const double offset = m_turn ? m_turn->target() : from;
-    const PageTurnDecision decision = decidePageTurn(direction, attached ? m_scrollPosition.maxExtent() : 0, attached ? offset : 0,
-                                                     double(shownChart()->viewport()->height()));
-    if (const auto *within = std::get_if<PageTurnWithinChart>(&decision)) {
-        m_turn.emplace(from, within->targetOffset);
-        m_turnTicker.start([this](std::chrono::microseconds elapsed) {
-            if (!m_turn)
-                return;
-            m_scrollPosition.jumpTo(m_turn->offsetAt(elapsed));
-            if (m_turn->finishedAt(elapsed)) {
-                m_turn.reset();
-                m_turnTicker.stop();
-            }
-        });
-    } else if (!isRepeat) {
+    if (!m_chrome->turnPage(direction) && !isRepeat) {
         if (direction == PageTurnDirection::advance)
             m_playthrough.goNext();
         else

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "common/async/task.h"
-#include "common/frame_ticker.h"
 #include "common/observable/subscription.h"
 #include "keyboard/key_combination.h"
 #include "keyboard/page_turn.h"
 #include "keyboard/screen_shortcuts.h"
 #include "reference/players/dock_footprint.h"
 #include "settings/chart_font_choice.h"
-#include "ui/autoscroll/scroll_area_position.h"
 #include "ui/autoscroll/chart_gesture_layer.h"
+#include "ui/chart_chrome/chart_chrome.h"
 #include "ui/pdf/pdf_chart_host.h"
 #include "ui/pdf/pdf_chart_services.h"
 #include "ui/setlist/model/setlist_playthrough.h"
@@ -17,7 +16,6 @@
 #include "ui/shell/push_library_screen.h"
 #include "ui/stage/model/auto_fit_probe.h"
 #include "ui/stage/model/performance_text_fit_controller.h"
-#include "ui/stage/model/scroll_animation.h"
 #include "ui/stage/model/stage_fit_scheduler.h"
 #include "ui/stage/model/stage_layout.h"
 #include "ui/stage/model/stage_palette.h"
@@ -70,7 +68,7 @@ public:
     static constexpr auto kShowCommentsKey = "performance_show_comments";
     static constexpr auto kPaperStageKey = "performance_paper_stage";
     // The transport pill and the next-up line keep this far from the chart area's right and bottom.
-    static constexpr int kCornerMarginPx = 12;
+    static constexpr int kCornerMarginPx = ChartChrome::kPillMarginPx;
 
     struct Services {
         ScreenShortcuts::Services shortcuts;
@@ -107,17 +105,17 @@ public:
     // How many automatic fits laid the chart out on this page; a cached size needs none.
     int fitCount() const { return m_fitCount; }
 
-    ChordProView *chartView() const { return m_chart; }
+    ChordProView *chartView() const { return m_chrome->chart(); }
     PdfChartHost &pdfChart() { return *m_pdf; }
     // The PDF chart's pages while one is shown.
-    PdfChartView *pdfView() const { return m_pdfView; }
+    PdfChartView *pdfView() const { return m_chrome->pdfView(); }
     StageTopStrip *topStrip() const { return m_topStrip; }
     StageSetlistSidebar *sidebar() const { return m_sidebarView; }
     StageNextUpLine *nextUpLine() const { return m_nextUp; }
-    AutoscrollTransportPill *transportPill() const { return m_pill; }
-    QWidget *emptyChartPanel() const;
-    ChartAutoscroller &autoscroller() { return *m_autoscroller; }
-    MetronomeHost &metronome() { return *m_metronome; }
+    AutoscrollTransportPill *transportPill() const { return m_chrome->pill(); }
+    QWidget *emptyChartPanel() const { return m_chrome->emptyState(); }
+    ChartAutoscroller &autoscroller() { return m_chrome->autoscroller(); }
+    MetronomeHost &metronome() { return m_chrome->metronome(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -138,17 +136,13 @@ private:
     std::vector<ShortcutEntry> buildShortcutEntries() override;
     void pdfChartChanged() override { refresh(); }
 
-    void buildChartArea(QWidget *column);
-    void buildMetronomeAndAutoscroll();
-    void buildPill();
+    void buildChrome();
+    AppTheme stageTheme() const;
     ChartGestureLayer::Options gestureOptions();
     void refresh();
     void refreshChart();
-    void showTextChart();
-    void showPdfChart();
-    void showEmptyState();
-    // The chart that page turns, Home/End and autoscroll move: the PDF's pages or the text.
-    QAbstractScrollArea *shownChart() const;
+    void showTextChart(ChordProView &chart);
+    QWidget *makeEmptyState(QWidget *parent);
     void refreshTopStrip();
     void refreshSidebar();
     void placeCornerControls();
@@ -193,30 +187,14 @@ private:
     bool m_paperStage = false;
     bool m_controlsVisible = true;
     bool m_sidebarShown = false;
-    bool m_wholeSongFits = false;
     StageSidebarState m_sidebar;
     ChartFontChoice m_chartFont = ChartFontChoice::system;
     Subscription m_chartFontSubscription;
 
     StageTopStrip *m_topStrip = nullptr;
     StageSetlistSidebar *m_sidebarView = nullptr;
-    QWidget *m_chartArea = nullptr;
-    QStackedLayout *m_chartStack = nullptr;
-    ChordProView *m_chart = nullptr;
-    QPointer<LibraryEmptyState> m_emptyState;
-    QWidget *m_waiting = nullptr;
-    PdfChartView *m_pdfView = nullptr;
+    std::unique_ptr<ChartChrome> m_chrome;
     StageNextUpLine *m_nextUp = nullptr;
-    ScrollAreaPosition m_scrollPosition;
-    FrameTicker m_turnTicker;
-    std::optional<ScrollAnimation> m_turn;
-    std::unique_ptr<MetronomeHost> m_metronome;
-    MetronomeOverlay *m_metronomeOverlay = nullptr;
-    NoDockFootprint m_noDock;
-    std::unique_ptr<ChartAutoscroller> m_autoscroller;
-    Subscription m_transport;
-    AutoscrollTransportPill *m_pill = nullptr;
-    ChartGestureLayer *m_gestures = nullptr;
 };
 
 // Pushes the stage full screen and completes once it has closed.
