@@ -28,7 +28,7 @@
 #include "sync/song_local_edit.h"
 #include "ui/desktop/file_dialogs.h"
 #include "ui/chart/chord_pro_view.h"
-#include "ui/chart_view/chart_control_row.h"
+#include "ui/chart_view/chart_action_glyph.h"
 #include "ui/chart_view/chart_empty_state.h"
 #include "ui/chart_view/model/chart_area_content.h"
 #include "ui/chart_view/model/chart_print_request.h"
@@ -68,10 +68,6 @@
 namespace {
 
 constexpr auto kSaveFailedMessage = "Couldn't save your change.";
-constexpr auto kNoKeyInSet = "No key set on this song - this set's transpose won't be remembered. Tap to set the key.";
-constexpr auto kNoKeyOutsideSet = "No key set on this song - Transpose still saves into the chart, but no Key will be recorded. Tap to set the key.";
-// The metronome toggle at the end of the control row.
-constexpr IconButtonStyle kMetronomeToggleStyle{36, 26, 6};
 // Room below the chart for the metronome and the transport pill.
 const QMarginsF kChartInsets{16, 8, 16, 88};
 const QMarginsF kPdfInsets{16, 16, 16, 88};
@@ -112,26 +108,7 @@ LucideGlyph menuGlyphOf(const ChartMenuRow &row)
         case ChartStepper::textSize: return LucideGlyph::zoomIn;
         }
     }
-    switch (row.action.value_or(ChartAction::perform)) {
-    case ChartAction::perform: return LucideGlyph::mic;
-    case ChartAction::toggleMetronome: return LucideGlyph::rotateCcw;
-    case ChartAction::playSpotify: return LucideGlyph::listMusic;
-    case ChartAction::playYoutube: return LucideGlyph::video;
-    case ChartAction::toggleLocalAudio: return LucideGlyph::fileMusic;
-    case ChartAction::toggleAutoscroll: return LucideGlyph::arrowDown;
-    case ChartAction::toggleChords: return LucideGlyph::listMusic;
-    case ChartAction::toggleComments: return LucideGlyph::fileText;
-    case ChartAction::toggleNotes: return LucideGlyph::pencil;
-    case ChartAction::toggleChordHelp: return LucideGlyph::gripVertical;
-    case ChartAction::edit: return LucideGlyph::pencil;
-    case ChartAction::saveTransposeCapo: return LucideGlyph::check;
-    case ChartAction::addGeneralComment: return LucideGlyph::fileText;
-    case ChartAction::addSongNote: return LucideGlyph::pencil;
-    case ChartAction::exportFile: return LucideGlyph::download;
-    case ChartAction::copyToClipboard: return LucideGlyph::copy;
-    case ChartAction::print: return LucideGlyph::printer;
-    default: return LucideGlyph::settings;
-    }
+    return chartActionGlyph(row.action.value_or(ChartAction::perform));
 }
 
 // The page's chart arguments show the same chart: its callbacks only pass the call on to the
@@ -893,186 +870,12 @@ std::vector<GlobalMenuItem> ChartViewScreen::menuItems()
     return items;
 }
 
-QWidget *ChartViewScreen::pinnedControls(QWidget *parent)
-{
-    const std::optional<QString> position = m_playthrough.sequencePositionLabel();
-    if (windowWidth() >= kArtistWidthPx || !position)
-        return nullptr;
-    auto *row = new ChartControlRow(parent);
-    ChartControlRow::Sequence sequence{*position, true, m_playthrough.hasPrevious(), m_playthrough.hasNext(),
-                                       m_playthrough.context() ? m_playthrough.context()->upcomingBreakLabel() : std::nullopt,
-                                       [page = QPointer<ChartViewScreen>(this)] { if (page) page->m_playthrough.goPrevious(); },
-                                       [page = QPointer<ChartViewScreen>(this)] { if (page) page->m_playthrough.goNext(); }};
-    row->setConfig({{}, std::move(sequence), std::nullopt, std::nullopt});
-    return row;
-}
-
-// Layout -----------------------------------------------------------------------------------------
-
-QWidget *ChartViewScreen::buildTopBar()
-{
-    AppTopBar::Options options;
-    options.routes = &m_services.shortcuts.routes;
-    options.messages = &m_services.messages;
-    m_topBar = new AppTopBar(QString(), options, this);
-    m_topBar->setObjectName(QStringLiteral("chartTopBar"));
-    m_title = new TopBarTitle(*m_topBar);
-    return m_topBar;
-}
-
-bool ChartViewScreen::TopBarInputs::operator==(const TopBarInputs &other) const
-{
-    const auto sameSong = [](const SongSummary &a, const SongSummary &b) {
-        return a.id() == b.id() && a.title() == b.title() && a.artist() == b.artist() && a.songKey() == b.songKey() && a.tempo() == b.tempo() &&
-               a.tags() == b.tags() && a.durationSeconds() == b.durationSeconds() && a.spotifyUrl() == b.spotifyUrl() &&
-               a.audioUrl() == b.audioUrl() && a.youtubeUrl() == b.youtubeUrl() && a.chartIsPdf() == b.chartIsPdf() &&
-               a.updatedAt() == b.updatedAt();
-    };
-    return breakpoints == other.breakpoints && textChart == other.textChart && hasChords == other.hasChords && switches == other.switches &&
-           orphans == other.orphans && canEdit == other.canEdit && hasLocalAudio == other.hasLocalAudio &&
-           referenceSong.has_value() == other.referenceSong.has_value() &&
-           (!referenceSong || sameSong(*referenceSong, *other.referenceSong));
-}
-
-void ChartViewScreen::refreshTopBar()
-{
-    const int width = windowWidth();
-    const QString artist = normalizeSingleLineText(m_model.song().artist());
-    m_title->setTexts(normalizeSingleLineText(m_model.song().title()), width >= kArtistWidthPx ? artist : QString());
-    const bool references = width >= kReferenceWidthPx && m_services.seams.referenceInvoker != nullptr && m_services.seams.referenceView;
-    TopBarInputs inputs{int(width >= kArtistWidthPx) + int(width >= kReferenceWidthPx) + int(width >= kDisplayTogglesWidthPx) +
-                            int(width >= kChordHelpToggleWidthPx),
-                        !m_pdf->isPdfMode(),
-                        m_model.displayedChart().hasChords(),
-                        m_switches,
-                        m_notes->orphanCount(),
-                        canEdit(),
-                        references ? std::optional<SongSummary>(m_model.song().toSummary()) : std::nullopt,
-                        m_localAudio.has_value()};
-    if (m_topBarFor == inputs)
-        return;
-    m_topBarFor = std::move(inputs);
-    QHBoxLayout *trailing = m_topBar->trailing();
-    while (QLayoutItem *item = trailing->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const QPointer<ChartViewScreen> page(this);
-    const auto toggle = [&](const char *name, LucideGlyph glyph, bool active, const QString &tooltip, const char *keys, ChartAction action,
-                            QWidget *iconView = nullptr, int badge = 0) {
-        NavToggleButton::Config config;
-        config.icon = glyph;
-        config.iconView = iconView;
-        config.badgeCount = badge;
-        config.active = active;
-        config.tooltip = tooltip;
-        config.keys = QString::fromLatin1(keys);
-        auto *button = new NavToggleButton(config, m_topBar);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QAbstractButton::clicked, this, [page, action] {
-            if (page)
-                page->run(action);
-        });
-        trailing->addWidget(button);
-    };
-    const bool textChart = !m_pdf->isPdfMode();
-    if (textChart && m_model.displayedChart().hasChords() && width >= kArtistWidthPx)
-        toggle("chordsToggle", LucideGlyph::listMusic, m_switches.chords, QStringLiteral("Show/Hide chords"), "H", ChartAction::toggleChords);
-    if (textChart && width >= kDisplayTogglesWidthPx) {
-        toggle("commentsToggle", LucideGlyph::fileText, m_switches.comments, QStringLiteral("Show/Hide comments"), "C", ChartAction::toggleComments);
-        toggle("notesToggle", LucideGlyph::pencil, m_switches.notes, notesToggleTooltip(m_notes->orphanCount()), "N", ChartAction::toggleNotes,
-               nullptr, m_notes->orphanCount());
-    }
-    if (textChart && width >= kChordHelpToggleWidthPx)
-        toggle("chordHelpToggle", LucideGlyph::gripVertical, m_switches.chordHelp, QStringLiteral("Show/Hide chord help"), "D",
-               ChartAction::toggleChordHelp, new ChordDiagramIcon(kTopNavIconButtonStyle.iconSize));
-    if (m_topBarFor->referenceSong) {
-        trailing->addWidget(new ReferenceControls(*m_services.seams.referenceInvoker, m_services.seams.referenceView,
-                                                  ReferenceControls::Args{*m_topBarFor->referenceSong, m_topBarFor->hasLocalAudio, false}, m_topBar));
-    }
-    auto *perform = new QPushButton(QStringLiteral("Perform"), m_topBar);
-    perform->setObjectName(QStringLiteral("performButton"));
-    perform->setFocusPolicy(Qt::NoFocus);
-    ShortcutTooltip::attach(perform, QStringLiteral("Perform"), QStringLiteral("F5"));
-    connect(perform, &QPushButton::clicked, this, [page] {
-        if (page)
-            page->run(ChartAction::perform);
-    });
-    trailing->addWidget(perform);
-    if (canEdit() && width >= kArtistWidthPx) {
-        auto *editButton = new QPushButton(QStringLiteral("Edit"), m_topBar);
-        editButton->setObjectName(QStringLiteral("editButton"));
-        editButton->setFocusPolicy(Qt::NoFocus);
-        ShortcutTooltip::attach(editButton, QStringLiteral("Edit"), QStringLiteral("E"));
-        connect(editButton, &QPushButton::clicked, this, [page] {
-            if (page)
-                page->edit();
-        });
-        QWidget *editControl = editButton;
-        if (m_services.coachTour != nullptr) {
-            const auto openEditor = [page] {
-                if (page)
-                    page->edit();
-            };
-            editControl = new CoachMarkTarget(*m_services.coachTour, &m_services.shortcuts.routes,
-                                              {CoachMarkStopId::chartEditControl, openEditor, {}}, editButton);
-        }
-        trailing->addWidget(editControl);
-    }
-    if (m_services.shortcuts.menu != nullptr)
-        trailing->addWidget(new GlobalMenuButton(m_services.shortcuts.menu->controller, m_topBar));
-}
-
 void ChartViewScreen::refresh()
 {
     m_notes->recompute();
     const ChartPageFacts now = facts();
     refreshTopBar();
-
-    const QPointer<ChartViewScreen> page(this);
-    ChartControlRow::Config row;
-    const std::optional<QString> key = m_model.keyDisplay();
-    ChartControlRow::Pill keyPill{QStringLiteral("keyPill"), key.value_or(QStringLiteral("Key")), LucideGlyph::listMusic,
-                                  [page] { if (page) page->openKeyDialog(); }, QStringLiteral("Edit key"), QStringLiteral("K"), QString()};
-    if (!m_model.effectiveKey() && now.hasChords)
-        keyPill.warning = QStringLiteral("No key set - tap to set the key");
-    row.pills.push_back(std::move(keyPill));
-    const std::optional<qint64> tempo = effectiveTempo();
-    ChartControlRow::Pill tempoPill{QStringLiteral("tempoPill"), tempo ? QString::number(*tempo) + QStringLiteral(" bpm") : QStringLiteral("Tempo"),
-                                    LucideGlyph::rotateCcw, [page] { if (page) page->openTempoDialog(); },
-                                    QStringLiteral("Tap tempo trainer"), QStringLiteral("T"), QString()};
-    if (!tempo)
-        tempoPill.warning = QStringLiteral("No tempo set - tap to open the tempo trainer");
-    row.pills.push_back(std::move(tempoPill));
-    if (m_model.capo() != 0)
-        row.pills.push_back({QStringLiteral("capoPill"), QStringLiteral("Capo ") + QString::number(m_model.capo()), std::nullopt, {}, {}, {}, {}});
-    if (const std::optional<QString> duration = m_model.effectiveDuration())
-        row.pills.push_back({QStringLiteral("durationPill"), *duration, std::nullopt, {}, {}, {}, {}});
-    for (const QString &tag : m_model.song().tags())
-        row.pills.push_back({QStringLiteral("tagPill"), tag, std::nullopt, {}, {}, {}, {}});
-    const int width = windowWidth();
-    if (const std::optional<QString> position = m_playthrough.sequencePositionLabel()) {
-        row.sequence = ChartControlRow::Sequence{*position, width >= kArtistWidthPx, m_playthrough.hasPrevious(), m_playthrough.hasNext(),
-                                                 m_playthrough.context() ? m_playthrough.context()->upcomingBreakLabel() : std::nullopt,
-                                                 [page] { if (page) page->m_playthrough.goPrevious(); },
-                                                 [page] { if (page) page->m_playthrough.goNext(); }};
-    }
-    if (width >= kArtistWidthPx && !now.pdfMode) {
-        ChartControlRow::Steppers steppers{signedStepsText(m_model.transposeSteps()), QString::number(m_model.capo()),
-                                           [page](int delta) { if (page) page->transpose(delta); },
-                                           [page](int delta) { if (page) page->changeCapo(delta); }, std::nullopt,
-                                           [page] { if (page) page->openKeyDialog(); }};
-        if (!m_model.effectiveKey() && now.hasChords)
-            steppers.keyWarning = QString::fromLatin1(now.inSet ? kNoKeyInSet : kNoKeyOutsideSet);
-        row.steppers = std::move(steppers);
-    }
-    if (!now.inSet)
-        row.save = ChartControlRow::Save{now.transposeCapoDirty, [page] { if (page) page->saveTransposeCapo(); }};
-    row.trailing = [page](QWidget *parent) -> QWidget * {
-        return page ? buildMetronomeToggle(page->metronome(), {page->m_services.theme.scheme.primary, std::nullopt, kMetronomeToggleStyle}, parent) : nullptr;
-    };
-    m_controlRow->setConfig(std::move(row));
+    refreshControlRow(now);
     refreshChartArea();
     if (m_shortcuts != nullptr)
         m_shortcuts->refreshPinnedControls();

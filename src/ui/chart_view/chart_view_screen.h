@@ -9,9 +9,12 @@
 #include "settings/chart_font_choice.h"
 #include "ui/autoscroll/chart_gesture_layer.h"
 #include "ui/chart_chrome/chart_chrome.h"
+#include "ui/chart_view/chart_control_row.h"
 #include "ui/chart_view/chart_view_notes.h"
 #include "ui/chart_view/chart_view_seams.h"
+#include "ui/chart_view/model/chart_controls.h"
 #include "ui/chart_view/model/chart_text_size.h"
+#include "ui/chart_view/model/chart_top_bar.h"
 #include "ui/chart_view/model/chart_view_commands.h"
 #include "ui/chart_view/model/chart_view_model.h"
 #include "ui/chart_view/model/chart_view_settings.h"
@@ -37,7 +40,6 @@ class AutoscrollTransportPill;
 class ChartAutoscroller;
 class MetronomeHost;
 class MetronomeOverlay;
-class ChartControlRow;
 class ChordHelpPanel;
 class ChordProView;
 class Clock;
@@ -76,11 +78,6 @@ class ChartViewScreen final : public QWidget,
     Q_OBJECT
 public:
     static constexpr auto kScreenName = "Chart View";
-    // Window widths at which the top bar and the control row show more.
-    static constexpr int kArtistWidthPx = 480;
-    static constexpr int kReferenceWidthPx = 560;
-    static constexpr int kDisplayTogglesWidthPx = 700;
-    static constexpr int kChordHelpToggleWidthPx = 900;
     // The chart area's width from which the chord help stands beside the chart.
     static constexpr int kChordHelpBesideWidthPx = 900;
     static constexpr int kChordHelpScrollStepPx = 96;
@@ -182,6 +179,8 @@ private:
 
     QWidget *buildTopBar();
     void refreshTopBar();
+    void refreshControlRow(const ChartPageFacts &now);
+    ChartControlRow::Sequence sequenceControls(const ChartSequenceFacts &facts);
     void refresh();
     void refreshChartArea();
     void showTextChart(ChordProView &chart);
@@ -234,19 +233,8 @@ private:
     TopBarTitle *m_title = nullptr;
     ChartControlRow *m_controlRow = nullptr;
     std::unique_ptr<ChartChrome> m_chrome;
-    // What the top bar's buttons were made from: they are made again when it changes.
-    struct TopBarInputs {
-        int breakpoints = 0; // the window widths met
-        bool textChart = true;
-        bool hasChords = false;
-        ChartDisplaySwitches switches;
-        int orphans = 0;
-        bool canEdit = false;
-        std::optional<SongSummary> referenceSong; // the players' buttons' song, when they show
-        bool hasLocalAudio = false;
-        bool operator==(const TopBarInputs &other) const;
-    };
-    std::optional<TopBarInputs> m_topBarFor;
+    // The top bar's buttons as last made.
+    std::optional<ChartTopBarButtons> m_topBarFor;
     // The author labels of the notes the chart was last given.
     std::vector<std::optional<QString>> m_shownAuthorLabels;
     // What the empty panel was made for (song, PDF flag, edit right): made again when they change.
