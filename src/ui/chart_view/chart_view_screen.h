@@ -203,6 +203,9 @@ private:
 
     // Runs the interaction with rows held; a failure is logged and shown, never passed on.
     static Task<> guardedInteraction(QPointer<ChartViewScreen> page, QString what, std::function<Task<>()> action);
+    // Runs the interaction guarded, named `what` in a failure and `name` in the log.
+    void runGuarded(QString what, QString name, Task<> (*interaction)(QPointer<ChartViewScreen> page));
+    static Task<> saveSongChanges(QPointer<ChartViewScreen> page, SongChanges changes);
     static Task<> loadSettings(QPointer<ChartViewScreen> page);
     static Task<> reloadChordHelpInstruments(QPointer<ChartViewScreen> page);
     static Task<std::optional<Song>> tryUpdateSong(QPointer<ChartViewScreen> page, Song edited);
