@@ -103,15 +103,15 @@ ChartGestureLayer::Options ChartChrome::gestureOptions()
 
 void ChartChrome::show(ChartAreaContent content, const Fill &fill)
 {
+    // The stack clears the focus of the page it leaves (or loses), and through the chart's focus
+    // proxy the page's own: the keys would stop reaching the page.
+    const bool focused = m_page.hasFocus();
     if (content != ChartAreaContent::pdf && m_pdfView != nullptr) {
         delete m_pdfView;
         m_pdfView = nullptr;
     }
     if (content != ChartAreaContent::empty)
         dropEmptyState();
-    // The stack clears the focus of the page it leaves, and through the chart's focus proxy the
-    // page's own: the keys would stop reaching the page.
-    const bool focused = m_page.hasFocus();
     switch (content) {
     case ChartAreaContent::pdf: showPdf(fill); break;
     case ChartAreaContent::text:
@@ -154,7 +154,13 @@ void ChartChrome::showEmpty(const Fill &fill)
 
 void ChartChrome::dropEmptyState()
 {
+    if (!m_emptyState)
+        return;
+    // Deleting the shown panel moves the stack on, which clears the page's focus.
+    const bool focused = m_page.hasFocus();
     delete m_emptyState;
+    if (focused && !m_page.hasFocus())
+        m_page.setFocus();
 }
 
 // Autoscroll pill --------------------------------------------------------------------------------

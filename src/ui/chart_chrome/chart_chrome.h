@@ -105,7 +105,7 @@ public:
     // Shows one content, dropping the PDF pages and the empty panel when they no longer show; the
     // page keeps its focus.
     void show(ChartAreaContent content, const Fill &fill);
-    // The empty panel is made again when it next shows.
+    // The empty panel is made again when it next shows; the page keeps its focus.
     void dropEmptyState();
 
     // A new pill in this look, in its corner.
