@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/observable/value_holder.h"
+#include "ui/art/model/generated_art.h"
 
 #include <QCache>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -25,6 +27,12 @@ public:
     QPixmap pixmapFor(const QString &name, int size, double devicePixelRatio);
 
 private:
+    // A motif's antialiased marks, on transparent, at the size and pixel ratio: the costly part of
+    // a picture, the same for every name of that motif, so it is painted once and laid over each
+    // name's gradient.
+    QImage motifLayerFor(GeneratedArtMotif motif, int size, double devicePixelRatio);
+
     ValueHolder<ArtHues> m_hues;
     QCache<QString, QPixmap> m_pixmaps; // cost: kibibytes
+    QCache<QString, QImage> m_motifLayers; // cost: kibibytes
 };

@@ -114,7 +114,7 @@ void paintMotif(QPainter &painter, GeneratedArtMotif motif, QSizeF size)
     painter.restore();
 }
 
-void paintGeneratedArt(QPainter &painter, const QString &name, QSizeF size, double primaryHue, double secondaryHue)
+void paintGeneratedGradient(QPainter &painter, const QString &name, QSizeF size, double primaryHue, double secondaryHue)
 {
     const GradientDirection direction = gradientDirectionFor(name);
     const std::array<QColor, 3> colors = gradientColorsFor(name, secondaryHue, primaryHue);
@@ -123,5 +123,4 @@ void paintGeneratedArt(QPainter &painter, const QString &name, QSizeF size, doub
     for (std::size_t i = 0; i < colors.size(); ++i)
         gradient.setColorAt(kGeneratedArtStops[i], colors[i]);
     painter.fillRect(QRectF(QPointF(0, 0), size), gradient);
-    paintMotif(painter, motifFor(name), size);
 }

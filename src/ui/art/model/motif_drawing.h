@@ -22,5 +22,5 @@ std::vector<MotifPrimitive> motifPrimitives(GeneratedArtMotif motif, QSizeF size
 // Paints the marks of the motif, clipped to the picture.
 void paintMotif(QPainter &painter, GeneratedArtMotif motif, QSizeF size);
 
-// The whole generated picture: the three-stop gradient of the name's hues, then its motif.
-void paintGeneratedArt(QPainter &painter, const QString &name, QSizeF size, double primaryHue, double secondaryHue);
+// The generated picture's background: the three-stop gradient of the name's hues; its motif goes over it.
+void paintGeneratedGradient(QPainter &painter, const QString &name, QSizeF size, double primaryHue, double secondaryHue);

@@ -96,3 +96,40 @@ TEST(GeneratedArtPixmaps, ThePictureFollowsTheThemeHuesAndIsKeptPerSize)
     EXPECT_NE(red, blue);
     EXPECT_NEAR(hueOf(red.pixelColor(0, 0)), 27, 3); // the darkest stop, in the top-left corner
 }
+
+// The motif's marks are painted once per motif and laid over each name's gradient: the picture
+// must look as if they were painted right onto it, at every size and pixel ratio.
+TEST(GeneratedArtPixmaps, ASharedMotifLayerGivesThePictureOfMarksPaintedDirectly)
+{
+    struct Case {
+        QString name;
+        int size;
+        double devicePixelRatio;
+    };
+    const std::vector<Case> cases = {
+        {"Wonderwall|Oasis", 40, 1},         {"Hallelujah|Leonard Cohen", 64, 2}, {"Friday set", 123, 1.5},
+        {QString::fromUtf8("Se\xc3\xb1orita|"), 240, 1}, {"Wonderwall|Oasis", 241, 1},
+    };
+    GeneratedArtPixmaps pixmaps(ArtHues{210, 30});
+    for (const Case &c : cases) {
+        const int side = static_cast<int>(std::lround(c.size * c.devicePixelRatio));
+        QImage direct(side, side, QImage::Format_ARGB32_Premultiplied);
+        direct.setDevicePixelRatio(c.devicePixelRatio);
+        {
+            QPainter painter(&direct);
+            paintGeneratedGradient(painter, c.name, QSizeF(c.size, c.size), 210, 30);
+            paintMotif(painter, motifFor(c.name), QSizeF(c.size, c.size));
+        }
+        const QImage layered = pixmaps.pixmapFor(c.name, c.size, c.devicePixelRatio).toImage().convertToFormat(direct.format());
+        ASSERT_EQ(layered.size(), direct.size()) << c.name.toStdString();
+        int worst = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const QRgb a = direct.pixel(x, y);
+                const QRgb b = layered.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        EXPECT_LE(worst, 2) << c.name.toStdString() << " at " << c.size << " x " << c.devicePixelRatio;
+    }
+}
