@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
-// The row of a song list, made without reading the chart body.
+// The row of a song list, made without reading the chart body. Its fields never change, so copies
+// share them: a list of thousands is handed from the database to each screen, sorted and filtered.
 class SongSummary {
 public:
     struct Fields {
@@ -23,21 +25,24 @@ public:
         QDateTime updatedAt;
     };
 
-    explicit SongSummary(Fields fields) : m(std::move(fields)) {}
+    explicit SongSummary(Fields fields) : m(std::make_shared<const Fields>(std::move(fields))) {}
+    // Copied, never moved: a summary always has its fields.
+    SongSummary(const SongSummary &) = default;
+    SongSummary &operator=(const SongSummary &) = default;
 
-    const QString &id() const { return m.id; }
-    const QString &title() const { return m.title; }
-    const QString &artist() const { return m.artist; }
-    const std::optional<QString> &songKey() const { return m.songKey; }
-    std::optional<qint64> tempo() const { return m.tempo; }
-    const QStringList &tags() const { return m.tags; }
-    std::optional<qint64> durationSeconds() const { return m.durationSeconds; }
-    const std::optional<QString> &spotifyUrl() const { return m.spotifyUrl; }
-    const std::optional<QString> &audioUrl() const { return m.audioUrl; }
-    const std::optional<QString> &youtubeUrl() const { return m.youtubeUrl; }
-    bool chartIsPdf() const { return m.chartIsPdf; }
-    const QDateTime &updatedAt() const { return m.updatedAt; }
+    const QString &id() const { return m->id; }
+    const QString &title() const { return m->title; }
+    const QString &artist() const { return m->artist; }
+    const std::optional<QString> &songKey() const { return m->songKey; }
+    std::optional<qint64> tempo() const { return m->tempo; }
+    const QStringList &tags() const { return m->tags; }
+    std::optional<qint64> durationSeconds() const { return m->durationSeconds; }
+    const std::optional<QString> &spotifyUrl() const { return m->spotifyUrl; }
+    const std::optional<QString> &audioUrl() const { return m->audioUrl; }
+    const std::optional<QString> &youtubeUrl() const { return m->youtubeUrl; }
+    bool chartIsPdf() const { return m->chartIsPdf; }
+    const QDateTime &updatedAt() const { return m->updatedAt; }
 
 private:
-    Fields m;
+    std::shared_ptr<const Fields> m;
 };

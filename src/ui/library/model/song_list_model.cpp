@@ -4,9 +4,20 @@
 
 IndexedSong IndexedSong::of(const SongSummary &song)
 {
-    QStringList parts{song.title(), song.artist()};
-    parts.append(song.tags());
-    return IndexedSong{song, toLowerText(parts.join(QLatin1Char(' '))), toLowerText(song.title()), toLowerText(song.artist())};
+    // Lower-casing maps each character on its own, so the joined text is joined from the parts.
+    IndexedSong indexed{song, {}, toLowerText(song.title()), toLowerText(song.artist())};
+    qsizetype length = indexed.titleLower.size() + 1 + indexed.artistLower.size();
+    for (const QString &tag : song.tags())
+        length += 1 + tag.size();
+    indexed.searchText.reserve(length);
+    indexed.searchText += indexed.titleLower;
+    indexed.searchText += QLatin1Char(' ');
+    indexed.searchText += indexed.artistLower;
+    for (const QString &tag : song.tags()) {
+        indexed.searchText += QLatin1Char(' ');
+        indexed.searchText += toLowerText(tag);
+    }
+    return indexed;
 }
 
 std::vector<LibrarySort<IndexedSong>> songListSorts()
@@ -45,8 +56,11 @@ const std::vector<IndexedSong> &SongListModel::sorted(const SongList &songs)
 
 std::vector<SongSummary> SongListModel::visibleSongs(const SongList &songs, const QString &query)
 {
+    const std::vector<IndexedSong> &all = sorted(songs);
     std::vector<SongSummary> visible;
-    for (const IndexedSong &song : sorted(songs)) {
+    if (query.isEmpty())
+        visible.reserve(all.size());
+    for (const IndexedSong &song : all) {
         if (query.isEmpty() || song.searchText.contains(query))
             visible.push_back(song.summary);
     }
