@@ -117,17 +117,29 @@ public:
         const int cols = columns();
         int first = 0;
         int last = -1;
+        bool unbuiltBelow = false;
         for (int pass = 0; pass < 3; ++pass) {
             const int scroll = verticalScrollBar()->value();
             const int top = scroll - c.padding.top();
+            int lastShown = -1;
             if (entries > 0) {
                 first = c.shrinkWrap ? 0 : m_rows.rowAt(top - kCacheExtentPx);
                 last = c.shrinkWrap ? m_rows.rowCount() - 1 : m_rows.rowAt(top + viewport()->height() + kCacheExtentPx);
+                lastShown = c.shrinkWrap || m_buildBelow ? last : m_rows.rowAt(top + viewport()->height() - 1);
             }
             bool measuredChanged = false;
             for (int row = first; row <= last; ++row) {
+                const int begin = row * cols;
+                const int end = std::min(entries, begin + cols);
+                // A row below the view whose extent is known waits for an event of its own: none of
+                // it shows, and placing it later moves nothing.
+                if (row > lastShown && m_rows.isMeasured(row)
+                    && std::any_of(m_built.begin() + begin, m_built.begin() + end, [](QWidget *w) { return w == nullptr; })) {
+                    unbuiltBelow = true;
+                    continue;
+                }
                 int rowHeight = 0;
-                for (int entry = row * cols; entry < std::min(entries, row * cols + cols); ++entry) {
+                for (int entry = begin; entry < end; ++entry) {
                     QWidget *item = ensureBuilt(entry);
                     rowHeight = std::max(rowHeight, itemHeightAt(item, entryRect(entry).width()));
                 }
@@ -148,6 +160,18 @@ public:
                 continue;
             }
             item->setGeometry(entryRect(entry).translated(0, -scroll));
+        }
+        if (unbuiltBelow && !m_buildBelowQueued) {
+            m_buildBelowQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_buildBelowQueued = false;
+                    m_buildBelow = true;
+                    relayout();
+                    m_buildBelow = false;
+                },
+                Qt::QueuedConnection);
         }
         if (c.shrinkWrap) {
             // A scroll area lays out its viewport only for a resize outside its own resize event:
@@ -240,6 +264,8 @@ private:
     LazyRowExtents m_rows;
     bool m_inLayout = false;
     bool m_inResize = false;
+    bool m_buildBelow = false;
+    bool m_buildBelowQueued = false;
 };
 
 // A press on a handle drags the item it belongs to, while the button is held.

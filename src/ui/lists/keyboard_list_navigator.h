@@ -16,8 +16,8 @@ class RouteStack;
 
 // The one view of every keyboard-walked list and grid: it owns the selection (a position), turns
 // arrows, Home, End, the page keys, Enter and Delete into moves and the caller's open and delete
-// actions, builds only the items in and near the viewport (a list, a reorderable list or a grid),
-// and scrolls the selection into view. It knows nothing of the items but their indices.
+// actions, builds only the items in and near the viewport (a list, a reorderable list or a grid;
+// rows of known extent below the viewport an event later), and scrolls the selection into view. It knows nothing of the items but their indices.
 //
 // The navigator itself is the list's focus owner: its key handler sits on the dispatcher's path,
 // so the keys it passes on (Ctrl+Up, Ctrl+Down, Ctrl+Enter) reach the screen's keys.

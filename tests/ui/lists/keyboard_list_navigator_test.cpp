@@ -345,6 +345,29 @@ TEST(KeyboardListNavigator, ItemsThatComeAndGoLeaveTheOthersTheirViews)
     EXPECT_EQ(static_cast<QLabel *>(list.itemWidget(4))->text(), "Coda");
 }
 
+TEST(KeyboardListNavigator, ItemsInViewAreBuiltAtOnceAndThoseBelowItAnEventLater)
+{
+    const auto grid = [](int count) {
+        KeyboardListNavigator::Config c = rows(count);
+        c.columns = 4;
+        c.rowExtent = 100;
+        return c;
+    };
+    KeyboardListNavigator list(grid(0));
+    list.resize(400, 250);
+    list.show();
+    QCoreApplication::processEvents();
+
+    list.setConfig(grid(200));
+    EXPECT_EQ(list.builtItemCount(), 12) << "the three rows in view";
+    EXPECT_EQ(list.itemWidget(12), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_NE(list.itemWidget(12), nullptr) << "the rows near the view follow";
+    EXPECT_NE(list.itemWidget(23), nullptr);
+    EXPECT_EQ(list.itemWidget(40), nullptr) << "the rest stays unbuilt";
+    EXPECT_EQ(list.itemWidget(23)->pos(), QPoint(300, 500)) << "placed where it would have been at once";
+}
+
 TEST(ListFocusBuilder, RowsLearnWhetherTheirListHasFocus)
 {
     QWidget window;
