@@ -1,11 +1,12 @@
-# The layer libraries and the folders each one holds. Every folder under src/ belongs to exactly
-# one layer; a layer sees its own folders and those of the layers it links, never a higher one.
+# The layer libraries: each folder directly under src/ is one layer, declared by its own
+# CMakeLists.txt. A layer sees its own folders and those of the layers it links, never a higher one.
 
 set(STAGEQUIRE_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 
-# stagequire_layer(<name> [LINKS <targets...>] [FOLDERS <folders under src/...>])
-# Declares the static library <name>, adds each folder's CMakeLists (which lists its files with
-# stagequire_sources) and records which layers <name> may include from.
+# stagequire_layer(<name> [LINKS <targets...>] [FOLDERS <subfolders...>])
+# Called from a layer's folder (src/<layer>/CMakeLists.txt): declares the static library <name>,
+# makes the calling folder's files and those of each subfolder (its CMakeLists lists its files with
+# stagequire_sources) part of it, and records which layers <name> may include from.
 function(stagequire_layer name)
   cmake_parse_arguments(ARG "" "" "LINKS;FOLDERS" ${ARGN})
   set(anchor ${CMAKE_CURRENT_BINARY_DIR}/${name}_layer.cpp)
@@ -38,16 +39,22 @@ function(stagequire_layer name)
   set_property(GLOBAL PROPERTY STAGEQUIRE_LAYER_QT_${name} ${qt_modules})
   set_property(GLOBAL APPEND PROPERTY STAGEQUIRE_LAYERS ${name})
 
+  file(RELATIVE_PATH layer_folder ${STAGEQUIRE_SOURCE_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(layer_folder MATCHES "/")
+    message(FATAL_ERROR "${name} is declared in src/${layer_folder}: a layer is a folder directly under src/")
+  endif()
   set(STAGEQUIRE_LAYER ${name})
-  foreach(folder ${ARG_FOLDERS})
-    get_property(owner GLOBAL PROPERTY STAGEQUIRE_FOLDER_LAYER_${folder})
-    if(owner)
-      message(FATAL_ERROR "src/${folder} is in two layers: ${owner} and ${name}")
+  set(STAGEQUIRE_LAYER ${name} PARENT_SCOPE)
+  foreach(folder "" ${ARG_FOLDERS})
+    if(folder STREQUAL "")
+      set(path ${layer_folder})
+    else()
+      set(path ${layer_folder}/${folder})
     endif()
-    set_property(GLOBAL PROPERTY STAGEQUIRE_FOLDER_LAYER_${folder} ${name})
-    set_property(GLOBAL APPEND PROPERTY STAGEQUIRE_FOLDERS ${folder})
-    if(EXISTS ${STAGEQUIRE_SOURCE_ROOT}/${folder}/CMakeLists.txt)
-      add_subdirectory(${STAGEQUIRE_SOURCE_ROOT}/${folder} ${CMAKE_CURRENT_BINARY_DIR}/${folder})
+    set_property(GLOBAL PROPERTY STAGEQUIRE_FOLDER_LAYER_${path} ${name})
+    set_property(GLOBAL APPEND PROPERTY STAGEQUIRE_FOLDERS ${path})
+    if(NOT folder STREQUAL "" AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      add_subdirectory(${folder})
     endif()
   endforeach()
 endfunction()
@@ -55,7 +62,7 @@ endfunction()
 # Adds files of the current folder to the folder's layer.
 function(stagequire_sources)
   if(NOT STAGEQUIRE_LAYER)
-    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR} is not a folder of any layer (see src/CMakeLists.txt)")
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR} is not a folder of any layer (see its layer's CMakeLists.txt)")
   endif()
   target_sources(${STAGEQUIRE_LAYER} PRIVATE ${ARGN})
 endfunction()

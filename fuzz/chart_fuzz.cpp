@@ -1,8 +1,8 @@
-#include "chordpro/chord_pro_parser.h"
-#include "import/convert/chord_over_lyrics_converter.h"
-#include "import/convert/format_detection.h"
-#include "import/convert/lyrics_page_converter.h"
-#include "import/convert/on_song_converter.h"
+#include "chart/chordpro/chord_pro_parser.h"
+#include "chart/convert/chord_over_lyrics_converter.h"
+#include "chart/convert/format_detection.h"
+#include "chart/convert/lyrics_page_converter.h"
+#include "chart/convert/on_song_converter.h"
 
 #include <QString>
 

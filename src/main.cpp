@@ -7,15 +7,15 @@
 #include "common/async/fire_and_forget.h"
 #include "common/clock.h"
 #include "common/memory_reuse.h"
-#include "db/data_directory.h"
+#include "data/db/data_directory.h"
 #include "media_qt/qt_audio_backend.h"
 #include "settings/qsettings_preference_store.h"
-#include "ui/app_session.h"
-#include "ui/desktop/file_dialog_platform.h"
-#include "ui/desktop/url_launcher.h"
-#include "ui/theme/bundled_fonts.h"
-#include "ui/window/qt_window_full_screen.h"
-#include "ui/window/screen_saver_keep_awake.h"
+#include "shell/app_session.h"
+#include "shell/desktop/file_dialog_platform.h"
+#include "shell/desktop/url_launcher.h"
+#include "shell/theme/bundled_fonts.h"
+#include "shell/window/qt_window_full_screen.h"
+#include "shell/window/screen_saver_keep_awake.h"
 
 #include <QMainWindow>
 

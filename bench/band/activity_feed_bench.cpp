@@ -1,4 +1,4 @@
-#include "band/core/band_activity_feed.h"
+#include "band_rules/band_activity_feed.h"
 
 #include <QTimeZone>
 #include <benchmark/benchmark.h>

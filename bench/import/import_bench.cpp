@@ -1,6 +1,6 @@
-#include "import/convert/chord_over_lyrics_converter.h"
-#include "import/convert/format_detection.h"
-#include "import/convert/page_furniture.h"
+#include "chart/convert/chord_over_lyrics_converter.h"
+#include "chart/convert/format_detection.h"
+#include "chart/convert/page_furniture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "chordpro/chord_pro_parser.h"
+#include "chart/chordpro/chord_pro_parser.h"
 #include "print/chart_sheet.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
-#include "print/preview/model/pdf_page_images.h"
-#include "print/preview/sample_sheets.h"
+#include "screen_models/print_preview/pdf_page_images.h"
+#include "screens/print_preview/sample_sheets.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
-#include "db/app_database.h"
+#include "data/db/app_database.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "startup_library.h"
 
-#include "db/app_database.h"
+#include "data/db/app_database.h"
 #include "support/event_loop.h"
 
 DataDirectory dataDirectoryAt(const QString &path)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/data_directory.h"
+#include "data/db/data_directory.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
-#include "db/records/sync_field_maps.h"
-#include "db/repositories/song_rows.h"
+#include "data/repositories/song_rows.h"
+#include "records/sync_field_maps.h"
 #include "seeded_library.h"
 #include "sync/document_map.h"
 #include "sync_device.h"

@@ -1,7 +1,7 @@
 #include "backup/device_identity.h"
 
 #include "common/uuid.h"
-#include "repository/settings_repository.h"
+#include "data/repository/settings_repository.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

@@ -3,8 +3,8 @@
 #include "backup/rest_backup_store.h"
 #include "common/errors.h"
 #include "common/log.h"
-#include "config/cloud_endpoints.h"
-#include "config/env.h"
+#include "settings/config/cloud_endpoints.h"
+#include "settings/config/env.h"
 
 BackupStorageLocation backupStorageLocationOfBuild()
 {

@@ -1,11 +1,11 @@
 #include "backup/rest_backup_store.h"
 
-#include "auth/account/auth_service.h"
 #include "backup/cloud_backup_errors.h"
 #include "backup/snapshot_index_store.h"
 #include "common/async/timeout.h"
 #include "common/async/worker.h"
 #include "common/atomic_file.h"
+#include "sync/account/auth_service.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/async/task.h"
-#include "db/files/song_scoped_file_store.h"
+#include "data/files/song_scoped_file_store.h"
+#include "data/repository/repositories.h"
 #include "import/batch_import_row.h"
-#include "repository/repositories.h"
 
 #include <QSet>
 #include <chrono>

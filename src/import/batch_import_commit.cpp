@@ -1,13 +1,13 @@
 #include "import/batch_import.h"
 
-#include "art/song_art_store.h"
+#include "chart/convert/format_detection.h"
 #include "common/clock.h"
 #include "common/errors.h"
 #include "common/log.h"
 #include "common/uuid.h"
-#include "db/files/pdf_chart_store.h"
+#include "data/art/song_art_store.h"
+#include "data/files/pdf_chart_store.h"
 #include "import/chart_draft.h"
-#include "import/convert/format_detection.h"
 #include "import/pdf_import.h"
 #include "import/pdf_no_text_layer_exception.h"
 

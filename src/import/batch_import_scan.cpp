@@ -1,16 +1,16 @@
 #include "import/batch_import.h"
 
-#include "chordpro/bracket_label.h"
+#include "chart/chordpro/bracket_label.h"
+#include "chart/convert/format_detection.h"
 #include "common/text.h"
+#include "data/repository/first_value.h"
+#include "data/repository/input_limits.h"
+#include "data/repository/repositories.h"
+#include "data/repository/song_repository.h"
 #include "import/art_stem_match.h"
 #include "import/chart_draft.h"
-#include "import/convert/format_detection.h"
 #include "import/looks_binary.h"
 #include "import/title_and_artist.h"
-#include "repository/first_value.h"
-#include "repository/input_limits.h"
-#include "repository/repositories.h"
-#include "repository/song_repository.h"
 
 #include <QHash>
 #include <QRegularExpression>

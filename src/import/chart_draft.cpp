@@ -1,18 +1,18 @@
 #include "import/chart_draft.h"
 
-#include "chordpro/chord_pro_parser.h"
+#include "chart/chordpro/chord_pro_parser.h"
+#include "chart/convert/chord_over_lyrics_converter.h"
+#include "chart/convert/line_classifiers.h"
+#include "chart/convert/line_endings.h"
+#include "chart/convert/lyrics_page_converter.h"
+#include "chart/convert/on_song_converter.h"
+#include "chart/convert/page_furniture.h"
+#include "chart/spotify/spotify_links.h"
+#include "chart/youtube/youtube_links.h"
 #include "common/optional_value.h"
 #include "common/text.h"
-#include "import/convert/chord_over_lyrics_converter.h"
-#include "import/convert/line_classifiers.h"
-#include "import/convert/line_endings.h"
-#include "import/convert/lyrics_page_converter.h"
-#include "import/convert/on_song_converter.h"
-#include "import/convert/page_furniture.h"
 #include "import/reference_link_harvest.h"
 #include "import/title_and_artist.h"
-#include "reference/spotify/spotify_links.h"
-#include "reference/youtube/youtube_links.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/convert/detected_format.h"
+#include "chart/convert/detected_format.h"
 #include "import/song_draft.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/async/task.h"
-#include "db/records/band.h"
+#include "records/band.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "import/reference_link_harvest.h"
 
-#include "chordpro/chord_pro_parser.h"
-#include "chordpro/directive_names.h"
-#include "chordpro/section_start.h"
+#include "chart/chordpro/chord_pro_parser.h"
+#include "chart/chordpro/directive_names.h"
+#include "chart/chordpro/section_start.h"
+#include "chart/convert/line_classifiers.h"
 #include "common/optional_value.h"
 #include "common/text.h"
-#include "import/convert/line_classifiers.h"
 #include "import/reference_link_validation.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "import/reference_link_validation.h"
 
+#include "chart/spotify/spotify_links.h"
+#include "chart/youtube/youtube_links.h"
 #include "common/text.h"
-#include "reference/spotify/spotify_links.h"
-#include "reference/youtube/youtube_links.h"
 
 #include <QUrl>
 

@@ -1,10 +1,10 @@
 #include "import/resolved_chart_draft.h"
 
+#include "chart/spotify/spotify_metadata_service.h"
+#include "chart/youtube/youtube_links.h"
+#include "chart/youtube/youtube_metadata_service.h"
 #include "common/text.h"
 #include "import/chart_draft.h"
-#include "reference/spotify/spotify_metadata_service.h"
-#include "reference/youtube/youtube_links.h"
-#include "reference/youtube/youtube_metadata_service.h"
 
 Task<SongDraft> resolveChartDraft(DetectedFormat format, QString text, SpotifyMetadataService &spotify,
                                   YoutubeMetadataService &youtube)

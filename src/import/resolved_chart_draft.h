@@ -1,7 +1,7 @@
 #pragma once
 
+#include "chart/convert/detected_format.h"
 #include "common/async/task.h"
-#include "import/convert/detected_format.h"
 #include "import/song_draft.h"
 
 #include <QString>

@@ -1,12 +1,12 @@
 #include "import/sample_songs.h"
 
-#include "art/song_art_store.h"
+#include "chart/convert/chord_over_lyrics_converter.h"
+#include "data/art/song_art_store.h"
+#include "data/repository/first_value.h"
+#include "data/repository/repositories.h"
+#include "data/repository/song_repository.h"
 #include "import/asset_bundle.h"
 #include "import/chart_draft.h"
-#include "import/convert/chord_over_lyrics_converter.h"
-#include "repository/first_value.h"
-#include "repository/repositories.h"
-#include "repository/song_repository.h"
 
 #include <map>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/async/task.h"
-#include "db/files/song_scoped_file_store.h"
-#include "db/records/song.h"
+#include "data/files/song_scoped_file_store.h"
+#include "data/repository/new_library_rows.h"
 #include "import/sample_assets.h"
 #include "import/song_draft.h"
-#include "repository/new_library_rows.h"
+#include "records/song.h"
 
 #include <QList>
 #include <QString>

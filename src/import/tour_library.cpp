@@ -1,13 +1,13 @@
 #include "import/tour_library.h"
 
 #include "common/uuid.h"
+#include "data/repository/band_repository.h"
+#include "data/repository/first_value.h"
+#include "data/repository/new_library_rows.h"
+#include "data/repository/repositories.h"
+#include "data/repository/song_art_repository.h"
+#include "data/repository/song_repository.h"
 #include "import/sample_songs.h"
-#include "repository/band_repository.h"
-#include "repository/first_value.h"
-#include "repository/new_library_rows.h"
-#include "repository/repositories.h"
-#include "repository/song_art_repository.h"
-#include "repository/song_repository.h"
 
 namespace {
 const QString kLocalBandCode = QStringLiteral("LOCAL1");

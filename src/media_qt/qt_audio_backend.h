@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reference/players/audio_backend.h"
+#include "media/audio_backend.h"
 
 // The audio back end over Qt Multimedia: one QMediaPlayer with its QAudioOutput per player.
 // The end of the media is "completed"; a player error becomes an "error: " log line.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chordpro/chord_pro_song.h"
+#include "chart/chordpro/chord_pro_song.h"
 #include "common/async/task.h"
 #include "print/print_document.h"
 

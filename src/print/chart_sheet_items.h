@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chordpro/comment_style.h"
+#include "chart/chordpro/comment_style.h"
 
 #include <QString>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "print/chart_sheet_rows.h"
 
-#include "chordpro/comment_line.h"
-#include "chordpro/empty_line.h"
-#include "chordpro/lyric_line.h"
-#include "chordpro/metadata_references.h"
-#include "chordpro/section.h"
-#include "chordpro/tab_line.h"
+#include "chart/chordpro/comment_line.h"
+#include "chart/chordpro/empty_line.h"
+#include "chart/chordpro/lyric_line.h"
+#include "chart/chordpro/metadata_references.h"
+#include "chart/chordpro/section.h"
+#include "chart/chordpro/tab_line.h"
 #include "common/text.h"
 #include "print/printable_latin1.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/async/task.h"
-#include "db/records/setlist_entry.h"
-#include "db/records/song_summary.h"
 #include "print/print_document.h"
+#include "records/setlist_entry.h"
+#include "records/song_summary.h"
 
 #include <QString>
 #include <map>

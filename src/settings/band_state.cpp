@@ -1,7 +1,7 @@
 #include "settings/band_state.h"
 
-#include "db/records/band.h"
-#include "repository/settings_repository.h"
+#include "data/repository/settings_repository.h"
+#include "records/band.h"
 
 namespace {
 const QString kActiveBandKey = QStringLiteral("activeBandId");

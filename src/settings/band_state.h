@@ -2,7 +2,7 @@
 
 #include "common/async/task.h"
 #include "common/observable/value_holder.h"
-#include "repository/band_sync_eligibility.h"
+#include "data/repository/band_sync_eligibility.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "settings/chart_font_controller.h"
 
-#include "repository/settings_repository.h"
+#include "data/repository/settings_repository.h"
 
 namespace {
 const QString kChartFontKey = QStringLiteral("chart_font_family");

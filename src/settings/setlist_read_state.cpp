@@ -1,8 +1,8 @@
 #include "settings/setlist_read_state.h"
 
 #include "common/json.h"
-#include "db/records/setlist.h"
-#include "repository/settings_repository.h"
+#include "data/repository/settings_repository.h"
+#include "records/setlist.h"
 
 #include <qcoro/qcorosignal.h>
 #include <QPointer>

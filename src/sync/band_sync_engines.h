@@ -1,6 +1,6 @@
 #pragma once
 
-#include "band/core/own_role_mirror.h"
+#include "band_rules/own_role_mirror.h"
 #include "common/async/task.h"
 #include "common/clock.h"
 #include "common/observable/stream.h"

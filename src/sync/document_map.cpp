@@ -1,6 +1,6 @@
 #include "sync/document_map.h"
 
-#include "db/records/sync_field_maps.h"
+#include "records/sync_field_maps.h"
 
 namespace {
 

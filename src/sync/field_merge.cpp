@@ -1,7 +1,7 @@
 #include "sync/field_merge.h"
 
-#include "db/records/field_times.h"
-#include "db/records/sync_field_maps.h"
+#include "records/field_times.h"
+#include "records/sync_field_maps.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "sync/local_edit_merge.h"
 
-#include "chordpro/metadata_edits.h"
-#include "db/records/sync_field_maps.h"
+#include "chart/chordpro/metadata_edits.h"
+#include "records/sync_field_maps.h"
 #include "sync/sync_fields.h"
 
 Json mergeLocalEdit(const Json &before, const Json &current, const Json &edited)

@@ -2,7 +2,7 @@
 
 #include "common/async/one_shot_signal.h"
 #include "common/async/task.h"
-#include "repository/entity_sync_store.h"
+#include "data/repository/entity_sync_store.h"
 
 #include <exception>
 #include <memory>

@@ -1,14 +1,14 @@
 #include "sync/song_conflict_copies.h"
 
-#include "band/core/edit_rights.h"
+#include "band_rules/edit_rights.h"
 #include "common/errors.h"
 #include "common/log.h"
 #include "common/text.h"
-#include "db/records/sync_field_maps.h"
-#include "repository/first_value.h"
-#include "repository/local_identity.h"
-#include "repository/membership_repository.h"
-#include "repository/song_repository.h"
+#include "data/repository/first_value.h"
+#include "data/repository/local_identity.h"
+#include "data/repository/membership_repository.h"
+#include "data/repository/song_repository.h"
+#include "records/sync_field_maps.h"
 
 #include <algorithm>
 

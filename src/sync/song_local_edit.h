@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/async/task.h"
-#include "db/records/song.h"
+#include "records/song.h"
 
 // How the song editor and the chart view save a song: the edit is merged into the row as it is
 // now, so changes that arrived from the band while the editor was open survive.

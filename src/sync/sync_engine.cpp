@@ -1,11 +1,11 @@
 #include "sync/sync_engine.h"
 
-#include "auth/account/auth_service.h"
 #include "common/async/fire_and_forget.h"
 #include "common/async/timeout.h"
 #include "common/errors.h"
 #include "common/log.h"
-#include "db/records/sync_field_maps.h"
+#include "records/sync_field_maps.h"
+#include "sync/account/auth_service.h"
 #include "sync/pushed_write.h"
 #include "sync/remote_entity_store.h"
 #include "sync/sync_status_controller.h"

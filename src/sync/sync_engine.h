@@ -1,13 +1,13 @@
 #pragma once
 
-#include "common/async/one_shot_signal.h"
 #include "common/async/generation.h"
+#include "common/async/one_shot_signal.h"
 #include "common/async/task.h"
 #include "common/clock.h"
 #include "common/json.h"
 #include "common/observable/stream.h"
 #include "common/observable/subscription.h"
-#include "repository/watched.h"
+#include "data/repository/watched.h"
 #include "sync/document_map.h"
 #include "sync/field_merge.h"
 #include "sync/push_confirmations.h"

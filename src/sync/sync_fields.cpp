@@ -1,6 +1,6 @@
 #include "sync/sync_fields.h"
 
-#include "db/records/sync_field_maps.h"
+#include "records/sync_field_maps.h"
 
 const QStringList &songSyncFields()
 {

@@ -2,8 +2,8 @@
 
 #include "common/async/task.h"
 #include "common/json.h"
-#include "repository/entity_sync_store.h"
-#include "repository/watched.h"
+#include "data/repository/entity_sync_store.h"
+#include "data/repository/watched.h"
 
 #include <QSet>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "sync/synced_song_local_edit.h"
 
-#include "db/records/field_times.h"
-#include "db/records/sync_field_maps.h"
-#include "repository/song_repository.h"
+#include "data/repository/song_repository.h"
+#include "records/field_times.h"
+#include "records/sync_field_maps.h"
 #include "sync/local_edit_merge.h"
 #include "sync/song_conflict_copies.h"
 #include "sync/sync_fields.h"

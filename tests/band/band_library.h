@@ -1,15 +1,15 @@
 #pragma once
 
-#include "band/core/local_band_merge.h"
-#include "db/repositories/sqlite_repositories.h"
+#include "band_rules/local_band_merge.h"
+#include "data/repositories/sqlite_repositories.h"
+#include "data/repository/band_repository.h"
+#include "data/repository/first_value.h"
+#include "data/repository/local_identity.h"
+#include "data/repository/membership_repository.h"
+#include "data/repository/note_repository.h"
+#include "data/repository/setlist_repository.h"
+#include "data/repository/song_repository.h"
 #include "fakes/virtual_clock.h"
-#include "repository/band_repository.h"
-#include "repository/first_value.h"
-#include "repository/local_identity.h"
-#include "repository/membership_repository.h"
-#include "repository/note_repository.h"
-#include "repository/setlist_repository.h"
-#include "repository/song_repository.h"
 #include "support/event_loop.h"
 
 #include <gtest/gtest.h>

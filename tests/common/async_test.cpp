@@ -1,6 +1,6 @@
-#include "common/async/one_shot_signal.h"
 #include "common/async/fire_and_forget.h"
 #include "common/async/generation.h"
+#include "common/async/one_shot_signal.h"
 #include "common/async/run_once.h"
 #include "common/async/single_flight.h"
 #include "common/async/timeout.h"

@@ -1,5 +1,5 @@
-#include "common/async/serial_queue.h"
 #include "common/async/fire_and_forget.h"
+#include "common/async/serial_queue.h"
 
 #include "support/event_loop.h"
 

@@ -1,6 +1,6 @@
 #include "crash_operations.h"
 
-#include "db/snapshot/library_snapshot_service.h"
+#include "data/snapshot/library_snapshot_service.h"
 #include "support/event_loop.h"
 
 void CrashOperation::restart(const LibraryFolder &folder)

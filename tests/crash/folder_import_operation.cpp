@@ -1,11 +1,11 @@
 #include "crash_operations.h"
 
-#include "db/repositories/sqlite_repositories.h"
+#include "data/repositories/sqlite_repositories.h"
+#include "data/repository/local_identity.h"
 #include "import/batch_import.h"
 #include "import/io_import_folder.h"
 #include "import/pdf_import.h"
 #include "import/poppler_pdf_reader.h"
-#include "repository/local_identity.h"
 #include "support/event_loop.h"
 #include "test_pdfs.h"
 

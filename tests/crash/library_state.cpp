@@ -1,6 +1,6 @@
 #include "library_state.h"
 
-#include "db/snapshot/snapshot_tables.h"
+#include "data/snapshot/snapshot_tables.h"
 #include "support/event_loop.h"
 
 #include <QDir>

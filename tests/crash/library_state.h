@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/app_database.h"
+#include "data/db/app_database.h"
 #include "fakes/virtual_clock.h"
 
 #include <QByteArray>

@@ -1,14 +1,14 @@
 #include "crash_operations.h"
 
-#include "db/repositories/sqlite_repositories.h"
+#include "data/repositories/sqlite_repositories.h"
+#include "data/repository/local_identity.h"
 #include "import/resource_asset_bundle.h"
 #include "import/sample_songs.h"
 #include "import/tour_library.h"
-#include "repository/local_identity.h"
 #include "settings/band_state.h"
+#include "shell/home/home_gate.h"
 #include "support/event_loop.h"
 #include "support/wait_until.h"
-#include "ui/home/home_gate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "crash_operations.h"
 
-#include "db/files/pdf_chart_store.h"
-#include "db/repositories/sqlite_repositories.h"
-#include "db/snapshot/library_snapshot_service.h"
-#include "db/sqlite_connection.h"
-#include "art/song_art_store.h"
-#include "repository/local_identity.h"
+#include "data/art/song_art_store.h"
+#include "data/db/sqlite_connection.h"
+#include "data/files/pdf_chart_store.h"
+#include "data/repositories/sqlite_repositories.h"
+#include "data/repository/local_identity.h"
+#include "data/snapshot/library_snapshot_service.h"
 #include "support/event_loop.h"
 
 #include <QDir>

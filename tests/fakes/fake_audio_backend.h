@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/errors.h"
-#include "reference/players/audio_backend.h"
+#include "media/audio_backend.h"
 
 #include <QStringList>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "auth/account/auth_exception.h"
-#include "auth/account/auth_service.h"
 #include "common/async/completion.h"
+#include "sync/account/auth_exception.h"
+#include "sync/account/auth_service.h"
 
 #include <QString>
 #include <QStringList>

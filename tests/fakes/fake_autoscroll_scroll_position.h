@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/autoscroll/model/autoscroll_scroll_position.h"
+#include "screen_models/autoscroll/autoscroll_scroll_position.h"
 
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/window/desktop_window.h"
+#include "shell/window/desktop_window.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/window/display_info.h"
+#include "shell/window/display_info.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/window/display_keep_awake.h"
+#include "shell/window/display_keep_awake.h"
 
 #include <QStringList>
 

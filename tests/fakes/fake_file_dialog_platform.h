@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/desktop/file_dialog_platform.h"
+#include "shell/desktop/file_dialog_platform.h"
 
 #include <QFuture>
 #include <QPromise>

@@ -1,7 +1,7 @@
 #include "fakes/fake_firestore_server.h"
 
-#include "sync/firestore_v1/field_value_json.h"
-#include "sync/firestore_v1/grpc_status_error.h"
+#include "firestore/field_value_json.h"
+#include "firestore/grpc_status_error.h"
 
 #include <deque>
 #include <grpcpp/generic/async_generic_service.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fakes/firestore_wire.h"
-#include "sync/firestore_v1/firestore_endpoint.h"
+#include "firestore/firestore_endpoint.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/firestore_v1/id_token_source.h"
+#include "firestore/id_token_source.h"
 
 #include <QStringList>
 

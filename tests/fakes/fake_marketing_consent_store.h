@@ -1,8 +1,8 @@
 #pragma once
 
-#include "auth/account/marketing_consent_store.h"
 #include "common/async/completion.h"
 #include "common/errors.h"
+#include "sync/account/marketing_consent_store.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reference/spotify/spotify_metadata_service.h"
-#include "reference/youtube/youtube_metadata_service.h"
+#include "chart/spotify/spotify_metadata_service.h"
+#include "chart/youtube/youtube_metadata_service.h"
 #include "support/gate.h"
 
 #include <QHash>

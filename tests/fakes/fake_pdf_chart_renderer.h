@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/async/completion.h"
-#include "pdf/pdf_chart_renderer.h"
-#include "pdf/pdf_page_geometry.h"
+#include "screen_models/pdf/pdf_chart_renderer.h"
+#include "screen_models/pdf/pdf_page_geometry.h"
 
 #include <QColor>
 #include <QSet>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/errors.h"
-#include "print/preview/model/pdf_page_images.h"
-#include "print/preview/print_service.h"
+#include "screen_models/print_preview/pdf_page_images.h"
+#include "screens/print_preview/print_service.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reference/players/reference_player_controller.h"
+#include "media/reference_player_controller.h"
 
 #include <QStringList>
 

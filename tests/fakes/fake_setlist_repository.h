@@ -2,9 +2,9 @@
 
 #include "common/clock.h"
 #include "common/errors.h"
+#include "data/repository/input_limits.h"
+#include "data/repository/setlist_repository.h"
 #include "fakes/fake_watched.h"
-#include "repository/input_limits.h"
-#include "repository/setlist_repository.h"
 
 #include <QStringList>
 #include <map>

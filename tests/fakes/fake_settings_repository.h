@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/errors.h"
-#include "repository/settings_repository.h"
+#include "data/repository/settings_repository.h"
 
 #include <QHash>
 #include <QSet>

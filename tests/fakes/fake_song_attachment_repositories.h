@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/errors.h"
+#include "data/repository/local_audio_repository.h"
+#include "data/repository/pdf_chart_repository.h"
+#include "data/repository/song_art_repository.h"
 #include "fakes/fake_watched.h"
-#include "repository/local_audio_repository.h"
-#include "repository/pdf_chart_repository.h"
-#include "repository/song_art_repository.h"
 #include "support/gate.h"
 
 #include <QHash>

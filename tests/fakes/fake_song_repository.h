@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/errors.h"
+#include "data/repository/song_repository.h"
 #include "fakes/fake_watched.h"
-#include "repository/song_repository.h"
 
 #include <QHash>
 #include <map>

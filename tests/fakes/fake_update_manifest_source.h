@@ -1,6 +1,6 @@
 #pragma once
 
-#include "updates/update_manifest_source.h"
+#include "settings/updates/update_manifest_source.h"
 
 #include <QFuture>
 #include <QPromise>

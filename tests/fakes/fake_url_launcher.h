@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/desktop/url_launcher.h"
+#include "shell/desktop/url_launcher.h"
 
 #include <QList>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/observable/watched_stream.h"
-#include "repository/watched.h"
+#include "data/repository/watched.h"
 
 #include <list>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reference/players/docked_webview_host.h"
+#include "media/docked_webview_host.h"
 #include "support/gate.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/window/window_full_screen.h"
+#include "shell/window/window_full_screen.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/firestore_v1/firestore_messages.h"
+#include "firestore/firestore_messages.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "fakes/memory_remote_world.h"
 
-#include "common/async/one_shot_signal.h"
 #include "common/async/fire_and_forget.h"
+#include "common/async/one_shot_signal.h"
 #include "common/errors.h"
 #include "sync/pushed_write.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "band/core/band_member_info.h"
-#include "band/core/remote_member_store.h"
+#include "band_rules/band_member_info.h"
+#include "band_rules/remote_member_store.h"
 #include "common/clock.h"
 #include "common/json.h"
 #include "sync/remote_entity_store.h"

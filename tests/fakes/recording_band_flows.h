@@ -1,9 +1,9 @@
 #pragma once
 
-#include "auth/account/auth_user.h"
-#include "band/core/band_member_info.h"
-#include "db/records/band.h"
-#include "ui/band/band_flows.h"
+#include "band_rules/band_member_info.h"
+#include "records/band.h"
+#include "screens/band/band_flows.h"
+#include "sync/account/auth_user.h"
 
 #include <QRegularExpression>
 #include <QStringList>

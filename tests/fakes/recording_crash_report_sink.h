@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analytics/crash_report_sink.h"
+#include "shell/analytics/crash_report_sink.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keyboard/message_bar_host.h"
+#include "shell/keyboard/message_bar_host.h"
 
 #include <QStringList>
 #include <utility>

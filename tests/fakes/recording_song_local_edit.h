@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repository/song_repository.h"
+#include "data/repository/song_repository.h"
 #include "sync/song_local_edit.h"
 
 #include <utility>

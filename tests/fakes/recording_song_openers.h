@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/library/song_openers.h"
+#include "screens/library/song_openers.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 #include "import/batch_import.h"
 
-#include "db/repositories/library_fixture.h"
-#include "db/repositories/sqlite_repositories.h"
+#include "data/repositories/library_fixture.h"
+#include "data/repositories/sqlite_repositories.h"
+#include "data/repository/first_value.h"
+#include "data/repository/input_limits.h"
 #include "fakes/fake_import_folder.h"
 #include "import/pdf_import.h"
 #include "import/poppler_pdf_reader.h"
-#include "repository/first_value.h"
-#include "repository/input_limits.h"
 #include "support/known_host_text.h"
 #include "test_pdfs.h"
 

@@ -1,5 +1,5 @@
+#include "chart/convert/format_detection.h"
 #include "import/chart_draft.h"
-#include "import/convert/format_detection.h"
 
 #include "support/known_host_text.h"
 #include "support/qt_printers.h"

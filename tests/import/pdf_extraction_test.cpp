@@ -4,9 +4,9 @@
 #include "fakes/fake_pdf_reader.h"
 #include "fakes/virtual_clock.h"
 #include "pdf_page_text_builder.h"
-#include "test_pdfs.h"
 #include "support/event_loop.h"
 #include "support/qt_printers.h"
+#include "test_pdfs.h"
 
 #include <QElapsedTimer>
 #include <QThread>

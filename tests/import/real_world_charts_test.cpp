@@ -1,6 +1,6 @@
-#include "chordpro/chord_pro_parser.h"
+#include "chart/chordpro/chord_pro_parser.h"
+#include "chart/convert/format_detection.h"
 #include "import/chart_draft.h"
-#include "import/convert/format_detection.h"
 
 #include "import/golden_files.h"
 #include "support/qt_printers.h"

@@ -1,4 +1,4 @@
-#include "chordpro/chord_pro_parser.h"
+#include "chart/chordpro/chord_pro_parser.h"
 #include "import/reference_link_harvest.h"
 
 #include "golden_files.h"

@@ -1,5 +1,5 @@
+#include "chart/convert/chord_over_lyrics_converter.h"
 #include "import/chart_draft.h"
-#include "import/convert/chord_over_lyrics_converter.h"
 #include "import/sample_assets.h"
 
 #include "support/qt_printers.h"

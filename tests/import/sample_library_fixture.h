@@ -1,11 +1,11 @@
 #pragma once
 
-#include "db/repositories/sqlite_repositories.h"
+#include "data/repositories/library_fixture.h"
+#include "data/repositories/sqlite_repositories.h"
+#include "data/repository/first_value.h"
 #include "import/resource_asset_bundle.h"
 #include "import/sample_songs.h"
 #include "import/tour_library.h"
-#include "repositories/library_fixture.h"
-#include "repository/first_value.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "journeys/journey.h"
+#include "shell/tour/model/first_run_coach_tour.h"
 #include "support/widget_grab.h"
-#include "ui/tour/model/first_run_coach_tour.h"
 
 #include <QAbstractButton>
 #include <QSize>

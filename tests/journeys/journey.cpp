@@ -1,6 +1,6 @@
 #include "journeys/journey.h"
 
-#include "db/data_directory.h"
+#include "data/db/data_directory.h"
 
 #include <QDir>
 #include <iostream>

@@ -1,18 +1,18 @@
 #include "journeys/running_app.h"
 
 #include "app/stagequire_assembly.h"
-#include "auth/auth_startup.h"
-#include "config/cloud_endpoints.h"
-#include "config/env_config.h"
-#include "keyboard/key_caps_label.h"
-#include "keyboard/shortcut_tooltip.h"
+#include "screens/stage/stage_title_block.h"
+#include "settings/config/cloud_endpoints.h"
+#include "settings/config/env_config.h"
+#include "shell/app_session.h"
+#include "shell/keyboard/key_caps_label.h"
+#include "shell/keyboard/shortcut_tooltip.h"
+#include "shell/root/app_root.h"
+#include "shell/root/page_stack.h"
+#include "shell/widgets/elided_label.h"
+#include "signin/auth_startup.h"
 #include "support/event_loop.h"
 #include "support/widget_grab.h"
-#include "ui/app_session.h"
-#include "ui/shell/app_root.h"
-#include "ui/shell/page_stack.h"
-#include "ui/stage/stage_title_block.h"
-#include "ui/widgets/elided_label.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/data_directory.h"
+#include "data/db/data_directory.h"
 #include "fakes/fake_audio_backend.h"
 #include "fakes/fake_display_keep_awake.h"
 #include "fakes/fake_file_dialog_platform.h"

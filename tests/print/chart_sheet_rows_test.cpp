@@ -1,6 +1,6 @@
 #include "print/chart_sheet_rows.h"
 
-#include "chordpro/chord_pro_parser.h"
+#include "chart/chordpro/chord_pro_parser.h"
 
 #include "support/qt_printers.h"
 

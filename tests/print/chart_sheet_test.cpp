@@ -1,6 +1,6 @@
 #include "print/chart_sheet.h"
 
-#include "chordpro/chord_pro_parser.h"
+#include "chart/chordpro/chord_pro_parser.h"
 #include "print/chart_sheet_layout.h"
 #include "print/chart_sheet_page.h"
 #include "print/chart_sheet_rows.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/records/setlist_entry.h"
-#include "db/records/song_summary.h"
+#include "records/setlist_entry.h"
+#include "records/song_summary.h"
 
 #include <map>
 #include <optional>

@@ -1,5 +1,5 @@
-#include "db/records/band.h"
 #include "fakes/fake_settings_repository.h"
+#include "records/band.h"
 #include "settings/band_state.h"
 #include "support/event_loop.h"
 #include "support/qt_printers.h"

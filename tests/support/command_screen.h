@@ -1,9 +1,9 @@
 #pragma once
 
-#include "keyboard/app_shortcut_registry.h"
-#include "keyboard/screen_shortcuts.h"
-#include "menu/command.h"
-#include "menu/shortcut_entry_lookup.h"
+#include "shell/keyboard/app_shortcut_registry.h"
+#include "shell/keyboard/screen_shortcuts.h"
+#include "shell/menu/command.h"
+#include "shell/menu/shortcut_entry_lookup.h"
 
 #include <QWidget>
 #include <functional>

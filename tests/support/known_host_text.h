@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reference/links/known_hosts.h"
+#include "chart/links/known_hosts.h"
 
 #include <QString>
 

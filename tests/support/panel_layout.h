@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/widgets/elided_label.h"
+#include "shell/widgets/elided_label.h"
 
 #include <QLabel>
 #include <QRectF>

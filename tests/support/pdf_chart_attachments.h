@@ -1,11 +1,11 @@
 #pragma once
 
-#include "db/files/pdf_chart_store.h"
+#include "data/files/pdf_chart_store.h"
+#include "data/repository/repositories.h"
+#include "data/repository/song_repository.h"
 #include "fakes/fake_pdf_chart_renderer.h"
-#include "repository/repositories.h"
-#include "repository/song_repository.h"
+#include "screens/pdf/pdf_chart_services.h"
 #include "support/event_loop.h"
-#include "ui/pdf/pdf_chart_services.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "fakes/virtual_clock.h"
-#include "keyboard/screen_shortcuts.h"
-#include "keyboard/shortcuts_help_dialog.h"
-#include "ui/menu/global_menu_host.h"
-#include "ui/menu/global_menu_overlay.h"
-#include "ui/shell/app_key_filter.h"
-#include "ui/shell/app_root.h"
-#include "ui/shell/modal_layer.h"
-#include "ui/shell/page_stack.h"
-#include "ui/shell/shell_keyboard.h"
-#include "ui/shell/shell_message_bar.h"
+#include "shell/keyboard/screen_shortcuts.h"
+#include "shell/keyboard/shortcuts_help_dialog.h"
+#include "shell/menu_widgets/global_menu_host.h"
+#include "shell/menu_widgets/global_menu_overlay.h"
+#include "shell/root/app_key_filter.h"
+#include "shell/root/app_root.h"
+#include "shell/root/modal_layer.h"
+#include "shell/root/page_stack.h"
+#include "shell/root/shell_keyboard.h"
+#include "shell/root/shell_message_bar.h"
 
 #include <QApplication>
 #include <QTest>

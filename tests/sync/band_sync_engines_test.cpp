@@ -1,4 +1,4 @@
-#include "repository/membership_repository.h"
+#include "data/repository/membership_repository.h"
 #include "sync_fixture.h"
 
 using namespace std::chrono_literals;

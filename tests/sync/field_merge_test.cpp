@@ -1,5 +1,5 @@
-#include "db/records/decode_error.h"
-#include "db/records/sync_field_maps.h"
+#include "records/decode_error.h"
+#include "records/sync_field_maps.h"
 #include "support/qt_printers.h"
 #include "sync/field_merge.h"
 

@@ -1,10 +1,10 @@
 #include "fakes/fake_firestore_server.h"
 #include "fakes/fake_id_token_source.h"
+#include "firestore/field_value_json.h"
+#include "firestore/grpc_status_error.h"
+#include "remote/grpc_cloud_stores.h"
 #include "simulated_cloud.h"
 #include "support/event_loop.h"
-#include "sync/firestore_v1/field_value_json.h"
-#include "sync/firestore_v1/grpc_status_error.h"
-#include "sync/grpc/grpc_cloud_stores.h"
 #include "sync_device.h"
 
 #include <QRandomGenerator>

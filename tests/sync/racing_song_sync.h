@@ -1,8 +1,8 @@
 #pragma once
 
-#include "db/records/band.h"
-#include "repository/new_library_rows.h"
-#include "repository/repositories.h"
+#include "data/repository/new_library_rows.h"
+#include "data/repository/repositories.h"
+#include "records/band.h"
 
 #include <functional>
 

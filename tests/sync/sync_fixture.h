@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/log.h"
-#include "repository/song_repository.h"
-#include "sync/sync_engine.h"
+#include "data/repository/song_repository.h"
 #include "support/qt_printers.h"
+#include "sync/sync_engine.h"
 #include "sync_device.h"
 
 #include <gtest/gtest.h>

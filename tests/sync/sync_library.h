@@ -1,11 +1,11 @@
 #pragma once
 
-#include "db/app_database.h"
-#include "db/records/sync_field_maps.h"
-#include "db/repositories/sqlite_repositories.h"
+#include "data/db/app_database.h"
+#include "data/repositories/sqlite_repositories.h"
+#include "data/repository/first_value.h"
+#include "data/repository/local_identity.h"
 #include "fakes/virtual_clock.h"
-#include "repository/first_value.h"
-#include "repository/local_identity.h"
+#include "records/sync_field_maps.h"
 #include "support/event_loop.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "app_loader.h"
 #include "held_incoming_links.h"
+#include "support/qt_printers.h"
 #include "support/wait_until.h"
 #include "support/widget_grab.h"
-#include "support/qt_printers.h"
 
 #include <QAbstractButton>
 #include <QApplication>

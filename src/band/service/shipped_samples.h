@@ -1,8 +1,0 @@
-#pragma once
-
-#include "band/core/local_band_merge.h"
-
-class AssetBundle;
-
-// The shipped sample charts as their songs are made from them.
-ShippedSamples shippedSampleCharts(AssetBundle &assets);

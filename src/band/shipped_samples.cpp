@@ -1,0 +1,14 @@
+#include "band/shipped_samples.h"
+
+#include "import/sample_assets.h"
+#include "import/sample_songs.h"
+
+ShippedSamples shippedSampleCharts(AssetBundle &assets)
+{
+    ShippedSamples charts;
+    for (const ChartAsset &asset : sampleSongAssets()) {
+        const SongDraft draft = readShippedChart(assets, asset.chartPath);
+        charts.push_back({draft.title(), draft.artist(), draft.chordproBody()});
+    }
+    return charts;
+}

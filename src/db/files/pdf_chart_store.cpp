@@ -1,8 +1,0 @@
-#include "db/files/pdf_chart_store.h"
-
-#include "db/data_directory.h"
-
-DirectoryProvider pdfChartDataDirectoryProvider(DataDirectory &dataDirectory)
-{
-    return [&dataDirectory] { return dataDirectory.dataDirectory(); };
-}

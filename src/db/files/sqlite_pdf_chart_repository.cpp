@@ -1,8 +1,0 @@
-#include "db/files/sqlite_pdf_chart_repository.h"
-
-SqlitePdfChartRepository::SqlitePdfChartRepository(AppDatabase &database, const Clock &clock)
-    : SqliteSongScopedFileRepository(database, clock, tables::pdfCharts())
-{
-}
-
-SqlitePdfChartRepository::~SqlitePdfChartRepository() = default;

@@ -1,8 +1,0 @@
-#include "export/clipboard_export.h"
-
-#include "common/text.h"
-
-bool isOwnClipboardExport(const QString &text)
-{
-    return trimTextStart(text).startsWith(kClipboardExportMarker);
-}

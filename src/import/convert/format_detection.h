@@ -1,8 +1,0 @@
-#pragma once
-
-#include "import/convert/detected_format.h"
-
-#include <QString>
-
-// Decides what kind of text was pasted or imported, so the right converter runs.
-DetectedFormat detectFormat(const QString &text);

@@ -1,0 +1,379 @@
+#include "screen_models/editor/song_edit_import.h"
+
+#include "chart/convert/format_detection.h"
+#include "common/async/fire_and_forget.h"
+#include "common/text.h"
+#include "import/chart_draft.h"
+#include "import/resolved_chart_draft.h"
+#include "print/export/clipboard_export.h"
+#include "screen_models/editor/fresh_import.h"
+
+namespace {
+
+const QString kKeptAsPdf = QStringLiteral("Kept as PDF - stays on this device");
+
+bool isBlank(const std::optional<QString> &text)
+{
+    return !text || isWhiteSpaceOnly(*text);
+}
+
+bool isLink(DetectedFormat format)
+{
+    return format == DetectedFormat::spotifyLink || format == DetectedFormat::youtubeLink || format == DetectedFormat::youtubePlaylist;
+}
+
+bool isForeignChart(DetectedFormat format)
+{
+    return format == DetectedFormat::onSong || format == DetectedFormat::genius || format == DetectedFormat::ultimateGuitar;
+}
+
+std::optional<QString> conversionMessage(DetectedFormat format, const ChartImportOptions &options)
+{
+    switch (format) {
+    case DetectedFormat::genius:
+        return QStringLiteral("Converted from Genius");
+    case DetectedFormat::onSong:
+        return QStringLiteral("Converted from OnSong");
+    case DetectedFormat::ultimateGuitar:
+        return QStringLiteral("Converted from Ultimate Guitar");
+    default:
+        break;
+    }
+    if (options.silentAutofill)
+        return QStringLiteral("Imported from clipboard");
+    if (options.replacesAutofill)
+        return QStringLiteral("Replaced the auto-filled chart");
+    return std::nullopt;
+}
+
+// What a chart import may replace, put back whole by its undo.
+struct ChartImportSnapshot {
+    QString title;
+    QString artist;
+    QString chart;
+    ImportedBody importedBody;
+    std::optional<QString> songKey;
+    std::optional<qint64> tempo;
+    std::optional<QString> spotifyUrl;
+    std::optional<QString> youtubeUrl;
+    std::optional<QString> audioUrl;
+};
+
+// A new song takes every given value; an existing one only fills what is empty.
+void fillText(QString &field, const QString &value, bool isNewSong)
+{
+    if (!value.isEmpty() && (isNewSong || isWhiteSpaceOnly(field)))
+        field = value;
+}
+
+void fillLink(std::optional<QString> &field, const std::optional<QString> &value, bool isNewSong)
+{
+    if (value && (isNewSong || !field))
+        field = value;
+}
+
+// The undos run from the status they remove, so they work on copies of what they restore.
+
+void undoChartImport(SongEditState &s, ChartImportSnapshot before, std::function<void()> changed)
+{
+    s.texts.title = before.title;
+    s.texts.artist = before.artist;
+    s.restoreChartBody(before.chart, before.importedBody);
+    s.songKey = before.songKey;
+    s.tempo = before.tempo;
+    s.spotifyUrl = before.spotifyUrl;
+    s.youtubeUrl = before.youtubeUrl;
+    s.audioUrl = before.audioUrl;
+    s.chartWasEmpty = isWhiteSpaceOnly(before.chart);
+    s.status.reset();
+    changed();
+}
+
+void reimport(SongEditImport &import, QString text, DetectedFormat format, bool origin)
+{
+    import.applyImport(text, ApplyImportOptions{format, false, origin});
+}
+
+struct LinkImportSnapshot {
+    std::optional<QString> spotifyUrl;
+    std::optional<QString> youtubeUrl;
+    QString title;
+    QString artist;
+    QString chart;
+    ImportedBody importedBody;
+};
+
+void undoLinkImport(SongEditState &s, LinkImportSnapshot before, bool clearedBody, std::function<void()> changed)
+{
+    s.spotifyUrl = before.spotifyUrl;
+    s.youtubeUrl = before.youtubeUrl;
+    s.texts.title = before.title;
+    s.texts.artist = before.artist;
+    if (clearedBody) {
+        s.restoreChartBody(before.chart, before.importedBody);
+        s.chartWasEmpty = isWhiteSpaceOnly(before.chart);
+    }
+    s.status.reset();
+    changed();
+}
+
+struct KeepAsPdfSnapshot {
+    QString title;
+    QString chart;
+    ImportedBody importedBody;
+    std::optional<StatusAction> status;
+    bool pdfChartRemoved;
+};
+
+void undoKeepAsPdf(SongEditState &s, KeepAsPdfSnapshot before, std::function<void()> changed)
+{
+    s.stagedPdf.reset();
+    s.pdfChartRemoved = before.pdfChartRemoved;
+    s.texts.title = before.title;
+    s.restoreChartBody(before.chart, before.importedBody);
+    s.chartWasEmpty = isWhiteSpaceOnly(before.chart);
+    s.status = std::move(before.status);
+    changed();
+}
+
+void undoKeptUnreadablePdf(SongEditState &s, SongFormSnapshot snapshot, QString titleAfterImport, std::function<void()> changed)
+{
+    s.stagedPdf.reset();
+    s.convertedPdf.reset();
+    s.restoreFormIfChanged(snapshot);
+    s.texts.title = titleAfterImport;
+    s.status.reset();
+    changed();
+}
+
+} // namespace
+
+QString titleFromFileName(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return trimText(dot > 0 ? QStringView(fileName).left(dot) : QStringView(fileName));
+}
+
+SongEditImport::SongEditImport(std::shared_ptr<SongEditState> state, Services services)
+    : m_state(std::move(state)), m_services(std::move(services))
+{
+}
+
+void SongEditImport::applyImport(const QString &text, const ApplyImportOptions &options)
+{
+    const DetectedFormat format = options.forced ? *options.forced : detectFormat(text);
+    if (format == DetectedFormat::empty)
+        return;
+    if (isLink(format)) {
+        applyLinkImport(format, text, true);
+        return;
+    }
+    ChartImportOptions chart;
+    chart.silentAutofill = options.silentAutofill;
+    chart.autofillOrigin = options.autofillOrigin;
+    applyChartImport(format, text, chart);
+}
+
+void SongEditImport::applyChartImport(DetectedFormat format, const QString &text, const ChartImportOptions &options)
+{
+    SongEditState &s = *m_state;
+    const SongDraft draft = buildChartDraft(format, text);
+    const ChartImportSnapshot before{s.texts.title, s.texts.artist, s.texts.chart, s.importedBody, s.songKey,
+                                     s.tempo,       s.spotifyUrl,     s.youtubeUrl,  s.audioUrl};
+    const bool origin = options.autofillOrigin.value_or(options.silentAutofill);
+    const std::optional<QString> message = conversionMessage(format, options);
+
+    std::optional<StatusAction> status;
+    if (message || s.convertedPdf) {
+        StatusAction action;
+        action.message = message.value_or(QStringLiteral("Converted from PDF"));
+        action.undo = [state = m_state.get(), before, changed = m_services.changed] { undoChartImport(*state, before, changed); };
+        action.changeFormat = [this, text, origin](DetectedFormat chosen) { reimport(*this, text, chosen, origin); };
+        if (s.convertedPdf)
+            action.keepAsPdf = [this] { keepAsPdf(); };
+        status = std::move(action);
+    }
+
+    const bool isNew = s.isNewSong();
+    fillText(s.texts.title, draft.title(), isNew);
+    fillText(s.texts.artist, draft.artist(), isNew);
+    s.texts.chart = draft.chordproBody();
+    if (draft.songKey())
+        s.songKey = draft.songKey();
+    if (draft.tempo())
+        s.tempo = draft.tempo();
+    fillLink(s.spotifyUrl, draft.spotifyUrl(), isNew);
+    fillLink(s.youtubeUrl, draft.youtubeUrl(), isNew);
+    fillLink(s.audioUrl, draft.audioUrl(), isNew);
+    s.chartWasEmpty = isWhiteSpaceOnly(draft.chordproBody());
+    s.importedBody = ImportedBody{draft.chordproBody(), options.clipboardRaw ? options.clipboardRaw : s.importedBody.clipboardRaw, origin};
+    s.status = std::move(status);
+    if (!isWhiteSpaceOnly(s.texts.title))
+        s.titleError.reset();
+    m_services.changed();
+}
+
+void SongEditImport::applyLinkImport(DetectedFormat format, const QString &text, bool clearBody)
+{
+    SongEditState &s = *m_state;
+    const SongDraft draft = buildChartDraft(format, text);
+    const LinkImportSnapshot before{s.spotifyUrl, s.youtubeUrl, s.texts.title, s.texts.artist, s.texts.chart, s.importedBody};
+
+    if (draft.spotifyUrl())
+        s.spotifyUrl = draft.spotifyUrl();
+    if (draft.youtubeUrl())
+        s.youtubeUrl = draft.youtubeUrl();
+    if (clearBody) {
+        s.setChartBody(QString());
+        s.chartWasEmpty = true;
+    }
+    StatusAction action;
+    action.message = format == DetectedFormat::youtubePlaylist ? QStringLiteral("Playlist link added - no title or artwork")
+                     : format == DetectedFormat::spotifyLink   ? QStringLiteral("Spotify track added to chart")
+                                                               : QStringLiteral("YouTube video added to chart");
+    action.undo = [state = m_state.get(), before, clearBody, changed = m_services.changed] {
+        undoLinkImport(*state, before, clearBody, changed);
+    };
+    s.status = std::move(action);
+    if (format != DetectedFormat::youtubePlaylist) {
+        s.resolvingLink = true;
+        fireAndForget(resolveLink(m_state, m_services, format, text), QStringLiteral("song editor link lookup"));
+    }
+    m_services.changed();
+}
+
+Task<> SongEditImport::resolveLink(std::weak_ptr<SongEditState> weak, Services services, DetectedFormat format, QString text)
+{
+    Task<SongDraft> resolving = resolveChartDraft(format, std::move(text), services.spotify, services.youtube);
+    const SongDraft draft = co_await resolving;
+    const std::shared_ptr<SongEditState> state = weak.lock();
+    if (!state)
+        co_return;
+    state->resolvingLink = false;
+    if (!draft.title().isEmpty() && isWhiteSpaceOnly(state->texts.title))
+        state->texts.title = draft.title();
+    if (!draft.artist().isEmpty() && isWhiteSpaceOnly(state->texts.artist))
+        state->texts.artist = draft.artist();
+    if (draft.suggestYoutubeSearch())
+        state->showYoutubeSearchHint = true;
+    services.changed();
+}
+
+void SongEditImport::handleChartChanged(const QString &edited, int caret)
+{
+    SongEditState &s = *m_state;
+    const ImportedBody record = s.importedBody;
+    const QString previous = s.texts.chart;
+    s.texts.chart = edited;
+    if (record.body && record.clipboardRaw && isRepeatedPaste(edited, *record.body, *record.clipboardRaw)) {
+        s.texts.chart = *record.body;
+        m_services.changed();
+        return;
+    }
+    s.convertedPdf.reset();
+    const bool wasEmpty = s.chartWasEmpty;
+    s.chartWasEmpty = isWhiteSpaceOnly(edited);
+    const bool isNew = s.isNewSong();
+    if (isNew && !wasEmpty && record.wasAutofill) {
+        if (const std::optional<QString> fresh = freshImportFromEdit(record.body, edited, caret)) {
+            s.texts.chart = *record.body;
+            ChartImportOptions options;
+            options.replacesAutofill = true;
+            options.clipboardRaw = *fresh;
+            options.autofillOrigin = false;
+            applyChartImport(detectFormat(*fresh), *fresh, options);
+            return;
+        }
+    }
+    s.status.reset();
+    s.clearImportedBody();
+    const auto examine = [&]() -> std::optional<DetectedFormat> {
+        // Typing into a new song's chart that already held text is never examined.
+        if (isNew && !wasEmpty)
+            return std::nullopt;
+        const DetectedFormat format = detectFormat(edited);
+        if (format == DetectedFormat::empty || (format == DetectedFormat::plainText && !edited.contains(u'\n')))
+            return std::nullopt;
+        // An existing song converts only an edit that turns its chart into a foreign one; ChordPro,
+        // plain text and links stay as typed, and so does typing in a chart that already read as foreign.
+        if (!isNew && (!isForeignChart(format) || isForeignChart(detectFormat(previous))))
+            return std::nullopt;
+        return format;
+    };
+    const std::optional<DetectedFormat> format = examine();
+    if (!format) {
+        m_services.changed();
+        return;
+    }
+    s.importedBody.clipboardRaw = edited;
+    applyImport(edited, ApplyImportOptions{format});
+}
+
+void SongEditImport::autofillFromClipboard(const std::optional<QString> &clipboard, bool chartHasFocus)
+{
+    SongEditState &s = *m_state;
+    if (s.importingFile || !clipboard)
+        return;
+    const QString trimmed = trimText(*clipboard);
+    if (trimmed.isEmpty() || trimmed == s.lastAutofillText || trimmed == s.clipboardAtImport || isOwnClipboardExport(trimmed))
+        return;
+    const DetectedFormat format = detectFormat(trimmed);
+    const bool fillsLink = (format == DetectedFormat::spotifyLink && isBlank(s.spotifyUrl)) ||
+                           ((format == DetectedFormat::youtubeLink || format == DetectedFormat::youtubePlaylist) && isBlank(s.youtubeUrl));
+    if (fillsLink) {
+        s.lastAutofillText = trimmed;
+        s.importedBody.clipboardRaw = *clipboard;
+        applyLinkImport(format, trimmed, false);
+        return;
+    }
+    if (!s.isNewSong() || !isWhiteSpaceOnly(s.texts.chart) || chartHasFocus || !isConfidentlyDetected(format))
+        return;
+    s.lastAutofillText = trimmed;
+    s.importedBody.clipboardRaw = *clipboard;
+    s.convertedPdf.reset();
+    applyImport(trimmed, ApplyImportOptions{std::nullopt, true});
+}
+
+void SongEditImport::keepAsPdf()
+{
+    SongEditState &s = *m_state;
+    if (!s.convertedPdf)
+        return;
+    const KeepAsPdfSnapshot before{s.texts.title, s.texts.chart, s.importedBody, s.status, s.pdfChartRemoved};
+    s.stagedPdf = s.convertedPdf;
+    s.pdfChartRemoved = false;
+    s.texts.chart.clear();
+    s.importedBody = ImportedBody{};
+    s.chartWasEmpty = true;
+    if (isWhiteSpaceOnly(s.texts.title))
+        s.texts.title = titleFromFileName(s.convertedPdf->name);
+    StatusAction action;
+    action.message = kKeptAsPdf;
+    action.detail = QStringLiteral("The PDF is this song's chart. PDF charts stay on this device and don't sync to your band.");
+    action.undo = [state = m_state.get(), before, changed = m_services.changed] { undoKeepAsPdf(*state, before, changed); };
+    s.status = std::move(action);
+    m_services.changed();
+}
+
+void SongEditImport::keepUnreadablePdf(const StagedFile &pdf, const SongFormSnapshot &snapshot)
+{
+    SongEditState &s = *m_state;
+    s.restoreFormIfChanged(snapshot);
+    s.convertedPdf = pdf;
+    s.stagedPdf = pdf;
+    s.pdfChartRemoved = false;
+    if (isWhiteSpaceOnly(s.texts.title))
+        s.texts.title = titleFromFileName(pdf.name);
+    const QString titleAfterImport = s.texts.title;
+    StatusAction action;
+    action.message = kKeptAsPdf;
+    action.detail = QStringLiteral(
+        "No text layer to convert, so the PDF itself is the chart. PDF charts stay on this device and don't sync to your band.");
+    action.undo = [state = m_state.get(), snapshot, titleAfterImport, changed = m_services.changed] {
+        undoKeptUnreadablePdf(*state, snapshot, titleAfterImport, changed);
+    };
+    s.status = std::move(action);
+    if (!isWhiteSpaceOnly(s.texts.title))
+        s.titleError.reset();
+    m_services.changed();
+}

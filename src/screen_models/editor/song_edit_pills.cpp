@@ -1,0 +1,105 @@
+#include "screen_models/editor/song_edit_pills.h"
+
+#include "chart/chords/chord.h"
+#include "common/text.h"
+
+namespace {
+
+EditorPill keyPill(const SongEditDerived &derived)
+{
+    EditorPill pill{QStringLiteral("Key"), QStringLiteral("Edit key"), QStringLiteral("Ctrl+K")};
+    if (derived.keyText && !derived.keyText->isEmpty()) {
+        pill.label = QStringLiteral("Key ") + *derived.keyText;
+        if (Chord::parse(*derived.keyText).isRawText())
+            pill.warning = QStringLiteral("Doesn't look like a standard key, but you can save it anyway");
+    }
+    return pill;
+}
+
+EditorPill tempoPill(const SongEditDerived &derived)
+{
+    EditorPill pill{QStringLiteral("Tempo"), QStringLiteral("Edit tempo"), QStringLiteral("Ctrl+M")};
+    if (derived.tempoValue) {
+        pill.label = QString::number(*derived.tempoValue) + QStringLiteral(" bpm");
+    } else if (derived.tempoText && !derived.tempoText->isEmpty()) {
+        pill.label = *derived.tempoText;
+        pill.warning = QStringLiteral("Doesn't look like a valid tempo, but you can save it anyway");
+    }
+    return pill;
+}
+
+EditorPill tagsPill(const QString &tagsText)
+{
+    const qsizetype count = parseEditorTags(tagsText).size();
+    EditorPill pill;
+    pill.label = count == 0 ? QStringLiteral("Tags")
+                 : count == 1 ? QStringLiteral("1 tag")
+                              : QString::number(count) + QStringLiteral(" tags");
+    const bool hasText = !isWhiteSpaceOnly(tagsText);
+    pill.tooltip = hasText ? tagsText : QStringLiteral("Edit tags");
+    pill.keys = hasText ? QString() : QStringLiteral("Ctrl+G");
+    pill.emphasised = hasText;
+    return pill;
+}
+
+// A link pill: the link as its tooltip once set, with a clear control.
+EditorPill linkPill(const QString &label, const std::optional<QString> &link, const QString &editTooltip,
+                    const QString &keys)
+{
+    const bool set = link && !link->isEmpty();
+    EditorPill pill{label, set ? *link : editTooltip, set ? QString() : keys};
+    pill.emphasised = set;
+    pill.clearable = set;
+    return pill;
+}
+
+std::optional<EditorPill> localAudioPill(const SongEditState &state)
+{
+    if (state.isNewSong() || !state.localAudioLoaded)
+        return std::nullopt;
+    const bool attached = state.localAudio.has_value();
+    EditorPill pill{attached ? state.localAudio->fileName() : QStringLiteral("Attach audio"),
+                    attached ? QStringLiteral("Replace audio file") : QStringLiteral("Attach audio file"),
+                    QStringLiteral("Ctrl+T")};
+    pill.emphasised = attached;
+    pill.clearable = attached;
+    return pill;
+}
+
+std::optional<EditorPill> pdfChartPill(const SongEditState &state)
+{
+    if (!state.pdfChartLoaded)
+        return std::nullopt;
+    std::optional<QString> name;
+    if (state.stagedPdf)
+        name = state.stagedPdf->name;
+    else if (!state.pdfChartRemoved && state.pdfChart)
+        name = state.pdfChart->fileName();
+    EditorPill pill{name.value_or(QStringLiteral("PDF chart")),
+                    name ? QStringLiteral("Replace the PDF chart") : QStringLiteral("Use a PDF as this chart")};
+    pill.emphasised = name.has_value();
+    pill.clearable = name.has_value();
+    return pill;
+}
+
+} // namespace
+
+EditorPills editorPills(const SongEditState &state, const SongEditDerived &derived)
+{
+    return {keyPill(derived),
+            tempoPill(derived),
+            tagsPill(state.texts.tags),
+            linkPill(QStringLiteral("YouTube"), state.youtubeUrl, QStringLiteral("Edit YouTube link"), QStringLiteral("Ctrl+U")),
+            linkPill(QStringLiteral("Spotify"), state.spotifyUrl, QStringLiteral("Edit Spotify link"), QStringLiteral("Ctrl+S")),
+            linkPill(QStringLiteral("Audio URL"), state.audioUrl, QStringLiteral("Edit audio URL"), QStringLiteral("Ctrl+D")),
+            localAudioPill(state),
+            pdfChartPill(state)};
+}
+
+QString songEditTitle(const SongEditState &state)
+{
+    const QString title = normalizeSingleLineText(state.texts.title);
+    if (!title.isEmpty())
+        return title;
+    return state.isNewSong() ? QStringLiteral("New Song") : QStringLiteral("Edit Song");
+}

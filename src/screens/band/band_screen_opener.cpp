@@ -1,0 +1,76 @@
+#include "screens/band/band_screen_opener.h"
+
+#include "band/band_startup.h"
+#include "band_rules/pending_link_holders.h"
+#include "common/async/fire_and_forget.h"
+#include "common/async/serial_queue.h"
+#include "data/repositories/sqlite_repositories.h"
+#include "data/snapshot/library_snapshot_service.h"
+#include "media/reference_invoker.h"
+#include "media/reference_player_controller.h"
+#include "screens/band/band_screen.h"
+#include "settings/updates/update_checks.h"
+#include "shell/app_screens.h"
+#include "shell/desktop/run_file_dialogs.h"
+#include "shell/menu/menu_services.h"
+#include "shell/root/app_root.h"
+#include "shell/root/page_stack.h"
+#include "shell/root/push_library_screen.h"
+#include "shell/root/shell_keyboard.h"
+#include "shell/root/shell_message_bar.h"
+#include "shell/startup/startup_sequence.h"
+#include "shell/updates/update_notices.h"
+
+BandScreens::BandScreens(RunFileDialogs &files) : m_files(files), m_consentWrites(std::make_unique<SerialQueue>()) {}
+
+BandScreens::~BandScreens() = default;
+
+void BandScreens::open(const AppScreenContext &app, QWidget *)
+{
+    StartupProducts *products = app.products;
+    if (products == nullptr || !products->band.manager)
+        return;
+    StartupProducts &p = *products;
+    AppRoot &root = app.root;
+    ShellKeyboard &keyboard = app.keyboard;
+    BandScreenServices services{*p.repositories,
+                                *p.band.manager,
+                                *p.activeBand,
+                                *p.unsyncedBands,
+                                *p.syncFailedBands,
+                                *p.auth.service,
+                                *p.syncStatus,
+                                *p.syncNow,
+                                *p.cloudGuard,
+                                *p.snapshots,
+                                app.clock,
+                                root.pages(),
+                                root.messages(),
+                                root.pages(),
+                                app.keys,
+                                ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
+                                keyboard.menu().unsavedChanges};
+    services.memberStoreFactory = app.memberStores;
+    services.cloudBackup = p.backup ? p.backup->service.get() : nullptr;
+    services.marketingConsent = p.consentStore;
+    services.tour = app.tour;
+    services.links = app.links;
+    if (app.updates != nullptr)
+        services.belowMinimumVersion = &app.updates->checks.gate.belowMinimum();
+    services.settings.emplace(
+        SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(), root.messages(), app.clock});
+    services.webHost = bandEndpointsOfBuild().webHost;
+    services.files = &m_files.of(root);
+    services.consentWrites = m_consentWrites.get();
+    if (app.referenceInvoker != nullptr)
+        services.stopReferenceAudio = [players = app.referenceInvoker->players()] {
+            for (ReferencePlayerController *player : players.inKeyOrder())
+                fireAndForget(player->stop(), QStringLiteral("Rodo Dad stops the reference audio"));
+        };
+    // A code a link brought is the screen's to join with; it is taken as the screen opens.
+    std::optional<QString> joinCode = PendingJoinCode::instance().take();
+    fireAndForget(
+        pushLibraryScreen(PageContext{root.pages(), root.messages()},
+                          [services = std::move(services), joinCode = std::move(joinCode)] { return new BandScreen(services, joinCode); }),
+        QStringLiteral("Rodo Dad"));
+}

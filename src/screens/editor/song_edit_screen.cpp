@@ -1,0 +1,704 @@
+#include "screens/editor/song_edit_screen.h"
+
+#include "chart/chordpro/chord_pro_parser.h"
+#include "chart/chordpro/metadata_edits.h"
+#include "common/after_frame.h"
+#include "common/async/fire_and_forget.h"
+#include "common/text.h"
+#include "data/art/song_art_store.h"
+#include "data/files/pdf_chart_store.h"
+#include "data/repository/repositories.h"
+#include "screen_models/chart/chart_text_styles.h"
+#include "screen_models/editor/attachment_reads.h"
+#include "screen_models/editor/chord_pro_editing_controller.h"
+#include "screen_models/editor/song_edit_import.h"
+#include "screen_models/editor/song_save.h"
+#include "screens/chart/chord_pro_view.h"
+#include "screens/editor/chart_field.h"
+#include "screens/editor/chord_pro_intellisense.h"
+#include "screens/editor/status_chip.h"
+#include "shell/dialogs/confirm_dialogs.h"
+#include "shell/dialogs/text_prompt_dialog.h"
+#include "shell/keyboard/app_shortcut_registry.h"
+#include "shell/keyboard/help_row.h"
+#include "shell/keyboard/message_bar_host.h"
+#include "shell/keyboard/modal_layer_host.h"
+#include "shell/keyboard/route_stack.h"
+#include "shell/keyboard/shortcut_tooltip.h"
+#include "shell/keyboard/text_entry_shortcut_guard.h"
+#include "shell/menu/band_menu_state.h"
+#include "shell/menu/menu_services.h"
+#include "shell/menu_widgets/global_menu_button.h"
+#include "shell/root/app_key_filter.h"
+#include "shell/root/app_top_bar.h"
+#include "shell/tour/coach_mark_pop_advance.h"
+#include "shell/tour/coach_mark_target.h"
+#include "shell/tour/model/first_run_coach_tour.h"
+#include "shell/widgets/flow_row_layout.h"
+#include "shell/widgets/icon_button.h"
+#include "shell/widgets/metadata_pill.h"
+#include "shell/widgets/nav_toggle_button.h"
+#include "shell/widgets/progress_spinner.h"
+#include "shell/widgets/sized_font.h"
+#include "shell/widgets/top_nav_back_button.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPillGapPx = 6;
+constexpr int kFieldGapPx = 8;
+constexpr int kTitleStretch = 3;
+constexpr int kArtistStretch = 2;
+constexpr qreal kFormHintTextPx = 11;
+constexpr qreal kLabelTextPx = 12;
+constexpr int kSaveSpinnerPx = 18;
+constexpr qreal kSaveSpinnerStrokePx = 2;
+constexpr int kArtTilePx = 40;
+constexpr qreal kTagsTextPx = 12.5;
+constexpr int kTagsDialogWidthPx = 420;
+// The form's parts top to bottom.
+enum EditorPage { formPage, previewPage };
+
+QString trimmedOrEmpty(const QString &text)
+{
+    return trimText(text);
+}
+
+// A caption over a field.
+QLabel *fieldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(sizedFont(label->font(), kLabelTextPx));
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+ChartHighlightFormats highlightFormats(const AppTheme &theme)
+{
+    ChartHighlightFormats formats;
+    formats.section.setFontWeight(QFont::Bold);
+    formats.section.setForeground(theme.accents.link);
+    formats.chord.setFontWeight(QFont::Bold);
+    formats.chord.setForeground(theme.accents.chord);
+    formats.comment.setForeground(theme.scheme.secondary);
+    formats.otherDirective.setForeground(theme.scheme.onSurfaceVariant);
+    return formats;
+}
+
+ShortcutEntry ctrlEntry(Qt::Key key, const QString &label, const QString &description, std::function<void()> action)
+{
+    ShortcutEntry entry;
+    entry.activators = {KeyCombination::ctrl(key)};
+    entry.keysLabel = label;
+    entry.description = description;
+    entry.intent = Intent::callback(std::move(action));
+    return entry;
+}
+
+GlobalMenuItem menuItem(const QString &label, LucideGlyph icon, const QString &keys, std::function<void()> action)
+{
+    GlobalMenuItem item;
+    item.label = label;
+    item.icon = icon;
+    item.keysLabel = keys;
+    item.onInvoke = std::move(action);
+    return item;
+}
+
+} // namespace
+
+SongEditScreen::SongEditScreen(SongEditArguments arguments, Services services, QWidget *parent)
+    : QWidget(parent), m_arguments(std::move(arguments)), m_services(std::move(services)),
+      m_state(std::make_shared<SongEditState>(m_arguments.song)),
+      m_import(std::make_shared<SongEditImport>(m_state, SongEditImport::Services{m_services.spotify, m_services.youtube,
+                                                                                  [page = QPointer<SongEditScreen>(this)] {
+                                                                                      if (page)
+                                                                                          page->stateChanged();
+                                                                                  }})),
+      m_pdfCharts(std::make_shared<PdfChartStore>(m_services.repositories.pdfCharts(), m_services.dataDirectory)),
+      m_songArt(std::make_shared<SongArtStore>(m_services.repositories.songArt(), m_services.dataDirectory))
+{
+    setObjectName(QStringLiteral("songEditScreen"));
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTopBar());
+    m_body = new QStackedWidget(this);
+    m_body->insertWidget(formPage, buildForm());
+    m_body->insertWidget(previewPage, buildPreview());
+    column->addWidget(m_body, 1);
+
+    m_f8Handler = m_services.keys.addHandler([this](const QKeyEvent &event) { return handleF8(event); });
+    // Coming back to the application may bring a link or a chart on the clipboard.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            autofillFromClipboard();
+    });
+    registerHelpEntries();
+    ScreenShortcuts::Options options;
+    options.screenName = QString::fromLatin1(kScreenName);
+    options.menuKeysLabel = QStringLiteral("F2");
+    options.menuItems = [this] { return menuItems(); };
+    options.actions.set(IntentKind::Confirm, Action::run([this] { save(); }));
+    options.actions.set(IntentKind::Cancel, Action::run([this] { m_services.shortcuts.routes.maybePop(); }));
+    options.confirmLeave = [page = QPointer<SongEditScreen>(this)](QWidget *) -> Task<bool> {
+        if (!page)
+            co_return true;
+        co_return co_await page->confirmLeave();
+    };
+    new ScreenShortcuts(this, std::move(options), m_services.shortcuts);
+
+    if (m_arguments.song) {
+        startAttachmentReads({m_services.repositories.localAudio(), m_services.repositories.pdfCharts(),
+                              m_services.repositories.songArt()},
+                             m_arguments.song->id(), m_state, [page = QPointer<SongEditScreen>(this)] {
+                                 if (page)
+                                     page->stateChanged();
+                             });
+    }
+    stateChanged();
+}
+
+SongEditScreen::~SongEditScreen()
+{
+    m_services.shortcuts.registry.unregisterScreen(QString::fromLatin1(kScreenName), this);
+}
+
+QWidget *SongEditScreen::buildTopBar()
+{
+    AppTopBar::Options options;
+    options.messages = &m_services.messages;
+    if (m_services.coachTour) {
+        auto *back = new TopNavBackButton(m_services.shortcuts.routes, &m_services.messages);
+        back->setObjectName(QStringLiteral("editorBack"));
+        // The tour's Next presses the button: the page pops, its unsaved-changes question still asked.
+        auto *target = new CoachMarkTarget(*m_services.coachTour, &m_services.shortcuts.routes,
+                                           {CoachMarkStopId::chartEditorBack, [back] { back->click(); }, {}}, back);
+        options.leading = new CoachMarkPopAdvance(*m_services.coachTour, m_services.shortcuts.routes, target);
+    } else {
+        options.routes = &m_services.shortcuts.routes;
+    }
+    m_topBar = new AppTopBar(songEditTitle(*m_state), options, this);
+
+    NavToggleButton::Config preview;
+    preview.icon = LucideGlyph::eye;
+    preview.tooltip = QStringLiteral("Preview");
+    preview.keys = QStringLiteral("F8 (hold)");
+    m_previewToggle = new NavToggleButton(preview, m_topBar);
+    m_previewTooltip = m_previewToggle->findChild<ShortcutTooltip *>();
+    m_previewToggle->setObjectName(QStringLiteral("previewToggle"));
+    connect(m_previewToggle, &QAbstractButton::clicked, this, [this] { setPreviewing(!m_state->previewing); });
+    m_topBar->trailing()->addWidget(m_previewToggle);
+
+    m_saveButton = new IconButton(LucideGlyph::check, kTopNavIconButtonStyle, m_topBar);
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton->setAccessibleName(QStringLiteral("Save"));
+    ShortcutTooltip::attach(m_saveButton, QStringLiteral("Save"), QStringLiteral("Ctrl+Enter"));
+    connect(m_saveButton, &QAbstractButton::clicked, this, &SongEditScreen::save);
+    m_topBar->trailing()->addWidget(m_saveButton);
+    if (m_services.shortcuts.menu != nullptr)
+        m_topBar->trailing()->addWidget(new GlobalMenuButton(m_services.shortcuts.menu->controller, m_topBar));
+    return m_topBar;
+}
+
+QWidget *SongEditScreen::buildForm()
+{
+    auto *page = new QWidget;
+    auto *outer = new QHBoxLayout(page);
+    outer->setContentsMargins(kSideMarginPx, kSideMarginPx, kSideMarginPx, kSideMarginPx);
+    auto *body = new QWidget(page);
+    body->setObjectName(QStringLiteral("editorBody"));
+    body->setMaximumWidth(kBodyMaxWidthPx);
+    // The body takes the row's width up to its own; the room past that stays free at the right.
+    outer->addWidget(body, 1);
+    outer->addStretch(0);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kFieldGapPx);
+
+    m_pillRow = new QWidget(body);
+    m_pillRow->setObjectName(QStringLiteral("metadataRow"));
+    new FlowRowLayout(kPillGapPx, kPillGapPx, m_pillRow);
+    column->addWidget(m_pillRow);
+
+    m_youtubeHint = new QLabel(QStringLiteral("Ctrl+Y to find the video"), body);
+    m_youtubeHint->setFont(sizedFont(m_youtubeHint->font(), kFormHintTextPx));
+    m_youtubeHint->setForegroundRole(QPalette::PlaceholderText);
+    m_youtubeHint->setAlignment(Qt::AlignRight);
+    m_youtubeHint->hide();
+    column->addWidget(m_youtubeHint);
+
+    m_status = new StatusChip(body);
+    m_status->hide();
+    column->addWidget(m_status, 0, Qt::AlignLeft);
+
+    auto *names = new QHBoxLayout;
+    names->setSpacing(kFieldGapPx);
+    auto *titleColumn = new QVBoxLayout;
+    titleColumn->setSpacing(2);
+    m_title = new QLineEdit(m_state->texts.title, body);
+    m_title->setObjectName(QStringLiteral("titleField"));
+    titleColumn->addWidget(fieldLabel(QStringLiteral("Title"), body));
+    titleColumn->addWidget(m_title);
+    m_titleError = new QLabel(body);
+    m_titleError->setObjectName(QStringLiteral("titleError"));
+    m_titleError->setStyleSheet(QStringLiteral("color: %1;").arg(m_services.theme.scheme.error.name()));
+    m_titleError->hide();
+    titleColumn->addWidget(m_titleError);
+    auto *artistColumn = new QVBoxLayout;
+    artistColumn->setSpacing(2);
+    m_artist = new QLineEdit(m_state->texts.artist, body);
+    m_artist->setObjectName(QStringLiteral("artistField"));
+    artistColumn->addWidget(fieldLabel(QStringLiteral("Artist"), body));
+    artistColumn->addWidget(m_artist);
+    artistColumn->addStretch(1);
+    names->addLayout(titleColumn, kTitleStretch);
+    names->addLayout(artistColumn, kArtistStretch);
+    column->addLayout(names);
+
+    column->addWidget(fieldLabel(QStringLiteral("ChordPro chart"), body));
+    m_chart = new ChartField(highlightFormats(m_services.theme), body);
+    m_chart->setInitialText(m_state->texts.chart);
+    m_intellisense = new ChordProIntellisense(
+        m_chart, body,
+        {m_services.clock, m_services.keys, m_services.links, m_services.referenceLinks, m_services.theme});
+    column->addWidget(m_chart, 1);
+
+    connect(m_title, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_showingState)
+            return;
+        m_state->texts.title = text;
+        m_state->titleError.reset();
+        refreshTitleError();
+        refreshTopBar();
+    });
+    connect(m_artist, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_showingState)
+            m_state->texts.artist = text;
+    });
+    connect(m_chart, &QTextEdit::textChanged, this, &SongEditScreen::chartEdited);
+    TextEntryShortcutGuard::install(body, false);
+    return page;
+}
+
+QWidget *SongEditScreen::buildPreview()
+{
+    m_preview = new ChordProView(m_services.clock, m_services.theme);
+    m_preview->setObjectName(QStringLiteral("editorPreview"));
+    return m_preview;
+}
+
+void SongEditScreen::registerHelpEntries()
+{
+    std::vector<ShortcutEntry> entries;
+    const auto op = [this](SongEditOperation operation) { return [this, operation] { run(operation); }; };
+    if (!m_arguments.song)
+        entries.push_back(ctrlEntry(Qt::Key_I, QStringLiteral("Ctrl+I"), QStringLiteral("Import a chart file"), op(SongEditOperation::pickChartFile)));
+    entries.push_back(ctrlEntry(Qt::Key_L, QStringLiteral("Ctrl+L"), QStringLiteral("Find chords & lyrics on the web"), op(SongEditOperation::findLyrics)));
+    entries.push_back(helpRow(QStringLiteral("F8 (hold)"), QStringLiteral("Preview the chart while held")));
+    entries.push_back(helpRow(QStringLiteral("{"), QStringLiteral("Directive suggestions (ChordPro intellisense)")));
+    entries.push_back(ctrlEntry(Qt::Key_K, QStringLiteral("Ctrl+K"), QStringLiteral("Edit key"), [this] { editKey(); }));
+    entries.push_back(ctrlEntry(Qt::Key_M, QStringLiteral("Ctrl+M"), QStringLiteral("Edit tempo"), [this] { editTempo(); }));
+    entries.push_back(ctrlEntry(Qt::Key_G, QStringLiteral("Ctrl+G"), QStringLiteral("Edit tags"), [this] { editTags(); }));
+    entries.push_back(ctrlEntry(Qt::Key_S, QStringLiteral("Ctrl+S"), QStringLiteral("Edit Spotify link"), op(SongEditOperation::editSpotifyLink)));
+    entries.push_back(ctrlEntry(Qt::Key_U, QStringLiteral("Ctrl+U"), QStringLiteral("Edit YouTube link"), op(SongEditOperation::editYoutubeLink)));
+    entries.push_back(ctrlEntry(Qt::Key_Y, QStringLiteral("Ctrl+Y"), QStringLiteral("Find on YouTube"), op(SongEditOperation::findOnYoutube)));
+    entries.push_back(ctrlEntry(Qt::Key_D, QStringLiteral("Ctrl+D"), QStringLiteral("Edit audio URL"), op(SongEditOperation::editAudioUrl)));
+    entries.push_back(ctrlEntry(Qt::Key_T, QStringLiteral("Ctrl+T"), QStringLiteral("Attach audio file (saved songs only)"), [this] {
+        if (m_arguments.song)
+            run(SongEditOperation::attachAudioFile);
+    }));
+    entries.push_back(ctrlEntry(Qt::Key_B, QStringLiteral("Ctrl+B"), QStringLiteral("Rodo Dad - switch, start, or join a band"), [this] {
+        if (m_services.shortcuts.menu)
+            m_services.shortcuts.menu->band.open(this);
+    }));
+    m_services.shortcuts.registry.registerScreen(QString::fromLatin1(kScreenName), std::move(entries), this);
+}
+
+std::vector<GlobalMenuItem> SongEditScreen::menuItems()
+{
+    std::vector<GlobalMenuItem> items;
+    items.push_back(menuItem(QStringLiteral("Save"), LucideGlyph::check, QStringLiteral("Ctrl+Enter"), [this] { save(); }));
+    const bool previewing = m_state->previewing;
+    items.push_back(menuItem(previewing ? QStringLiteral("Back to editing") : QStringLiteral("Preview chart"),
+                             previewing ? LucideGlyph::pencil : LucideGlyph::eye, QStringLiteral("F8 (hold)"),
+                             [this] { setPreviewing(!m_state->previewing); }));
+    items.push_back(menuItem(QStringLiteral("Find chords & lyrics"), LucideGlyph::search, QStringLiteral("Ctrl+L"),
+                             [this] { run(SongEditOperation::findLyrics); }));
+    if (m_arguments.song)
+        items.push_back(menuItem(QStringLiteral("Attach audio file..."), LucideGlyph::fileMusic, QStringLiteral("Ctrl+T"),
+                                 [this] { run(SongEditOperation::attachAudioFile); }));
+    items.push_back(menuItem(QStringLiteral("Discard and close"), LucideGlyph::x, QStringLiteral("Esc"),
+                             [this] { m_services.shortcuts.routes.maybePop(); }));
+    return items;
+}
+
+MetadataPill *SongEditScreen::pill(const QString &name) const
+{
+    return m_pillRow->findChild<MetadataPill *>(name, Qt::FindDirectChildrenOnly);
+}
+
+void SongEditScreen::stateChanged()
+{
+    m_showingState = true;
+    if (m_title->text() != m_state->texts.title)
+        m_title->setText(m_state->texts.title);
+    if (m_artist->text() != m_state->texts.artist)
+        m_artist->setText(m_state->texts.artist);
+    if (m_chart->chartText() != m_state->texts.chart) {
+        m_chart->replaceChartText(m_state->texts.chart);
+        QTextCursor caret = m_chart->textCursor();
+        caret.movePosition(QTextCursor::End);
+        m_chart->setTextCursor(caret);
+    }
+    m_showingState = false;
+    m_youtubeHint->setVisible(m_state->showYoutubeSearchHint && isWhiteSpaceOnly(m_state->youtubeUrl.value_or(QString())));
+    if (m_state->status)
+        m_status->setStatus(*m_state->status);
+    m_status->setVisible(m_state->status.has_value());
+    refreshTitleError();
+    refreshTopBar();
+    rebuildPills();
+    if (m_state->previewing)
+        showPreviewContent();
+}
+
+void SongEditScreen::setChartBody(const QString &chart)
+{
+    m_state->setChartBody(chart);
+    stateChanged();
+}
+
+void SongEditScreen::chartEdited()
+{
+    if (m_showingState)
+        return;
+    const QString chart = m_chart->chartText();
+    if (chart == m_state->texts.chart)
+        return;
+    m_import->handleChartChanged(chart, m_chart->textCursor().position());
+}
+
+void SongEditScreen::refreshTitleError()
+{
+    m_titleError->setText(m_state->titleError.value_or(QString()));
+    m_titleError->setVisible(m_state->titleError.has_value());
+}
+
+void SongEditScreen::refreshTopBar()
+{
+    m_topBar->setTitle(songEditTitle(*m_state));
+    if (m_previewToggle->isActive() != m_state->previewing) {
+        m_previewToggle->setActive(m_state->previewing);
+        delete m_previewTooltip;
+        m_previewTooltip = ShortcutTooltip::attach(
+            m_previewToggle, m_state->previewing ? QStringLiteral("Edit") : QStringLiteral("Preview"), QStringLiteral("F8 (hold)"));
+    }
+    m_saveButton->setEnabled(!m_state->resolvingLink && !m_state->saving);
+    // While a pasted link is looked up the check mark gives way to a progress ring.
+    if (m_state->resolvingLink != (m_saveSpinner != nullptr)) {
+        m_saveSpinner = m_state->resolvingLink ? new ProgressSpinner(m_services.clock, kSaveSpinnerPx, kSaveSpinnerStrokePx) : nullptr;
+        m_saveButton->setIconView(m_saveSpinner);
+    }
+}
+
+void SongEditScreen::rebuildPills()
+{
+    const EditorPills pills = editorPills(*m_state, m_state->derived());
+    if (pills == m_pills && m_pillRow->layout()->count() > 0)
+        return;
+    m_pills = pills;
+    QWidget *focused = m_pillRow->focusWidget();
+    const QString focusedName = focused && m_pillRow->isAncestorOf(focused) ? focused->objectName() : QString();
+    QLayout *row = m_pillRow->layout();
+    while (QLayoutItem *item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto addPill = [this, row](const QString &name, const EditorPill &view, std::function<void()> onTap,
+                                     std::function<void()> onClear, std::optional<LucideGlyph> icon = std::nullopt) {
+        MetadataPill::Options options;
+        options.icon = icon;
+        options.onTap = std::move(onTap);
+        if (view.clearable)
+            options.onClear = std::move(onClear);
+        options.tooltip = view.tooltip;
+        options.tooltipKeys = view.keys;
+        options.warning = view.warning;
+        options.emphasised = view.emphasised;
+        auto *pill = new MetadataPill(view.label, options, m_pillRow);
+        pill->setObjectName(name);
+        row->addWidget(pill);
+        return pill;
+    };
+    const auto addButton = [this, row](const QString &name, LucideGlyph glyph, const QString &tooltip, const QString &keys,
+                                       SongEditOperation operation) {
+        auto *button = new IconButton(glyph, IconButtonStyle{28, 18, 6}, m_pillRow);
+        button->setObjectName(name);
+        ShortcutTooltip::attach(button, tooltip, keys);
+        connect(button, &QAbstractButton::clicked, this, [this, operation] { run(operation); });
+        row->addWidget(button);
+    };
+    const auto op = [this](SongEditOperation operation) { return [this, operation] { run(operation); }; };
+    addPill(QStringLiteral("keyPill"), pills.key, [this] { editKey(); }, {});
+    addPill(QStringLiteral("tempoPill"), pills.tempo, [this] { editTempo(); }, {});
+    addPill(QStringLiteral("tagsPill"), pills.tags, [this] { editTags(); }, {});
+    addButton(QStringLiteral("webSearchButton"), LucideGlyph::search, QStringLiteral("Search web for chords & lyrics"),
+              QStringLiteral("Ctrl+L"), SongEditOperation::findLyrics);
+    addButton(QStringLiteral("youtubeSearchButton"), LucideGlyph::video, QStringLiteral("Search YouTube for a video"),
+              QStringLiteral("Ctrl+Y"), SongEditOperation::findOnYoutube);
+    addPill(QStringLiteral("youtubePill"), pills.youtube, op(SongEditOperation::editYoutubeLink), [this] {
+        m_state->youtubeUrl.reset();
+        stateChanged();
+    });
+    addPill(QStringLiteral("spotifyPill"), pills.spotify, op(SongEditOperation::editSpotifyLink), [this] {
+        m_state->spotifyUrl.reset();
+        stateChanged();
+    });
+    addPill(QStringLiteral("audioUrlPill"), pills.audioUrl, op(SongEditOperation::editAudioUrl), [this] {
+        m_state->audioUrl.reset();
+        stateChanged();
+    });
+    if (pills.localAudio)
+        addPill(QStringLiteral("localAudioPill"), *pills.localAudio, op(SongEditOperation::attachAudioFile),
+                op(SongEditOperation::clearLocalAudio), LucideGlyph::fileMusic);
+    if (pills.pdfChart)
+        addPill(QStringLiteral("pdfChartPill"), *pills.pdfChart, op(SongEditOperation::pickPdfChart),
+                op(SongEditOperation::clearPdfChart), LucideGlyph::fileText);
+    if (!m_arguments.song)
+        addButton(QStringLiteral("importButton"), LucideGlyph::fileText, QStringLiteral("Import a chart file"),
+                  QStringLiteral("Ctrl+I"), SongEditOperation::pickChartFile);
+    addButton(QStringLiteral("guideButton"), LucideGlyph::circleHelp, QStringLiteral("ChordPro guide"), QString(),
+              SongEditOperation::openChordProGuide);
+    const bool replaces = m_state->songArtLoaded && (m_state->stagedArtwork || (m_state->songArt && !m_state->songArtRemoved));
+    auto *art = new IconButton(LucideGlyph::sparkles, IconButtonStyle{kArtTilePx, 22, 5}, m_pillRow);
+    art->setObjectName(QStringLiteral("artworkTile"));
+    ShortcutTooltip::attach(art, replaces ? QStringLiteral("Replace artwork") : QStringLiteral("Set artwork"));
+    connect(art, &QAbstractButton::clicked, this, [this] { run(SongEditOperation::pickSongArt); });
+    row->addWidget(art);
+
+    // Keyboard traversal: title, artist, chart, then the metadata row in its order.
+    QWidget *previous = m_chart;
+    setTabOrder(m_title, m_artist);
+    setTabOrder(m_artist, m_chart);
+    for (int i = 0; i < row->count(); ++i) {
+        QWidget *next = row->itemAt(i)->widget();
+        if (next->focusPolicy() == Qt::NoFocus)
+            continue;
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    if (!focusedName.isEmpty())
+        focusPill(focusedName);
+}
+
+void SongEditScreen::focusPill(const QString &name)
+{
+    if (QWidget *target = m_pillRow->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void SongEditScreen::setPreviewing(bool previewing)
+{
+    if (m_state->previewing == previewing)
+        return;
+    m_state->previewing = previewing;
+    if (previewing)
+        showPreviewContent();
+    m_body->setCurrentIndex(previewing ? previewPage : formPage);
+    refreshTopBar();
+}
+
+void SongEditScreen::showPreviewContent()
+{
+    ChordProViewArguments arguments{parseChordPro(m_state->texts.chart)};
+    arguments.title = trimmedOrEmpty(m_state->texts.title);
+    arguments.artist = trimmedOrEmpty(m_state->texts.artist);
+    arguments.songKey = m_state->songKey;
+    if (m_state->tempo)
+        arguments.tempo = int(*m_state->tempo);
+    arguments.fontFamilyFallback = tabFontFamilies();
+    m_preview->setArguments(std::move(arguments));
+}
+
+bool SongEditScreen::handleF8(const QKeyEvent &event)
+{
+    if (event.key() != Qt::Key_F8 || !isVisible())
+        return false;
+    if (m_services.shortcuts.menu && m_services.shortcuts.menu->controller.isOpen())
+        return false;
+    if (!m_services.shortcuts.routes.isRouteCurrent(this))
+        return false;
+    // X11 sends a held key as press and release pairs, each flagged as a repeat.
+    if (event.isAutoRepeat())
+        return true;
+    if (event.type() == QEvent::KeyPress && !m_state->previewing) {
+        setPreviewing(true);
+    } else if (event.type() == QEvent::KeyRelease && m_state->previewing) {
+        setPreviewing(false);
+        runAfterFrame(this, [this] { m_chart->setFocus(Qt::OtherFocusReason); });
+    }
+    return true;
+}
+
+void SongEditScreen::editKey()
+{
+    fireAndForget(runKeyDialog(this), QStringLiteral("song editor key"));
+}
+
+void SongEditScreen::editTempo()
+{
+    fireAndForget(runTempoDialog(this), QStringLiteral("song editor tempo"));
+}
+
+void SongEditScreen::editTags()
+{
+    fireAndForget(runTagsDialog(this), QStringLiteral("song editor tags"));
+}
+
+Task<> SongEditScreen::runKeyDialog(QPointer<SongEditScreen> page)
+{
+    if (!page->m_services.seams.showKeyDialog) {
+        page->focusPill(QStringLiteral("keyPill"));
+        co_return;
+    }
+    Task<std::optional<QString>> dialog = page->m_services.seams.showKeyDialog(page, page->m_state->derived().keyText);
+    const std::optional<QString> key = co_await dialog;
+    if (!page)
+        co_return;
+    page->focusPill(QStringLiteral("keyPill"));
+    if (key)
+        page->setChartBody(setMetadataDirective(page->m_state->texts.chart, QStringLiteral("key"), *key));
+}
+
+Task<> SongEditScreen::runTempoDialog(QPointer<SongEditScreen> page)
+{
+    if (!page->m_services.seams.showTempoDialog) {
+        page->focusPill(QStringLiteral("tempoPill"));
+        co_return;
+    }
+    const SongEditDerived derived = page->m_state->derived();
+    Task<std::optional<TempoDialogResult>> dialog =
+        page->m_services.seams.showTempoDialog(page, derived.tempoValue, derived.timeSignature);
+    const std::optional<TempoDialogResult> result = co_await dialog;
+    if (!page)
+        co_return;
+    page->focusPill(QStringLiteral("tempoPill"));
+    if (result) {
+        const QString current = page->m_state->derived().timeSignature;
+        page->setChartBody(applyTempoResult(page->m_state->texts.chart, result->bpm, current, result->timeSignature));
+    }
+}
+
+Task<> SongEditScreen::runTagsDialog(QPointer<SongEditScreen> page)
+{
+    TextPromptRequest request;
+    request.title = QStringLiteral("Tags");
+    request.label = QStringLiteral("Tags (comma-separated)");
+    request.hint = QStringLiteral("classic-rock, set-opener");
+    request.textPx = kTagsTextPx;
+    request.initial = page->m_state->texts.tags;
+    request.confirmLabel = QStringLiteral("Save");
+    request.width = kTagsDialogWidthPx;
+    Task<std::optional<QString>> dialog = showTextPromptDialog(page->m_services.dialogs, std::move(request));
+    const std::optional<QString> tags = co_await dialog;
+    if (!page)
+        co_return;
+    if (tags) {
+        page->m_state->texts.tags = *tags;
+        page->stateChanged();
+    }
+    page->focusPill(QStringLiteral("tagsPill"));
+}
+
+void SongEditScreen::save()
+{
+    const SongSaveBegin begin = beginSongSave(*m_state);
+    if (begin.start == SongSaveStart::Ignored)
+        return;
+    if (begin.start == SongSaveStart::TitleRequired) {
+        refreshTitleError();
+        m_chart->clearFocus();
+        runAfterFrame(this, [this] { m_title->setFocus(Qt::OtherFocusReason); });
+        return;
+    }
+    stateChanged();
+    if (begin.harvestMessage)
+        showValidationMessage(m_services.messages, *begin.harvestMessage);
+    fireAndForget(runSave(this, m_state, m_services, m_pdfCharts, m_songArt, m_arguments.bandId, m_arguments.onCreated),
+                  QStringLiteral("song editor save"));
+}
+
+Task<> SongEditScreen::runSave(QPointer<SongEditScreen> page, std::weak_ptr<SongEditState> state, Services services,
+                               std::shared_ptr<PdfChartStore> pdfCharts, std::shared_ptr<SongArtStore> songArt,
+                               QString bandId, std::function<void(const QString &)> onCreated)
+{
+    SongSaveServices saving{services.repositories.songs(), services.localEdit, *pdfCharts, *songArt, services.identity};
+    Task<SongSaveOutcome> writing = writeSongSave(saving, std::move(state), std::move(bandId), std::move(onCreated));
+    const SongSaveOutcome outcome = co_await writing;
+    if (!page)
+        co_return;
+    if (outcome.message)
+        showValidationMessage(services.messages, *outcome.message);
+    if (outcome.close) {
+        services.shortcuts.routes.popRouteOf(page);
+        co_return;
+    }
+    page->stateChanged();
+}
+
+Task<bool> SongEditScreen::confirmLeave()
+{
+    if (!m_state->isDirty())
+        co_return true;
+    ConfirmDialogRequest request;
+    request.title = QStringLiteral("Discard changes?");
+    request.confirmLabel = QStringLiteral("Discard");
+    request.message = QStringLiteral("This song has unsaved changes that will be lost.");
+    co_return co_await showKeyboardConfirmDialog(m_services.dialogs, std::move(request));
+}
+
+void SongEditScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    runAfterFrame(this, [this] { firstFrame(); });
+}
+
+void SongEditScreen::firstFrame()
+{
+    if (!m_arguments.song) {
+        m_title->setFocus(Qt::OtherFocusReason);
+        if (m_arguments.openFilePicker)
+            run(SongEditOperation::pickChartFile);
+        else if (m_arguments.importFileUri)
+            run(SongEditOperation::importFileUri);
+        else
+            run(SongEditOperation::autofillFromClipboard);
+        return;
+    }
+    const FirstRunCoachTour *tour = m_services.coachTour;
+    if (tour && tour->tourActive() && tour->liveStopId() == CoachMarkStopId::chartEditorBack)
+        return;
+    m_chart->setFocus(Qt::OtherFocusReason);
+    QTextCursor cursor = m_chart->textCursor();
+    cursor.setPosition(0);
+    m_chart->setTextCursor(cursor);
+}
+
+Task<> openSongEditor(PageContext context, SongEditScreen::Services services, SongEditArguments arguments)
+{
+    Task<> shown = pushLibraryScreen(context, [&] { return new SongEditScreen(std::move(arguments), std::move(services)); });
+    co_await shown;
+}

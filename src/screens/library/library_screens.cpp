@@ -1,0 +1,116 @@
+#include "screens/library/library_screens.h"
+
+#include "common/async/fire_and_forget.h"
+#include "data/files/pdf_chart_store.h"
+#include "data/repository/repositories.h"
+#include "screen_models/art/artwork_downloads.h"
+#include "screen_models/art/artwork_images.h"
+#include "screen_models/art/generated_art_pixmaps.h"
+#include "screens/library/app_song_openers.h"
+#include "screens/library/library_page_services.h"
+#include "screens/library/reference_players.h"
+#include "screens/library/song_list_screen.h"
+#include "screens/library/trash_screen.h"
+#include "screens/reference/invoker_reference_players.h"
+#include "settings/config/env.h"
+#include "settings/library_art_size.h"
+#include "shell/desktop/file_dialogs.h"
+#include "shell/desktop/run_file_dialogs.h"
+#include "shell/home/song_art_scope.h"
+#include "shell/menu/menu_services.h"
+#include "shell/root/app_root.h"
+#include "shell/root/page_stack.h"
+#include "shell/root/push_library_screen.h"
+#include "shell/root/shell_keyboard.h"
+#include "shell/root/shell_message_bar.h"
+#include "shell/startup/startup_sequence.h"
+#include "sync/account/auth_service.h"
+#include "sync/sync_status_controller.h"
+
+QWidget *withSongArt(const AppScreenContext &app, QWidget *page)
+{
+    auto *scope = new SongArtScope(app.repositories.songArt(), pdfChartDataDirectoryProvider(app.dataDirectory), page);
+    scope->setObjectName(page->objectName());
+    scope->setFocusProxy(page);
+    return scope;
+}
+
+LibraryScreens::LibraryScreens(Clock &clock, ArtDiskCache &disk, RunFileDialogs &files)
+    : m_downloads(std::make_unique<ArtworkDownloads>(clock, compiledEnv())), m_images(std::make_unique<ArtworkImages>(disk, *m_downloads)),
+      m_generated(std::make_unique<GeneratedArtPixmaps>()), m_files(files)
+{
+}
+
+LibraryScreens::~LibraryScreens() = default;
+
+SongArtworkServices LibraryScreens::artwork() const
+{
+    return SongArtworkServices{*m_images, *m_generated};
+}
+
+LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
+{
+    AppRoot &root = app.root;
+    FileDialogs &fileDialogs = m_files.of(root);
+    if (m_openersRoot != &root) {
+        if (app.referenceInvoker != nullptr)
+            m_players = std::make_unique<InvokerReferencePlayers>(*app.referenceInvoker, root.messages(), app.links);
+        else
+            m_players = std::make_unique<RecordingReferencePlayers>();
+        m_openers = std::make_unique<AppSongOpeners>(
+            app, AppSongOpeners::Media{app.spotifyMetadata, app.youtubeMetadata, SongArtworkServices{*m_images, *m_generated}, fileDialogs});
+        m_openersRoot = &root;
+    }
+    ShellKeyboard &keyboard = app.keyboard;
+    return LibraryPageServices{app.repositories,
+                               app.identity,
+                               &app.bandScope,
+                               root.pages(),
+                               root.messages(),
+                               keyboard.pendingUndo(),
+                               app.keys,
+                               ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
+                               app.clock,
+                               app.artSize,
+                               SongArtworkServices{*m_images, *m_generated},
+                               &app.spotifyMetadata,
+                               fileDialogs,
+                               pdfChartDataDirectoryProvider(app.dataDirectory),
+                               app.samples,
+                               app.tour,
+                               app.updates,
+                               *m_openers,
+                               *m_players,
+                               SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(), root.messages(),
+                                                      app.clock}};
+}
+
+BandChipData tabBandChip(const AppScreenContext &app, const TabPageContext &tab)
+{
+    BandChipData chip{tab.bandName, &app.keyboard.menu().band, tab.serverBacked};
+    if (StartupProducts *products = app.products; products != nullptr && tab.serverBacked) {
+        chip.syncStatus = products->syncStatus.get();
+        chip.signedOut = products->auth.service && !products->auth.service->currentUser();
+    }
+    return chip;
+}
+
+QWidget *LibraryScreens::songsTab(const AppScreenContext &app, const TabPageContext &tab)
+{
+    SongListScreen::Band band{tab.bandId, tab.bandName, tab.serverBacked, tabBandChip(app, tab)};
+    return withSongArt(app, new SongListScreen(pageServices(app), std::move(band), SongListScreen::Tabs{tab.tabIndex, tab.selectTab}));
+}
+
+void LibraryScreens::openTrash(const AppScreenContext &app, const QString &bandId)
+{
+    LibraryPageServices services = pageServices(app);
+    PageContext context{services.pages, services.messages};
+    fireAndForget(pushLibraryScreen(context, [app, services, bandId] { return withSongArt(app, new TrashScreen(services, bandId)); }),
+                  QStringLiteral("Recently Deleted"));
+}
+
+void LibraryScreens::importFile(const AppScreenContext &app, const QString &bandId, const QUrl &file)
+{
+    LibraryPageServices services = pageServices(app);
+    m_openers->importFile(PageContext{services.pages, services.messages}, bandId, file);
+}

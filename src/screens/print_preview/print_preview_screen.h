@@ -1,0 +1,71 @@
+#pragma once
+
+#include "common/async/task.h"
+#include "screen_models/print_preview/print_preview_document.h"
+#include "shell/keyboard/screen_shortcuts.h"
+#include "shell/menu/command.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class Clock;
+class IconButton;
+class MessageBarHost;
+class PageStack;
+class PreviewPagesView;
+class PrintService;
+class QLabel;
+class QStackedWidget;
+
+// A full-screen page that shows the pages of one printable document as they will be printed,
+// with one command, Print, which hands the document to the system print dialog. The document is
+// built once, on the page format, the first time the page needs it.
+class PrintPreviewScreen final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr auto kScreenName = "Print Preview";
+
+    struct Services {
+        ScreenShortcuts::Services shortcuts;
+        MessageBarHost &messages;
+        PrintService &printService;
+        Clock &clock;
+    };
+
+    PrintPreviewScreen(QString title, QString jobName, PrintDocumentBuilder buildDocument, Services services,
+                       QWidget *parent = nullptr);
+    ~PrintPreviewScreen() override;
+
+    // 0 until the document is ready.
+    int pageCount() const { return m_pageCount; }
+    // Awaits the document and opens the system print dialog for it; a failure becomes a message.
+    void print();
+
+private:
+    static Task<> resolvePageCount(QPointer<PrintPreviewScreen> screen, std::shared_ptr<PrintPreviewDocument> document);
+    static Task<> renderPages(QPointer<PrintPreviewScreen> screen, std::shared_ptr<PrintPreviewDocument> document,
+                              PrintService &service, int widthPx);
+    static Task<> sendToPrinter(QPointer<PrintPreviewScreen> screen, std::shared_ptr<PrintPreviewDocument> document,
+                                PrintService &service, MessageBarHost &messages, QString jobName);
+    QWidget *buildTopBar(const QString &title);
+    QWidget *buildBody();
+    void showPageCount(int pageCount);
+    void showPages(std::vector<QImage> pages);
+    void showFailure(const QString &errorText);
+
+    Services m_services;
+    QString m_jobName;
+    std::shared_ptr<PrintPreviewDocument> m_document;
+    std::vector<Command> m_commands;
+    int m_pageCount = 0;
+    QLabel *m_pageCountLabel = nullptr;
+    QStackedWidget *m_body = nullptr;
+    PreviewPagesView *m_pages = nullptr;
+    QLabel *m_failure = nullptr;
+};
+
+// Pushes a print preview page full-screen and completes when it closes.
+Task<> showPrintPreview(PageStack &pages, PrintPreviewScreen::Services services, PrintDocumentBuilder buildDocument,
+                        QString jobName, QString title);

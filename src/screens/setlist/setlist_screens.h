@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shell/app_screens.h"
+
+#include <QPointer>
+#include <memory>
+
+class RunFileDialogs;
+class SetlistSongOpeners;
+class SystemPrintService;
+struct SongArtworkServices;
+
+// The Setlists tab as the application builds it, over the run's artwork services; its songs open in
+// the chart page (the stage is not built yet).
+class SetlistScreens {
+public:
+    // The chart pages of the set export through the run's file dialogs.
+    explicit SetlistScreens(RunFileDialogs &files);
+    ~SetlistScreens();
+    SetlistScreens(const SetlistScreens &) = delete;
+    SetlistScreens &operator=(const SetlistScreens &) = delete;
+
+    QWidget *setlistsTab(const AppScreenContext &app, const TabPageContext &tab, const SongArtworkServices &art);
+
+private:
+    RunFileDialogs &m_files;
+    // Made for the root whose dialogs they parent and whose pages they push.
+    std::unique_ptr<SetlistSongOpeners> m_openers;
+    std::unique_ptr<SystemPrintService> m_print;
+    QPointer<AppRoot> m_printRoot;
+};

@@ -1,0 +1,57 @@
+#include "screens/settings/settings_command.h"
+
+#include "common/async/fire_and_forget.h"
+
+namespace {
+
+const QString kSettingsLabel = QStringLiteral("Settings");
+const QString kSettingsKeys = QStringLiteral("F9");
+
+Task<> showSettingsThen(SettingsDialogServices services, std::function<void()> afterClose)
+{
+    co_await showSettingsDialog(services);
+    if (afterClose)
+        afterClose();
+}
+
+std::function<void()> openSettings(const SettingsDialogServices &services, std::function<void()> afterClose)
+{
+    return [services, afterClose = std::move(afterClose)] { fireAndForget(showSettingsThen(services, afterClose), kSettingsLabel); };
+}
+
+} // namespace
+
+Command standardSettingsCommand(SettingsDialogServices services)
+{
+    Command command;
+    command.id = QStringLiteral("app.settings");
+    command.label = kSettingsLabel;
+    command.run = [open = openSettings(services, {})](QWidget *) { open(); };
+    command.icon = LucideGlyph::settings;
+    command.activators = {KeyCombination::plain(Qt::Key_F9)};
+    command.keysLabel = kSettingsKeys;
+    command.showInMenu = true;
+    command.helpLabel = kSettingsLabel;
+    command.section = MenuSection::app;
+    command.keysInLabel = true;
+    return command;
+}
+
+ShortcutEntry standardSettingsShortcutEntry(SettingsDialogServices services, std::function<void()> afterClose)
+{
+    ShortcutEntry entry;
+    entry.activators = {KeyCombination::plain(Qt::Key_F9)};
+    entry.keysLabel = kSettingsKeys;
+    entry.description = kSettingsLabel;
+    entry.intent = Intent::callback(openSettings(services, std::move(afterClose)));
+    entry.group = QStringLiteral("Song");
+    return entry;
+}
+
+GlobalMenuItem standardSettingsMenuItem(SettingsDialogServices services, std::function<void()> afterClose)
+{
+    GlobalMenuItem item = standardSettingsCommand(services).toGlobalMenuItem(nullptr);
+    item.key = QStringLiteral("app.settings");
+    item.onInvoke = openSettings(services, std::move(afterClose));
+    return item;
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "common/async/serial_queue.h"
+#include "common/async/single_flight.h"
+#include "common/async/task.h"
+#include "shell/app_screens.h"
+#include "shell/root/app_key_filter.h"
+#include "shell/startup/startup_failure.h"
+#include "shell/startup/startup_sequence.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class FolderArtDiskCache;
+class IncomingLinks;
+class AppRoot;
+class AssetBundle;
+class SampleSongs;
+class SongConflictCopies;
+class SyncedSongLocalEdit;
+class TourLibrary;
+class FirstRunSeeding;
+class BandScopeResolver;
+class Clock;
+class DataDirectory;
+class DesktopWindow;
+class DisplayInfo;
+class DisplayKeepAwake;
+class PreferenceStore;
+class QMainWindow;
+class ShellKeyboard;
+class DockedPlayer;
+class ExternalLinks;
+class FirstRunCoachTour;
+class HttpUpdateManifestSource;
+class UrlLauncher;
+class WindowFullScreen;
+class GlobalPlayerKeys;
+class LinkMetadata;
+class ReferenceInvoker;
+struct EmbeddedPlayers;
+struct ReferencePlayerSet;
+struct UpdateChecks;
+struct UpdateNotices;
+
+// Everything the running application holds, for as long as the window: the start-up sequence,
+// then the root view over what it made, or the start-up failure screen.
+class AppSession final : public QObject {
+public:
+    struct Platform {
+        Clock &clock;
+        DataDirectory &dataDirectory;
+        PreferenceStore &preferences;
+        DesktopWindow &window;
+        DisplayInfo &displays;
+        // Opens links, and a sign-in's address, outside the application.
+        UrlLauncher &urlLauncher;
+        // Makes the account service; none: from the build's cloud configuration.
+        std::function<AuthServices(const QString &dataDirectory)> startAuth = {};
+        // The links the host was opened with; none: no host hands links over.
+        IncomingLinks *incomingLinks = nullptr;
+        // The reference players of the run; none: no transport, no playback keys, nothing plays.
+        ReferencePlayerSet *players = nullptr;
+        // The players among them that ask the application for messages and links; none: nothing asks.
+        EmbeddedPlayers *embeddedPlayers = nullptr;
+        // Downloaded artwork of the run, made in the data directory by the start-up and trimmed
+        // after the first frame; none: artwork always comes from the network.
+        FolderArtDiskCache *artCache = nullptr;
+        // What the stage keeps awake and shows full screen; none: it does neither.
+        DisplayKeepAwake *keepAwake = nullptr;
+        WindowFullScreen *fullScreen = nullptr;
+    };
+
+    // The screens above the shell come from the application.
+    AppSession(QMainWindow *window, Platform platform, AppScreens screens = {});
+    // The window's content goes first: its pages reach into what the session holds.
+    ~AppSession() override;
+
+    // Runs the start-up and shows its outcome; never fails. A call while it runs awaits it.
+    Task<> run();
+    // The exit's one tear-down, once the start-up in flight, if any, has settled; a start-up
+    // that failed left nothing open. It ends after the start-up maintenance, so nothing resumes
+    // into what the session frees. Never fails; a later call waits for the same tear-down.
+    Task<> tearDown();
+
+    // The window's content: the root view, the failure screen, or the empty themed window.
+    AppRoot *root() const;
+
+private:
+    Task<> startUp();
+    void showRoot();
+    void showFailure(const StartupFailure &failure);
+    void showPlayers(AppRoot &root);
+    void sweepArtCacheAfterFirstFrame();
+    AppRoot *replaceRoot();
+    // The update notices of the pages of this root.
+    UpdateNotices &updateNotices(AppRoot &root);
+
+    QMainWindow *m_window;
+    Platform m_platform;
+    AppScreens m_screens;
+    std::unique_ptr<AppScreenContext> m_screenContext;
+    AppKeyFilter m_keys;
+    // The first-run tour lives for the run, across rebuilt roots; it takes keys from m_keys.
+    std::unique_ptr<FirstRunCoachTour> m_coachTour;
+    StartupProducts m_products;
+    std::unique_ptr<ShellKeyboard> m_keyboard;
+    std::unique_ptr<BandScopeResolver> m_bandScope;
+    std::unique_ptr<AssetBundle> m_assets;
+    std::unique_ptr<SampleSongs> m_samples;
+    std::unique_ptr<TourLibrary> m_tourLibrary;
+    // The home's seeding goes through m_maintenance, which the exit waits for.
+    std::unique_ptr<FirstRunSeeding> m_seeding;
+    // Views of setlists are recorded one after another across every page of the run.
+    std::unique_ptr<SetlistReadRecorder> m_setlistReads;
+    // The run's one merge of song saves, and the conflicted copies it keeps.
+    std::unique_ptr<SongConflictCopies> m_conflicts;
+    std::unique_ptr<SyncedSongLocalEdit> m_localEdit;
+    // One manifest request per run, however often the root is rebuilt.
+    std::unique_ptr<HttpUpdateManifestSource> m_updateSource;
+    std::unique_ptr<UpdateChecks> m_updateChecks;
+    std::unique_ptr<ExternalLinks> m_links;
+    std::unique_ptr<UpdateNotices> m_updateNotices;
+    // The run's link metadata over the library's cache, made with the first root.
+    std::unique_ptr<LinkMetadata> m_linkMetadata;
+    // The song's references played over the library of this root, and the playback keys.
+    std::unique_ptr<ReferenceInvoker> m_referenceInvoker;
+    std::unique_ptr<GlobalPlayerKeys> m_playerKeys;
+    // The Spotify embed over the pages of this root, whose size the pages keep clear of.
+    QPointer<DockedPlayer> m_dockedPlayer;
+    QPointer<AppRoot> m_root;
+    SingleFlight<void> m_startup;
+    // The start-up maintenance and the first-run seeding work on the library in the background;
+    // the exit waits for them.
+    SerialQueue m_maintenance;
+};

@@ -1,0 +1,66 @@
+#include "shell/desktop/file_dialog_platform.h"
+
+#include <QFileDialog>
+#include <QPointer>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+
+QString nameFilter(const QStringList &extensions)
+{
+    if (extensions.isEmpty())
+        return {};
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    return QStringLiteral("Files (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
+}
+
+// Shows the dialog and answers its first chosen path once it closes.
+Task<std::optional<QString>> runDialog(QFileDialog *dialog)
+{
+    QPointer<QFileDialog> guarded(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+    const int result = co_await qCoro(dialog, &QDialog::finished);
+    std::optional<QString> chosen;
+    if (guarded && result == QDialog::Accepted && !guarded->selectedFiles().isEmpty())
+        chosen = guarded->selectedFiles().constFirst();
+    if (guarded)
+        guarded->deleteLater();
+    co_return chosen;
+}
+
+QWidget *windowOf(QWidget *parent)
+{
+    return parent ? parent->window() : nullptr;
+}
+
+} // namespace
+
+Task<std::optional<QString>> QtFileDialogPlatform::openFile(QWidget *parent, QStringList allowedExtensions)
+{
+    auto *dialog = new QFileDialog(windowOf(parent));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(nameFilter(allowedExtensions));
+    return runDialog(dialog);
+}
+
+Task<std::optional<QString>> QtFileDialogPlatform::saveFile(QWidget *parent, QString title, QString fileName,
+                                                           QStringList allowedExtensions)
+{
+    auto *dialog = new QFileDialog(windowOf(parent), title);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(nameFilter(allowedExtensions));
+    dialog->selectFile(fileName);
+    return runDialog(dialog);
+}
+
+Task<std::optional<QString>> QtFileDialogPlatform::directory(QWidget *parent)
+{
+    auto *dialog = new QFileDialog(windowOf(parent));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    return runDialog(dialog);
+}

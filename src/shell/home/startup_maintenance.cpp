@@ -1,0 +1,50 @@
+#include "shell/home/startup_maintenance.h"
+
+#include "common/errors.h"
+#include "common/log.h"
+#include "data/art/song_art_store.h"
+#include "data/db/data_directory.h"
+#include "data/files/pdf_chart_store.h"
+#include "data/repository/local_identity.h"
+#include "data/repository/pdf_chart_repository.h"
+#include "data/repository/repositories.h"
+#include "data/repository/song_art_repository.h"
+#include "data/trash/trash_retention_purge.h"
+#include "exit/dock_exit_observer.h"
+
+namespace {
+
+// Deletes the store's files that no row of its table names, unless the table cannot vouch for
+// its rows: then nothing is deleted, and the log says why.
+template<typename Ref>
+Task<> sweepOrphanFiles(SongScopedFileStore<Ref> &store)
+{
+    QSet<QString> keep;
+    try {
+        keep = co_await store.repository().songIdsToKeep();
+    } catch (const UnsureKeepList &unsure) {
+        logDebugAndStderr(QStringLiteral("Startup maintenance: %1 sweep skipped: %2").arg(store.dirName(), unsure.message()));
+        co_return;
+    }
+    co_await store.deleteOrphanFiles(std::move(keep));
+}
+
+} // namespace
+
+Task<> runStartupMaintenance(StartupMaintenanceServices services, QString bandId)
+{
+    try {
+        Repositories &repositories = services.repositories;
+        co_await purgeExpiredTrashOnStartup(bandId, repositories, services.clock, services.identity.uid());
+        // Both folders lie under the data directory.
+        PdfChartStore pdfCharts(repositories.pdfCharts(), pdfChartDataDirectoryProvider(services.dataDirectory));
+        co_await sweepOrphanFiles(pdfCharts);
+        SongArtStore songArt(repositories.songArt(), pdfChartDataDirectoryProvider(services.dataDirectory));
+        co_await sweepOrphanFiles(songArt);
+    } catch (...) {
+        if (appExitInProgress())
+            DockExitObserver::logExitLine(QStringLiteral("exit: startup maintenance abandoned"));
+        else
+            logDebugAndStderr(QStringLiteral("Startup maintenance failed: ") + describeException(std::current_exception()));
+    }
+}

@@ -1,0 +1,95 @@
+#include "chart/convert/chord_over_lyrics_converter.h"
+
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+TEST(ChordOverLyrics, MergesChordsAtTheirColumns)
+{
+    struct Case {
+        const char *chords;
+        const char *lyric;
+        const char *merged;
+    };
+    const Case cases[] = {
+        {"G        C", "Hello there world", "[G]Hello the[C]re world"},
+        {"    D", "  Oh yeah", "  Oh[D] yeah"},
+        {"Am   F   C   G", "Yes", "[Am]Yes[F][C][G]"},
+        {"[G] [D]", "Hello world", "[G]Hell[D]o world"},
+        {"", "Untouched", "Untouched"},
+        {"  C", "", "[C]"},
+        // Tabs reach the next stop of every 8 columns, in both lines; the lyric keeps its tabs.
+        {"\tCm", "A tab\tbefore the chord", "A tab\t[Cm]before the chord"},
+        {"\tCm", "        Eight spaces", "        [Cm]Eight spaces"},
+        {"        Cm", "Tab\there", "Tab\t[Cm]here"},
+        {"  \tCm\tG", "\tHello\tworld", "\t[Cm]Hello\t[G]world"},
+        {"      D", "Ab\tcd", "Ab\t[D]cd"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(mergeChordLineIntoLyric(QString::fromUtf8(c.chords), QString::fromUtf8(c.lyric)),
+                  QString::fromUtf8(c.merged))
+            << c.chords;
+    EXPECT_EQ(bracketize(u"Am"), QStringLiteral("[Am]"));
+    EXPECT_EQ(bracketize(u"[Am]"), QStringLiteral("[Am]"));
+}
+
+TEST(ChordOverLyrics, LineEndingsAndTheFinalNewline)
+{
+    const QString expected = QStringLiteral("[G]Hello\n\nWorld\n");
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("G\nHello\n\nWorld")), expected);
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("G\nHello\n\nWorld\n")), expected);
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("G\r\nHello\r\n\r\nWorld\r\n")), expected);
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("G\rHello\r\rWorld")), expected);
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QString()), QString());
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("\n")), QStringLiteral("\n"));
+}
+
+TEST(ChordOverLyrics, ALabelBeforeABlankLineGivesAnEmptySection)
+{
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("[Chorus]\n\nla")),
+              QStringLiteral("{start_of_chorus: Chorus}\n{end_of_chorus}\n\nla\n"));
+}
+
+TEST(ChordOverLyrics, ChordLinesBeforeLabelsAndDirectivesStayChordOnly)
+{
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("G C\n[Verse]\nD\n{c: Loud}\nE")),
+              QStringLiteral("[G] [C]\n{start_of_verse: Verse}\n[D]\n{c: Loud}\n[E]\n{end_of_verse}\n"));
+}
+
+TEST(ChordOverLyrics, GridEnvironmentsAreCopiedLikeTabs)
+{
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("{sog}\nG C\nHello\n{eog}\nG C\nHello")),
+              QStringLiteral("{sog}\nG C\nHello\n{eog}\n[G]He[C]llo\n"));
+}
+
+TEST(ChordOverLyrics, AChordLineIsMergedOnlyIntoALyricWithoutChords)
+{
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("[Am] [C] [G] [F]\n[Am]These lines have chords\n")),
+              QStringLiteral("[Am] [C] [G] [F]\n[Am]These lines have chords\n"));
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("Am   C\nHello [G]world\n")),
+              QStringLiteral("[Am] [C]\nHello [G]world\n"));
+    // A lyric that only looks like it has brackets still takes the chords.
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("G\nSong [Live]\n")), QStringLiteral("[G]Song [Live]\n"));
+}
+
+TEST(ChordOverLyrics, StavesWithoutBarsAreNeverChords)
+{
+    const QString staves = QStringLiteral("E-----1-----3---\nB-----1-----3---\nG-----0-----0---\nD-----2-----0---\n");
+    EXPECT_EQ(convertChordOverLyricsToChordPro(staves),
+              QStringLiteral("{start_of_tab}\n") + staves + QStringLiteral("{end_of_tab}\n"));
+    // Two staff lines are no tab block; they stay plain lines.
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("E-----1-----3---\nB-----1-----3---\n")),
+              QStringLiteral("E-----1-----3---\nB-----1-----3---\n"));
+}
+
+TEST(ChordOverLyrics, AttributeTabStartsProtectTheirBody)
+{
+    const QString text = QStringLiteral("{start_of_tab label=\"Intro riff\"}\nG   C\nHello\n{end_of_tab}\n");
+    EXPECT_EQ(convertChordOverLyricsToChordPro(text), text);
+}
+
+TEST(ChordOverLyrics, CarriageReturnRunsEndOneLine)
+{
+    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("G\r\r\nHello\r\r\n\r\r\nWorld\r\r\n")),
+              QStringLiteral("[G]Hello\n\nWorld\n"));
+}

@@ -1,0 +1,335 @@
+#include "snapshot_fixture.h"
+#include "support/task_failure.h"
+
+#include "common/errors.h"
+#include "data/db/sqlite_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gmock/gmock.h>
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+QStringList safetyCopiesIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("stagequire-pre-restore-*.sqlite")}, QDir::Files);
+}
+
+} // namespace
+
+struct Restore : SnapshotFixture {
+    QString backup = path(QStringLiteral("backup.sqlite"));
+
+    // A backup of the seeded library, then a library that differs from it in rows, files and settings.
+    void backupThenChange()
+    {
+        seed();
+        awaitTask(service->backupTo(backup));
+        change();
+    }
+
+    void change()
+    {
+        exec(QStringLiteral("DELETE FROM songs WHERE id = 's2'"));
+        exec(QStringLiteral("DELETE FROM song_art WHERE song_id = 's2'"));
+        exec(QStringLiteral("UPDATE songs SET title = 'Changed'"));
+        exec(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES ('theme', 'light'), ('cloud_backup_device_id', 'device-B')"));
+        QFile::remove(artFile(QStringLiteral("s2")));
+        QFile pdf(pdfFile(QStringLiteral("s1")));
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.write("changed chart");
+    }
+};
+
+TEST_F(Restore, FullRestoreBringsBackEveryTableAndFileButKeepsThisDevicesSettings)
+{
+    seed();
+    awaitTask(service->backupTo(backup));
+    const auto backedUp = dump();
+    const auto backedUpFiles = files();
+    exec(QStringLiteral("DELETE FROM songs WHERE id = 's2'"));
+    exec(QStringLiteral("UPDATE songs SET title = 'Changed'"));
+    exec(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES ('theme', 'light'), ('cloud_backup_device_id', 'device-B'), "
+                        "('cloud_backup_device_name', 'Laptop')"));
+    QFile::remove(pdfFile(QStringLiteral("s1")));
+    QFile::remove(artFile(QStringLiteral("s2")));
+
+    const LibraryRestoreResult result = awaitTask(service->restoreFrom(backup));
+
+    EXPECT_FALSE(result.filePayloadsMissing);
+    EXPECT_TRUE(QFile::exists(result.safetyCopyPath));
+    EXPECT_EQ(QFileInfo(result.safetyCopyPath).absolutePath(), QFileInfo(libraryPath).absolutePath());
+    EXPECT_EQ(files(), backedUpFiles);
+    auto restored = dump();
+    const QStringList settings = restored[QStringLiteral("settings")];
+    EXPECT_TRUE(settings.contains(QStringLiteral("key='theme', value='dark'")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("key='cloud_backup_device_id', value='device-B'")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("key='cloud_backup_device_name', value='Laptop'")));
+    restored.erase(QStringLiteral("settings"));
+    auto expected = backedUp;
+    expected.erase(QStringLiteral("settings"));
+    EXPECT_EQ(restored, expected);
+}
+
+TEST_F(Restore, RestoringTheSafetyCopyUndoesTheRestore)
+{
+    backupThenChange();
+    const auto before = dump();
+    const auto beforeFiles = files();
+    const LibraryRestoreResult result = awaitTask(service->restoreFrom(backup));
+    clock.advance(std::chrono::milliseconds(1));
+    awaitTask(service->restoreFrom(result.safetyCopyPath));
+    EXPECT_EQ(dump(), before);
+    // Every file comes back as it was; a file the restore brought whose row is gone again
+    // is left to the start-up sweep of files without rows.
+    auto now = files();
+    EXPECT_EQ(now.erase(QStringLiteral("song_art/s2.jpg")), 1u);
+    EXPECT_EQ(now, beforeFiles);
+    EXPECT_EQ(safetyCopiesIn(dataDir).size(), 2); // named to the millisecond
+}
+
+TEST_F(Restore, CloudRestoreReplacesTheSyncedTablesAndReclaimsFilesOfVanishedSongs)
+{
+    seed();
+    awaitTask(service->backupCloudScopeTo(backup));
+    exec(QStringLiteral("INSERT INTO songs (id, band_id, title, artist, updated_at, updated_by) VALUES ('s3', 'b1', 'New', '', 2, 'u1')"));
+    exec(QStringLiteral("INSERT INTO pdf_charts (song_id, file_name, byte_size, updated_at) VALUES ('s3', 'new.pdf', 3, 2)"));
+    exec(QStringLiteral("INSERT INTO local_audio_refs (song_id, file_path, file_name, updated_at) VALUES ('s3', '/a', 'a', 2)"));
+    QFile pdf(pdfFile(QStringLiteral("s3")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("new");
+    pdf.close();
+    exec(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES ('theme', 'light')"));
+
+    const LibraryRestoreResult result = awaitTask(service->restoreCloudScopeFrom(backup));
+
+    EXPECT_FALSE(result.filePayloadsMissing);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM songs")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdf_charts WHERE song_id = 's3'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM local_audio_refs WHERE song_id = 's3'")), 0);
+    EXPECT_FALSE(QFile::exists(pdfFile(QStringLiteral("s3"))));
+    // Rows and files of songs the restored library has stay; settings are untouched.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pdf_charts WHERE song_id = 's1'")), 1);
+    EXPECT_TRUE(QFile::exists(pdfFile(QStringLiteral("s1"))));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM settings WHERE key = 'theme' AND value = 'light'")), 1);
+}
+
+TEST_F(Restore, FilePayloadsMissingOnlyWhenFileRowsCameWithoutThePayloadTable)
+{
+    seed();
+    awaitTask(service->backupTo(backup));
+    editFile(backup, QStringLiteral("DROP TABLE snapshot_file_payloads"));
+    EXPECT_TRUE(awaitTask(service->restoreFrom(backup)).filePayloadsMissing);
+
+    editFile(backup, QStringLiteral("DELETE FROM pdf_charts; DELETE FROM song_art"));
+    EXPECT_FALSE(awaitTask(service->restoreFrom(backup)).filePayloadsMissing);
+}
+
+TEST_F(Restore, OlderAndNewerSchemasRestoreThroughTheirSharedColumns)
+{
+    seed();
+    awaitTask(service->backupTo(backup));
+    editFile(backup, QStringLiteral("ALTER TABLE songs DROP COLUMN chordpro_body; ALTER TABLE bands ADD COLUMN colour TEXT; "
+                                    "DROP TABLE notes"));
+    exec(QStringLiteral("UPDATE songs SET chordpro_body = 'old text'"));
+    const auto notesBefore = dump()[QStringLiteral("notes")];
+    exec(QStringLiteral("DELETE FROM songs"));
+
+    awaitTask(service->restoreFrom(backup));
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM songs WHERE chordpro_body = ''")), 2); // the column's default
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM bands")), 1);
+    EXPECT_EQ(dump()[QStringLiteral("notes")], notesBefore); // a table the snapshot lacks keeps its rows
+}
+
+// Snapshots that must not change the library: each edit makes the restore fail, and the
+// library (rows and files) stays exactly as it was.
+struct RefusedSnapshot {
+    const char *name;
+    const char *edit;
+    const char *message;
+};
+
+class RestoreRefuses : public Restore, public ::testing::WithParamInterface<RefusedSnapshot> {};
+
+TEST_P(RestoreRefuses, AndLeavesTheLibraryExactlyAsItWas)
+{
+    backupThenChange();
+    editFile(backup, QString::fromUtf8(GetParam().edit));
+    const auto before = dump();
+    const auto beforeFiles = files();
+
+    try {
+        awaitTask(service->restoreFrom(backup));
+        ADD_FAILURE() << "restored";
+    } catch (const std::exception &error) {
+        EXPECT_THAT(error.what(), HasSubstr(GetParam().message));
+    }
+
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(files(), beforeFiles);
+    EXPECT_EQ(integrity(), QStringLiteral("ok"));
+    EXPECT_EQ(count(QStringLiteral("PRAGMA foreign_keys")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadRows, RestoreRefuses,
+    ::testing::Values(
+        RefusedSnapshot{"MalformedTags", "UPDATE songs SET tags_json = '[\"Rock\"' WHERE id = 's2'",
+                        "The backup's songs row \"s2\" can't be read: SongRow.tagsJson: "},
+        RefusedSnapshot{"TagsNotAList", "UPDATE songs SET tags_json = '{}' WHERE id = 's1'", "songs row \"s1\""},
+        RefusedSnapshot{"SyncBaseNotAnObject", "UPDATE songs SET sync_base_json = '[1]' WHERE id = 's1'", "SongRow.syncBaseJson"},
+        RefusedSnapshot{"UnknownRole", "UPDATE memberships SET role = 'owner'",
+                        "memberships row \"m1\" can't be read: MembershipRow.role \"owner\" is not one of"},
+        RefusedSnapshot{"BadEntry", "UPDATE setlists SET entries_json = '[{\"order\":0}]'", "setlists row \"l1\""},
+        RefusedSnapshot{"UnknownVisibility", "UPDATE notes SET visibility = 'secret'", "notes row \"n1\""},
+        RefusedSnapshot{"FileRowNamingAPath", "UPDATE pdf_charts SET song_id = '../escape'", "pdf_charts row \"../escape\""},
+        // A value of the wrong type would otherwise read as zero: the epoch, or no tempo.
+        RefusedSnapshot{"TextInATimeColumn", "UPDATE songs SET updated_at = 'yesterday' WHERE id = 's1'",
+                        "songs row \"s1\" can't be read: SongRow.updatedAt is not an integer"},
+        RefusedSnapshot{"RealInAnIntegerColumn", "UPDATE songs SET tempo = 92.5 WHERE id = 's2'", "SongRow.tempo is not an integer"},
+        RefusedSnapshot{"BytesInATextColumn", "UPDATE bands SET name = X'41'", "BandRow.name is not text"},
+        RefusedSnapshot{"RequiredColumnMissing", "ALTER TABLE songs DROP COLUMN title", "NOT NULL constraint failed: songs.title"},
+        RefusedSnapshot{"UnsafeColumnName", "ALTER TABLE bands ADD COLUMN \"Colour\" TEXT", "Unsafe column name: Colour"},
+        RefusedSnapshot{"BooleanOutOfRange", "PRAGMA ignore_check_constraints = ON; UPDATE songs SET deleted = 7", "CHECK constraint failed"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Restore, MissingDamagedOrForeignFilesFailBeforeAnySafetyCopy)
+{
+    seed();
+    const auto before = dump();
+    EXPECT_EQ(failureOf<StateError>(service->restoreFrom(path(QStringLiteral("nope.sqlite")))),
+              QStringLiteral("Backup file not found: ") + path(QStringLiteral("nope.sqlite")));
+
+    const QString notSqlite = path(QStringLiteral("text.sqlite"));
+    QFile text(notSqlite);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(4096, 'x'));
+    text.close();
+    EXPECT_THAT(failureOf<SqliteError>(service->restoreFrom(notSqlite)).toStdString(), HasSubstr("not a database"));
+
+    // A page of the snapshot overwritten in the middle of its table data.
+    awaitTask(service->backupTo(backup));
+    QFile damaged(backup);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    const qint64 size = damaged.size();
+    damaged.seek(size / 2);
+    damaged.write(QByteArray(int(size / 4), '\x5a'));
+    damaged.close();
+    try {
+        awaitTask(service->restoreFrom(backup));
+        ADD_FAILURE() << "restored a damaged file";
+    } catch (const std::exception &) {
+    }
+
+    EXPECT_TRUE(safetyCopiesIn(dataDir).isEmpty());
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(Restore, RefusesTheLiveLibraryAsItsSourceAndUnsafeTableNames)
+{
+    seed();
+    const auto before = dump();
+    EXPECT_THAT(failureOf<StateError>(service->restoreFrom(libraryPath)).toStdString(), HasSubstr("library itself"));
+    awaitTask(service->backupTo(backup));
+    EXPECT_EQ(failureOf<StateError>(service->restoreFrom(backup, {QStringLiteral("songs"), QStringLiteral("Bands")})),
+              QStringLiteral("Unsafe table name: Bands"));
+    EXPECT_TRUE(safetyCopiesIn(dataDir).isEmpty());
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(Restore, PayloadRowsThatNameNoFileOrAnUnknownKindAreSkipped)
+{
+    seed();
+    awaitTask(service->backupTo(backup));
+    editFile(backup, QStringLiteral("INSERT INTO snapshot_file_payloads VALUES ('movie', 's1', X'00'); "
+                                    "INSERT INTO snapshot_file_payloads VALUES ('pdf_chart', '../../escape', X'00'); "
+                                    "INSERT INTO snapshot_file_payloads VALUES ('song_art', 'a/b', X'00')"));
+    QFile::remove(pdfFile(QStringLiteral("s1")));
+
+    EXPECT_FALSE(awaitTask(service->restoreFrom(backup)).filePayloadsMissing);
+
+    EXPECT_TRUE(QFile::exists(pdfFile(QStringLiteral("s1"))));
+    EXPECT_FALSE(QFile::exists(QDir(temp.path()).filePath(QStringLiteral("escape.pdf"))));
+    EXPECT_FALSE(QFile::exists(QDir(dataDir).filePath(QStringLiteral("song_art/a/b.jpg"))));
+}
+
+// A restore stopped at any stage, then finished as the next start finishes it, has happened
+// whole or not at all: rows and files are those of the library before it, or of the backup.
+TEST_F(Restore, AStopAtAnyStageLeavesTheRestoreWholeOrUndoneOnceFinished)
+{
+    backupThenChange();
+    const auto before = dump();
+    const auto beforeFiles = files();
+    awaitTask(service->restoreFrom(backup));
+    const auto after = dump();
+    const auto afterFiles = files();
+    struct Stop {
+        const char *stage;
+        int occurrence;
+        bool committed;
+    };
+    const std::vector<Stop> stops{
+        {"backup: copy", 1, false},          {"backup: files", 1, false},        {"backup: replace", 1, false},
+        {"restore: safety copy", 1, false},  {"restore: files", 1, false},       {"restore: table bands", 1, false},
+        {"restore: table notes", 1, false},  {"restore: table settings", 1, false}, {"restore: reclaim", 1, false},
+        {"restore: settings", 1, false},     {"restore: move file", 1, true},    {"restore: move file", 2, true},
+    };
+    for (const Stop &stop : stops) {
+        SCOPED_TRACE(QStringLiteral("%1 #%2").arg(QString::fromUtf8(stop.stage)).arg(stop.occurrence).toStdString());
+        // Back to the changed library first.
+        awaitTask(service->restoreFrom(backup));
+        change();
+        ASSERT_EQ(dump(), before);
+        ASSERT_EQ(files(), beforeFiles);
+
+        int seen = 0;
+        probe = [&seen, stop](const QString &now) {
+            if (now == QString::fromUtf8(stop.stage) && ++seen == stop.occurrence)
+                throw StateError(QStringLiteral("stopped"));
+        };
+        EXPECT_EQ(failureOf<StateError>(service->restoreFrom(backup)), QStringLiteral("stopped"));
+        probe = {};
+        awaitTask(service->finishInterruptedRestore());
+
+        EXPECT_EQ(integrity(), QStringLiteral("ok"));
+        EXPECT_EQ(count(QStringLiteral("PRAGMA foreign_keys")), 1);
+        EXPECT_EQ(dump(), stop.committed ? after : before);
+        EXPECT_EQ(files(), stop.committed ? afterFiles : beforeFiles);
+        EXPECT_FALSE(QDir(QDir(dataDir).filePath(QStringLiteral("pdf_charts/.restoring"))).exists());
+        EXPECT_FALSE(QDir(QDir(dataDir).filePath(QStringLiteral("song_art/.restoring"))).exists());
+    }
+}
+
+// What a process killed in the middle of a restore leaves behind, finished at the next open.
+TEST_F(Restore, TheNextOpenMovesInTheFilesOfACommittedRestoreAndDropsThoseOfAnUncommittedOne)
+{
+    seed();
+    const QString staged = QDir(dataDir).filePath(QStringLiteral("pdf_charts/.restoring/s1.pdf"));
+    const auto stage = [&](const QByteArray &bytes) {
+        QDir().mkpath(QFileInfo(staged).absolutePath());
+        QFile file(staged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto pdf = [&] {
+        QFile file(pdfFile(QStringLiteral("s1")));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    };
+
+    stage("never committed");
+    awaitTask(service->finishInterruptedRestore());
+    EXPECT_EQ(pdf(), QByteArray("%PDF-1.4\n"));
+    EXPECT_FALSE(QFile::exists(staged));
+
+    stage("restored chart");
+    exec(QStringLiteral("INSERT INTO settings (key, value) VALUES (?, 'true')"), {LibrarySnapshotService::stagedFilesKey()});
+    awaitTask(service->finishInterruptedRestore());
+    EXPECT_EQ(pdf(), QByteArray("restored chart"));
+    EXPECT_FALSE(QFile::exists(staged));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM settings WHERE key = ?"), {LibrarySnapshotService::stagedFilesKey()}), 0);
+}

@@ -1,0 +1,202 @@
+#include "screen_models/stage/stage_keys.h"
+#include "screen_models/stage/stage_layout.h"
+#include "screen_models/stage/stage_palette.h"
+
+#include "stage_test_songs.h"
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+TEST(StageStripFold, ANarrowingStripFoldsInItsOrderAndKeepsCloseLabelAndSidebarToggle)
+{
+    // Seven buttons (close, chords, comments, smaller, bigger, metronome, sidebar) = 7 × 44 = 308,
+    // + title 72 + label 40 + 16 = 436.
+    const StageStripButtons all{true, true, true, true, 40.0};
+    struct Case {
+        double width;
+        StageStripFold fold;
+    };
+    const Case cases[] = {
+        {436, {}},
+        {435.9, {true}},
+        {392, {true}},
+        {391, {true, true}},
+        {348, {true, true}},
+        {347, {true, true, true}},
+        {304, {true, true, true}},
+        {303, {true, true, true, true}},
+        {260, {true, true, true, true}},
+        {259, {true, true, true, true, true}},
+        // Nothing else folds, however narrow.
+        {10, {true, true, true, true, true}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(computeStageStripFold(c.width, all), c.fold);
+    }
+
+    // A PDF chart has no text buttons, a chart without chords no chords toggle: the next that
+    // applies folds.
+    const StageStripButtons pdf{false, false, true, false, std::nullopt};
+    EXPECT_EQ(computeStageStripFold(2 * 44 + 72 - 1, pdf), (StageStripFold{false, false, false, false, true}));
+    const StageStripButtons noChords{true, false, false, false, std::nullopt};
+    EXPECT_EQ(computeStageStripFold(4 * 44 + 72 - 1, noChords), (StageStripFold{true}));
+}
+
+TEST(StageLayout, TapZonesSidebarAndNextUpLine)
+{
+    struct Tap {
+        double x;
+        StageTapZone zone;
+    };
+    for (const Tap &tap : {Tap{100, StageTapZone::back}, Tap{199.9, StageTapZone::back}, Tap{200, StageTapZone::centre},
+                           Tap{500, StageTapZone::centre}, Tap{800, StageTapZone::centre}, Tap{900, StageTapZone::advance}}) {
+        SCOPED_TRACE(tap.x);
+        EXPECT_EQ(stageTapZone(tap.x, 1000), tap.zone);
+    }
+
+    EXPECT_TRUE(stageSidebarShown(true, 720, false));
+    EXPECT_FALSE(stageSidebarShown(true, 719, false));
+    EXPECT_FALSE(stageSidebarCanShow(true, 719));
+    EXPECT_FALSE(stageSidebarShown(false, 1920, false));
+    EXPECT_FALSE(stageSidebarShown(true, 1920, true));
+
+    EXPECT_EQ(stageNextUpWidth(1000, false), 976);
+    EXPECT_EQ(stageNextUpWidth(1000, true), 758);
+    // Beside the metronome it would be under 120: the full width instead.
+    EXPECT_EQ(stageNextUpWidth(361, true), 337);
+    EXPECT_EQ(stageNextUpWidth(362, true), 120);
+    EXPECT_EQ(stageNextUpWidth(10, false), 0);
+    EXPECT_EQ(stageNextUpGap(false), 6);
+    EXPECT_EQ(stageNextUpGap(true), 78);
+}
+
+TEST(StagePeekLabel, AnnouncesBreaksTheNextSongWithItsKeyAndTheLastSong)
+{
+    const SetlistPlayEntry first{stageSong(u"a"_qs, {}, u"G"_qs, std::nullopt, u"Opener"_qs), stageEntry(u"a"_qs)};
+    const SetlistPlayEntry keyed{stageSong(u"b"_qs, {}, u"G"_qs, std::nullopt, u"Ballad"_qs), stageEntry(u"b"_qs, u"A"_qs)};
+    const SetlistPlayEntry plain{stageSong(u"c"_qs, {}, u"  "_qs, std::nullopt, u"Closer"_qs), stageEntry(u"c"_qs)};
+    const SetlistPlayEntry own{stageSong(u"d"_qs, {}, u"Bb"_qs, std::nullopt, u"Encore"_qs), stageEntry(u"d"_qs)};
+    EXPECT_EQ(stagePeekLabel(stageSet({first, keyed, plain, own}, 0)), u"Next: Ballad (A)"_qs);
+    EXPECT_EQ(stagePeekLabel(stageSet({first, keyed, plain, own}, 1)), u"Next: Closer"_qs);
+    EXPECT_EQ(stagePeekLabel(stageSet({first, keyed, plain, own}, 2)), u"Next: Encore (Bb)"_qs);
+    EXPECT_EQ(stagePeekLabel(stageSet({first, keyed, plain, own}, 3)), u"Last song"_qs);
+    EXPECT_EQ(stagePeekLabel(stageSet({first, keyed}, 0, {u"Set 2"_qs, std::nullopt})), u"Break - Set 2"_qs);
+}
+
+TEST(StageSidebarState, CursorAndNavigation)
+{
+    StageSidebarState sidebar;
+    EXPECT_EQ(sidebar.cursor(0, 3), 0);
+    EXPECT_EQ(sidebar.cursor(5, 3), 3);
+
+    sidebar.navigate(+1, 5, 3, true);
+    EXPECT_EQ(sidebar.highlight(), 4);
+    sidebar.navigate(+1, 5, 3, true);
+    EXPECT_EQ(sidebar.highlight(), 4);
+    sidebar.navigate(-1, 5, 3, true);
+    EXPECT_EQ(sidebar.cursor(5, 0), 3);
+
+    // Collapsed: the first Ctrl+Down opens the sidebar and leaves the highlight alone.
+    sidebar.toggleCollapsed();
+    sidebar.navigate(+1, 5, 3, false);
+    EXPECT_FALSE(sidebar.collapsed());
+    EXPECT_EQ(sidebar.highlight(), 3);
+    // Hidden for want of width, and not collapsed: nothing.
+    sidebar.navigate(+1, 5, 3, false);
+    EXPECT_EQ(sidebar.highlight(), 3);
+    EXPECT_FALSE(sidebar.collapsed());
+
+    sidebar.clearHighlight();
+    EXPECT_EQ(sidebar.cursor(5, 1), 1);
+    EXPECT_EQ(sidebar.cursor(2, 4), 1);
+}
+
+TEST(StageKeys, TheKeyTableInItsOrder)
+{
+    using A = StageKeyAction;
+    struct Case {
+        int key;
+        bool control;
+        std::optional<A> action;
+    };
+    const Case cases[] = {
+        {Qt::Key_Down, true, A::sidebarDown},
+        {Qt::Key_Up, true, A::sidebarUp},
+        {Qt::Key_Down, false, A::turnAdvance},
+        {Qt::Key_PageDown, false, A::turnAdvance},
+        {Qt::Key_Right, true, A::turnAdvance},
+        {Qt::Key_Left, false, A::turnBack},
+        {Qt::Key_Up, false, A::turnBack},
+        {Qt::Key_Home, false, A::scrollHome},
+        {Qt::Key_End, false, A::scrollEnd},
+        {Qt::Key_Enter, false, A::jumpToHighlight},
+        {Qt::Key_Return, false, A::jumpToHighlight},
+        {Qt::Key_Escape, false, A::close},
+        {Qt::Key_F5, false, A::close},
+        {Qt::Key_F1, false, A::help},
+        {Qt::Key_Equal, false, A::enlarge},
+        {Qt::Key_Plus, false, A::enlarge},
+        {Qt::Key_Minus, false, A::shrink},
+        {Qt::Key_0, false, A::resetFit},
+        // Ctrl with +, - or 0 is taken and does nothing: no zoom of the whole window on stage.
+        {Qt::Key_Equal, true, A::nothing},
+        {Qt::Key_Plus, true, A::nothing},
+        {Qt::Key_Minus, true, A::nothing},
+        {Qt::Key_0, true, A::nothing},
+        {Qt::Key_S, true, A::nothing},
+        {Qt::Key_S, false, A::toggleSidebar},
+        {Qt::Key_H, false, A::toggleChords},
+        {Qt::Key_C, false, A::toggleComments},
+        {Qt::Key_M, false, A::toggleMetronome},
+        {Qt::Key_A, false, A::toggleAutoscroll},
+        {Qt::Key_Comma, false, A::slower},
+        {Qt::Key_BracketLeft, false, A::slower},
+        {Qt::Key_Period, false, A::faster},
+        {Qt::Key_BracketRight, false, A::faster},
+        {Qt::Key_Space, false, A::nothing},
+        {Qt::Key_Tab, false, std::nullopt},
+        {Qt::Key_Q, true, std::nullopt},
+        {Qt::Key_1, false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + (c.control ? " with Ctrl" : ""));
+        EXPECT_EQ(stageKeyAction(c.key, c.control), c.action);
+    }
+}
+
+TEST(StageKeys, SixteenHelpRowsWithTheTextSizeRowsByChartKind)
+{
+    const std::vector<StageHelpRow> text = stageHelpRows(false);
+    const std::vector<StageHelpRow> pdf = stageHelpRows(true);
+    ASSERT_EQ(text.size(), 16u);
+    ASSERT_EQ(pdf.size(), 16u);
+    EXPECT_EQ(text[3], (StageHelpRow{u"Tap edges / center"_qs, u"Edges turn pages; center toggles clean stage"_qs, true}));
+    EXPECT_EQ(text[6].description, u"Bigger/smaller text"_qs);
+    EXPECT_EQ(pdf[6].description, u"Zoom in/out (also pinch)"_qs);
+    EXPECT_EQ(text[7].description, u"Auto-fit text"_qs);
+    EXPECT_EQ(pdf[7].description, u"Fit to width"_qs);
+    EXPECT_EQ(text[15], (StageHelpRow{u"Esc or F5"_qs, u"Exit Performance Mode"_qs, false}));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i != 6 && i != 7) {
+            EXPECT_EQ(text[i], pdf[i]);
+        }
+    }
+}
+
+TEST(StagePalette, DarkAndPaperRolesFollowTheThemeAccents)
+{
+    const StagePalette dark = resolveStagePalette(false, AppThemeChoice::backstage);
+    EXPECT_EQ(dark.background, QColor(Qt::black));
+    EXPECT_EQ(dark.chordAccent, QColor(themeColors(AppThemeChoice::backstage).accentOnDark));
+    EXPECT_EQ(dark.commentAccent, QColor(themeColors(AppThemeChoice::backstage).accent2OnDark));
+    EXPECT_NEAR(dark.mutedTone.alphaF(), 0.54, 0.01);
+
+    const StagePalette paper = resolveStagePalette(true, AppThemeChoice::backstage);
+    EXPECT_EQ(paper.background, QColor(0xFAF9F6));
+    EXPECT_EQ(paper.lyricText, QColor(0x1A1A1A));
+    EXPECT_EQ(paper.chordAccent, QColor(themeColors(AppThemeChoice::backstage).accentOnLight));
+    // Paper tones are opaque, so text over them never shows the stage through.
+    for (const QColor &tone : {paper.secondaryTone, paper.mutedTone, paper.dimTone, paper.faintTone})
+        EXPECT_EQ(tone.alpha(), 255);
+}

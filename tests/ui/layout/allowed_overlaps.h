@@ -1,7 +1,0 @@
-#pragma once
-
-#include "ui/layout/layout_check.h"
-
-// What the application's screens lay over one another on purpose, and the labels that cut
-// their text on purpose, each with its reason.
-extern const LayoutRules kApplicationLayoutRules;
