@@ -1,8 +1,8 @@
 #include "band_rules/local_band_merge.h"
-#include "data/repositories/sqlite_repositories.h"
 #include "data/repository/band_repository.h"
 #include "data/repository/local_identity.h"
 #include "data/repository/membership_repository.h"
+#include "data/sqlite_repositories.h"
 #include "seeded_library.h"
 #include "support/event_loop.h"
 

@@ -1,7 +1,7 @@
 #include "chart_folder.h"
 #include "common/clock.h"
 #include "data/db/app_database.h"
-#include "data/repositories/sqlite_repositories.h"
+#include "data/sqlite_repositories.h"
 #include "import/batch_import.h"
 #include "import/io_import_folder.h"
 #include "import/pdf_import.h"

@@ -1,7 +1,7 @@
-#include "data/repositories/sqlite_repositories.h"
 #include "data/repository/first_value.h"
 #include "data/repository/local_identity.h"
 #include "data/repository/song_repository.h"
+#include "data/sqlite_repositories.h"
 #include "fakes/fake_o_embed_service.h"
 #include "metadata/concurrency_limiter.h"
 #include "metadata/o_embed_spotify_metadata_service.h"

@@ -1,7 +1,7 @@
 #include "fakes/virtual_clock.h"
 #include "screens/library/adaptive_search_field.h"
 #include "screens/library/batch_import_dialogs.h"
-#include "shell/root/app_key_filter.h"
+#include "shell/keyboard/app_key_filter.h"
 #include "shell/root/app_root.h"
 #include "shell/root/page_stack.h"
 #include "support/started_task.h"

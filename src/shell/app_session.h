@@ -4,7 +4,7 @@
 #include "common/async/single_flight.h"
 #include "common/async/task.h"
 #include "shell/app_screens.h"
-#include "shell/root/app_key_filter.h"
+#include "shell/keyboard/app_key_filter.h"
 #include "shell/startup/startup_failure.h"
 #include "shell/startup/startup_sequence.h"
 

@@ -3,7 +3,7 @@
 #include "common/async/fire_and_forget.h"
 #include "common/errors.h"
 #include "common/log.h"
-#include "data/trash/trash_retention.h"
+#include "data/repository/trash_retention.h"
 #include "records/field_times.h"
 #include "records/sync_field_maps.h"
 #include "sync/field_merge.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "band_rules/local_band_merge.h"
-#include "data/repositories/sqlite_repositories.h"
 #include "data/repository/band_repository.h"
 #include "data/repository/first_value.h"
 #include "data/repository/local_identity.h"
@@ -9,6 +8,7 @@
 #include "data/repository/note_repository.h"
 #include "data/repository/setlist_repository.h"
 #include "data/repository/song_repository.h"
+#include "data/sqlite_repositories.h"
 #include "fakes/virtual_clock.h"
 #include "support/event_loop.h"
 

@@ -1,7 +1,7 @@
 #include "crash_operations.h"
 
-#include "data/repositories/sqlite_repositories.h"
 #include "data/repository/local_identity.h"
+#include "data/sqlite_repositories.h"
 #include "import/batch_import.h"
 #include "import/io_import_folder.h"
 #include "import/pdf_import.h"

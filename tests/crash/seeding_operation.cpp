@@ -1,7 +1,7 @@
 #include "crash_operations.h"
 
-#include "data/repositories/sqlite_repositories.h"
 #include "data/repository/local_identity.h"
+#include "data/sqlite_repositories.h"
 #include "import/resource_asset_bundle.h"
 #include "import/sample_songs.h"
 #include "import/tour_library.h"

@@ -3,9 +3,9 @@
 #include "data/art/song_art_store.h"
 #include "data/db/sqlite_connection.h"
 #include "data/files/pdf_chart_store.h"
-#include "data/repositories/sqlite_repositories.h"
 #include "data/repository/local_identity.h"
 #include "data/snapshot/library_snapshot_service.h"
+#include "data/sqlite_repositories.h"
 #include "support/event_loop.h"
 
 #include <QDir>

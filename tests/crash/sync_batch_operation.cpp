@@ -1,7 +1,7 @@
 #include "crash_operations.h"
 
-#include "data/repositories/sqlite_repositories.h"
 #include "data/repository/local_identity.h"
+#include "data/sqlite_repositories.h"
 #include "support/event_loop.h"
 #include "sync_device.h"
 

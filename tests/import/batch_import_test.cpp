@@ -1,9 +1,9 @@
 #include "import/batch_import.h"
 
 #include "data/repositories/library_fixture.h"
-#include "data/repositories/sqlite_repositories.h"
 #include "data/repository/first_value.h"
 #include "data/repository/input_limits.h"
+#include "data/sqlite_repositories.h"
 #include "fakes/fake_import_folder.h"
 #include "import/pdf_import.h"
 #include "import/poppler_pdf_reader.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/repositories/library_fixture.h"
-#include "data/repositories/sqlite_repositories.h"
 #include "data/repository/first_value.h"
+#include "data/sqlite_repositories.h"
 #include "import/resource_asset_bundle.h"
 #include "import/sample_songs.h"
 #include "import/tour_library.h"

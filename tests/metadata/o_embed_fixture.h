@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/db/app_database.h"
-#include "data/repositories/sqlite_repositories.h"
 #include "data/repository/local_identity.h"
+#include "data/sqlite_repositories.h"
 #include "fakes/fake_o_embed_service.h"
 #include "fakes/virtual_clock.h"
 #include "metadata/concurrency_limiter.h"

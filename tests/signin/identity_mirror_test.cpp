@@ -1,6 +1,6 @@
-#include "data/repositories/sqlite_repositories.h"
 #include "data/repository/local_identity.h"
 #include "data/repository/settings_string_set.h"
+#include "data/sqlite_repositories.h"
 #include "fakes/fake_auth_service.h"
 #include "fakes/virtual_clock.h"
 #include "signin/identity_mirror.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/keyboard/app_shortcut_registry.h"
-#include "shell/keyboard/screen_shortcuts.h"
 #include "shell/menu/command.h"
+#include "shell/menu/screen_shortcuts.h"
 #include "shell/menu/shortcut_entry_lookup.h"
 
 #include <QWidget>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "data/db/app_database.h"
-#include "data/repositories/sqlite_repositories.h"
 #include "data/repository/band_repository.h"
 #include "data/repository/local_identity.h"
 #include "data/repository/settings_repository.h"
 #include "data/repository/song_repository.h"
+#include "data/sqlite_repositories.h"
 #include "support/event_loop.h"
 #include "support/shell_fixture.h"
 

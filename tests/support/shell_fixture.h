@@ -1,11 +1,11 @@
 #pragma once
 
 #include "fakes/virtual_clock.h"
-#include "shell/keyboard/screen_shortcuts.h"
+#include "shell/keyboard/app_key_filter.h"
 #include "shell/keyboard/shortcuts_help_dialog.h"
+#include "shell/menu/screen_shortcuts.h"
 #include "shell/menu_widgets/global_menu_host.h"
 #include "shell/menu_widgets/global_menu_overlay.h"
-#include "shell/root/app_key_filter.h"
 #include "shell/root/app_root.h"
 #include "shell/root/modal_layer.h"
 #include "shell/root/page_stack.h"

@@ -1,6 +1,6 @@
 #include "common/async/one_shot_signal.h"
 #include "data/repository/settings_repository.h"
-#include "data/trash/trash_retention.h"
+#include "data/repository/trash_retention.h"
 #include "records/sync_field_maps.h"
 #include "sync/remote_entity_store.h"
 #include "sync/sync_engine.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/db/app_database.h"
-#include "data/repositories/sqlite_repositories.h"
 #include "data/repository/first_value.h"
 #include "data/repository/local_identity.h"
+#include "data/sqlite_repositories.h"
 #include "fakes/virtual_clock.h"
 #include "records/sync_field_maps.h"
 #include "support/event_loop.h"

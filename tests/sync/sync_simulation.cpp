@@ -7,7 +7,7 @@
 #include "data/repository/note_sync_store.h"
 #include "data/repository/setlist_repository.h"
 #include "data/repository/song_repository.h"
-#include "data/trash/trash_retention.h"
+#include "data/repository/trash_retention.h"
 #include "ordered_database_work.h"
 #include "records/sync_field_maps.h"
 #include "simulated_cloud.h"

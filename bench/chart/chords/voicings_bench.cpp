@@ -1,6 +1,6 @@
 #include "chart/chordpro/chord_pro_parser.h"
+#include "chart/chordpro/displayed_chords.h"
 #include "chart/chords/chord_voicings.h"
-#include "chart/chords/displayed_chords.h"
 #include "chart/chords/tunings.h"
 
 #include <benchmark/benchmark.h>

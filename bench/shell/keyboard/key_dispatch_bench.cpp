@@ -1,8 +1,8 @@
+#include "shell/keyboard/app_key_filter.h"
 #include "shell/keyboard/app_shortcut_registry.h"
 #include "shell/keyboard/key_dispatcher.h"
 #include "shell/keyboard/key_scope.h"
 #include "shell/keyboard/text_entry_shortcut_guard.h"
-#include "shell/root/app_key_filter.h"
 #include "shell/root/focus_key_dispatch.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "data/db/row_record.h"
 #include "data/repositories/row_values.h"
 #include "data/repositories/sqlite_settings_repository.h"
-#include "data/trash/trash_retention.h"
+#include "data/repository/trash_retention.h"
 
 #include <QHash>
 

@@ -8,7 +8,7 @@
 #include "data/repositories/sqlite_settings_repository.h"
 #include "data/repositories/watched_query_stream.h"
 #include "data/repository/input_limits.h"
-#include "data/trash/trash_retention.h"
+#include "data/repository/trash_retention.h"
 #include "records/field_times.h"
 #include "records/json_codec.h"
 

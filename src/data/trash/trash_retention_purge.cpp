@@ -7,7 +7,7 @@
 #include "data/repository/band_repository.h"
 #include "data/repository/band_sync_eligibility.h"
 #include "data/repository/repositories.h"
-#include "data/trash/trash_retention.h"
+#include "data/repository/trash_retention.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/async/frame_ticker.h"
 #include "common/async/generation.h"
 #include "common/async/task.h"
-#include "common/frame_ticker.h"
 #include "common/observable/value_holder.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "screen_models/chart/chart_column_flow.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "screen_models/chart/measurable_rows.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "screen_models/chart/tab_fit.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "screen_models/chart/tab_text.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "screen_models/chart_view/chart_view_model.h"
 
 #include "chart/chordpro/chord_pro_parser.h"
-#include "chart/chords/displayed_chords.h"
+#include "chart/chordpro/displayed_chords.h"
 #include "chart/chords/transpose_offset.h"
 #include "common/text.h"
 #include "screen_models/setlist/setlist_override_resolvers.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/async/frame_ticker.h"
 #include "common/clock.h"
-#include "common/frame_ticker.h"
 
 #include <chrono>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "screen_models/notes/note_reveal.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 
 #include <algorithm>
 

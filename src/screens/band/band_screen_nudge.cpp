@@ -1,6 +1,6 @@
 #include "screens/band/band_screen.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "common/async/fire_and_forget.h"
 #include "data/repository/band_sync_eligibility.h"
 #include "data/repository/membership_repository.h"

@@ -3,7 +3,7 @@
 #include "common/observable/value_holder.h"
 #include "screens/band/band_flows.h"
 #include "screens/settings/settings_dialog.h"
-#include "shell/keyboard/screen_shortcuts.h"
+#include "shell/menu/screen_shortcuts.h"
 
 #include <QString>
 #include <chrono>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/frame_ticker.h"
+#include "common/async/frame_ticker.h"
 #include "common/observable/subscription.h"
 #include "media/dock_footprint.h"
 #include "screen_models/chart_view/chart_area_content.h"

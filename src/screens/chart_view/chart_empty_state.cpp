@@ -1,7 +1,7 @@
 #include "screens/chart_view/chart_empty_state.h"
 
 #include "records/song.h"
-#include "screens/library/tiles/library_empty_state.h"
+#include "shell/widgets/library_empty_state.h"
 
 LibraryEmptyState *makeChartEmptyState(const Song &song, const RouteStack *routes, std::function<void()> onEdit, QWidget *parent)
 {

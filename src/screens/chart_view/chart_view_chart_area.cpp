@@ -9,8 +9,8 @@
 #include "screens/chart/chord_pro_view.h"
 #include "screens/chart_view/chart_empty_state.h"
 #include "screens/chords/chord_help_panel.h"
-#include "screens/library/tiles/library_empty_state.h"
 #include "shell/keyboard/route_stack.h"
+#include "shell/widgets/library_empty_state.h"
 
 #include <QBoxLayout>
 

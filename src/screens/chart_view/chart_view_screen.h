@@ -24,7 +24,7 @@
 #include "screens/settings/settings_dialog.h"
 #include "settings/chart_font_choice.h"
 #include "shell/home/band_scope.h"
-#include "shell/keyboard/screen_shortcuts.h"
+#include "shell/menu/screen_shortcuts.h"
 #include "shell/root/push_library_screen.h"
 #include "shell/theme/app_theme.h"
 

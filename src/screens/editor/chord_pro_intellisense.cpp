@@ -1,10 +1,10 @@
 #include "screens/editor/chord_pro_intellisense.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "screens/editor/chart_field.h"
 #include "screens/editor/completion_popup.h"
 #include "shell/desktop/external_links.h"
-#include "shell/root/app_key_filter.h"
+#include "shell/keyboard/app_key_filter.h"
 
 #include <QApplication>
 #include <QKeyEvent>

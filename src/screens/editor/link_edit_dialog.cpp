@@ -1,6 +1,6 @@
 #include "screens/editor/link_edit_dialog.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "screen_models/editor/clipboard_text.h"
 #include "screens/editor/link_preview_row.h"
 #include "shell/dialogs/form_dialog.h"

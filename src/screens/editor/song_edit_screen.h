@@ -11,7 +11,7 @@
 #include "screens/art/song_artwork.h"
 #include "screens/editor/song_edit_seams.h"
 #include "settings/config/web_lookup_endpoints.h"
-#include "shell/keyboard/screen_shortcuts.h"
+#include "shell/menu/screen_shortcuts.h"
 #include "shell/root/push_library_screen.h"
 #include "shell/theme/app_theme.h"
 

@@ -2,12 +2,12 @@
 
 #include "common/observable/subscription.h"
 #include "shell/dialogs/alert_dialog.h"
+#include "shell/keyboard/app_key_filter.h"
 #include "shell/keyboard/dialog_actions.h"
 #include "shell/keyboard/dialog_outcome.h"
 #include "shell/keyboard/keyboard_dialog_bindings.h"
 #include "shell/keyboard/modal_layer_host.h"
 #include "shell/keyboard/route_stack.h"
-#include "shell/root/app_key_filter.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

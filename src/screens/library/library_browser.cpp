@@ -1,6 +1,6 @@
 #include "screens/library/library_browser.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "common/text.h"
 #include "shell/lists/keyboard_list_navigator.h"
 

@@ -6,6 +6,7 @@
 #include "screens/library/library_browser.h"
 #include "screens/library/library_keys.h"
 #include "settings/library_art_size.h"
+#include "shell/keyboard/app_key_filter.h"
 #include "shell/keyboard/key_combination.h"
 #include "shell/keyboard/message_bar_host.h"
 #include "shell/keyboard/route_stack.h"
@@ -13,7 +14,6 @@
 #include "shell/keyboard/tab_active.h"
 #include "shell/lists/keyboard_list_navigator.h"
 #include "shell/menu/menu_services.h"
-#include "shell/root/app_key_filter.h"
 
 #include <QApplication>
 #include <QKeyEvent>

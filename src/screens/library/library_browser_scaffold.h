@@ -2,7 +2,7 @@
 
 #include "common/observable/subscription.h"
 #include "screens/library/library_header.h"
-#include "shell/keyboard/screen_shortcuts.h"
+#include "shell/menu/screen_shortcuts.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "screens/library/library_header.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "screens/library/adaptive_search_field.h"
 #include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/menu/band_menu_state.h"

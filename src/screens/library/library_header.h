@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screen_models/library/library_header_layout.h"
-#include "shell/widgets/band_chip.h"
+#include "shell/menu_widgets/band_chip.h"
 
 #include <QWidget>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "data/files/song_scoped_file_store.h"
 #include "screens/art/song_artwork.h"
 #include "screens/settings/settings_dialog.h"
-#include "shell/keyboard/screen_shortcuts.h"
+#include "shell/menu/screen_shortcuts.h"
 
 #include <optional>
 

@@ -6,11 +6,11 @@
 #include "screen_models/library/picker_models.h"
 #include "screens/art/generated_art.h"
 #include "screens/library/tiles/art_list_row.h"
-#include "screens/library/tiles/library_empty_state.h"
 #include "shell/keyboard/dialog_actions.h"
 #include "shell/keyboard/modal_dialog_close.h"
 #include "shell/keyboard/search_list_keys.h"
 #include "shell/keyboard/shortcut_tooltip.h"
+#include "shell/widgets/library_empty_state.h"
 #include "shell/widgets/lucide_icon.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/app_screens.h"
-#include "shell/widgets/band_chip.h"
+#include "shell/menu_widgets/band_chip.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -1,14 +1,14 @@
 #include "screens/library/search_list_picker_dialog.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "common/text.h"
 #include "screen_models/library/picker_models.h"
 #include "screens/library/adaptive_search_field.h"
+#include "shell/keyboard/app_key_filter.h"
 #include "shell/keyboard/keyboard_dialog_bindings.h"
 #include "shell/keyboard/modal_layer_host.h"
 #include "shell/keyboard/route_stack.h"
 #include "shell/keyboard/search_list_keys.h"
-#include "shell/root/app_key_filter.h"
 
 #include <QApplication>
 #include <QKeyEvent>

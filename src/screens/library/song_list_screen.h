@@ -11,7 +11,7 @@
 #include "screens/library/tiles/library_tile_grid.h"
 #include "shell/home/band_scope.h"
 #include "shell/menu/command.h"
-#include "shell/widgets/band_chip.h"
+#include "shell/menu_widgets/band_chip.h"
 
 #include <QPointer>
 #include <QSet>

@@ -16,9 +16,7 @@
 #include "screens/library/library_browser_scaffold.h"
 #include "screens/library/library_menus.h"
 #include "screens/library/tiles/art_list_row.h"
-#include "screens/library/tiles/library_empty_state.h"
 #include "screens/library/tiles/library_tile.h"
-#include "screens/library/tiles/library_tile_buttons.h"
 #include "screens/library/tiles/library_tile_grid.h"
 #include "screens/settings/settings_command.h"
 #include "shell/dialogs/confirm_dialogs.h"
@@ -27,6 +25,8 @@
 #include "shell/lists/keyboard_list_navigator.h"
 #include "shell/menu/shortcut_entry_lookup.h"
 #include "shell/root/page_stack.h"
+#include "shell/widgets/library_empty_state.h"
+#include "shell/widgets/library_tile_buttons.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/frame_ticker.h"
+#include "common/async/frame_ticker.h"
 #include "common/observable/subscription.h"
 #include "screen_models/metronome/metronome_overlay_position.h"
 #include "shell/theme/app_theme.h"

@@ -1,15 +1,15 @@
 #include "screens/notes/annotate_dialog.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "screens/notes/note_dialog_panel.h"
 #include "shell/keyboard/dialog_actions.h"
 #include "shell/keyboard/keyboard_dialog_bindings.h"
 #include "shell/keyboard/modal_dialog_close.h"
 #include "shell/keyboard/text_entry_shortcut_guard.h"
+#include "shell/layouts/flow_row_layout.h"
 #include "shell/widgets/choice_pill.h"
 #include "shell/widgets/elided_label.h"
 #include "shell/widgets/error_text_button.h"
-#include "shell/widgets/flow_row_layout.h"
 #include "shell/widgets/sized_font.h"
 #include "shell/widgets/stepper_control.h"
 

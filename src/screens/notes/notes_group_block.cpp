@@ -1,8 +1,8 @@
 #include "screens/notes/notes_group_block.h"
 
 #include "screens/notes/note_card_body.h"
+#include "shell/layouts/flow_row_layout.h"
 #include "shell/theme/app_theme.h"
-#include "shell/widgets/flow_row_layout.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

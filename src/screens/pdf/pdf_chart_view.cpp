@@ -4,7 +4,7 @@
 #include "screen_models/pdf/pdf_chart_open_exception.h"
 #include "screen_models/pdf/pdf_page_cache.h"
 #include "screen_models/pdf/pdf_zoom_controller.h"
-#include "shell/root/app_key_filter.h"
+#include "shell/keyboard/app_key_filter.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -2,8 +2,8 @@
 
 #include "common/async/task.h"
 #include "screen_models/print_preview/print_preview_document.h"
-#include "shell/keyboard/screen_shortcuts.h"
 #include "shell/menu/command.h"
+#include "shell/menu/screen_shortcuts.h"
 
 #include <QPointer>
 #include <QWidget>

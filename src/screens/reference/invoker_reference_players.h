@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/library/reference_players.h"
+#include "screens/reference/reference_players.h"
 
 class ExternalLinks;
 class MessageBarHost;

@@ -3,9 +3,9 @@
 #include "common/async/fire_and_forget.h"
 #include "media/local_audio_player_controller.h"
 #include "media/reference_invoker.h"
-#include "screens/library/tiles/library_tile_buttons.h"
 #include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/widgets/icon_button.h"
+#include "shell/widgets/library_tile_buttons.h"
 
 #include <QHBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "screens/setlist/setlist_detail_screen.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "common/async/fire_and_forget.h"
 #include "common/errors.h"
 #include "common/log.h"
@@ -12,7 +12,6 @@
 #include "print/export/export_filename.h"
 #include "print/setlist_stage_sheet.h"
 #include "screen_models/setlist/setlist_detail_model.h"
-#include "screens/library/tiles/library_empty_state.h"
 #include "screens/print_preview/print_preview_screen.h"
 #include "screens/setlist/entry_override_dialog.h"
 #include "screens/setlist/setlist_entry_tile.h"
@@ -30,6 +29,7 @@
 #include "shell/root/app_top_bar.h"
 #include "shell/root/page_stack.h"
 #include "shell/widgets/icon_button.h"
+#include "shell/widgets/library_empty_state.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>

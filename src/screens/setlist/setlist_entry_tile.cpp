@@ -3,8 +3,8 @@
 #include "screen_models/setlist/entry_metadata_line.h"
 #include "screens/library/tiles/art_list_row.h"
 #include "screens/library/tiles/library_row_highlight.h"
-#include "screens/library/tiles/library_tile_buttons.h"
 #include "shell/lists/keyboard_list_navigator.h"
+#include "shell/widgets/library_tile_buttons.h"
 #include "shell/widgets/sized_font.h"
 
 #include <QHBoxLayout>

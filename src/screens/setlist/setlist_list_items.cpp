@@ -3,7 +3,7 @@
 #include "screens/art/generated_art.h"
 #include "screens/library/tiles/art_list_row.h"
 #include "screens/library/tiles/library_tile.h"
-#include "screens/library/tiles/library_tile_buttons.h"
+#include "shell/widgets/library_tile_buttons.h"
 
 #include <QLabel>
 #include <QPainter>

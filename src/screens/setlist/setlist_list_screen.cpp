@@ -12,9 +12,7 @@
 #include "screens/library/library_browser_scaffold.h"
 #include "screens/library/library_delete.h"
 #include "screens/library/library_menus.h"
-#include "screens/library/tiles/library_empty_state.h"
 #include "screens/library/tiles/library_loading_placeholder.h"
-#include "screens/library/tiles/library_tile_buttons.h"
 #include "screens/library/tiles/library_tile_grid.h"
 #include "screens/setlist/setlist_detail_screen.h"
 #include "screens/setlist/setlist_list_items.h"
@@ -27,6 +25,8 @@
 #include "shell/menu/shortcut_entry_lookup.h"
 #include "shell/root/page_stack.h"
 #include "shell/root/push_library_screen.h"
+#include "shell/widgets/library_empty_state.h"
+#include "shell/widgets/library_tile_buttons.h"
 
 #include "common/text.h"
 

@@ -9,7 +9,7 @@
 #include "screens/library/library_browser.h"
 #include "screens/setlist/setlist_screen_services.h"
 #include "shell/menu/command.h"
-#include "shell/widgets/band_chip.h"
+#include "shell/menu_widgets/band_chip.h"
 
 #include <QPointer>
 #include <QWidget>

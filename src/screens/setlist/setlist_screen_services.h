@@ -5,7 +5,7 @@
 #include "screens/art/song_artwork.h"
 #include "screens/settings/settings_dialog.h"
 #include "shell/home/band_scope.h"
-#include "shell/keyboard/screen_shortcuts.h"
+#include "shell/menu/screen_shortcuts.h"
 
 #include <QSet>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "screens/settings/setting_choice_row.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "screen_models/settings/settings_dialog_model.h"
 #include "screens/settings/balanced_wrap.h"
 #include "screens/settings/setting_label_block.h"
+#include "shell/layouts/flow_row_layout.h"
 #include "shell/widgets/choice_pill.h"
-#include "shell/widgets/flow_row_layout.h"
 #include "shell/widgets/focus_ring.h"
 
 #include <QEvent>

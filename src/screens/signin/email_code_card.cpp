@@ -1,12 +1,12 @@
 #include "screens/signin/email_code_card.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "screen_models/signin/email_code_sign_in.h"
 #include "screens/signin/busy_button_content.h"
 #include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/keyboard/text_entry_shortcut_guard.h"
+#include "shell/layouts/flow_row_layout.h"
 #include "shell/widgets/error_details_expander.h"
-#include "shell/widgets/flow_row_layout.h"
 #include "shell/widgets/lucide_icon.h"
 #include "shell/widgets/sized_font.h"
 

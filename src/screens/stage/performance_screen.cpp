@@ -15,7 +15,6 @@
 #include "screens/autoscroll/autoscroll_transport_pill.h"
 #include "screens/chart/chord_pro_view.h"
 #include "screens/chart_view/chart_empty_state.h"
-#include "screens/library/tiles/library_empty_state.h"
 #include "screens/pdf/pdf_chart_view.h"
 #include "screens/stage/paper_stage_theme.h"
 #include "screens/stage/stage_next_up_line.h"
@@ -26,6 +25,7 @@
 #include "shell/keyboard/message_bar_host.h"
 #include "shell/keyboard/route_stack.h"
 #include "shell/theme/theme_style.h"
+#include "shell/widgets/library_empty_state.h"
 #include "shell/window/display_keep_awake.h"
 #include "shell/window/window_full_screen.h"
 

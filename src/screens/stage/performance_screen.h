@@ -18,7 +18,7 @@
 #include "settings/chart_font_choice.h"
 #include "shell/keyboard/key_combination.h"
 #include "shell/keyboard/page_turn.h"
-#include "shell/keyboard/screen_shortcuts.h"
+#include "shell/menu/screen_shortcuts.h"
 #include "shell/root/push_library_screen.h"
 
 #include <QPointer>

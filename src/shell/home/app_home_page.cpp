@@ -1,7 +1,7 @@
 #include "shell/home/app_home_page.h"
 
 #include "band_rules/pending_link_holders.h"
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "common/async/fire_and_forget.h"
 #include "data/repository/band_repository.h"
 #include "data/repository/settings_repository.h"

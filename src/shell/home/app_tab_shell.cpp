@@ -2,10 +2,10 @@
 
 #include "common/async/fire_and_forget.h"
 #include "settings/updates/update_checks.h"
+#include "shell/keyboard/app_key_filter.h"
 #include "shell/keyboard/route_stack.h"
 #include "shell/keyboard/tab_active.h"
 #include "shell/menu/menu_services.h"
-#include "shell/root/app_key_filter.h"
 #include "shell/root/app_top_bar.h"
 #include "shell/updates/update_available_dialog.h"
 #include "shell/updates/update_indicator_icon.h"

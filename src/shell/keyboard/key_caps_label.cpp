@@ -2,7 +2,7 @@
 
 #include "shell/keyboard/key_cap.h"
 #include "shell/keyboard/keys_label_parts.h"
-#include "shell/widgets/flow_row_layout.h"
+#include "shell/layouts/flow_row_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

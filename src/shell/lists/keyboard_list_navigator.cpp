@@ -1,6 +1,6 @@
 #include "shell/lists/keyboard_list_navigator.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "shell/keyboard/key_scope.h"
 #include "shell/keyboard/list_keys.h"
 #include "shell/keyboard/route_stack.h"

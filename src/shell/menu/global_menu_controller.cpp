@@ -1,6 +1,6 @@
 #include "shell/menu/global_menu_controller.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 
 void GlobalMenuController::bind(const void *screen, QString screenName, ItemsBuilder items, std::function<bool()> isActive,
                                 std::optional<QString> keysLabel, PinnedControlsBuilder pinnedControls)

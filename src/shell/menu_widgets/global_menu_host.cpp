@@ -1,9 +1,9 @@
 #include "shell/menu_widgets/global_menu_host.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
+#include "shell/keyboard/app_key_filter.h"
 #include "shell/menu/global_menu_controller.h"
 #include "shell/menu_widgets/global_menu_overlay.h"
-#include "shell/root/app_key_filter.h"
 
 #include <QApplication>
 #include <QKeyEvent>

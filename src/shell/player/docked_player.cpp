@@ -1,6 +1,6 @@
 #include "shell/player/docked_player.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "common/async/fire_and_forget.h"
 #include "media/spotify_player_controller.h"
 #include "settings/video_position_controller.h"

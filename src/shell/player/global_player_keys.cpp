@@ -3,8 +3,8 @@
 #include "common/async/fire_and_forget.h"
 #include "media/reference_player_controller.h"
 #include "settings/video_size.h"
+#include "shell/keyboard/app_key_filter.h"
 #include "shell/player/player_keys.h"
-#include "shell/root/app_key_filter.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "shell/root/focus_key_dispatch.h"
 
+#include "shell/keyboard/app_key_filter.h"
 #include "shell/keyboard/key_combination.h"
 #include "shell/keyboard/key_dispatcher.h"
-#include "shell/root/app_key_filter.h"
 
 #include <QApplication>
 #include <QKeyEvent>

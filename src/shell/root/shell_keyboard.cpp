@@ -1,6 +1,6 @@
 #include "shell/root/shell_keyboard.h"
 
-#include "shell/keyboard/app_shortcuts.h"
+#include "shell/menu/app_shortcuts.h"
 #include "shell/menu_widgets/global_menu_host.h"
 #include "shell/root/app_root.h"
 #include "shell/root/focus_key_dispatch.h"

@@ -1,9 +1,9 @@
 #include "shell/tour/coach_mark_card.h"
 
 #include "shell/keyboard/shortcut_tooltip.h"
+#include "shell/layouts/flow_row_layout.h"
 #include "shell/tour/model/coach_mark_caption.h"
 #include "shell/tour/model/coach_mark_geometry.h"
-#include "shell/widgets/flow_row_layout.h"
 #include "shell/widgets/sized_font.h"
 
 #include <QGraphicsDropShadowEffect>

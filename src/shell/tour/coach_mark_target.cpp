@@ -1,6 +1,6 @@
 #include "shell/tour/coach_mark_target.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "shell/keyboard/route_stack.h"
 #include "shell/tour/model/first_run_coach_tour.h"
 

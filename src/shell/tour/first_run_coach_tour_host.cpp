@@ -1,6 +1,6 @@
 #include "shell/tour/first_run_coach_tour_host.h"
 
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "shell/tour/coach_mark_overlay.h"
 #include "shell/tour/cross_fade.h"
 #include "shell/tour/model/coach_mark_caption.h"

@@ -1,6 +1,6 @@
 #include "common/errors.h"
 #include "data/repositories/library_fixture.h"
-#include "data/repositories/sqlite_repositories.h"
+#include "data/sqlite_repositories.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "data/art/song_art_store.h"
 #include "data/db/sqlite_connection.h"
 #include "data/files/pdf_chart_store.h"
-#include "data/repositories/sqlite_repositories.h"
 #include "data/repository/band_repository.h"
 #include "data/repository/local_identity.h"
 #include "data/repository/song_repository.h"
+#include "data/sqlite_repositories.h"
 #include "library_files.h"
 #include "support/event_loop.h"
 

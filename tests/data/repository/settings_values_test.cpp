@@ -1,5 +1,5 @@
 #include "data/repository/settings_string_set.h"
-#include "data/trash/trash_retention.h"
+#include "data/repository/trash_retention.h"
 #include "fakes/fake_settings_repository.h"
 #include "fakes/virtual_clock.h"
 #include "support/event_loop.h"

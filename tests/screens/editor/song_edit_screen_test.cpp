@@ -2,9 +2,9 @@
 
 #include "data/art/folder_art_disk_cache.h"
 #include "data/db/app_database.h"
-#include "data/repositories/sqlite_repositories.h"
 #include "data/repository/first_value.h"
 #include "data/repository/local_identity.h"
+#include "data/sqlite_repositories.h"
 #include "fakes/fake_metadata_services.h"
 #include "fakes/fake_url_launcher.h"
 #include "fakes/recording_song_local_edit.h"

@@ -6,11 +6,11 @@
 #include "screens/library/library_delete.h"
 #include "shell/lists/keyboard_list_navigator.h"
 #include "shell/menu/band_menu_state.h"
+#include "shell/menu_widgets/band_chip.h"
 #include "shell/tour/coach_mark_overlay.h"
 #include "shell/tour/coach_mark_target.h"
 #include "shell/tour/first_run_coach_tour_host.h"
 #include "shell/tour/model/first_run_coach_tour.h"
-#include "shell/widgets/band_chip.h"
 #include "shell/widgets/icon_button.h"
 #include "shell/widgets/tab_switcher.h"
 

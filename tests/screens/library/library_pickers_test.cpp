@@ -2,7 +2,7 @@
 
 #include "screens/library/adaptive_search_field.h"
 #include "screens/library/tiles/art_list_row.h"
-#include "screens/library/tiles/library_empty_state.h"
+#include "shell/widgets/library_empty_state.h"
 
 #include "library_screen_fixture.h"
 #include "support/started_task.h"

@@ -4,10 +4,10 @@
 
 #include "screens/library/adaptive_search_field.h"
 #include "screens/library/library_browser_scaffold.h"
-#include "screens/library/tiles/library_tile_buttons.h"
 #include "screens/library/tiles/library_tile_grid.h"
 #include "shell/lists/keyboard_list_navigator.h"
 #include "shell/widgets/elided_label.h"
+#include "shell/widgets/library_tile_buttons.h"
 
 #include "library_screen_fixture.h"
 #include "support/started_task.h"

@@ -4,11 +4,11 @@
 #include "screen_models/setlist/setlist_detail_model.h"
 #include "screens/art/generated_art.h"
 #include "screens/library/library_browser_scaffold.h"
-#include "screens/library/tiles/library_empty_state.h"
 #include "screens/setlist/setlist_detail_screen.h"
 #include "screens/setlist/setlist_list_items.h"
 #include "screens/setlist/setlist_screen_fixture.h"
 #include "shell/lists/keyboard_list_navigator.h"
+#include "shell/widgets/library_empty_state.h"
 #include "support/qt_printers.h"
 #include "support/widget_grab.h"
 

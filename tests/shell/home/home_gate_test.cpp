@@ -3,7 +3,7 @@
 #include "band_rules/pending_link_holders.h"
 #include "common/log.h"
 #include "shell/home/home_gate.h"
-#include "shell/root/app_key_filter.h"
+#include "shell/keyboard/app_key_filter.h"
 #include "shell/tour/model/first_run_coach_tour.h"
 #include "support/qt_printers.h"
 

@@ -3,8 +3,8 @@
 #include "fakes/fake_reference_player.h"
 #include "fakes/memory_preference_store.h"
 #include "settings/video_size.h"
+#include "shell/keyboard/app_key_filter.h"
 #include "shell/player/player_keys.h"
-#include "shell/root/app_key_filter.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #include "fakes/virtual_clock.h"
-#include "shell/root/app_key_filter.h"
+#include "shell/keyboard/app_key_filter.h"
 #include "shell/root/page_stack.h"
 #include "shell/root/root_layers.h"
 #include "shell/root/shell_message_bar.h"

@@ -2,7 +2,7 @@
 #include "shell/desktop/external_links.h"
 #include "shell/dialogs/alert_dialog.h"
 #include "shell/home/app_tab_shell.h"
-#include "shell/root/app_key_filter.h"
+#include "shell/keyboard/app_key_filter.h"
 #include "shell/root/app_root.h"
 #include "shell/root/page_stack.h"
 #include "shell/updates/update_indicator_icon.h"

@@ -2,7 +2,7 @@
 
 #include "band/band_manager.h"
 #include "band_rules/local_band_merge.h"
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 #include "common/async/fire_and_forget.h"
 #include "data/repository/band_sync_eligibility.h"
 #include "screen_models/band/band_action_runner.h"

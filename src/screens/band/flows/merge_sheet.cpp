@@ -3,8 +3,8 @@
 #include "shell/dialogs/alert_dialog.h"
 #include "shell/keyboard/dialog_confirm_key.h"
 #include "shell/keyboard/shortcut_tooltip.h"
+#include "shell/layouts/flow_row_layout.h"
 #include "shell/widgets/choice_pill.h"
-#include "shell/widgets/flow_row_layout.h"
 #include "shell/widgets/sized_font.h"
 
 #include <QLabel>

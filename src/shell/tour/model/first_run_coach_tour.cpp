@@ -4,7 +4,7 @@
 #include "common/errors.h"
 #include "common/log.h"
 #include "data/repository/settings_repository.h"
-#include "shell/root/app_key_filter.h"
+#include "shell/keyboard/app_key_filter.h"
 
 #include <QKeyEvent>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "fakes/fake_settings_repository.h"
 #include "fakes/virtual_clock.h"
-#include "shell/root/app_key_filter.h"
+#include "shell/keyboard/app_key_filter.h"
 #include "support/event_loop.h"
 
 #include <QKeyEvent>

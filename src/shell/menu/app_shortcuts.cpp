@@ -1,4 +1,4 @@
-#include "shell/keyboard/app_shortcuts.h"
+#include "shell/menu/app_shortcuts.h"
 
 #include "common/async/fire_and_forget.h"
 #include "shell/keyboard/app_shortcut_registry.h"

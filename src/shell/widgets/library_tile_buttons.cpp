@@ -1,4 +1,4 @@
-#include "screens/library/tiles/library_tile_buttons.h"
+#include "shell/widgets/library_tile_buttons.h"
 
 #include "shell/keyboard/shortcut_tooltip.h"
 

@@ -1,4 +1,4 @@
-#include "shell/widgets/flow_row_layout.h"
+#include "shell/layouts/flow_row_layout.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "screens/welcome_card/empty_band_welcome_card.h"
+#include "screens/library/welcome_card/empty_band_welcome_card.h"
 
 #include "common/async/fire_and_forget.h"
 #include "screen_models/colors.h"

@@ -1,4 +1,4 @@
-#include "data/trash/trash_retention.h"
+#include "data/repository/trash_retention.h"
 
 #include "common/clock.h"
 #include "common/json.h"

@@ -1,4 +1,4 @@
-#include "chart/chords/displayed_chords.h"
+#include "chart/chordpro/displayed_chords.h"
 
 #include "chart/chordpro/lyric_line.h"
 #include "chart/chordpro/section.h"

@@ -1,5 +1,5 @@
 #include "chart/chordpro/chord_pro_parser.h"
-#include "chart/chords/displayed_chords.h"
+#include "chart/chordpro/displayed_chords.h"
 #include "support/qt_printers.h"
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/root/app_key_filter.h"
+#include "shell/keyboard/app_key_filter.h"
 
 #include <QCoreApplication>
 #include <algorithm>

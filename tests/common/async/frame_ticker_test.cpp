@@ -1,4 +1,4 @@
-#include "common/frame_ticker.h"
+#include "common/async/frame_ticker.h"
 
 #include "common/async/fire_and_forget.h"
 #include "fakes/virtual_clock.h"

@@ -1,4 +1,4 @@
-#include "data/repositories/sqlite_repositories.h"
+#include "data/sqlite_repositories.h"
 
 #include "common/clock.h"
 #include "common/log.h"

@@ -1,4 +1,4 @@
-#include "common/after_frame.h"
+#include "common/async/after_frame.h"
 
 #include "common/async/fire_and_forget.h"
 

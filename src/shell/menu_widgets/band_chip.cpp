@@ -1,4 +1,4 @@
-#include "shell/widgets/band_chip.h"
+#include "shell/menu_widgets/band_chip.h"
 
 #include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/menu/band_menu_state.h"

@@ -1,4 +1,4 @@
-#include "screens/library/tiles/outlined_add_icon.h"
+#include "shell/widgets/outlined_add_icon.h"
 
 #include "shell/widgets/lucide_icon.h"
 

@@ -1,10 +1,10 @@
-#include "screens/library/tiles/library_empty_state.h"
+#include "shell/widgets/library_empty_state.h"
 
-#include "screens/library/tiles/outlined_add_icon.h"
 #include "shell/keyboard/key_caps_label.h"
 #include "shell/keyboard/route_stack.h"
 #include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/widgets/lucide_icon.h"
+#include "shell/widgets/outlined_add_icon.h"
 #include "shell/widgets/sized_font.h"
 
 #include <QApplication>
