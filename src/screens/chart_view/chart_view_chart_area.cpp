@@ -7,7 +7,7 @@
 #include "screen_models/pdf/pdf_zoom_controller.h"
 #include "screen_models/setlist/setlist_override_resolvers.h"
 #include "screens/chart/chord_pro_view.h"
-#include "screens/chart_view/chart_empty_state.h"
+#include "screens/chart_chrome/chart_empty_state.h"
 #include "screens/chords/chord_help_panel.h"
 #include "shell/keyboard/route_stack.h"
 #include "shell/widgets/library_empty_state.h"

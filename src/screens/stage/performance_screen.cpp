@@ -14,7 +14,7 @@
 #include "screen_models/stage/stage_keys.h"
 #include "screens/autoscroll/autoscroll_transport_pill.h"
 #include "screens/chart/chord_pro_view.h"
-#include "screens/chart_view/chart_empty_state.h"
+#include "screens/chart_chrome/chart_empty_state.h"
 #include "screens/pdf/pdf_chart_view.h"
 #include "screens/stage/paper_stage_theme.h"
 #include "screens/stage/stage_next_up_line.h"

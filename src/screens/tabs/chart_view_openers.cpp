@@ -1,4 +1,4 @@
-#include "screens/chart_view/chart_view_openers.h"
+#include "screens/tabs/chart_view_openers.h"
 
 #include "common/async/fire_and_forget.h"
 #include "data/files/pdf_chart_store.h"

@@ -1,4 +1,4 @@
-#include "screens/chart_view/chart_empty_state.h"
+#include "screens/chart_chrome/chart_empty_state.h"
 
 #include "records/song.h"
 #include "shell/widgets/library_empty_state.h"

@@ -1,4 +1,4 @@
-#include "screens/library/app_song_openers.h"
+#include "screens/tabs/app_song_openers.h"
 
 #include "common/async/fire_and_forget.h"
 #include "data/files/pdf_chart_store.h"
@@ -7,10 +7,10 @@
 #include "import/batch_import.h"
 #include "import/pdf_import.h"
 #include "import/poppler_pdf_reader.h"
-#include "screens/chart_view/chart_view_openers.h"
 #include "screens/editor/song_edit_screen.h"
 #include "screens/key_tempo/key_tempo_dialogs.h"
 #include "screens/library/batch_import_dialogs.h"
+#include "screens/tabs/chart_view_openers.h"
 #include "settings/theme_mode_controller.h"
 #include "shell/desktop/file_dialogs.h"
 #include "shell/root/app_root.h"
