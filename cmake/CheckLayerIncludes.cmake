@@ -1,10 +1,12 @@
-# Fails when a file under src/ includes a header from a layer its own layer does not see.
+# Fails when a file under src/ includes a header from a layer its own layer does not see, or when
+# two areas of one layer (its subfolders, or its top folder) include each other.
 # Run by the build (cmake -P) with SOURCE_ROOT, LAYER_MAP and STAMP; see StageQuireLayers.cmake.
 cmake_minimum_required(VERSION 3.25)
 include(${LAYER_MAP})
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_ROOT} ${SOURCE_ROOT}/*.h ${SOURCE_ROOT}/*.cpp)
 set(faults "")
+set(edges "")
 foreach(file ${files})
   get_filename_component(folder ${file} DIRECTORY)
   if(folder STREQUAL "")
@@ -15,7 +17,12 @@ foreach(file ${files})
     continue()
   endif()
   set(layer ${folder_layer_${folder}})
-  # Both forms: the include root src/ finds <ui/...> as well as "ui/...".
+  # The area: the folder right under the layer's folder, or "." for the layer's own top folder.
+  set(area ".")
+  if(folder MATCHES "^[^/]+/([^/]+)")
+    set(area ${CMAKE_MATCH_1})
+  endif()
+  # Both forms: the include root src/ finds <shell/...> as well as "shell/...".
   file(STRINGS ${SOURCE_ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*$" "\\1" header "${line}")
@@ -34,11 +41,32 @@ foreach(file ${files})
     set(header_layer ${folder_layer_${header_folder}})
     if(NOT header_layer IN_LIST "layer_sees_${layer}")
       string(APPEND faults "\n  src/${file} (${layer}) includes \"${header}\" of ${header_layer}, which ${layer} does not link")
+    elseif(header_layer STREQUAL layer)
+      set(header_area ".")
+      if(header_folder MATCHES "^[^/]+/([^/]+)")
+        set(header_area ${CMAKE_MATCH_1})
+      endif()
+      set(edge "${layer}/${area}/${header_area}")
+      if(NOT area STREQUAL header_area AND NOT DEFINED "edge_${edge}")
+        set("edge_${edge}" "src/${file} includes \"${header}\"")
+        list(APPEND edges ${edge})
+      endif()
     endif()
   endforeach()
 endforeach()
 
+# Two areas of one layer that include each other: what both share belongs lower down.
+foreach(edge ${edges})
+  string(REPLACE "/" ";" parts ${edge})
+  list(GET parts 0 layer)
+  list(GET parts 1 from)
+  list(GET parts 2 to)
+  if(from STRLESS to AND DEFINED "edge_${layer}/${to}/${from}")
+    string(APPEND faults "\n  ${layer}: areas ${from} and ${to} include each other: ${edge_${edge}}, and ${edge_${layer}/${to}/${from}}")
+  endif()
+endforeach()
+
 if(faults)
-  message(FATAL_ERROR "Includes across layers:${faults}")
+  message(FATAL_ERROR "Includes across layers or areas:${faults}")
 endif()
 file(TOUCH ${STAMP})
