@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kBelowLabelGapPx = 8;
 constexpr int kBesideLabelGapPx = 12;
-constexpr int kPillSpacingPx = 4;
+constexpr int kChoicePillSpacingPx = 4;
 constexpr int kChildSpacingPx = 8;
 constexpr int kChildLineSpacingPx = 6;
 constexpr qreal kRowRingRadiusPx = 8;
@@ -61,7 +61,7 @@ SettingChoiceRow::SettingChoiceRow(Options options, Clock &clock, QWidget *paren
     m_stripRow->setAutoFillBackground(false);
     auto *stripLine = new QHBoxLayout(m_stripRow);
     stripLine->setContentsMargins(0, 0, 0, 0);
-    stripLine->setSpacing(kPillSpacingPx);
+    stripLine->setSpacing(kChoicePillSpacingPx);
     m_strip->setWidget(m_stripRow);
     m_strip->hide();
 
@@ -153,7 +153,7 @@ void SettingChoiceRow::place(Form form)
     if (form == Form::children) {
         wrap = new BalancedWrap(kChildSpacingPx, kChildLineSpacingPx);
     } else {
-        auto *flow = new FlowRowLayout(kPillSpacingPx, kPillSpacingPx);
+        auto *flow = new FlowRowLayout(kChoicePillSpacingPx, kChoicePillSpacingPx);
         flow->setLineAlignment(form == Form::beside ? Qt::AlignRight : Qt::AlignLeft);
         wrap = flow;
     }
