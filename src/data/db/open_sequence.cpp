@@ -82,6 +82,8 @@ void upgradeLibrary(DbSession &session, qint64 from)
 }
 
 constexpr int kCacheKibibytes = 64 * 1024;
+// Reads map the file: a first scan of a large library then costs no copy into fresh cache memory.
+constexpr qint64 kMappedBytes = qint64(256) * 1024 * 1024;
 
 void insertSettingIfMissing(DbSession &session, const QString &key, const QString &value)
 {
@@ -100,6 +102,7 @@ void runOpenSequence(DbSession &session, qint64 nowUtcMillis)
     // syncs the journal for every spill and reads again the pages it let go. The journal and its
     // syncs are as before.
     session.schema(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKibibytes));
+    session.schema(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedBytes));
     session.transaction([&] {
         const qint64 stored =
             session.select(QStringLiteral("PRAGMA user_version"), {}, [](const SqlRow &row) { return row.integer(0); }).at(0);
