@@ -17,8 +17,20 @@
 using namespace song_rows;
 
 namespace {
+
 const TableSet kSongs{QStringLiteral("songs")};
+
+// The band's live songs by title in byte order, ties in stored order. Ordered here, not by SQLite:
+// its sorter would copy every row first (for whole songs, every chart, spilled to disk).
+template<typename Record>
+std::vector<Record> byTitle(std::vector<Record> records)
+{
+    std::stable_sort(records.begin(), records.end(),
+                     [](const Record &a, const Record &b) { return precedesInBinaryCollation(a.title(), b.title()); });
+    return records;
 }
+
+} // namespace
 
 Task<std::optional<Song>> SqliteSongRepository::getById(QString id)
 {
@@ -57,19 +69,14 @@ WatchedPtr<std::vector<Song>> SqliteSongRepository::watchSongs(const QString &sq
 WatchedPtr<std::vector<Song>> SqliteSongRepository::watchAll(QString bandId)
 {
     const QString sql = QStringLiteral("SELECT %1 FROM songs WHERE band_id = ? AND deleted = 0").arg(songColumns());
-    return watchQuery(m_database, kSongs, [sql, bandId](DbSession &session) {
-        // Ordered here, not by SQLite: its sorter would copy every chart and spill them to disk.
-        std::vector<Song> songs = songsFromQuery(session, sql, {bandId});
-        std::stable_sort(songs.begin(), songs.end(),
-                         [](const Song &a, const Song &b) { return precedesInBinaryCollation(a.title(), b.title()); });
-        return songs;
-    });
+    return watchQuery(m_database, kSongs, [sql, bandId](DbSession &session) { return byTitle(songsFromQuery(session, sql, {bandId})); });
 }
 
 WatchedPtr<std::vector<SongSummary>> SqliteSongRepository::watchAllSummaries(QString bandId)
 {
-    const QString sql = QStringLiteral("SELECT %1 FROM songs WHERE band_id = ? AND deleted = 0 ORDER BY title").arg(summaryColumns());
-    return watchQuery(m_database, kSongs, [sql, bandId](DbSession &session) { return summariesFromQuery(session, sql, {bandId}); });
+    const QString sql = QStringLiteral("SELECT %1 FROM songs WHERE band_id = ? AND deleted = 0").arg(summaryColumns());
+    return watchQuery(m_database, kSongs,
+                      [sql, bandId](DbSession &session) { return byTitle(summariesFromQuery(session, sql, {bandId})); });
 }
 
 WatchedPtr<std::optional<Song>> SqliteSongRepository::watchById(QString id)

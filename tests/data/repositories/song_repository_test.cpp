@@ -162,10 +162,14 @@ TEST_F(SongRepositoryTest, ListsAndTrashFollowTheirOrders)
     const Song mango2 = create("mango");
     settle();
     EXPECT_EQ(titles(all.last()), (QStringList{"Zebra", "apple", "mango", "mango"}));
-    QStringList summaryTitles;
+    // The same rows in the same order, ties (the two mangos) included.
+    QStringList summaryIds;
+    QStringList songIds;
     for (const SongSummary &summary : summaries.last())
-        summaryTitles << summary.title();
-    EXPECT_EQ(summaryTitles, titles(all.last()));
+        summaryIds << summary.id();
+    for (const Song &song : all.last())
+        songIds << song.id();
+    EXPECT_EQ(summaryIds, songIds);
 
     clock.advance(std::chrono::seconds(1));
     awaitTask(songs.softDelete(zebra.id(), "u1"));
