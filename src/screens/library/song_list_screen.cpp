@@ -126,14 +126,13 @@ SongListScreen::SongListScreen(LibraryPageServices services, Band band, Tabs tab
         m_pdfIds = ids;
         refresh();
     }));
-    m_deletedCountStream = library.songs().watchDeletedCount(m_band.id);
-    m_subscriptions.push_back(m_deletedCountStream->subscribe([this](const qint64 &count) {
-        m_deletedCount = count;
-        refresh();
-    }));
     m_songsStream = library.songs().watchAllSummaries(m_band.id);
     m_subscriptions.push_back(m_songsStream->subscribe([this](const std::vector<SongSummary> &songs) {
         m_songs = std::make_shared<const std::vector<SongSummary>>(songs);
+        // Only an empty library asks for the trash count (the welcome card waits for a count of 0):
+        // a full one never counts its trash.
+        if (songs.empty())
+            watchDeletedCount();
         // Told once this event is done: the first value may come while the page is still being
         // made, before it sits in the first-run gate that waits for the count.
         QMetaObject::invokeMethod(
@@ -141,6 +140,17 @@ SongListScreen::SongListScreen(LibraryPageServices services, Band band, Tabs tab
             Qt::QueuedConnection);
         markFirstRun();
         warmArtwork();
+        refresh();
+    }));
+}
+
+void SongListScreen::watchDeletedCount()
+{
+    if (m_deletedCountStream)
+        return;
+    m_deletedCountStream = m_services.repositories.songs().watchDeletedCount(m_band.id);
+    m_subscriptions.push_back(m_deletedCountStream->subscribe([this](const qint64 &count) {
+        m_deletedCount = count;
         refresh();
     }));
 }

@@ -69,6 +69,7 @@ private:
     void refresh();
     void showBody(QWidget *body);
     void warmArtwork();
+    void watchDeletedCount();
     void markFirstRun();
     LibraryTileGrid::Args gridArgs();
     QWidget *tile(QWidget *parent, int index, bool highlighted, int width);

@@ -185,6 +185,22 @@ TEST_F(SongListScreenTest, EmptyBandsShowTheWelcomeOnlyWhenLocalEditableAndTheTr
     awaitTask(repositories.songs().softDelete(song.id(), QStringLiteral("u")));
     settleLibrary();
     EXPECT_EQ(local->bodyName(), "songsEmpty") << "something in the trash: the panel";
+    awaitTask(repositories.songs().purge(song.id()));
+    settleLibrary();
+    EXPECT_EQ(local->bodyName(), "songsWelcome") << "the trash emptied";
+    pages().remove(local);
+    settle();
+
+    // A page that opened on a full library counts the trash once it empties.
+    const Song other = addSong(QStringLiteral("Outro"));
+    SongListScreen *full = pushSongs();
+    EXPECT_EQ(full->bodyName(), "songsGrid");
+    awaitTask(repositories.songs().softDelete(other.id(), QStringLiteral("u")));
+    settleLibrary();
+    EXPECT_EQ(full->bodyName(), "songsEmpty");
+    awaitTask(repositories.songs().purge(other.id()));
+    settleLibrary();
+    EXPECT_EQ(full->bodyName(), "songsWelcome");
 }
 
 TEST_F(SongListScreenTest, WithoutTheEditRightNothingChangesSongsAndF6FollowsTheSetlistRight)
