@@ -375,7 +375,8 @@ void KeyboardListNavigator::setConfig(Config config)
         if (countChanged)
             m_area->resetItems();
         QHash<QString, int> newEntry;
-        if (byIdentity) {
+        const bool anyBuilt = std::any_of(views.begin(), views.end(), [](QWidget *view) { return view != nullptr; });
+        if (byIdentity && anyBuilt) {
             for (int entry = 0; entry < scrollingCount(); ++entry)
                 newEntry.insert(m_config.itemIdentity(itemOfEntry(entry)), entry);
         }
