@@ -4,18 +4,24 @@
 
 IndexedSong IndexedSong::of(const SongSummary &song)
 {
-    // Lower-casing maps each character on its own, so the joined text is joined from the parts.
-    IndexedSong indexed{song, {}, toLowerText(song.title()), toLowerText(song.artist())};
-    qsizetype length = indexed.titleLower.size() + 1 + indexed.artistLower.size();
+    QString joined;
+    qsizetype length = song.title().size() + 1 + song.artist().size();
     for (const QString &tag : song.tags())
         length += 1 + tag.size();
-    indexed.searchText.reserve(length);
-    indexed.searchText += indexed.titleLower;
-    indexed.searchText += QLatin1Char(' ');
-    indexed.searchText += indexed.artistLower;
+    joined.reserve(length);
+    joined += song.title();
+    joined += QLatin1Char(' ');
+    joined += song.artist();
     for (const QString &tag : song.tags()) {
-        indexed.searchText += QLatin1Char(' ');
-        indexed.searchText += toLowerText(tag);
+        joined += QLatin1Char(' ');
+        joined += tag;
+    }
+    // One string lower-cased in place. Lower-casing maps each character on its own, so the parts
+    // keep their lengths unless one maps to more code units; only then are they measured alone.
+    IndexedSong indexed{song, std::move(joined).toLower(), song.title().size(), song.artist().size()};
+    if (indexed.searchText.size() != length) {
+        indexed.titleLength = toLowerText(song.title()).size();
+        indexed.artistLength = toLowerText(song.artist()).size();
     }
     return indexed;
 }
@@ -23,10 +29,10 @@ IndexedSong IndexedSong::of(const SongSummary &song)
 std::vector<LibrarySort<IndexedSong>> songListSorts()
 {
     LibrarySort<IndexedSong> title{QStringLiteral("Title"), {}, [](const IndexedSong &a, const IndexedSong &b) {
-                                       return codeUnitLess(a.titleLower, b.titleLower);
+                                       return codeUnitLess(a.titleLower(), b.titleLower());
                                    }};
     LibrarySort<IndexedSong> artist{QStringLiteral("Artist"), {}, [](const IndexedSong &a, const IndexedSong &b) {
-                                        return codeUnitLess(a.artistLower, b.artistLower);
+                                        return codeUnitLess(a.artistLower(), b.artistLower());
                                     }};
     LibrarySort<IndexedSong> recent{QStringLiteral("Recent"), {}, [](const IndexedSong &a, const IndexedSong &b) {
                                         return a.summary.updatedAt() > b.summary.updatedAt();
@@ -51,7 +57,7 @@ const std::vector<IndexedSong> &SongListModel::sorted(const SongList &songs)
     }
     m_sort.current().sortInPlace(indexed);
     ++m_sortRuns;
-    return *m_memo.insert(m_sort.index(), std::move(indexed));
+    return *m_memo.emplace(m_sort.index(), std::move(indexed));
 }
 
 std::vector<SongSummary> SongListModel::visibleSongs(const SongList &songs, const QString &query)

@@ -15,8 +15,12 @@
 struct IndexedSong {
     SongSummary summary;
     QString searchText;
-    QString titleLower;
-    QString artistLower;
+    // The title and artist are the search text's first two parts.
+    qsizetype titleLength = 0;
+    qsizetype artistLength = 0;
+
+    QStringView titleLower() const { return QStringView(searchText).first(titleLength); }
+    QStringView artistLower() const { return QStringView(searchText).sliced(titleLength + 1, artistLength); }
 
     static IndexedSong of(const SongSummary &song);
 };

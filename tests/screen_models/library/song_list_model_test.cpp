@@ -77,6 +77,18 @@ TEST(SongListModel, SortsByCodeUnitsOrRecencyOncePerListAndOrder)
     EXPECT_EQ(model.sortRuns(), 4);
 }
 
+TEST(SongListModel, ATitleWhoseLowerCaseIsLongerKeepsItsArtistApart)
+{
+    // "İ" lower-cases to two code units: the artist must not take the title's last letter.
+    SongListModel model;
+    const auto songs = std::make_shared<const std::vector<SongSummary>>(
+        std::vector<SongSummary>{listSong("İzmir", "Bee", 10), listSong("Apple", "Abba", 20)});
+    model.sort().cycle();
+    ASSERT_EQ(model.sort().current().label, "Artist");
+    EXPECT_EQ(titlesOfList(model.visibleSongs(songs, "")), (QStringList{"Apple", "İzmir"}));
+    EXPECT_EQ(titlesOfList(model.visibleSongs(songs, QStringLiteral("İzmir bee").toLower())), (QStringList{"İzmir"}));
+}
+
 TEST(SongListModel, MetaLinesOfTilesAndRows)
 {
     SongSummary full({.id = "1", .title = "A", .songKey = QStringLiteral("Am"), .tempo = 120, .tags = {"Live", "Slow"}});
