@@ -22,6 +22,9 @@ SongArtwork::SongArtwork(SongArtworkServices services, Args args, QWidget *paren
             update();
     });
     setMetadataService(m_args.metadataService);
+    // Painted with the other new views' pictures when the first of them is drawn.
+    if (!m_picture)
+        m_services.generated.expect(generatedName(), m_args.size, devicePixelRatioF());
 }
 
 SongArtwork::~SongArtwork() = default;

@@ -133,3 +133,23 @@ TEST(GeneratedArtPixmaps, ASharedMotifLayerGivesThePictureOfMarksPaintedDirectly
         EXPECT_LE(worst, 2) << c.name.toStdString() << " at " << c.size << " x " << c.devicePixelRatio;
     }
 }
+
+// Pictures expected by new views are painted together, side by side: each must be the picture
+// painted on its own.
+TEST(GeneratedArtPixmaps, PicturesPaintedTogetherAreThePicturesPaintedAlone)
+{
+    QStringList names;
+    for (int i = 0; i < 40; ++i)
+        names << QStringLiteral("Song %1|Band %2").arg(i).arg(i % 7);
+    GeneratedArtPixmaps together(ArtHues{210, 30});
+    for (const QString &name : names)
+        together.expect(name, 96, 1.5);
+    together.expect(names.first(), 96, 1.5);
+    std::vector<QImage> batch;
+    for (const QString &name : names)
+        batch.push_back(together.pixmapFor(name, 96, 1.5).toImage());
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        GeneratedArtPixmaps alone(ArtHues{210, 30});
+        EXPECT_EQ(batch[i], alone.pixmapFor(names[int(i)], 96, 1.5).toImage()) << names[int(i)].toStdString();
+    }
+}
