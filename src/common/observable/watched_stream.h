@@ -17,17 +17,18 @@ public:
 
     const std::optional<T> &current() const { return m_current; }
 
-    void subscribe(QObject *owner, typename Listeners<T>::Callback callback)
+    // Without deliverCurrent the subscriber waits for the next published value.
+    void subscribe(QObject *owner, typename Listeners<T>::Callback callback, bool deliverCurrent = true)
     {
         const quint64 id = m_listeners.add(owner, std::move(callback));
-        if (m_current)
+        if (m_current && deliverCurrent)
             m_listeners.deliverTo(id, *m_current);
     }
-    [[nodiscard]] Subscription subscribe(typename Listeners<T>::Callback callback)
+    [[nodiscard]] Subscription subscribe(typename Listeners<T>::Callback callback, bool deliverCurrent = true)
     {
         auto callbackCopy = callback;
         Subscription subscription = m_listeners.add(std::move(callback));
-        if (m_current)
+        if (m_current && deliverCurrent)
             callbackCopy(*m_current);
         return subscription;
     }

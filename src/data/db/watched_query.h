@@ -27,7 +27,7 @@ public:
     [[nodiscard]] Subscription subscribe(std::function<void(const T &)> callback, ErrorCallback onError = {})
     {
         auto errors = std::make_shared<Subscription>(m_errors.add(errorCallbackOrHook(std::move(onError), QStringLiteral("watched query"))));
-        auto values = std::make_shared<Subscription>(m_stream.subscribe(std::move(callback)));
+        auto values = std::make_shared<Subscription>(m_stream.subscribe(std::move(callback), hasCurrentResult()));
         startWatching();
         return Subscription([values, errors] {
             values->release();
@@ -38,13 +38,18 @@ public:
     void subscribe(QObject *owner, std::function<void(const T &)> callback, ErrorCallback onError = {})
     {
         m_errors.add(owner, errorCallbackOrHook(std::move(onError), QStringLiteral("watched query")));
-        m_stream.subscribe(owner, std::move(callback));
+        m_stream.subscribe(owner, std::move(callback), hasCurrentResult());
         startWatching();
     }
 
     std::size_t subscriberCount() const { return m_stream.listenerCount(); }
 
 private:
+    // The last result is current while the query watches the writes and no run is due: a query
+    // that stopped with its last subscriber, or waits for a run after a write, brings a new
+    // subscriber the result of that run instead.
+    bool hasCurrentResult() const { return m_writes.isActive() && !m_running; }
+
     void startWatching()
     {
         if (m_writes.isActive())
