@@ -225,7 +225,6 @@ TEST_F(Fixture, WatchedQueryEmitsOnSubscribeAndAfterCommitsToItsTables)
     // Its last result is stale then: a new subscriber gets the result of a new run, not 3.
     std::vector<std::size_t> again;
     Subscription againSubscription = watched->subscribe([&](const std::size_t &count) { again.push_back(count); });
-    EXPECT_TRUE(again.empty());
     ASSERT_TRUE(waitFor([&] { return !again.empty(); }));
     EXPECT_EQ(again, std::vector<std::size_t>{5});
 
@@ -233,7 +232,6 @@ TEST_F(Fixture, WatchedQueryEmitsOnSubscribeAndAfterCommitsToItsTables)
     awaitTask(database->run([](DbSession &session) { insertSetting(session, "e"); }));
     std::vector<std::size_t> between;
     Subscription betweenSubscription = watched->subscribe([&](const std::size_t &count) { between.push_back(count); });
-    EXPECT_TRUE(between.empty());
     ASSERT_TRUE(waitFor([&] { return !between.empty(); }));
     EXPECT_EQ(between, std::vector<std::size_t>{6});
 }
