@@ -74,9 +74,14 @@ WatchedPtr<std::vector<Song>> SqliteSongRepository::watchAll(QString bandId)
 
 WatchedPtr<std::vector<SongSummary>> SqliteSongRepository::watchAllSummaries(QString bandId)
 {
+    // One query per band for all who watch its list at once (the Songs and Setlists tabs).
+    if (WatchedPtr<std::vector<SongSummary>> shared = m_summaries.value(bandId).lock())
+        return shared;
     const QString sql = QStringLiteral("SELECT %1 FROM songs WHERE band_id = ? AND deleted = 0").arg(summaryColumns());
-    return watchQuery(m_database, kSongs,
-                      [sql, bandId](DbSession &session) { return byTitle(summariesFromQuery(session, sql, {bandId})); });
+    WatchedPtr<std::vector<SongSummary>> watched =
+        watchQuery(m_database, kSongs, [sql, bandId](DbSession &session) { return byTitle(summariesFromQuery(session, sql, {bandId})); });
+    m_summaries.insert(bandId, watched);
+    return watched;
 }
 
 WatchedPtr<std::optional<Song>> SqliteSongRepository::watchById(QString id)

@@ -5,6 +5,9 @@
 #include "data/repository/local_identity.h"
 #include "data/repository/song_repository.h"
 
+#include <QHash>
+#include <memory>
+
 class AppDatabase;
 class Clock;
 
@@ -42,4 +45,5 @@ private:
     const Clock &m_clock;
     OwnerUidProvider m_ownerUid;
     RowIdSource m_newId;
+    QHash<QString, std::weak_ptr<Watched<std::vector<SongSummary>>>> m_summaries;
 };

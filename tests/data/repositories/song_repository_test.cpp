@@ -199,6 +199,25 @@ TEST_F(SongRepositoryTest, ListsAndTrashFollowTheirOrders)
     EXPECT_FALSE(one.last());
 }
 
+// Watchers of one band's list share its reads; one who comes right after a write still gets a
+// list with that write in it, and each band keeps its own list.
+TEST_F(SongRepositoryTest, ASecondWatcherOfABandsListGetsItCurrent)
+{
+    Emissions<std::vector<SongSummary>> first(songs.watchAllSummaries("b1"));
+    create("apple");
+    settle();
+    ASSERT_EQ(first.last().size(), 1u);
+
+    create("mango");
+    Emissions<std::vector<SongSummary>> second(songs.watchAllSummaries("b1"));
+    Emissions<std::vector<SongSummary>> other(songs.watchAllSummaries("b2"));
+    settle();
+    ASSERT_EQ(second.count(), 1u) << "no list from before the write";
+    EXPECT_EQ(second.last().size(), 2u);
+    EXPECT_EQ(first.last().size(), 2u);
+    EXPECT_TRUE(other.last().empty());
+}
+
 TEST_F(SongRepositoryTest, AValueOfTheWrongTypeFailsTheReadInsteadOfReadingAsZero)
 {
     struct Case {
