@@ -4,11 +4,8 @@
 
 #include <QHash>
 #include <QPainter>
-#include <QSemaphore>
 #include <QSet>
-#include <QThreadPool>
-#include <algorithm>
-#include <atomic>
+#include <QtConcurrent/QtConcurrentMap>
 #include <cmath>
 
 namespace {
@@ -27,34 +24,6 @@ int costKiB(int side)
     return std::max(1, side * side * 4 / 1024);
 }
 
-// Runs paint(0) to paint(count - 1) on the thread pool, and this thread, and returns when all are done.
-template<typename Paint>
-void forEachInParallel(std::size_t count, const Paint &paint)
-{
-    if (count < 2) {
-        for (std::size_t i = 0; i < count; ++i)
-            paint(i);
-        return;
-    }
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < count; i = next++)
-            paint(i);
-    };
-    QThreadPool &pool = *QThreadPool::globalInstance();
-    const int helpers = static_cast<int>(std::min<std::size_t>(count - 1, std::size_t(std::max(0, pool.maxThreadCount() - 1))));
-    QSemaphore finished;
-    int started = 0;
-    for (int h = 0; h < helpers; ++h) {
-        if (pool.tryStart([&] {
-                work();
-                finished.release();
-            }))
-            ++started;
-    }
-    work();
-    finished.acquire(started);
-}
 } // namespace
 
 GeneratedArtPixmaps::GeneratedArtPixmaps(ArtHues hues) : m_hues(hues), m_pixmaps(kGeneratedArtCacheKiB), m_motifLayers(kMotifLayerCacheKiB)
@@ -106,7 +75,8 @@ QHash<QString, QPixmap> GeneratedArtPixmaps::paintExpected()
         }
     }
 
-    // The motif layers they use, the missing ones painted first; then the pictures over them.
+    // The motif layers they use, the missing ones painted first; then the pictures over them,
+    // each side by side on the thread pool.
     struct Layer {
         QString key;
         GeneratedArtMotif motif;
@@ -117,53 +87,58 @@ QHash<QString, QPixmap> GeneratedArtPixmaps::paintExpected()
     std::vector<Layer> layers;
     QHash<QString, std::size_t> layerIndex;
     std::vector<std::size_t> layerOf;
-    std::vector<std::size_t> missing;
     for (const auto &[key, wanted] : pictures) {
         const GeneratedArtMotif motif = motifFor(wanted.name);
         const QString layerKey = QStringLiteral("%1\x1f%2\x1f%3").arg(static_cast<int>(motif)).arg(wanted.size).arg(wanted.devicePixelRatio);
         if (!layerIndex.contains(layerKey)) {
             layerIndex.insert(layerKey, layers.size());
             const QImage *kept = m_motifLayers.object(layerKey);
-            if (!kept)
-                missing.push_back(layers.size());
             layers.push_back({layerKey, motif, wanted.size, wanted.devicePixelRatio, kept ? *kept : QImage()});
         }
         layerOf.push_back(layerIndex.value(layerKey));
     }
-    forEachInParallel(missing.size(), [&](std::size_t i) {
-        Layer &layer = layers[missing[i]];
-        const int side = sidePx(layer.size, layer.devicePixelRatio);
+    std::vector<Layer *> missing;
+    for (Layer &layer : layers) {
+        if (layer.image.isNull())
+            missing.push_back(&layer);
+    }
+    QtConcurrent::blockingMap(missing, [](Layer *layer) {
+        const int side = sidePx(layer->size, layer->devicePixelRatio);
         QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
-        image.setDevicePixelRatio(layer.devicePixelRatio);
+        image.setDevicePixelRatio(layer->devicePixelRatio);
         {
             QPainter painter(&image);
-            paintMotif(painter, layer.motif, QSizeF(layer.size, layer.size));
+            paintMotif(painter, layer->motif, QSizeF(layer->size, layer->size));
         }
-        layer.image = std::move(image);
+        layer->image = std::move(image);
     });
-    for (const std::size_t index : missing)
-        m_motifLayers.insert(layers[index].key, new QImage(layers[index].image), costKiB(layers[index].image.width()));
+    for (const Layer *layer : missing)
+        m_motifLayers.insert(layer->key, new QImage(layer->image), costKiB(layer->image.width()));
 
+    struct Picture {
+        const Wanted *wanted;
+        const QImage *layer;
+        QImage image;
+    };
+    std::vector<Picture> painted;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        painted.push_back({&pictures[i].second, &layers[layerOf[i]].image, {}});
     const ArtHues hues = m_hues.value();
-    std::vector<QImage> painted(pictures.size());
-    forEachInParallel(pictures.size(), [&](std::size_t i) {
-        const Wanted &wanted = pictures[i].second;
+    QtConcurrent::blockingMap(painted, [hues](Picture &picture) {
+        const Wanted &wanted = *picture.wanted;
         const int side = sidePx(wanted.size, wanted.devicePixelRatio);
         // Opaque, as the gradient covers it: drawn later without blending.
-        QImage image(side, side, QImage::Format_RGB32);
-        image.setDevicePixelRatio(wanted.devicePixelRatio);
-        {
-            QPainter painter(&image);
-            paintGeneratedGradient(painter, wanted.name, QSizeF(wanted.size, wanted.size), hues.primary, hues.secondary);
-            painter.drawImage(QPointF(0, 0), layers[layerOf[i]].image);
-        }
-        painted[i] = std::move(image);
+        picture.image = QImage(side, side, QImage::Format_RGB32);
+        picture.image.setDevicePixelRatio(wanted.devicePixelRatio);
+        QPainter painter(&picture.image);
+        paintGeneratedGradient(painter, wanted.name, QSizeF(wanted.size, wanted.size), hues.primary, hues.secondary);
+        painter.drawImage(QPointF(0, 0), *picture.layer);
     });
     QHash<QString, QPixmap> pixmaps;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const QString &key = pictures[i].first;
-        const QPixmap pixmap = QPixmap::fromImage(std::move(painted[i]));
+        const QPixmap pixmap = QPixmap::fromImage(std::move(painted[i].image));
         pixmaps.insert(key, pixmap);
         m_pixmaps.insert(key, new QPixmap(pixmap), costKiB(pixmap.width()));
     }
