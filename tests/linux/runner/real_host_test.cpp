@@ -1,6 +1,8 @@
 #include "host_process_fixture.h"
 #include "support/wait_until.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
 
@@ -8,6 +10,13 @@ namespace {
 struct RealHostFixture : HostProcessFixture {
     RealHostFixture() : HostProcessFixture(QStringLiteral(STAGEQUIRE_HOST)) {}
 };
+
+// The variables a running process started with.
+QList<QByteArray> environmentOf(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split('\0') : QList<QByteArray>();
+}
 } // namespace
 
 TEST_F(RealHostFixture, ASecondStartExitsAtOnceAndTheFirstTearsDownOnSigterm)
@@ -16,6 +25,10 @@ TEST_F(RealHostFixture, ASecondStartExitsAtOnceAndTheFirstTearsDownOnSigterm)
     ASSERT_TRUE(processEventsUntil([&] { return !socketPath().isEmpty() || first.state() == QProcess::NotRunning; }, kStartMs))
         << first.readAllStandardError().toStdString();
     ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+    // The command became the host, with the heap setting that only a start can give.
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(first.processId())).symLinkTarget().section(QLatin1Char('/'), -1),
+              QStringLiteral("stagequire-host"));
+    EXPECT_TRUE(environmentOf(first.processId()).contains("GLIBC_TUNABLES=glibc.malloc.hugetlb=1"));
 
     // A display the toolkit cannot open: the second start must not need one, so it made no
     // application object and no window of its own.
