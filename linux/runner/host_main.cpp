@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
@@ -79,7 +81,10 @@ int runHost(int argc, char **argv, const std::function<int(AppHost &host)> &star
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("stagequire"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/stagequire/icon-256.png")));
+    // Read by the built-in reader: an image read by its name alone first loads every image plugin.
+    QImageReader iconReader(QStringLiteral(":/stagequire/icon-256.png"), "png");
+    iconReader.setAutoDetectImageFormat(false);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(iconReader.read())));
 
     ExitRequest exitRequest(
         [](bool forced) {

@@ -3,6 +3,7 @@
 #include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/menu/band_menu_state.h"
 #include "shell/widgets/band_chip_dot.h"
+#include "shell/widgets/bundled_png.h"
 #include "shell/widgets/elided_label.h"
 #include "shell/widgets/sized_font.h"
 #include "sync/sync_status_controller.h"
@@ -58,7 +59,7 @@ BandHubPill::BandHubPill(const BandChipData &data, bool showName, QWidget *paren
     m_icon->setObjectName(QStringLiteral("bandHubIcon"));
     m_icon->setAccessibleName(QStringLiteral("Rodo Dad"));
     m_icon->setScaledContents(true);
-    m_icon->setPixmap(QPixmap(kProductIcon));
+    m_icon->setPixmap(bundledPng(kProductIcon));
     m_name->setFont(sizedFont(m_name->font(), kNamePx, QFont::DemiBold));
     m_name->setForegroundRole(QPalette::PlaceholderText);
     m_name->setMaximumWidth(kNameMaxWidthPx);

@@ -1,5 +1,7 @@
 #include "shell/widgets/brand_wordmark.h"
 
+#include "shell/widgets/bundled_png.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <cmath>
@@ -25,7 +27,7 @@ int BrandWordmark::widthFor(int windowWidth, int maxWidth)
 void BrandWordmark::load()
 {
     m_dark = palette().color(QPalette::Window).lightness() < 128;
-    m_image = QPixmap(assetPath(m_dark));
+    m_image = bundledPng(assetPath(m_dark));
     fit();
 }
 
