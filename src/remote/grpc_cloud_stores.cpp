@@ -12,7 +12,7 @@ GrpcCloudStores::GrpcCloudStores(FirestoreEndpoint endpoint, Services services, 
       m_clients([endpoint = std::move(endpoint), &clock = services.clock](IdTokenSource &tokens) {
           return std::make_shared<FirestoreGrpcClient>(endpoint, tokens, clock);
       }),
-      m_consent(std::make_unique<GrpcMarketingConsentStore>(client(), services.clock))
+      m_consent(std::make_unique<GrpcMarketingConsentStore>([this] { return client(); }, services.clock))
 {
 }
 

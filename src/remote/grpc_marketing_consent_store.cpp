@@ -4,14 +4,15 @@
 #include "common/log.h"
 #include "records/decode_error.h"
 
-GrpcMarketingConsentStore::GrpcMarketingConsentStore(std::shared_ptr<FirestoreGrpcClient> client, Clock &clock)
+GrpcMarketingConsentStore::GrpcMarketingConsentStore(Client client, Clock &clock)
     : m_client(std::move(client)), m_clock(clock)
 {
 }
 
 Task<std::optional<bool>> GrpcMarketingConsentStore::readOptIn(QString uid)
 {
-    const std::optional<FirestoreDocument> document = co_await m_client->getDocument(m_client->documentName(QStringLiteral("users/") + uid));
+    const std::shared_ptr<FirestoreGrpcClient> client = m_client();
+    const std::optional<FirestoreDocument> document = co_await client->getDocument(client->documentName(QStringLiteral("users/") + uid));
     if (!document)
         co_return std::nullopt;
     const FieldValue *optIn = findField(document->fields, QStringLiteral("marketingOptIn"));
@@ -26,9 +27,10 @@ Task<> GrpcMarketingConsentStore::recordOptIn(bool optIn, QString uid)
 {
     const FieldMap fields{{QStringLiteral("marketingOptIn"), FieldValue(optIn)},
                           {QStringLiteral("marketingOptInUpdatedAt"), FieldValue(m_clock.nowUtcMillis())}};
-    QByteArray request = encodeMergeCommit(m_client->database(), m_client->documentName(QStringLiteral("users/") + uid), fields);
+    const std::shared_ptr<FirestoreGrpcClient> client = m_client();
+    QByteArray request = encodeMergeCommit(client->database(), client->documentName(QStringLiteral("users/") + uid), fields);
     try {
-        co_await m_client->commit(std::move(request));
+        co_await client->commit(std::move(request));
     } catch (...) {
         logDebug(QStringLiteral("recordOptIn failed (%1): %2").arg(uid, describeException(std::current_exception())));
         throw;

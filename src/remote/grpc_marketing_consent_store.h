@@ -4,12 +4,16 @@
 #include "firestore/firestore_grpc_client.h"
 #include "sync/account/marketing_consent_store.h"
 
+#include <functional>
 #include <memory>
 
-// The marketing-email choice over the system's own Firestore client.
+// The marketing-email choice over the system's own Firestore client, which it asks for at each
+// call: made at start-up, the store opens no channel until the choice is read or recorded.
 class GrpcMarketingConsentStore final : public MarketingConsentStore {
 public:
-    GrpcMarketingConsentStore(std::shared_ptr<FirestoreGrpcClient> client, Clock &clock);
+    using Client = std::function<std::shared_ptr<FirestoreGrpcClient>()>;
+
+    GrpcMarketingConsentStore(Client client, Clock &clock);
 
     // A "marketingOptIn" that is not a bool fails with DecodeError.
     Task<std::optional<bool>> readOptIn(QString uid) override;
@@ -18,6 +22,6 @@ public:
     Task<> recordOptIn(bool optIn, QString uid) override;
 
 private:
-    std::shared_ptr<FirestoreGrpcClient> m_client;
+    Client m_client;
     Clock &m_clock;
 };

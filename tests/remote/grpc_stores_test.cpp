@@ -201,8 +201,17 @@ TEST_F(GrpcStoresFixture, MemberRosterFollowsTheServerAndStampsFailForAGoneMembe
 
 TEST_F(GrpcStoresFixture, ConsentIsReadAndAFailedWriteReachesTheCaller)
 {
-    GrpcMarketingConsentStore consent(client, clock);
+    // Made at start-up, the store asks for the client, and so a channel, only when it is used.
+    int clientsAsked = 0;
+    GrpcMarketingConsentStore consent(
+        [&] {
+            ++clientsAsked;
+            return client;
+        },
+        clock);
+    EXPECT_EQ(clientsAsked, 0);
     EXPECT_FALSE(awaitTask(consent.readOptIn("u1")));
+    EXPECT_EQ(clientsAsked, 1);
     awaitTask(consent.recordOptIn(true, "u1"));
     EXPECT_EQ(server.document("users/u1")->fields,
               (FieldMap{{"marketingOptIn", true}, {"marketingOptInUpdatedAt", FieldValue(clock.nowUtcMillis())}}));
