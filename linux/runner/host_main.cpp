@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +87,9 @@ int runHost(int argc, char **argv, const std::function<int(AppHost &host)> &star
     QImageReader iconReader(QStringLiteral(":/stagequire/icon-256.png"), "png");
     iconReader.setAutoDetectImageFormat(false);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(iconReader.read())));
+    // The system's fonts are listed on a worker while the application library loads; the first
+    // text the window measures would otherwise wait for them.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
 
     ExitRequest exitRequest(
         [](bool forced) {
