@@ -1,5 +1,6 @@
 #include "heap_tunables.h"
 
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -28,4 +29,14 @@ std::string tunablesWithHugePageHeap(const char *existing)
     if (namesHugePageHeap(before))
         return std::string(before);
     return std::string(before) + ':' + std::string(kHugePageHeap);
+}
+
+bool askForHugePageHeap()
+{
+    const char *before = std::getenv("GLIBC_TUNABLES");
+    const std::string tunables = tunablesWithHugePageHeap(before);
+    if (before != nullptr && tunables == before)
+        return false;
+    setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
+    return true;
 }

@@ -8,3 +8,7 @@
 // page faults, the largest single cost of a start on a virtual machine. A hugetlb value the user
 // set stays as it is; any other setting is kept, and the new one joins it after a ':'.
 std::string tunablesWithHugePageHeap(const char *existing);
+
+// Sets GLIBC_TUNABLES to the above for the programs this process starts or becomes; false when it
+// already asked for them, so there is nothing to start again for.
+bool askForHugePageHeap();

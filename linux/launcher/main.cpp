@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -31,8 +30,7 @@ std::string executableDir()
 int main(int argc, char *argv[])
 {
     (void)argc;
-    const std::string tunables = tunablesWithHugePageHeap(std::getenv("GLIBC_TUNABLES"));
-    setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
+    askForHugePageHeap();
     const std::string here = executableDir();
     // Beside this program in a build, in the library folder of an install.
     const std::string candidates[] = {here + '/' + kHostFile, here + "/../lib/stagequire/" + kHostFile};
