@@ -27,9 +27,8 @@ std::string executableDir()
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int, char *argv[])
 {
-    (void)argc;
     askForHugePageHeap();
     const std::string here = executableDir();
     // Beside this program in a build, in the library folder of an install.
