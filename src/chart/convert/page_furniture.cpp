@@ -38,6 +38,14 @@ const QRegularExpression &viewsLine()
     return pattern;
 }
 
+// "^[^\w\s]+$": a line of symbols only, such as a separator of dashes.
+const QRegularExpression &symbolsOnlyLine()
+{
+    static const QRegularExpression pattern =
+        shape(QStringLiteral("^[^A-Za-z0-9_") + whiteSpaceClassMembers() + QStringLiteral("]+$"), false);
+    return pattern;
+}
+
 const QList<QRegularExpression> &headerShapes()
 {
     const QString s = u'[' + whiteSpaceClassMembers() + u']';
@@ -51,7 +59,7 @@ const QList<QRegularExpression> &headerShapes()
               false),
         shape(u'^' + dot + u'+' + s + QStringLiteral("+[\\x{2022}\\x{00B7}]") + s + QStringLiteral("+[0-9]{4}$"), false),
         shape(QStringLiteral("^[0-9]{1,3}\\.?$"), false),
-        shape(QStringLiteral("^[^A-Za-z0-9_") + whiteSpaceClassMembers() + QStringLiteral("]+$"), false),
+        symbolsOnlyLine(),
     };
     return shapes;
 }
@@ -129,31 +137,51 @@ qsizetype nextNonBlank(const QStringList &lines, qsizetype from)
     return from;
 }
 
+// Separators and capo or tuning lines are header lines of a page, but a hand-typed sheet has them
+// too: they alone do not make the lines above a chart a page's.
+bool marksCopiedPage(const QString &trimmed)
+{
+    const QString lower = toLowerText(trimmed);
+    if (lower.startsWith(u"capo:") || lower.startsWith(u"tuning:") || symbolsOnlyLine().match(trimmed).hasMatch())
+        return false;
+    return isHeaderMarkerLine(trimmed);
+}
+
 // The lines above a chart are a copied page's header only when one of them is recognisably the
 // page's; otherwise they are the user's own (a "Title - Artist" line) and the chart starts at the top.
 qsizetype afterPageHeader(const QStringList &lines, qsizetype chart)
 {
     for (qsizetype i = 0; i < chart; ++i) {
         const QString trimmed = trimText(lines[i]);
-        if (!trimmed.isEmpty() && isHeaderMarkerLine(trimmed))
+        if (!trimmed.isEmpty() && marksCopiedPage(trimmed))
             return chart;
     }
     return 0;
 }
 
-qsizetype chartStart(const QStringList &lines)
+// A chord line with a line of lyrics below it (not chords, a page's header line or a label),
+// before line `end`.
+qsizetype firstChordLineOverLyrics(const QStringList &lines, qsizetype end)
 {
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (standaloneNonChordBracketLabel(trimText(lines[i])))
-            return afterPageHeader(lines, i);
-    }
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    for (qsizetype i = 0; i < end; ++i) {
         if (!isChordOnlyLine(lines[i]))
             continue;
         const qsizetype next = nextNonBlank(lines, i + 1);
-        if (next < lines.size() && !isChordOnlyLine(lines[next]) && !isHeaderMarkerLine(trimText(lines[next])))
-            return afterPageHeader(lines, i);
+        if (next < lines.size() && !isChordOnlyLine(lines[next]) && !isHeaderMarkerLine(trimText(lines[next]))
+            && !standaloneNonChordBracketLabel(trimText(lines[next])))
+            return i;
     }
+    return end;
+}
+
+qsizetype chartStart(const QStringList &lines)
+{
+    qsizetype label = 0;
+    while (label < lines.size() && !standaloneNonChordBracketLabel(trimText(lines[label])))
+        ++label;
+    // Chords over lyrics above the first label are the song's already: the chart starts with them.
+    if (const qsizetype chords = firstChordLineOverLyrics(lines, label); chords < lines.size())
+        return afterPageHeader(lines, chords);
     qsizetype lastHeader = -1;
     int seen = 0;
     int misses = 0;

@@ -31,9 +31,16 @@ TEST(PageFurniture, LinesAboveTheChartAreCutOnlyUnderAPageHeader)
         // The user's own lines above a chord sheet or a labelled chart stay.
         {QStringLiteral("Harbor Lights - Maya Quill\n\nG   C\nHello world"), QStringLiteral("Harbor Lights - Maya Quill\n\nG   C\nHello world")},
         {QStringLiteral("Harbor Lights\n[Verse 1]\nla la"), QStringLiteral("Harbor Lights\n[Verse 1]\nla la")},
+        // Chords over lyrics above the first label are the song's, whatever follows them.
+        {QStringLiteral("G\nHello world\n---\n[Chorus]\nC\nGoodbye"), QStringLiteral("G\nHello world\n---\n[Chorus]\nC\nGoodbye")},
+        // A separator or a tuning line alone is no page's header; the tuning line goes as everywhere.
+        {QStringLiteral("Harbor Lights\n=====\nTuning: D A D G A D\n[Verse 1]\nla la"),
+         QStringLiteral("Harbor Lights\n=====\n[Verse 1]\nla la")},
         // A copied page's header goes, the lines of it that no marker names included.
         {QStringLiteral("Tabs\nHarbor Lights Chords by Maya Quill\n\nG   C\nHello world"), QStringLiteral("G   C\nHello world")},
         {QStringLiteral("Song Title Lyrics\nBy Someone\n[Verse 1]\nla la"), QStringLiteral("[Verse 1]\nla la")},
+        // A page's list of the chords used, above the first label, is no chord line over lyrics.
+        {QStringLiteral("Chords\nEm7\nG\n[Intro]\nEm7 G\nla la"), QStringLiteral("[Intro]\nEm7 G\nla la")},
     };
     for (const auto &[page, song] : cases)
         EXPECT_EQ(stripPageFurniture(page), song) << page.toStdString();
