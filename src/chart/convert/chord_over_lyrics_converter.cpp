@@ -64,6 +64,22 @@ qsizetype columnAfter(QChar c, qsizetype column)
     return c == u'\t' ? (column / kTabStopColumns + 1) * kTabStopColumns : column + 1;
 }
 
+// Past the bracketed group ("[|]", "[*fade out]") that a chord at `at` would fall inside: a chord
+// goes before such a group or after it, never into it. Each "[" pairs with the next "]", as
+// the chart's lyric lines read them.
+qsizetype outsideBracketGroup(QStringView lyric, qsizetype at)
+{
+    for (qsizetype open = lyric.indexOf(u'['); open >= 0 && open < at;) {
+        const qsizetype close = lyric.indexOf(u']', open + 1);
+        if (close < 0)
+            break;
+        if (at <= close)
+            return close + 1;
+        open = lyric.indexOf(u'[', close + 1);
+    }
+    return at;
+}
+
 class ChordOverLyricsPass {
 public:
     ChordOverLyricsPass(const QStringList &lines, qsizetype expectedSize) : lines_(lines) { out_.reserve(expectedSize); }
@@ -189,7 +205,7 @@ QString mergeChordLineIntoLyric(QStringView chordLine, QStringView lyric)
         while (lyricAt < lyric.size() && lyricColumn < startColumn)
             lyricColumn = columnAfter(lyric[lyricAt++], lyricColumn);
         anyChord = true;
-        const qsizetype insertAt = std::max(lyricAt, p);
+        const qsizetype insertAt = outsideBracketGroup(lyric, std::max(lyricAt, p));
         merged += lyric.mid(p, insertAt - p);
         merged += bracketize(chordLine.mid(start, at - start));
         p = insertAt;

@@ -10,8 +10,8 @@
 QString convertChordOverLyricsToChordPro(const QString &text);
 
 // The lyric with each chord of the chord line inserted, in brackets, before the character
-// under it; chords beyond the lyric's end are appended. Columns count tabs to stops every 8
-// columns in both lines.
+// under it, or after the lyric's bracketed group ("[|]") that character belongs to; chords beyond
+// the lyric's end are appended. Columns count tabs to stops every 8 columns in both lines.
 QString mergeChordLineIntoLyric(QStringView chordLine, QStringView lyric);
 
 // A chord token in square brackets, unless it already has them.

@@ -24,6 +24,13 @@ TEST(ChordOverLyrics, MergesChordsAtTheirColumns)
         {"        Cm", "Tab\there", "Tab\t[Cm]here"},
         {"  \tCm\tG", "\tHello\tworld", "\t[Cm]Hello\t[G]world"},
         {"      D", "Ab\tcd", "Ab\t[D]cd"},
+        // A chord over a bracketed group of the lyric goes after the group, never into it; one
+        // over its "[" goes before it.
+        {"G    D", "la [|] la la", "[G]la [|][D] la la"},
+        {"Am      G", "[*fade out]", "[Am][*fade out][G]"},
+        {"   D   G", "la [|] la", "la [D][|] [G]la"},
+        {"  C D", "[x][y] z", "[x][C][y][D] z"},
+        {"  C", "a [b", "a [C][b"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(mergeChordLineIntoLyric(QString::fromUtf8(c.chords), QString::fromUtf8(c.lyric)),
