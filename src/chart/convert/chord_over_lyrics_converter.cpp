@@ -126,6 +126,8 @@ private:
         return i + 1;
     }
 
+    // Blank lines between a label and what it labels are passed over: the label takes the lines
+    // after them, a tab block included; before another label, they stay and the section is empty.
     qsizetype sectionLabel(qsizetype i, const QString &label)
     {
         qsizetype j = i + 1;
@@ -137,7 +139,8 @@ private:
             return j + run;
         }
         out_.openSection(label);
-        return i + 1;
+        const bool labelsLines = j < lines_.size() && !standaloneNonChordBracketLabel(trimText(lines_[j]));
+        return labelsLines ? j : i + 1;
     }
 
     qsizetype chordLine(qsizetype i)

@@ -51,10 +51,18 @@ TEST(ChordOverLyrics, LineEndingsAndTheFinalNewline)
     EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("\n")), QStringLiteral("\n"));
 }
 
-TEST(ChordOverLyrics, ALabelBeforeABlankLineGivesAnEmptySection)
+TEST(ChordOverLyrics, ALabelTakesTheLinesAfterTheBlankLinesThatFollowIt)
 {
-    EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("[Chorus]\n\nla")),
-              QStringLiteral("{start_of_chorus: Chorus}\n{end_of_chorus}\n\nla\n"));
+    const std::pair<QString, QString> cases[] = {
+        {u"[Chorus]\n   \nC\nGoodbye"_qs, u"{start_of_chorus: Chorus}\n[C]Goodbye\n{end_of_chorus}\n"_qs},
+        {u"[Chorus]\n\n\t\nla\n\nlo"_qs, u"{start_of_chorus: Chorus}\nla\n{end_of_chorus}\n\nlo\n"_qs},
+        {u"[Verse]\n\n{c: Softly}\nla"_qs, u"{start_of_verse: Verse}\n{c: Softly}\nla\n{end_of_verse}\n"_qs},
+        // Before another label or at the end, the blank lines stay and the section is empty.
+        {u"[Intro]\n \n[Verse]\nla"_qs, u"{start_of_verse: Intro}\n{end_of_verse}\n\n{start_of_verse: Verse}\nla\n{end_of_verse}\n"_qs},
+        {u"[Outro]\n  \n"_qs, u"{start_of_verse: Outro}\n{end_of_verse}\n\n"_qs},
+    };
+    for (const auto &[text, converted] : cases)
+        EXPECT_EQ(convertChordOverLyricsToChordPro(text), converted) << text.toStdString();
 }
 
 TEST(ChordOverLyrics, ChordLinesBeforeLabelsAndDirectivesStayChordOnly)
