@@ -1,6 +1,7 @@
 #include "import/reference_link_harvest.h"
 
 #include "chart/chordpro/chord_pro_parser.h"
+#include "chart/chordpro/delegate_block.h"
 #include "chart/chordpro/directive_names.h"
 #include "chart/chordpro/section_start.h"
 #include "chart/convert/line_classifiers.h"
@@ -19,16 +20,24 @@ bool isLinkDirectiveName(const QString &name)
     return name == spotifyName || name == youtubeName || name == audioName;
 }
 
-// Drops the link directive lines outside tab sections; a tab keeps its text verbatim.
+// Drops the link directive lines outside tab sections and delegate blocks, which keep their
+// text verbatim.
 QString withoutLinkLines(const QString &text, bool *changed)
 {
     const QStringList lines = text.split(u'\n');
     QStringList kept;
     kept.reserve(lines.size());
     bool inTab = false;
+    std::optional<QStringView> delegate;
     *changed = false;
     for (const QString &line : lines) {
         const auto name = directiveNameOf(trimTextView(line));
+        if (delegate) {
+            kept.append(line);
+            if (name && delegateClosedBy(canonicalDirectiveName(*name)) == *delegate)
+                delegate.reset();
+            continue;
+        }
         if (name && isLinkDirectiveName(*name) && !inTab) {
             *changed = true;
             continue;
@@ -36,7 +45,10 @@ QString withoutLinkLines(const QString &text, bool *changed)
         kept.append(line);
         if (!name)
             continue;
-        if (sectionKindOpenedByLine(trimTextView(line)) == SectionKind::tab)
+        const std::optional<SectionStart> start = sectionStartOfLine(trimTextView(line));
+        if (start && start->delegate && !inTab)
+            delegate = start->delegate;
+        else if (start && start->kind == SectionKind::tab)
             inTab = true;
         else if (canonicalDirectiveName(*name) == u"end_of_tab")
             inTab = false;

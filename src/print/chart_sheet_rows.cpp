@@ -85,7 +85,9 @@ ChartSheetItems buildChartSheetRows(const ChordProSong &song, const ChartSheetSo
         if (section->kind() != SectionKind::none) {
             // A start directive with an empty label ("{soc:}") still gets the kind's name.
             const bool ownLabel = section->label() && !isWhiteSpaceOnly(*section->label());
-            const QString label = ownLabel ? section->label()->toString() : sectionKindName(section->kind());
+            const QString label = ownLabel ? section->label()->toString()
+                                  : section->delegate() ? section->delegate()->toString()
+                                                        : sectionKindName(section->kind());
             items.emplace_back(ChartSheetLabel{printableLatin1(toUpperText(label))});
         }
         for (const Line *line : section->lines()) {

@@ -70,6 +70,12 @@ TEST(ChartSheetRows, LaysSectionsOutAsLabelsPairsCommentsTabsAndBlanks)
     EXPECT_EQ(rows(""), QStringList());
 }
 
+TEST(ChartSheetRows, DelegateBlocksPrintAsWrittenUnderTheirNotationsName)
+{
+    EXPECT_EQ(rows("{start_of_abc}\nK:G\ngd [Bg]d|\n{end_of_abc}\n{start_of_ly: Riff}\n{ c }\n{end_of_ly}\n", 2),
+              QStringList({"L:ABC", "T:K:G", "T:gd [Bg]d|", "L:RIFF", "T:{ c }"}));
+}
+
 TEST(ChartSheetRows, AlignsChordsOverTheirLyricColumns)
 {
     struct Case {

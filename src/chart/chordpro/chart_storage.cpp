@@ -116,12 +116,12 @@ const TabLine *ChartStorage::addTabLine(QStringView text)
 }
 
 const Section *ChartStorage::addSection(SectionKind kind, std::optional<QStringView> label, std::span<const Line *const> lines,
-                                        std::optional<QStringView> startLineAsWritten)
+                                        std::optional<QStringView> startLineAsWritten, std::optional<QStringView> delegate)
 {
     const Line **kept = allocateFor<const Line *>(lines.size());
     std::copy(lines.begin(), lines.end(), kept);
     // A section holds views and pointers only, as a line does: nothing to destroy.
-    return new (allocateFor<Section>()) Section(kind, label, std::span<const Line *const>(kept, lines.size()), startLineAsWritten);
+    return new (allocateFor<Section>()) Section(kind, label, std::span<const Line *const>(kept, lines.size()), startLineAsWritten, delegate);
 }
 
 void ChartStorage::keepAlive(std::shared_ptr<const void> owner)

@@ -48,9 +48,9 @@ public:
     const LyricLine *addLyricLine(std::span<const ChordSegment> segments, bool hasChords);
     const TabLine *addTabLine(QStringView text);
     // A section over lines that this storage, or what it keeps alive, holds; its list of lines is
-    // kept here.
+    // kept here. A delegate's notation is one of the lasting names of delegate_block.h.
     const Section *addSection(SectionKind kind, std::optional<QStringView> label, std::span<const Line *const> lines,
-                              std::optional<QStringView> startLineAsWritten);
+                              std::optional<QStringView> startLineAsWritten, std::optional<QStringView> delegate);
     // Keeps another owner alive (the storage that chords or texts seen here belong to); an owner
     // kept just before is not kept twice.
     void keepAlive(std::shared_ptr<const void> owner);

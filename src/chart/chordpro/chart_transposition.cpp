@@ -44,7 +44,8 @@ SongItemPtr ChartTransposition::directive(const QString &name, QString value)
 
 SongItemPtr ChartTransposition::section(const Section &section, std::span<const Line *const> lines)
 {
-    return ChartStorage::share(m_storage, storage().addSection(section.kind(), section.label(), lines, section.startLineAsWritten()));
+    return ChartStorage::share(m_storage, storage().addSection(section.kind(), section.label(), lines, section.startLineAsWritten(),
+                                                                   section.delegate()));
 }
 
 ChartStorage &ChartTransposition::storage()

@@ -4,6 +4,7 @@
 #include "chart/chordpro/chart_storage.h"
 #include "chart/chordpro/code_unit_scan.h"
 #include "chart/chordpro/comment_line.h"
+#include "chart/chordpro/delegate_block.h"
 #include "chart/chordpro/directive_names.h"
 #include "chart/chordpro/empty_line.h"
 #include "chart/chordpro/lyric_line.h"
@@ -109,7 +110,7 @@ private:
             line.chop(1);
         if (m_kind == SectionKind::tab) {
             const std::optional<DirectiveLine> directive = parseDirectiveLine(line);
-            if (directive && directive->known && directive->known->ends == SectionKind::tab)
+            if (directive && closesOpenTab(*directive))
                 closeSection(span);
             else
                 appendLine(m_storage->addTabLine(line), span);
@@ -134,6 +135,14 @@ private:
             appendLine(m_storage->make<CommentLine>(m_storage->keepText(std::move(*label)), CommentStyle::plain), span);
         else
             appendLine(parseLyricLine(line), span);
+    }
+
+    // A delegate block ends only at the end of its own notation ("{end_of_abc}"), a tab at its end.
+    bool closesOpenTab(const DirectiveLine &directive) const
+    {
+        if (m_delegate)
+            return delegateClosedBy(directive.name) == *m_delegate;
+        return directive.known && directive.known->ends == SectionKind::tab;
     }
 
     // Splits the line at its "[chord]" tokens; a "[" without a closing "]" and a lone "]" are
@@ -185,7 +194,8 @@ private:
             closeSection(std::nullopt);
             m_kind = start->kind;
             m_label = start->label;
-            if (start->hasAttributes)
+            m_delegate = start->delegate;
+            if (start->hasAttributes || start->delegate)
                 m_startLineAsWritten = line;
             m_start = span;
         } else if (directive.known && directive.known->ends) {
@@ -219,13 +229,14 @@ private:
         const qsizetype lineCount = qsizetype(m_lines.size());
         // The lines are gathered in a buffer kept across sections, and the section's list is made
         // once at its size.
-        const Section *section = m_storage->addSection(m_kind, m_label, m_lines, m_startLineAsWritten);
+        const Section *section = m_storage->addSection(m_kind, m_label, m_lines, m_startLineAsWritten, m_delegate);
         appendItem(section);
         if (m_withSpans)
             m_sectionSpans.append(ChordProSectionSpan{m_start, m_kind == SectionKind::none ? std::nullopt : end, m_firstLine, lineCount});
         m_kind = SectionKind::none;
         m_label.reset();
         m_startLineAsWritten.reset();
+        m_delegate.reset();
         m_start.reset();
         m_lines.clear();
         m_firstLine = m_lineCount;
@@ -261,6 +272,7 @@ private:
     SectionKind m_kind = SectionKind::none;
     std::optional<QStringView> m_label;
     std::optional<QStringView> m_startLineAsWritten;
+    std::optional<QStringView> m_delegate;
     std::optional<ChordProLineSpan> m_start;
     std::vector<const Line *> &m_lines = m_scratch.lines;
     qsizetype m_firstLine = 0;

@@ -1,5 +1,6 @@
 #include "chart/chordpro/metadata_edits.h"
 
+#include "chart/chordpro/delegate_block.h"
 #include "chart/chordpro/directive_line_match.h"
 #include "chart/chordpro/directive_names.h"
 #include "common/text.h"
@@ -33,7 +34,9 @@ bool isHeaderDirective(QStringView line)
     if (!name)
         return false;
     const QString canonical = canonicalDirectiveName(*name);
-    return !sectionKindOpenedBy(canonical) && !sectionKindEndedBy(canonical);
+    // A delegate block's directives are a section's: a directive inserted after them would land in its notation.
+    return !sectionKindOpenedBy(canonical) && !sectionKindEndedBy(canonical) && !delegateOpenedBy(canonical)
+        && !delegateClosedBy(canonical);
 }
 
 } // namespace

@@ -89,7 +89,8 @@ public:
         for (const Line *line : section.lines())
             m_lines.push_back(this->line(line));
         return ChartStorage::share(
-            m_storage, m_storage->addSection(section.kind(), section.label(), m_lines, section.startLineAsWritten()));
+            m_storage, m_storage->addSection(section.kind(), section.label(), m_lines, section.startLineAsWritten(),
+                                             section.delegate()));
     }
 
 private:

@@ -5,24 +5,28 @@
 
 #include <vector>
 
-QString Section::startDirectiveLine(SectionKind kind, std::optional<QStringView> label)
+QString Section::startDirectiveLine(SectionKind kind, std::optional<QStringView> label, std::optional<QStringView> delegate)
 {
     ChartTextWriter out;
-    appendStartDirectiveLine(out, kind, label);
+    appendStartDirectiveLine(out, kind, label, delegate);
     return out.take();
 }
 
-QString Section::endDirectiveLine(SectionKind kind)
+QString Section::endDirectiveLine(SectionKind kind, std::optional<QStringView> delegate)
 {
     ChartTextWriter out;
-    appendEndDirectiveLine(out, kind);
+    appendEndDirectiveLine(out, kind, delegate);
     return out.take();
 }
 
-void Section::appendStartDirectiveLine(ChartTextWriter &out, SectionKind kind, std::optional<QStringView> label)
+void Section::appendStartDirectiveLine(ChartTextWriter &out, SectionKind kind, std::optional<QStringView> label,
+                                       std::optional<QStringView> delegate)
 {
     out += u"{start_of_";
-    out += sectionKindWord(kind);
+    if (delegate)
+        out += *delegate;
+    else
+        out += sectionKindWord(kind);
     if (label) {
         out += u": ";
         out += *label;
@@ -30,10 +34,13 @@ void Section::appendStartDirectiveLine(ChartTextWriter &out, SectionKind kind, s
     out += u'}';
 }
 
-void Section::appendEndDirectiveLine(ChartTextWriter &out, SectionKind kind)
+void Section::appendEndDirectiveLine(ChartTextWriter &out, SectionKind kind, std::optional<QStringView> delegate)
 {
     out += u"{end_of_";
-    out += sectionKindWord(kind);
+    if (delegate)
+        out += *delegate;
+    else
+        out += sectionKindWord(kind);
     out += u'}';
 }
 
@@ -69,7 +76,7 @@ void Section::writeChordPro(ChartTextWriter &out) const
     for (const Line *line : lines())
         line->writeChordPro(out);
     if (m_kind != SectionKind::none) {
-        appendEndDirectiveLine(out, m_kind);
+        appendEndDirectiveLine(out, m_kind, m_delegate);
         out += u'\n';
     }
 }

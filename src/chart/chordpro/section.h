@@ -15,9 +15,9 @@ public:
     // Made in a chart storage (ChartStorage::addSection), which holds the lines and texts or keeps
     // alive what holds them.
     Section(SectionKind kind, std::optional<QStringView> label, std::span<const Line *const> lines,
-            std::optional<QStringView> startLineAsWritten = std::nullopt)
+            std::optional<QStringView> startLineAsWritten = std::nullopt, std::optional<QStringView> delegate = std::nullopt)
         : m_kind(kind), m_label(label), m_lines(lines.data()), m_lineCount(lines.size()),
-          m_startLineAsWritten(startLineAsWritten)
+          m_startLineAsWritten(startLineAsWritten), m_delegate(delegate)
     {
     }
 
@@ -31,14 +31,21 @@ public:
     // as its owner (LinePtr(section, line)).
     std::span<const Line *const> lines() const { return {m_lines, m_lineCount}; }
     // The start directive's line as it stood, kept when attributes follow its name
-    // ("{start_of_grid 4x3}"); the writer gives it back unchanged.
+    // ("{start_of_grid 4x3}") and for a delegate block; the writer gives it back unchanged.
     std::optional<QStringView> startLineAsWritten() const { return m_startLineAsWritten; }
+    // The notation of a delegate block ("abc" for "{start_of_abc}"), a section of kind tab whose
+    // directives name the notation; none for every other section.
+    std::optional<QStringView> delegate() const { return m_delegate; }
 
-    // The directive lines that open and close an explicit section of this kind, without "\n".
-    static QString startDirectiveLine(SectionKind kind, std::optional<QStringView> label);
-    static QString endDirectiveLine(SectionKind kind);
-    static void appendStartDirectiveLine(ChartTextWriter &out, SectionKind kind, std::optional<QStringView> label);
-    static void appendEndDirectiveLine(ChartTextWriter &out, SectionKind kind);
+    // The directive lines that open and close an explicit section of this kind, or of a delegate
+    // block of this notation ("{start_of_abc}"), without "\n".
+    static QString startDirectiveLine(SectionKind kind, std::optional<QStringView> label,
+                                      std::optional<QStringView> delegate = std::nullopt);
+    static QString endDirectiveLine(SectionKind kind, std::optional<QStringView> delegate = std::nullopt);
+    static void appendStartDirectiveLine(ChartTextWriter &out, SectionKind kind, std::optional<QStringView> label,
+                                         std::optional<QStringView> delegate = std::nullopt);
+    static void appendEndDirectiveLine(ChartTextWriter &out, SectionKind kind,
+                                       std::optional<QStringView> delegate = std::nullopt);
 
     // A new section when some line moves.
     SongItemPtr transpose(ChartTransposition &transposition) const override;
@@ -53,4 +60,5 @@ private:
     const Line *const *m_lines;
     size_t m_lineCount;
     std::optional<QStringView> m_startLineAsWritten;
+    std::optional<QStringView> m_delegate;
 };

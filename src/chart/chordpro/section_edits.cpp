@@ -1,7 +1,9 @@
 #include "chart/chordpro/section_edits.h"
 
 #include "chart/chordpro/chart_line_edits.h"
+#include "chart/chordpro/section_start.h"
 #include "common/errors.h"
+#include "common/text.h"
 
 namespace {
 
@@ -16,12 +18,22 @@ const ChordProLineSpan &lineSpanAt(const QList<ChordProLineSpan> &lineSpans, qsi
 QString placeEndLine(const QString &text, const Section &section, const ChordProSectionSpan &sectionSpan,
                      const QList<ChordProLineSpan> &lineSpans, qsizetype lineCount)
 {
-    const QString endLine = Section::endDirectiveLine(section.kind());
+    const QString endLine = Section::endDirectiveLine(section.kind(), section.delegate());
     if (lineCount > 0)
         return insertLineAfter(text, lineSpanAt(lineSpans, sectionSpan.firstLine + lineCount - 1), endLine);
     if (sectionSpan.start)
         return insertLineAfter(text, *sectionSpan.start, endLine);
     return insertLineBefore(text, lineSpanAt(lineSpans, sectionSpan.firstLine).start, endLine);
+}
+
+// A delegate block that stays a tab keeps its notation, so that its end line still closes it.
+std::optional<QStringView> delegateKept(const QString &text, const ChordProSectionSpan &section, SectionKind kind)
+{
+    if (!section.start || kind != SectionKind::tab)
+        return std::nullopt;
+    const QStringView startLine = QStringView(text).sliced(section.start->start, section.start->length);
+    const std::optional<SectionStart> start = sectionStartOfLine(trimTextView(startLine));
+    return start ? start->delegate : std::nullopt;
 }
 
 } // namespace
@@ -31,18 +43,19 @@ QString setSectionLabel(const QString &text, const ChordProSectionSpan &section,
 {
     if (!section.start)
         return text;
-    return replaceLine(text, *section.start, Section::startDirectiveLine(kind, label));
+    return replaceLine(text, *section.start, Section::startDirectiveLine(kind, label, delegateKept(text, section, kind)));
 }
 
 QString retagSection(const QString &text, const ChordProSectionSpan &section, SectionKind kind,
                      const std::optional<QString> &label)
 {
+    const std::optional<QStringView> delegate = delegateKept(text, section, kind);
     // The end line first, so that the start line's offsets stay valid.
     QString out = text;
     if (section.end)
-        out = replaceLine(out, *section.end, Section::endDirectiveLine(kind));
+        out = replaceLine(out, *section.end, Section::endDirectiveLine(kind, delegate));
     if (section.start)
-        out = replaceLine(out, *section.start, Section::startDirectiveLine(kind, label));
+        out = replaceLine(out, *section.start, Section::startDirectiveLine(kind, label, delegate));
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "chart/chordpro/section_start.h"
 
+#include "chart/chordpro/delegate_block.h"
 #include "common/text.h"
 
 namespace {
@@ -23,6 +24,16 @@ std::optional<QStringView> labelAttribute(QStringView attributes)
     return std::nullopt;
 }
 
+// A delegate block's start: "{start_of_abc}", "{start_of_abc: Reel}", "{start_of_abc label="Reel"}".
+std::optional<SectionStart> delegateStart(QStringView name, std::optional<QStringView> attributes, bool afterColon)
+{
+    const std::optional<QStringView> delegate = delegateOpenedBy(name);
+    if (!delegate)
+        return std::nullopt;
+    const bool labelled = attributes && (!afterColon || attributes->startsWith(kLabelAttribute));
+    return SectionStart{SectionKind::tab, labelled ? labelAttribute(*attributes) : attributes, labelled, delegate};
+}
+
 } // namespace
 
 std::optional<SectionStart> sectionStartOf(const DirectiveLine &directive, QStringView trimmedLine)
@@ -38,6 +49,8 @@ std::optional<SectionStart> sectionStartOf(const DirectiveLine &directive, QStri
     // A name with a meaning is one word, which is then also the first word below.
     if (directive.known)
         return std::nullopt;
+    if (std::optional<SectionStart> start = delegateStart(directive.name, directive.value, true))
+        return start;
     // "{start_of_verse label="Verse 1"}": the name is the first word, cut at a blank.
     const QStringView body = trimTextView(trimmedLine.mid(1, trimmedLine.size() - 2));
     qsizetype wordEnd = 0;
@@ -45,17 +58,24 @@ std::optional<SectionStart> sectionStartOf(const DirectiveLine &directive, QStri
         ++wordEnd;
     if (wordEnd == 0 || wordEnd == body.size() || body[wordEnd] == u':')
         return std::nullopt;
-    const std::optional<SectionKind> kind = sectionKindOpenedBy(canonicalDirectiveName(body.left(wordEnd)));
+    const QString name = canonicalDirectiveName(body.left(wordEnd));
+    const QStringView attributes = trimTextView(body.mid(wordEnd));
+    if (std::optional<SectionStart> start = delegateStart(name, attributes, false))
+        return start;
+    const std::optional<SectionKind> kind = sectionKindOpenedBy(name);
     if (!kind)
         return std::nullopt;
-    return SectionStart{*kind, labelAttribute(trimTextView(body.mid(wordEnd))), true};
+    return SectionStart{*kind, labelAttribute(attributes), true};
+}
+
+std::optional<SectionStart> sectionStartOfLine(QStringView trimmedLine)
+{
+    const std::optional<DirectiveLine> directive = parseDirectiveLine(trimmedLine);
+    return directive ? sectionStartOf(*directive, trimmedLine) : std::nullopt;
 }
 
 std::optional<SectionKind> sectionKindOpenedByLine(QStringView trimmedLine)
 {
-    const std::optional<DirectiveLine> directive = parseDirectiveLine(trimmedLine);
-    if (!directive)
-        return std::nullopt;
-    const std::optional<SectionStart> start = sectionStartOf(*directive, trimmedLine);
+    const std::optional<SectionStart> start = sectionStartOfLine(trimmedLine);
     return start ? std::optional(start->kind) : std::nullopt;
 }

@@ -17,6 +17,8 @@ struct SectionStart {
     std::optional<QStringView> label;
     // Attributes follow the name: only the line as written keeps them all.
     bool hasAttributes = false;
+    // The notation of a delegate block ("abc"), which opens a section of kind tab.
+    std::optional<QStringView> delegate;
 };
 
 // The section that a directive line (its parse and its trimmed text) opens, or none; the label is
@@ -25,5 +27,6 @@ struct SectionStart {
 // included; a value after the colon is read as attributes when it starts with label=".
 std::optional<SectionStart> sectionStartOf(const DirectiveLine &directive, QStringView trimmedLine);
 
-// The section kind a trimmed chart line opens, in either form; none for any other line.
+// What a trimmed chart line opens, in either form; none for any other line.
+std::optional<SectionStart> sectionStartOfLine(QStringView trimmedLine);
 std::optional<SectionKind> sectionKindOpenedByLine(QStringView trimmedLine);

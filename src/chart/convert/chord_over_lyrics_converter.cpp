@@ -1,6 +1,8 @@
 #include "chart/convert/chord_over_lyrics_converter.h"
 
 #include "chart/chordpro/bracket_label.h"
+#include "chart/chordpro/delegate_block.h"
+#include "chart/chordpro/directive_names.h"
 #include "chart/chordpro/section_start.h"
 #include "chart/convert/chord_pro_output.h"
 #include "chart/convert/line_classifiers.h"
@@ -97,8 +99,14 @@ private:
     {
         const QString &line = lines_[i];
         const QString trimmed = trimText(line);
+        if (delegate_)
+            return delegateLine(i, trimmed);
         if (const auto name = directiveNameOf(trimmed)) {
-            if (opensTabEnvironment(trimmed))
+            // Inside a tab, the start of a delegate block is the tab's own text, as the chart reads it.
+            const std::optional<SectionStart> start = inTab_ ? std::nullopt : sectionStartOfLine(trimmed);
+            if (start && start->delegate)
+                delegate_ = start->delegate;
+            else if (opensTabEnvironment(trimmed))
                 inTab_ = true;
             else if (closesTabEnvironment(*name))
                 inTab_ = false;
@@ -123,6 +131,19 @@ private:
         if (isChordLine(line))
             return chordLine(i);
         out_.line(line);
+        return i + 1;
+    }
+
+    // A delegate block's lines are copied as written, up to its end line.
+    qsizetype delegateLine(qsizetype i, const QString &trimmed)
+    {
+        const auto name = directiveNameOf(trimmed);
+        if (name && delegateClosedBy(canonicalDirectiveName(*name)) == *delegate_) {
+            delegate_.reset();
+            out_.line(trimmed);
+        } else {
+            out_.line(lines_[i]);
+        }
         return i + 1;
     }
 
@@ -174,6 +195,8 @@ private:
 
     const QStringList &lines_;
     bool inTab_ = false;
+    // The notation of the delegate block the walk is in.
+    std::optional<QStringView> delegate_;
     ChordProOutput out_;
 };
 

@@ -14,6 +14,15 @@ bool isEmptyLineRow(const RenderRow &row)
     return line && dynamic_cast<const EmptyLine *>(line->line.get());
 }
 
+// A delegate block without a label of its own is captioned with its notation ("ABC"), not as a tab.
+std::optional<QString> tabCaptionLabel(const Section &section)
+{
+    const std::optional<QStringView> label = section.label();
+    if (section.delegate() && (!label || isWhiteSpaceOnly(*label)))
+        return section.delegate()->toString();
+    return section.labelText();
+}
+
 // Tab lines with visible characters make blocks; every other line ends the open block and is a row of its own.
 void flattenTabSection(std::vector<RenderRow> &rows, const SongItemPtr &item, const Section &section, int sectionIndex,
                        int firstLineIndex)
@@ -32,7 +41,7 @@ void flattenTabSection(std::vector<RenderRow> &rows, const SongItemPtr &item, co
         const auto *tab = dynamic_cast<const TabLine *>(line);
         if (tab && !isWhiteSpaceOnly(tab->text())) {
             if (!run)
-                run = TabBlockRow{sectionIndex, section.labelText(), {}, lineIndex};
+                run = TabBlockRow{sectionIndex, tabCaptionLabel(section), {}, lineIndex};
             run->lines.append(std::shared_ptr<const TabLine>(item, tab));
         } else {
             endRun();
@@ -42,7 +51,7 @@ void flattenTabSection(std::vector<RenderRow> &rows, const SongItemPtr &item, co
     }
     endRun();
     if (!madeBlock)
-        rows.emplace_back(TabBlockRow{sectionIndex, section.labelText(), {}, firstLineIndex});
+        rows.emplace_back(TabBlockRow{sectionIndex, tabCaptionLabel(section), {}, firstLineIndex});
 }
 
 void trimEdgeBlankRows(std::vector<RenderRow> &rows)

@@ -40,7 +40,10 @@ QString dumpChart(const ChordProParse &parse)
             continue;
         }
         const auto &section = dynamic_cast<const Section &>(*item);
-        out += QStringLiteral("  Section(%1, label: %2)\n").arg(toString(section.kind()), visible(quoted(section.labelText())));
+        out += QStringLiteral("  Section(%1, label: %2").arg(toString(section.kind()), visible(quoted(section.labelText())));
+        if (section.delegate())
+            out += QStringLiteral(", delegate: ") + section.delegate()->toString();
+        out += QStringLiteral(")\n");
         for (const Line *line : section.lines()) {
             out += QStringLiteral("    [%1] ").arg(lineIndex++) + visible(line->toString());
             if (const auto *comment = dynamic_cast<const CommentLine *>(line))

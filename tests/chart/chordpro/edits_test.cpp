@@ -33,6 +33,8 @@ TEST(MetadataEdits, SetMetadataDirectiveInsertsIntoTheHeaderBlock)
         {u"{title: X}\r\n{Tempo: 90}\r\nla"_qs, u"{title: X}\r\n{tempo:120}\nla"_qs},
         {u"{title: X}\n{x2: y}\n"_qs, u"{title: X}\n{tempo:120}\n{x2: y}\n"_qs},
         {u"{title: X}\n{eov}\n"_qs, u"{title: X}\n{tempo:120}\n{eov}\n"_qs},
+        // Never into the notation of a delegate block.
+        {u"{title: X}\n{start_of_abc}\nX:1\n{end_of_abc}\n"_qs, u"{title: X}\n{tempo:120}\n{start_of_abc}\nX:1\n{end_of_abc}\n"_qs},
     };
     for (const Case &c : cases)
         EXPECT_EQ(setMetadataDirective(c.text, u"tempo"_qs, u"120"_qs), c.expected) << c.text.toStdString();
@@ -84,6 +86,21 @@ TEST(SectionEdits, SectionIndexForLine)
     EXPECT_EQ(sectionIndexForLine(parse.sectionSpans, 2), 2);
     EXPECT_EQ(sectionIndexForLine(parse.sectionSpans, 9), 2);
     EXPECT_EQ(sectionIndexForLine({}, 3), 0);
+}
+
+TEST(SectionEdits, ADelegateBlockKeepsTheNotationItsEndLineNames)
+{
+    const QString text = u"{start_of_abc}\nX:1\nK:G\n{end_of_abc}\nla\n"_qs;
+    const ChordProParse parse = parseChordProWithOffsets(text);
+    const ChordProSectionSpan &span = parse.sectionSpans[0];
+    const QString labelled = setSectionLabel(text, span, SectionKind::tab, u"Reel"_qs);
+    EXPECT_EQ(labelled, u"{start_of_abc: Reel}\nX:1\nK:G\n{end_of_abc}\nla\n"_qs);
+    const QString grown = resizeSection(text, *parse.song.sections()[0], span, parse.lineSpans, 3);
+    EXPECT_EQ(grown, u"{start_of_abc}\nX:1\nK:G\nla\n{end_of_abc}\n"_qs);
+    for (const QString &edited : {labelled, grown})
+        EXPECT_EQ(parseChordPro(edited).sections()[0]->delegate(), u"abc"_qs) << edited.toStdString();
+    // Made another kind, it is that kind's section.
+    EXPECT_EQ(retagSection(text, span, SectionKind::verse, std::nullopt), u"{start_of_verse}\nX:1\nK:G\n{end_of_verse}\nla\n"_qs);
 }
 
 TEST(SectionEdits, IndicesOutsideTheChartAreArgumentErrors)

@@ -210,6 +210,47 @@ TEST(ChordProParser, SectionStartsWithAttributesOpenTheirSection)
     }
 }
 
+TEST(ChordProParser, DelegateBlocksKeepTheirNotationAsWritten)
+{
+    struct Case {
+        const char16_t *start;
+        const char16_t *end;
+        std::optional<QString> label;
+        QStringView delegate;
+    };
+    const Case cases[] = {
+        {u"{start_of_abc}", u"{end_of_abc}", std::nullopt, u"abc"},
+        {u"  {Start_Of_ABC: Reel}", u"{END_OF_abc}", u"Reel"_qs, u"abc"},
+        {u"{start_of_abc: label=\"Reel\" width=300}", u"  {end_of_abc}  ", u"Reel"_qs, u"abc"},
+        {u"{start_of_ly label=\"Riff\"}", u"{end_of_ly}", u"Riff"_qs, u"ly"},
+        {u"{start_of_svg}", u"{end_of_svg}", std::nullopt, u"svg"},
+        {u"{start_of_textblock}", u"{end_of_textblock}", std::nullopt, u"textblock"},
+    };
+    // Chords, labels, directives, "#" lines and the ends of other blocks are the notation's own text.
+    const QString body = u"[Bg]d|[D2G2] dc|\n[K:D]\n{ c }\n# x\n{end_of_tab}\n{end_of_ly_x}\n"_qs;
+    for (const Case &c : cases) {
+        const QString start = QString::fromUtf16(c.start);
+        const QString text = start + u'\n' + body + QString::fromUtf16(c.end) + QStringLiteral("\n[G]after\n");
+        const ChordProParse parse = parseChordProWithOffsets(text);
+        ASSERT_EQ(parse.song.items().size(), 2) << start.toStdString();
+        const auto &block = dynamic_cast<const Section &>(*parse.song.items()[0]);
+        EXPECT_EQ(block.kind(), SectionKind::tab);
+        EXPECT_EQ(block.label(), c.label) << start.toStdString();
+        EXPECT_EQ(block.delegate(), c.delegate) << start.toStdString();
+        ASSERT_EQ(block.lines().size(), 6) << start.toStdString();
+        EXPECT_EQ(block.lines()[0]->toString(), u"TabLine([Bg]d|[D2G2] dc|)"_qs);
+        EXPECT_TRUE(parse.sectionSpans[0].end.has_value());
+        EXPECT_TRUE(parse.song.hasChords()) << "the line after the block";
+        const QString written = start + u'\n' + body + u"{end_of_"_qs + c.delegate.toString() + QStringLiteral("}\n[G]after\n");
+        EXPECT_EQ(parse.song.toChordPro(), written);
+        EXPECT_EQ(parse.song.transpose(2).toChordPro(), QString(written).replace(u"[G]after"_qs, u"[A]after"_qs));
+    }
+    // Left open, a block gets its own end line; a block of another name is no delegate, its chords move.
+    EXPECT_EQ(parseChordPro(u"{start_of_abc}\n[Bg]"_qs).toChordPro(), u"{start_of_abc}\n[Bg]\n{end_of_abc}\n"_qs);
+    EXPECT_EQ(parseChordPro(u"{start_of_solo}\n[G]la\n{end_of_solo}"_qs).transpose(2).toChordPro(),
+              u"{start_of_solo}\n[A]la\n{end_of_solo}\n"_qs);
+}
+
 TEST(ChordProWriter, WritingIsStableWhateverTheCarriageReturns)
 {
     for (const char16_t *text : {u"a\r\r\nb", u"a\r\r\r\n{sot}\r\r\nx\r\r\n{eot}\r\r\n", u"[G]a\r\r", u"\r\r\n\r",

@@ -103,6 +103,18 @@ TEST(ChordOverLyrics, AttributeTabStartsProtectTheirBody)
     EXPECT_EQ(convertChordOverLyricsToChordPro(text), text);
 }
 
+TEST(ChordOverLyrics, DelegateBlocksAreCopiedAsWritten)
+{
+    // Nothing inside is a chord line, a label or a directive until the block's own end line.
+    const QString block = u"{start_of_abc}\nX:1\n  G    D\n  la la\n[Verse]\n\n {end_of_tab}\n{end_of_abc}\n"_qs;
+    EXPECT_EQ(convertChordOverLyricsToChordPro(block + u"G\nHello"_qs), block + u"[G]Hello\n"_qs);
+    EXPECT_EQ(convertChordOverLyricsToChordPro(u"{start_of_ly label=\"Riff\"}\n  { c }\n"_qs),
+              u"{start_of_ly label=\"Riff\"}\n  { c }\n"_qs);
+    // Inside a tab a start of a delegate block is a tab line like any other.
+    EXPECT_EQ(convertChordOverLyricsToChordPro(u"{sot}\n{start_of_abc}\n{eot}\nG\nHello"_qs),
+              u"{sot}\n{start_of_abc}\n{eot}\n[G]Hello\n"_qs);
+}
+
 TEST(ChordOverLyrics, CarriageReturnRunsEndOneLine)
 {
     EXPECT_EQ(convertChordOverLyricsToChordPro(QStringLiteral("G\r\r\nHello\r\r\n\r\r\nWorld\r\r\n")),

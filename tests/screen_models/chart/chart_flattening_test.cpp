@@ -76,8 +76,17 @@ TEST(FlattenChart, DrawsACommentInsideATabSectionWhenCommentsAreHidden)
     const auto storage = ChartStorage::create(QString(), 0);
     storage->keepAlive(parsed);
     const std::vector<const Line *> lines{tabs[0], storage->make<CommentLine>(storage->keepText(QStringLiteral("pick")), CommentStyle::plain), tabs[1]};
-    const ChordProSong song({ChartStorage::share(storage, storage->addSection(SectionKind::tab, std::nullopt, lines, std::nullopt))});
+    const ChordProSong song({ChartStorage::share(storage, storage->addSection(SectionKind::tab, std::nullopt, lines, std::nullopt, std::nullopt))});
     EXPECT_EQ(describeRows(flattenChart(song, false)), QStringLiteral("T0 0+1, L1 comment, T0 2+1"));
+}
+
+TEST(FlattenChart, ADelegateBlockIsATabBlockCaptionedWithItsNotation)
+{
+    const auto rows = flattenChart(parseChordPro(QStringLiteral("{start_of_abc}\nK:G\n[Bg]d|\n{end_of_abc}\n{start_of_ly: Riff}\n{ c }\n{end_of_ly}\n")), true);
+    EXPECT_EQ(describeRows(rows), QStringLiteral("T0 0+2, T1 2+1"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::get<TabBlockRow>(rows[0]).label, u"abc"_qs);
+    EXPECT_EQ(std::get<TabBlockRow>(rows[1]).label, u"Riff"_qs);
 }
 
 TEST(FlattenChart, GivesEachRowItsFlowKind)
