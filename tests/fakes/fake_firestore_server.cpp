@@ -52,9 +52,45 @@ bool filterMatches(const QueryFilter &filter, const FieldMap &fields)
     return false;
 }
 
+// Like the real server, the fake keeps no order of a document's fields: what it sends lists them
+// (and the fields of nested maps) in another order than they were written.
+FieldValue reordered(const FieldValue &value);
+
+FieldMap reordered(const FieldMap &fields)
+{
+    FieldMap answer;
+    answer.reserve(fields.size());
+    for (auto it = fields.rbegin(); it != fields.rend(); ++it)
+        answer.push_back(FieldEntry{it->key, reordered(it->value)});
+    return answer;
+}
+
+FieldValue reordered(const FieldValue &value)
+{
+    if (const auto *map = value.get<FieldMap>())
+        return FieldValue(reordered(*map));
+    if (const auto *list = value.get<FieldList>()) {
+        FieldList items;
+        for (const FieldValue &item : *list)
+            items.push_back(reordered(item));
+        return FieldValue(std::move(items));
+    }
+    return value;
+}
+
 FirestoreDocument wireDocument(const QString &name, const FakeFirestoreServer::StoredDocument &stored)
 {
-    return FirestoreDocument{name, stored.fields, FieldTimestamp{stored.updateMillis}};
+    return FirestoreDocument{name, reordered(stored.fields), FieldTimestamp{stored.updateMillis}};
+}
+
+// An array directly inside an array, which the real server refuses to store.
+bool holdsNestedArray(const FieldValue &value, bool inArray = false)
+{
+    if (const auto *list = value.get<FieldList>())
+        return inArray || std::any_of(list->begin(), list->end(), [](const FieldValue &item) { return holdsNestedArray(item, true); });
+    if (const auto *map = value.get<FieldMap>())
+        return std::any_of(map->begin(), map->end(), [](const FieldEntry &entry) { return holdsNestedArray(entry.value); });
+    return false;
 }
 
 } // namespace
@@ -158,6 +194,12 @@ public:
         m_server.m_listens.push_back(this);
         m_registered = true;
         enqueue(encodeTargetChangeResponse(TargetChangeType::add, {kListenTargetId}));
+        if (!m_server.isParentName(m_target.parent)) {
+            enqueue(encodeTargetChangeResponse(TargetChangeType::remove, {kListenTargetId}, std::nullopt,
+                                               TargetChangeCause{GrpcCode::kInvalidArgument,
+                                                                 QStringLiteral("Document parent name \"%1\" names no document.").arg(m_target.parent)}));
+            return;
+        }
         if (m_server.denied(m_uid, m_target.parent + QLatin1Char('/') + m_target.collectionIds.value(0))) {
             enqueue(encodeTargetChangeResponse(TargetChangeType::remove, {kListenTargetId}, std::nullopt,
                                                TargetChangeCause{GrpcCode::kPermissionDenied, QStringLiteral("Missing or insufficient permissions.")}));
@@ -508,6 +550,17 @@ void FakeFirestoreServer::trace(const QString &line) const
         m_trace(line);
 }
 
+bool FakeFirestoreServer::isParentName(const QString &name) const
+{
+    const QString root = documentName(QString()).chopped(1);
+    if (name == root)
+        return true;
+    if (!name.startsWith(root + QLatin1Char('/')))
+        return false;
+    const QStringList segments = name.mid(root.size() + 1).split(QLatin1Char('/'));
+    return segments.size() % 2 == 0 && !segments.contains(QString());
+}
+
 QString FakeFirestoreServer::pathOf(const QString &name) const
 {
     return name.mid(documentName(QString()).size());
@@ -732,6 +785,9 @@ QByteArray FakeFirestoreServer::carryOutUnary(const CallRecord &call, const QByt
         trace(QStringLiteral("commit by %1 on %2%3 of %4")
                   .arg(*uid, pathOf(name), write.updateTime ? QStringLiteral(" (on a version)") : QString(),
                        write.maskPaths ? write.maskPaths->join(QLatin1Char(',')) : QStringLiteral("every field")));
+        if (write.update && std::any_of(write.update->fields.begin(), write.update->fields.end(),
+                                        [](const FieldEntry &entry) { return holdsNestedArray(entry.value); }))
+            return refuse(GrpcCode::kInvalidArgument, QStringLiteral("Cannot convert an array value in an array value."));
         if (denied(*uid, name) || rolesRefuse(*uid, write, name))
             return refuse(GrpcCode::kPermissionDenied, QStringLiteral("Missing or insufficient permissions."));
         const auto found = m_documents.find(name);

@@ -22,7 +22,10 @@ class CallbackGenericService;
 // A Firestore v1 server on 127.0.0.1 (plain text, a free port) that speaks the real wire format:
 // Commit, GetDocument and Listen over documents held by full name, with a token-to-uid map for
 // the "authorization" header and injections of the failures a band meets on stage Wi-Fi. RunQuery
-// and every other method answer UNIMPLEMENTED. Thread-safe: gRPC serves on its own threads.
+// and every other method answer UNIMPLEMENTED. As the real server, it refuses arrays directly
+// inside arrays, ends a listen whose parent is no document by removing its target (cause
+// INVALID_ARGUMENT), and sends a document's fields in another order than they were written.
+// Thread-safe: gRPC serves on its own threads.
 class FakeFirestoreServer {
 public:
     struct StoredDocument {
@@ -131,6 +134,8 @@ private:
     void store(const QString &name, const std::optional<FieldMap> &fields);
     void publish(const QString &name);
     void trace(const QString &line) const;
+    // Whether a listen may name it as its parent: the documents root, or a document.
+    bool isParentName(const QString &name) const;
     // A document's path below the database's documents, such as bands/b1/songs/s1.
     QString pathOf(const QString &name) const;
     // Runs a unary call; the response bytes or a status.

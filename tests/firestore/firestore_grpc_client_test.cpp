@@ -50,7 +50,10 @@ TEST_F(GrpcClientFixture, CommitThenGetReadsTheDocumentBackWithTheRoutingHeaders
     const std::optional<FirestoreDocument> read = awaitTask(client.getDocument(songName("s1")));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->id(), "s1");
-    EXPECT_EQ(read->fields, (FieldMap{{"title", "Hey"}, {"bpm", 96}}));
+    // The server keeps no order of the fields.
+    const FieldMap written{{"title", "Hey"}, {"bpm", 96}};
+    EXPECT_TRUE(std::is_permutation(read->fields.begin(), read->fields.end(), written.begin(), written.end()))
+        << describeFieldValue(read->fields).toStdString();
     EXPECT_TRUE(read->updateTime);
 
     const auto calls = server.calls();
