@@ -26,6 +26,15 @@ std::optional<QString> optionalText(const Json &answer, const char *member)
     return fromStdString(found->get<std::string>());
 }
 
+// The service's refusal text: the part before the first " : " is the code, the rest the detail.
+IdentityToolkitException refusal(const QString &message)
+{
+    const qsizetype split = message.indexOf(QLatin1String(" : "));
+    if (split < 0)
+        return IdentityToolkitException(message.trimmed(), message.trimmed());
+    return IdentityToolkitException(message.left(split).trimmed(), message.mid(split + 3).trimmed());
+}
+
 } // namespace
 
 IdentityToolkitException::IdentityToolkitException(QString code, QString message)
@@ -112,9 +121,12 @@ Task<IdentityLookup> IdentityToolkitClient::lookup(QString idToken)
     if (users == answer.end() || !users->is_array() || users->empty() || !users->front().is_object())
         throw StateError(QStringLiteral("identity answer without \"users\""));
     const Json &user = users->front();
-    // A guest account has no sign-in provider linked.
+    // A guest account has no sign-in provider linked; neither has an account of a custom token
+    // (the e-mail code sign-in), which the service marks as such instead.
     const auto providers = user.find("providerUserInfo");
-    const bool guest = providers == user.end() || !providers->is_array() || providers->empty();
+    const auto custom = user.find("customAuth");
+    const bool customToken = custom != user.end() && custom->is_boolean() && custom->get<bool>();
+    const bool guest = (providers == user.end() || !providers->is_array() || providers->empty()) && !customToken;
     co_return IdentityLookup{requiredText(user, "localId"),
                              {guest, optionalText(user, "email"), optionalText(user, "displayName"),
                               optionalText(user, "photoUrl")}};
@@ -147,14 +159,17 @@ Task<Json> IdentityToolkitClient::send(QUrl url, QByteArray body, QByteArray con
     if (!answer.is_object())
         throw IdentityToolkitException(QStringLiteral("network-request-failed"),
                                        QStringLiteral("Unexpected non-JSON response (HTTP %1)").arg(reply.status));
-    if (reply.status == 200)
+    if (reply.status == 200) {
+        // A sign-in that asked for the provider's credential back is refused with a 200 whose
+        // "errorMessage" names the refusal (a Google account that another account has), without
+        // an account: that answer is the refusal.
+        if (const auto refused = answer.find("errorMessage"); refused != answer.end() && refused->is_string() && !refused->get<std::string>().empty())
+            throw refusal(fromStdString(refused->get<std::string>()));
         co_return answer;
+    }
     QString message = QStringLiteral("HTTP %1").arg(reply.status);
     if (const auto error = answer.find("error"); error != answer.end() && error->is_object())
         if (const auto found = error->find("message"); found != error->end() && found->is_string())
             message = fromStdString(found->get<std::string>());
-    const qsizetype split = message.indexOf(QLatin1String(" : "));
-    if (split < 0)
-        throw IdentityToolkitException(message.trimmed(), message.trimmed());
-    throw IdentityToolkitException(message.left(split).trimmed(), message.mid(split + 3).trimmed());
+    throw refusal(message);
 }

@@ -103,8 +103,14 @@ FakeHttpResponse FakeIdentityService::signInWithIdp(const FakeHttpRequest &reque
         const std::optional<QString> linking = uidOfIdToken(jsonText(body, "idToken"));
         if (!linking)
             return identityError(400, QStringLiteral("INVALID_ID_TOKEN"));
-        if (!owner.isEmpty() && owner != *linking)
+        if (!owner.isEmpty() && owner != *linking) {
+            // Asked for the credential back, the service refuses with a 200 that names the refusal
+            // and carries the credential, without an account.
+            if (body.value("returnIdpCredential", false))
+                return ok({{"errorMessage", "FEDERATED_USER_ID_ALREADY_LINKED"}, {"providerId", "google.com"},
+                           {"email", claims.value("email", "")}, {"oauthIdToken", toStdString(credential.queryItemValue(QStringLiteral("id_token")))}});
             return identityError(400, QStringLiteral("FEDERATED_USER_ID_ALREADY_LINKED"));
+        }
         owner = *linking;
     } else if (owner.isEmpty()) {
         owner = QStringLiteral("google-uid-%1").arg(++m_next);
@@ -131,10 +137,11 @@ FakeHttpResponse FakeIdentityService::signInWithCustomToken(const FakeHttpReques
             owner = account.uid;
     if (owner.isEmpty()) {
         owner = QStringLiteral("email-uid-%1").arg(++m_next);
-        m_accounts.insert(owner, {owner, false, QString(), email});
+        m_accounts.insert(owner, {owner, false, QString(), email, QString(), true});
     }
     Account &account = m_accounts[owner];
     account.anonymous = false;
+    account.customAuth = true;
     Json json = jsonObjectOf(session(account, "custom").body);
     // Like the real service, this answer names no account.
     json.erase("localId");
@@ -155,13 +162,17 @@ FakeHttpResponse FakeIdentityService::lookup(const FakeHttpRequest &request)
     if (!uid)
         return identityError(400, QStringLiteral("INVALID_ID_TOKEN"));
     const Account &account = m_accounts[*uid];
+    // As the real service: a provider entry for a linked Google sign-in only; an account made by a
+    // custom token is marked so instead.
     Json user = {{"localId", toStdString(account.uid)}, {"providerUserInfo", Json::array()}};
     if (!account.email.isEmpty())
         user["email"] = toStdString(account.email);
     if (!account.displayName.isEmpty())
         user["displayName"] = toStdString(account.displayName);
-    if (!account.anonymous)
-        user["providerUserInfo"].push_back({{"providerId", account.googleSubject.isEmpty() ? "password" : "google.com"}});
+    if (!account.googleSubject.isEmpty())
+        user["providerUserInfo"].push_back({{"providerId", "google.com"}, {"rawId", toStdString(account.googleSubject)}});
+    if (account.customAuth)
+        user["customAuth"] = true;
     return ok({{"users", Json::array({user})}});
 }
 

@@ -23,6 +23,8 @@ public:
         QString googleSubject;
         QString email;
         QString displayName;
+        // Signed in with a custom token (the e-mail code service's).
+        bool customAuth = false;
     };
 
     // Adds an account and returns a refresh token for it.

@@ -83,6 +83,10 @@ TEST_F(IdentityToolkitClientTest, ErrorAnswersSplitIntoCodeAndDetail)
         {500, "", "HTTP 500", "HTTP 500"},
         {502, "<html>Bad gateway</html>", "network-request-failed", "Unexpected non-JSON response (HTTP 502)"},
         {400, R"(["INVALID"])", "network-request-failed", "Unexpected non-JSON response (HTTP 400)"},
+        // A refusal of a sign-in that asked for the credential back comes as a 200 with "errorMessage".
+        {200, R"({"errorMessage": "FEDERATED_USER_ID_ALREADY_LINKED", "providerId": "google.com"})", "FEDERATED_USER_ID_ALREADY_LINKED",
+         "FEDERATED_USER_ID_ALREADY_LINKED"},
+        {200, R"({"errorMessage": "EMAIL_EXISTS : taken", "email": "a@example.test"})", "EMAIL_EXISTS", "taken"},
     };
     for (const auto &c : cases) {
         answerRefreshWith(c.status, c.body);

@@ -218,6 +218,7 @@ TEST_F(RestAuthServiceTest, EmailCodesSignInAndOnlyAGuestUpgradeSendsItsToken)
     }
     const AuthUser bo = finish(service->verifyEmailSignInCode(FakeEmailCodeService::kCode, QStringLiteral("bo@example.test"), true));
     EXPECT_EQ(bo.email(), QStringLiteral("bo@example.test"));
+    EXPECT_FALSE(bo.isAnonymous()) << "an account of a custom token is no guest";
     EXPECT_FALSE(emailService.server.requests.constLast().headers.contains("authorization")) << "not a guest";
 
     finish(service->signOut());
