@@ -40,3 +40,6 @@ using Trace = std::function<void(const QString &)>;
 std::unique_ptr<SimulatedCloud> memoryCloud(MemoryRemoteWorld &world, Trace trace);
 // The fake Firestore server on 127.0.0.1, one for every device, reached through the gRPC stores.
 std::unique_ptr<SimulatedCloud> grpcCloud(VirtualClock &clock, Trace trace);
+// The Firestore emulator of the test run (a project of the run's own), through the gRPC stores;
+// none when the run has no emulator.
+std::unique_ptr<SimulatedCloud> emulatorCloud(VirtualClock &clock, Trace trace);

@@ -67,7 +67,7 @@ class Simulation {
 public:
     Simulation(quint64 seed, int steps, SimulationCloud cloud)
         : m_random(seed), m_idRandom(seed ^ 0x9e3779b97f4a7c15ULL), m_steps(steps), m_dir(temporaryRoot()),
-          m_cloud(cloud == SimulationCloud::grpc ? grpcCloud(m_clock, traceLine()) : memoryCloud(m_world, traceLine()))
+          m_cloud(makeCloud(cloud))
     {
     }
 
@@ -116,6 +116,16 @@ private:
         // Library files on a memory file system where there is one: the runs commit often.
         const QDir shm(QStringLiteral("/dev/shm"));
         return shm.exists() ? shm.filePath(QStringLiteral("stagequire-sync-XXXXXX")) : QDir::temp().filePath(QStringLiteral("stagequire-sync-XXXXXX"));
+    }
+
+    std::unique_ptr<SimulatedCloud> makeCloud(SimulationCloud cloud)
+    {
+        switch (cloud) {
+        case SimulationCloud::grpc: return grpcCloud(m_clock, traceLine());
+        case SimulationCloud::emulator: return emulatorCloud(m_clock, traceLine());
+        case SimulationCloud::memory: break;
+        }
+        return memoryCloud(m_world, traceLine());
     }
 
     Trace traceLine()

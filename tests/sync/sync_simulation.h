@@ -20,7 +20,8 @@ struct SyncSimulationOutcome {
 };
 
 // Where the devices' engines sync: the in-memory cloud, or the fake Firestore server on
-// 127.0.0.1 through the gRPC stores (real time on the wire, fewer kinds of faults).
-enum class SimulationCloud { memory, grpc };
+// 127.0.0.1 through the gRPC stores (real time on the wire, fewer kinds of faults), or the
+// Firestore emulator through them (no injected faults; offline spans instead).
+enum class SimulationCloud { memory, grpc, emulator };
 
 SyncSimulationOutcome runSyncSimulation(quint64 seed, int steps, SimulationCloud cloud = SimulationCloud::memory);

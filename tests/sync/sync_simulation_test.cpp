@@ -1,3 +1,4 @@
+#include "support/emulators.h"
 #include "support/qt_printers.h"
 #include "sync_simulation.h"
 
@@ -8,7 +9,7 @@
 // Each seed replays one run exactly: its schedule of actions and faults, its row ids and the order
 // of every database answer (over the fake Firestore server, the order of calls that cross the
 // wire at the same moment may differ). CI runs the seeds below; more run by hand with
-// STAGEQUIRE_SYNC_SEEDS=[grpc:]<first>-<last> (and STAGEQUIRE_SYNC_STEPS, default 200, and
+// STAGEQUIRE_SYNC_SEEDS=[grpc:|emulator:]<first>-<last> (and STAGEQUIRE_SYNC_STEPS, default 200, and
 // STAGEQUIRE_SYNC_LOG), see the README.
 
 // A run makes and drops coroutine frames by the million: filling each new block and holding every
@@ -42,12 +43,13 @@ void expectSettles(quint64 seed, int steps, SimulationCloud cloud)
     keepStepLog(seed, outcome);
     if (outcome.failures.isEmpty())
         return;
-    ADD_FAILURE() << (cloud == SimulationCloud::grpc ? "grpc " : "") << "seed " << seed << " (" << steps << " steps):\n  "
+    ADD_FAILURE() << (cloud == SimulationCloud::grpc ? "grpc " : cloud == SimulationCloud::emulator ? "emulator " : "") << "seed " << seed << " (" << steps << " steps):\n  "
                   << outcome.failures.join("\n  ").toStdString() << "\nsteps:\n  " << outcome.steps.join("\n  ").toStdString();
 }
 
 struct SyncSimulationSeed : ::testing::TestWithParam<int> {};
 struct GrpcSyncSimulationSeed : ::testing::TestWithParam<int> {};
+struct EmulatorSyncSimulationSeed : ::testing::TestWithParam<int> {};
 
 } // namespace
 
@@ -68,18 +70,35 @@ TEST_P(GrpcSyncSimulationSeed, DevicesConvergeWithoutLosingConfirmedSaves)
 
 INSTANTIATE_TEST_SUITE_P(Ci, GrpcSyncSimulationSeed, ::testing::Values(4, 5, 6));
 
+// The same schedules over the Firestore emulator, without injected faults: the real server's
+// answers (each change sent as the whole set again, fields in its own order).
+TEST_P(EmulatorSyncSimulationSeed, DevicesConvergeWithoutLosingConfirmedSaves)
+{
+    STAGEQUIRE_NEED_EMULATOR(Emulator::firestore);
+    expectSettles(quint64(GetParam()), kCiSteps, SimulationCloud::emulator);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ci, EmulatorSyncSimulationSeed, ::testing::Values(1, 2, 3));
+
 TEST(SyncSimulation, SeedsChosenByHand)
 {
     QString range = qEnvironmentVariable("STAGEQUIRE_SYNC_SEEDS");
     if (range.isEmpty())
-        GTEST_SKIP() << "set STAGEQUIRE_SYNC_SEEDS=[grpc:]<first>-<last> to run more seeds";
-    const bool overGrpc = range.startsWith(QLatin1String("grpc:"));
-    if (overGrpc)
-        range.remove(0, 5);
+        GTEST_SKIP() << "set STAGEQUIRE_SYNC_SEEDS=[grpc:|emulator:]<first>-<last> to run more seeds";
+    SimulationCloud cloud = SimulationCloud::memory;
+    for (const auto &[prefix, named] : {std::pair{QLatin1String("grpc:"), SimulationCloud::grpc},
+                                        std::pair{QLatin1String("emulator:"), SimulationCloud::emulator}}) {
+        if (range.startsWith(prefix)) {
+            cloud = named;
+            range.remove(0, prefix.size());
+        }
+    }
+    if (cloud == SimulationCloud::emulator)
+        STAGEQUIRE_NEED_EMULATOR(Emulator::firestore);
     const QStringList bounds = range.split(QLatin1Char('-'));
     const quint64 first = bounds.value(0).toULongLong();
     const quint64 last = bounds.size() > 1 ? bounds.value(1).toULongLong() : first;
     const int steps = qEnvironmentVariableIsSet("STAGEQUIRE_SYNC_STEPS") ? qEnvironmentVariableIntValue("STAGEQUIRE_SYNC_STEPS") : kCiSteps;
     for (quint64 seed = first; seed <= last; ++seed)
-        expectSettles(seed, steps, overGrpc ? SimulationCloud::grpc : SimulationCloud::memory);
+        expectSettles(seed, steps, cloud);
 }

@@ -1,0 +1,301 @@
+#include "fakes/fake_id_token_source.h"
+#include "fakes/unsigned_token.h"
+#include "firestore/field_value_json.h"
+#include "remote/grpc_cloud_stores.h"
+#include "simulated_cloud.h"
+#include "support/emulators.h"
+#include "support/event_loop.h"
+#include "sync_device.h"
+
+#include <QDateTime>
+#include <QTcpSocket>
+#include <QUrl>
+#include <atomic>
+#include <grpcpp/support/client_interceptor.h>
+#include <thread>
+
+namespace {
+
+// The emulator answers in real time while the engines run on virtual time: between moves of the
+// clock the run waits until no call of a device is unanswered and nothing crossed the wire for
+// this many looks this far apart (the emulator sends a write's changes to the listens a few
+// milliseconds after it answered the write). What arrives later is taken at a later move.
+constexpr int kQuietLooksOverEmulator = 5;
+constexpr std::chrono::milliseconds kLookApartOverEmulator{2};
+constexpr std::chrono::seconds kLongestWaitOverEmulator{10};
+constexpr std::chrono::seconds kLongestOfflineSpan{40};
+
+// Counts what crosses the wire of every channel made after it was installed: the unary calls
+// still unanswered, and every call started, message received and call ended.
+class WireWatch final : public grpc::experimental::ClientInterceptorFactoryInterface {
+public:
+    static WireWatch &installed()
+    {
+        static WireWatch *watch = [] {
+            auto *made = new WireWatch;
+            grpc::experimental::RegisterGlobalClientInterceptorFactory(made);
+            return made;
+        }();
+        return *watch;
+    }
+
+    grpc::experimental::Interceptor *CreateClientInterceptor(grpc::experimental::ClientRpcInfo *info) override
+    {
+        return new Counter(*this, info->type() == grpc::experimental::ClientRpcInfo::Type::UNARY);
+    }
+
+    int unanswered() const { return m_unanswered.load(); }
+    quint64 events() const { return m_events.load(); }
+
+private:
+    class Counter final : public grpc::experimental::Interceptor {
+    public:
+        Counter(WireWatch &watch, bool unary) : m_watch(watch), m_unary(unary) {}
+        void Intercept(grpc::experimental::InterceptorBatchMethods *methods) override
+        {
+            using Hook = grpc::experimental::InterceptionHookPoints;
+            if (methods->QueryInterceptionHookPoint(Hook::PRE_SEND_INITIAL_METADATA)) {
+                m_watch.m_unanswered += m_unary ? 1 : 0;
+                ++m_watch.m_events;
+            }
+            if (methods->QueryInterceptionHookPoint(Hook::POST_RECV_MESSAGE))
+                ++m_watch.m_events;
+            if (methods->QueryInterceptionHookPoint(Hook::POST_RECV_STATUS)) {
+                m_watch.m_unanswered -= m_unary ? 1 : 0;
+                ++m_watch.m_events;
+            }
+            methods->Proceed();
+        }
+
+    private:
+        WireWatch &m_watch;
+        bool m_unary;
+    };
+
+    std::atomic<int> m_unanswered{0};
+    std::atomic<quint64> m_events{0};
+};
+
+FieldMap restFields(const Json &document);
+
+// A REST value of the emulator's documents as the codec's field value.
+FieldValue restValue(const Json &value)
+{
+    if (value.contains("stringValue"))
+        return FieldValue(fromStdString(value["stringValue"].get<std::string>()));
+    if (value.contains("integerValue"))
+        return FieldValue(static_cast<qint64>(std::stoll(value["integerValue"].get<std::string>())));
+    if (value.contains("doubleValue"))
+        return FieldValue(value["doubleValue"].get<double>());
+    if (value.contains("booleanValue"))
+        return FieldValue(value["booleanValue"].get<bool>());
+    if (value.contains("timestampValue"))
+        return FieldValue(FieldTimestamp{QDateTime::fromString(fromStdString(value["timestampValue"].get<std::string>()), Qt::ISODateWithMs)
+                                             .toMSecsSinceEpoch()});
+    if (value.contains("arrayValue")) {
+        FieldList items;
+        const Json values = value["arrayValue"].value("values", Json::array());
+        for (const Json &item : values)
+            items.push_back(restValue(item));
+        return FieldValue(std::move(items));
+    }
+    if (value.contains("mapValue")) {
+        return FieldValue(restFields(value["mapValue"]));
+    }
+    return FieldValue();
+}
+
+// The "fields" of a REST document or map value.
+FieldMap restFields(const Json &document)
+{
+    FieldMap fields;
+    const Json named = document.value("fields", Json::object());
+    for (const auto &[key, item] : named.items())
+        fields.push_back(FieldEntry{fromStdString(key), restValue(item)});
+    return fields;
+}
+
+// The schedule's devices against the emulator: a project of this run's own, no injected faults,
+// and offline spans in which a device cannot reach the server (its calls find no token).
+class EmulatorCloud final : public SimulatedCloud {
+public:
+    EmulatorCloud(EmulatorAddress address, VirtualClock &clock, Trace trace)
+        : m_address(std::move(address)), m_clock(clock), m_trace(std::move(trace)), m_wire(WireWatch::installed())
+    {
+    }
+
+    ~EmulatorCloud() override
+    {
+        for (const auto &device : m_devices) {
+            if (device->stores)
+                device->stores->terminate();
+        }
+    }
+
+    void connect(int, SyncDevice &device, ScheduleRandom &random) override
+    {
+        const QString token = unsignedToken({{"sub", toStdString(device.uid())}, {"user_id", toStdString(device.uid())}});
+        auto &slot = *m_devices.emplace_back(std::make_unique<Device>(token, static_cast<quint32>(random.engine())));
+        writeMember(device);
+        // Every start is a new run of the application: its own client over its library.
+        device.useRemoteStores([this, &slot, &device] {
+            if (slot.stores)
+                slot.stores->terminate();
+            slot.stores = std::make_unique<GrpcCloudStores>(
+                FirestoreEndpoint{m_address.host, m_address.port, true, m_projectId},
+                GrpcCloudStores::Services{slot.tokens, m_clock, device.identity(), device.repositories().noteSync()},
+                QRandomGenerator(slot.random.generate()));
+            return slot.stores->forBand();
+        });
+    }
+
+    std::map<QString, Json> documents(const QString &bandId, const QString &collection) const override
+    {
+        std::map<QString, Json> found;
+        const Json listed = restGet(QStringLiteral("/v1/projects/%1/databases/(default)/documents/bands/%2/%3?pageSize=10000")
+                                        .arg(m_projectId, bandId, collection));
+        const Json listedDocuments = listed.value("documents", Json::array());
+        for (const Json &document : listedDocuments) {
+            const QString name = fromStdString(document.at("name").get<std::string>());
+            found.emplace(name.section(QLatin1Char('/'), -1), jsonFromFieldMap(restFields(document)));
+        }
+        return found;
+    }
+
+    // None, as over the fake server: these stores keep no cache of what a stream delivered, so a
+    // document deleted while a device's stream was down never reaches it as a removal.
+    bool deleteDocument(const QString &, const QString &, const QString &) override { return false; }
+
+    // The emulator takes no injected faults: every fault of the schedule is an offline span of the device.
+    QString plantFault(int index, SyncDevice &, int, ScheduleRandom &random) override
+    {
+        Device &device = *m_devices[index];
+        const auto span = std::chrono::milliseconds(1000 + random.below(int(std::chrono::milliseconds(kLongestOfflineSpan).count())));
+        device.tokens.signOut();
+        device.backOnline = m_clock.singleShot(span, [&device] { device.tokens.signIn(); });
+        return QStringLiteral("d%1 cannot reach the server for %2 ms").arg(index).arg(span.count());
+    }
+
+    void calm(SyncDevice &) override
+    {
+        for (const auto &device : m_devices) {
+            device->backOnline.cancel();
+            device->tokens.signIn();
+        }
+    }
+
+    bool settle() override
+    {
+        processPendingEvents();
+        if (!moved())
+            return false;
+        const auto giveUp = std::chrono::steady_clock::now() + kLongestWaitOverEmulator;
+        for (int quiet = 0; quiet < kQuietLooksOverEmulator && std::chrono::steady_clock::now() < giveUp;) {
+            std::this_thread::sleep_for(kLookApartOverEmulator);
+            processPendingEvents();
+            quiet = moved() ? 0 : quiet + 1;
+        }
+        return true;
+    }
+
+private:
+    struct Device {
+        Device(const QString &token, quint32 seed) : tokens(QStringList{token}), random(seed) {}
+        FakeIdTokenSource tokens;
+        QRandomGenerator random;
+        std::unique_ptr<GrpcCloudStores> stores;
+        TimerHandle backOnline;
+    };
+
+    // Whether a call is unanswered, or anything crossed the wire since the last look.
+    bool moved()
+    {
+        const quint64 seen = m_wire.events();
+        const bool moved = seen != m_seen || m_wire.unanswered() > 0;
+        m_seen = seen;
+        return moved;
+    }
+
+    // The band's member document of the device's account, as a leader's: every write is its to make.
+    void writeMember(SyncDevice &device)
+    {
+        const QByteArray body = QByteArray::fromStdString(
+            Json({{"fields", {{"displayName", {{"stringValue", toStdString(device.uid())}}}, {"role", {{"stringValue", "leader"}}}}}}).dump());
+        restRequest("PATCH", QStringLiteral("/v1/projects/%1/databases/(default)/documents/bands/%2/members/%3")
+                                 .arg(m_projectId, device.bandId(), device.uid()),
+                    body);
+    }
+
+    Json restGet(const QString &path) const { return restRequest("GET", path, {}); }
+
+    // One request to the emulator's REST interface as its owner, answered before it returns: no
+    // event loop runs meanwhile, so no engine moves while the cloud is read.
+    Json restRequest(const QByteArray &method, const QString &path, const QByteArray &body) const
+    {
+        QTcpSocket socket;
+        socket.connectToHost(m_address.host, quint16(m_address.port));
+        if (!socket.waitForConnected(10'000))
+            return Json::object();
+        const QByteArray target = QUrl(path).toEncoded();
+        socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: " + m_address.hostPort().toLatin1() +
+                     "\r\nAuthorization: Bearer owner\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+                     "\r\nConnection: close\r\n\r\n" + body);
+        QByteArray answer;
+        QByteArray content;
+        while (!wholeBody(answer, &content) && socket.waitForReadyRead(10'000))
+            answer += socket.readAll();
+        const Json json = Json::parse(content.toStdString(), nullptr, false);
+        if (!json.is_object())
+            m_trace(QStringLiteral("emulator: unreadable answer to %1 %2").arg(QString::fromLatin1(method), path));
+        return json.is_object() ? json : Json::object();
+    }
+
+    // Whether the answer so far holds its whole body (by its length, or its last chunk), and the body.
+    static bool wholeBody(const QByteArray &answer, QByteArray *body)
+    {
+        const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return false;
+        const QByteArray head = answer.left(headEnd).toLower();
+        const QByteArray rest = answer.mid(headEnd + 4);
+        if (!head.contains("transfer-encoding: chunked")) {
+            const qsizetype length = head.mid(head.indexOf("content-length:") + 15).split('\r').value(0).trimmed().toLongLong();
+            *body = rest.left(length);
+            return rest.size() >= length;
+        }
+        body->clear();
+        for (qsizetype at = 0;;) {
+            const qsizetype lineEnd = rest.indexOf("\r\n", at);
+            if (lineEnd < 0)
+                return false;
+            bool ok = false;
+            const qsizetype size = rest.mid(at, lineEnd - at).trimmed().toLongLong(&ok, 16);
+            if (!ok)
+                return false;
+            if (size == 0)
+                return true;
+            if (rest.size() < lineEnd + 2 + size)
+                return false;
+            *body += rest.mid(lineEnd + 2, size);
+            at = lineEnd + 2 + size + 2;
+        }
+    }
+
+    EmulatorAddress m_address;
+    QString m_projectId = emulatorProjectId();
+    VirtualClock &m_clock;
+    Trace m_trace;
+    WireWatch &m_wire;
+    std::vector<std::unique_ptr<Device>> m_devices;
+    quint64 m_seen = 0;
+};
+
+} // namespace
+
+std::unique_ptr<SimulatedCloud> emulatorCloud(VirtualClock &clock, Trace trace)
+{
+    const std::optional<EmulatorAddress> address = emulatorAddress(Emulator::firestore);
+    if (!address)
+        return nullptr;
+    return std::make_unique<EmulatorCloud>(*address, clock, std::move(trace));
+}
