@@ -186,10 +186,8 @@ void AppSession::showRoot()
     }
     if (!m_setlistReads)
         m_setlistReads = std::make_unique<SetlistReadRecorder>(repositories.settings());
-    if (!m_localEdit) {
-        m_conflicts = std::make_unique<SongConflictCopies>(repositories.songs(), repositories.memberships(), *p.identity);
-        m_localEdit = std::make_unique<SyncedSongLocalEdit>(repositories.songs(), *m_conflicts, m_platform.clock);
-    }
+    if (!m_localEdit)
+        m_localEdit = std::make_unique<SyncedSongLocalEdit>(repositories.songs(), *p.conflictCopies, m_platform.clock);
     m_screenContext.reset(new AppScreenContext{repositories, *p.identity, m_bandScope->scope(), *root, *m_keyboard, m_keys,
                                                m_platform.clock, m_platform.dataDirectory, *p.libraryArtSize, *p.theme, *p.chartFont, *m_setlistReads, *m_localEdit,
                                                m_linkMetadata->spotify(), m_linkMetadata->youtube(), m_samples.get(), m_coachTour.get(), updates, m_links.get()});

@@ -17,7 +17,6 @@ class IncomingLinks;
 class AppRoot;
 class AssetBundle;
 class SampleSongs;
-class SongConflictCopies;
 class SyncedSongLocalEdit;
 class TourLibrary;
 class FirstRunSeeding;
@@ -115,7 +114,6 @@ private:
     // Views of setlists are recorded one after another across every page of the run.
     std::unique_ptr<SetlistReadRecorder> m_setlistReads;
     // The run's one merge of song saves, and the conflicted copies it keeps.
-    std::unique_ptr<SongConflictCopies> m_conflicts;
     std::unique_ptr<SyncedSongLocalEdit> m_localEdit;
     // One manifest request per run, however often the root is rebuilt.
     std::unique_ptr<HttpUpdateManifestSource> m_updateSource;

@@ -47,6 +47,9 @@ public:
         SyncFailedBandsController &syncFailedBands;
         const LocalIdentity &identity;
         Clock &clock;
+        // The run's one maker of conflict copies, which the editors' saves share: a sync conflict's
+        // copy and a save's copy of one song are made one after the other, never at once.
+        SongConflictCopies &conflictCopies;
     };
 
     BandSyncEngines(QString bandId, BandRemoteStores stores, Services services);
@@ -84,7 +87,6 @@ private:
     EntitySyncRows<SongSyncState> m_songRows;
     EntitySyncRows<SetlistSyncState> m_setlistRows;
     EntitySyncRows<NoteSyncState> m_noteRows;
-    SongConflictCopies m_conflicts;
     SyncEngine m_songs;
     SyncEngine m_setlists;
     SyncEngine m_notes;

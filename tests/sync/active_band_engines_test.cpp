@@ -18,7 +18,8 @@ struct ActiveBandEnginesTest : SyncFixture {
             auto &network = laptop.network();
             auto engines = std::make_unique<BandSyncEngines>(
                 bandId, BandRemoteStores{network.entityStore("songs"), network.entityStore("setlists"), network.entityStore("notes"), network.memberStore()},
-                BandSyncEngines::Services{laptop.repositories(), laptop.status(), laptop.failedBands(), laptop.identity(), clock});
+                BandSyncEngines::Services{laptop.repositories(), laptop.status(), laptop.failedBands(), laptop.identity(), clock,
+                                          laptop.conflictCopies()});
             engines->bindAuth(laptop.auth(), [] { return false; });
             return engines;
         };

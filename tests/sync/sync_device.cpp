@@ -37,7 +37,7 @@ void SyncDevice::startEngines()
         repositories = m_racing.get();
     }
     m_engines = std::make_unique<BandSyncEngines>(
-        m_bandId, std::move(stores), BandSyncEngines::Services{*repositories, m_status, *m_failedBands, m_identity, m_clock});
+        m_bandId, std::move(stores), BandSyncEngines::Services{*repositories, m_status, *m_failedBands, m_identity, m_clock, *m_conflictCopies});
     m_engines->bindAuth(m_auth, [] { return false; });
 }
 

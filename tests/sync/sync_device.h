@@ -45,6 +45,8 @@ public:
     FakeAuthService &auth() { return m_auth; }
     // How the device's editors save songs.
     SongLocalEdit &songEdits() { return *m_songEdits; }
+    // The device's one maker of conflict copies, shared by its saves and its engines.
+    SongConflictCopies &conflictCopies() { return *m_conflictCopies; }
     LocalIdentity &identity() { return m_identity; }
     const QString &bandId() const { return m_bandId; }
     const QString &uid() const { return m_uid; }

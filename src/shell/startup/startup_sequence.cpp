@@ -87,7 +87,8 @@ void wireCloudStores(StartupProducts &products, Clock &clock)
     products.consentStore = &products.cloudStores->consent();
     // The products move to their owner: the factory holds what they point at, never the products.
     GrpcCloudStores &stores = *products.cloudStores;
-    const BandSyncEngines::Services services{*products.repositories, *products.syncStatus, *products.syncFailedBands, *products.identity, clock};
+    const BandSyncEngines::Services services{*products.repositories, *products.syncStatus, *products.syncFailedBands, *products.identity, clock,
+                                             *products.conflictCopies};
     AuthService &auth = *products.auth.service;
     CloudLaunchGuard &guard = *products.cloudGuard;
     products.engineFactory = [&stores, services, &auth, &guard](const QString &bandId) {
@@ -184,6 +185,8 @@ Task<StartupProducts> runSteps(StartupInputs inputs)
     products.database = AppDatabase::connect(inputs.dataDirectory, inputs.clock);
     AppDatabase &database = *products.database;
     products.repositories = std::make_unique<SqliteRepositories>(database, inputs.clock, *products.identity);
+    products.conflictCopies = std::make_unique<SongConflictCopies>(products.repositories->songs(), products.repositories->memberships(),
+                                                                   *products.identity);
     DataDirectory &dataDirectory = inputs.dataDirectory;
     products.snapshots = std::make_unique<LibrarySnapshotService>(
         database, inputs.clock, [&dataDirectory] { return dataDirectory.dataDirectory(); },

@@ -35,6 +35,7 @@ class IncomingLinks;
 class LibraryArtSizeController;
 class LibrarySnapshotService;
 class LocalIdentity;
+class SongConflictCopies;
 class MarketingConsentStore;
 class PreferenceStore;
 class QNetworkAccessManager;
@@ -98,6 +99,8 @@ struct StartupProducts {
     std::unique_ptr<DesktopWindowPlacementController> windowPlacement;
     std::unique_ptr<AppDatabase> database;
     std::unique_ptr<SqliteRepositories> repositories;
+    // The conflict copies of the run, shared by the editors' saves and the band sync engines.
+    std::unique_ptr<SongConflictCopies> conflictCopies;
     std::unique_ptr<LibrarySnapshotService> snapshots;
     StreamSubscription identityMirror;
     std::unique_ptr<SyncStatusController> syncStatus;
