@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <fcntl.h>
@@ -199,6 +200,11 @@ TEST_P(CrashHarness, AnOperationKilledAtAnyStepHappenedWholeOrNotAtAllAfterTheNe
     if (chosen.empty())
         GTEST_SKIP() << "not among CI's operations; STAGEQUIRE_CRASH_SEEDS runs it";
     QTemporaryDir temp;
+    // Any failure, a leak in a child included, keeps the folders with the children's output.
+    const auto keepOnFailure = qScopeGuard([&temp] {
+        if (::testing::Test::HasFailure())
+            temp.setAutoRemove(false);
+    });
     const LibraryFolder prepared{QDir(temp.path()).filePath(QStringLiteral("prepared"))};
     QDir().mkpath(prepared.path);
     operation->prepare(prepared);
@@ -243,8 +249,6 @@ TEST_P(CrashHarness, AnOperationKilledAtAnyStepHappenedWholeOrNotAtAllAfterTheNe
         if (!HasFailure())
             QDir(folder.path).removeRecursively();
     }
-    if (HasFailure())
-        temp.setAutoRemove(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, CrashHarness,

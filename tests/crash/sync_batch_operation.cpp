@@ -2,6 +2,7 @@
 
 #include "data/repository/local_identity.h"
 #include "data/sqlite_repositories.h"
+#include "sync/sync_engine.h"
 #include "support/event_loop.h"
 #include "sync_device.h"
 
@@ -78,6 +79,15 @@ public:
         }
         EXPECT_TRUE(synced());
         device.dropEngines();
+        // The stopped engines let go of their listens a network hop later, and a push begun before
+        // the stop ends within its time limit: that time passes while the device and the world
+        // still stand, or their coroutines would wait on them for good, holding the whole world.
+        for (int round = 0; round < 20; ++round) {
+            clock.advance(std::chrono::milliseconds(100));
+            device.drain();
+        }
+        clock.advance(SyncEngine::kPushLegTimeout);
+        device.drain();
     }
 
     // The batch landed whole or not at all; the device's own songs are all still there.
