@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "data/db/app_database.h"
 #include "data/db/row_record.h"
+#include "data/db/sqlite_error.h"
 #include "data/files/song_file_io.h"
 #include "data/repositories/sqlite_settings_repository.h"
 #include "data/snapshot/restore_staging.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <map>
 
 using FileTarget = LibrarySnapshotService::FileTarget;
@@ -123,14 +125,44 @@ bool snapshotHasFilePayloadCandidateRows(DbSession &session, const QStringList &
     return false;
 }
 
-// Writes the embedded files into their stores' staging folders as stored; a row that fails is
-// skipped. Answers whether any file was staged.
-bool stageFilePayloads(DbSession &session, const std::vector<FileTarget> &targets)
+// The song's title in the snapshot, for a message; its id when the snapshot doesn't say.
+QString snapshotSongName(DbSession &session, const QString &songId)
 {
+    try {
+        if (const auto title = session.queryValue(QStringLiteral("SELECT title FROM restore_snapshot.songs WHERE id = ?"), {songId}))
+            if (const auto *text = std::get_if<QString>(&title->variant()))
+                return *text;
+    } catch (const SqliteError &) {
+        // a snapshot without songs
+    }
+    return songId;
+}
+
+// The song ids whose restored rows name a file, by payload kind.
+std::map<QString, QSet<QString>> restoredFileRows(DbSession &session, const std::vector<FileTarget> &targets, const QStringList &restoring)
+{
+    std::map<QString, QSet<QString>> named;
+    for (const FileTarget &target : targets) {
+        if (!restoring.contains(target.table))
+            continue;
+        const QStringList ids = firstColumn(session, QStringLiteral("SELECT song_id FROM restore_snapshot.") + requireSafeTableName(target.table));
+        named[target.kind] = QSet<QString>(ids.begin(), ids.end());
+    }
+    return named;
+}
+
+// Writes the embedded files into their stores' staging folders as stored. The file of a row
+// being restored must be staged, or the restore fails before it changes anything: a full disk
+// never leaves restored rows without their files. Any other row that fails is skipped. Answers
+// whether any file was staged.
+bool stageFilePayloads(DbSession &session, const std::vector<FileTarget> &targets, const QStringList &restoring)
+{
+    const std::map<QString, QSet<QString>> named = restoredFileRows(session, targets, restoring);
     bool staged = false;
     session.query(QStringLiteral("SELECT kind, song_id, bytes FROM restore_snapshot.") + payloadTable, {}, [&](const SqlRow &row) {
+        const QString kind = row.text(0);
+        const QString songId = row.text(1);
         try {
-            const QString kind = row.text(0);
             const auto target = std::find_if(targets.begin(), targets.end(), [&](const FileTarget &t) { return t.kind == kind; });
             if (target == targets.end())
                 throw StateError(QStringLiteral("Unknown file payload kind: ") + kind);
@@ -138,10 +170,15 @@ bool stageFilePayloads(DbSession &session, const std::vector<FileTarget> &target
             const auto *bytes = std::get_if<QByteArray>(&value.variant());
             if (!bytes)
                 throw StateError(QStringLiteral("A file payload without bytes"));
-            const QString name = QFileInfo(fileOf(*target, row.text(1))).fileName();
+            const QString name = QFileInfo(fileOf(*target, songId)).fileName();
             writeFileReplacing(QDir(stagingFolderOf(target->folder)).filePath(name), *bytes);
             staged = true;
         } catch (const std::exception &error) {
+            const auto rows = named.find(kind);
+            if (rows != named.end() && rows->second.contains(songId))
+                throw StateError(QStringLiteral("The backup's %1 of \"%2\" can't be restored: %3")
+                                     .arg(kind == payloadKinds()[0].kind ? QStringLiteral("PDF chart") : QStringLiteral("artwork"),
+                                          snapshotSongName(session, songId), QString::fromUtf8(error.what())));
             logDebug(QStringLiteral("Restore skipped a file: %1").arg(QString::fromUtf8(error.what())));
         }
     });
@@ -238,7 +275,7 @@ RestoredTables restoreTables(DbSession &session, const RestoreRequest &request, 
                 out.filePayloadsMissing = !hasPayloads && snapshotHasFilePayloadCandidateRows(session, out.tables);
                 if (hasPayloads) {
                     stage(QStringLiteral("restore: files"));
-                    out.staged = stageFilePayloads(session, request.targets);
+                    out.staged = stageFilePayloads(session, request.targets, out.tables);
                 }
                 session.transaction([&] {
                     for (const QString &table : out.tables) {

@@ -37,8 +37,9 @@ public:
     Task<> backupCloudScopeTo(QString path);
     QString suggestedBackupFilename() const;
 
-    // All or nothing: the embedded files are staged first, the tables replaced in one
-    // transaction, then the files moved in; a restore stopped after its commit is finished by
+    // All or nothing: the embedded files are staged first (a file that a restored row names and
+    // that can't be written, on a full disk say, fails the restore there), the tables replaced in
+    // one transaction, then the files moved in; a restore stopped after its commit is finished by
     // finishInterruptedRestore.
     Task<LibraryRestoreResult> restoreFrom(QString path, QStringList tables = snapshotTables::library());
     Task<LibraryRestoreResult> restoreCloudScopeFrom(QString path);

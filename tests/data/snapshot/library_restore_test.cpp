@@ -1,4 +1,5 @@
 #include "snapshot_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/task_failure.h"
 
 #include "common/errors.h"
@@ -194,8 +195,48 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedSnapshot{"BytesInATextColumn", "UPDATE bands SET name = X'41'", "BandRow.name is not text"},
         RefusedSnapshot{"RequiredColumnMissing", "ALTER TABLE songs DROP COLUMN title", "NOT NULL constraint failed: songs.title"},
         RefusedSnapshot{"UnsafeColumnName", "ALTER TABLE bands ADD COLUMN \"Colour\" TEXT", "Unsafe column name: Colour"},
-        RefusedSnapshot{"BooleanOutOfRange", "PRAGMA ignore_check_constraints = ON; UPDATE songs SET deleted = 7", "CHECK constraint failed"}),
+        RefusedSnapshot{"BooleanOutOfRange", "PRAGMA ignore_check_constraints = ON; UPDATE songs SET deleted = 7", "CHECK constraint failed"},
+        // The file of a restored row that can't be written would leave the row without it.
+        RefusedSnapshot{"ChartPayloadNotBytes", "UPDATE snapshot_file_payloads SET bytes = 'text' WHERE kind = 'pdf_chart'",
+                        "The backup's PDF chart of \"First\" can't be restored: A file payload without bytes"},
+        RefusedSnapshot{"ArtPayloadNotBytes", "UPDATE snapshot_file_payloads SET bytes = 7 WHERE kind = 'song_art'",
+                        "The backup's artwork of \"Second\" can't be restored"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A backup whose chart no longer fits on the disk: the restore fails and changes nothing, rather
+// than answer success over a PDF chart row without its file.
+TEST_F(Restore, ADiskThatFillsFailsTheRestoreAndLeavesTheLibraryAsItWas)
+{
+    seed();
+    QFile chart(pdfFile(QStringLiteral("s1")));
+    ASSERT_TRUE(chart.open(QIODevice::WriteOnly));
+    chart.write(QByteArray(600 * 1024, 'p'));
+    chart.close();
+    awaitTask(service->backupTo(backup));
+    change();
+    const auto before = dump();
+    const auto beforeFiles = files();
+
+    QString failure;
+    {
+        const FileSizeLimit disk(400 * 1024);
+        try {
+            awaitTask(service->restoreFrom(backup));
+        } catch (const StateError &error) {
+            failure = error.message();
+        }
+    }
+
+    EXPECT_THAT(failure.toStdString(), StartsWith("The backup's PDF chart of \"First\" can't be restored: Couldn't write "));
+    EXPECT_THAT(failure.toStdString(), HasSubstr("File too large"));
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(files(), beforeFiles);
+    EXPECT_EQ(integrity(), QStringLiteral("ok"));
+    EXPECT_FALSE(QDir(QDir(dataDir).filePath(QStringLiteral("pdf_charts/.restoring"))).exists());
+    // Once there is room, the same backup restores whole.
+    awaitTask(service->restoreFrom(backup));
+    EXPECT_EQ(files()[QStringLiteral("pdf_charts/s1.pdf")].size(), 600 * 1024);
+}
 
 TEST_F(Restore, MissingDamagedOrForeignFilesFailBeforeAnySafetyCopy)
 {
