@@ -14,11 +14,13 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -36,12 +38,16 @@ QString dataDirectory()
     return chosen.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : chosen;
 }
 
-QString runtimeBase()
+// Private folders for the instance's socket, in order: the session's runtime folder, then one of
+// this user's in /tmp, whose path is short however long the home folder's is.
+QStringList socketFolders()
 {
+    QStringList folders;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir(runtime).exists())
-        return runtime;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("runtime"));
+        folders << QDir(runtime).filePath(QStringLiteral("stagequire"));
+    folders << QStringLiteral("/tmp/stagequire-%1").arg(::geteuid());
+    return folders;
 }
 
 QStringList processArguments(int argc, char **argv)
@@ -62,7 +68,7 @@ int runHost(int argc, char **argv, const std::function<int(AppHost &host)> &star
     // Decided before the application object exists, so a second start needs no display.
     const QStringList links = launchLinks(processArguments(argc, argv), QDir::currentPath());
     QString error;
-    const auto place = instancePlace(runtimeBase(), dataDirectory(), &error);
+    const auto place = instancePlace(socketFolders(), dataDirectory(), &error);
     if (!place) {
         printError(error);
         return 1;
@@ -88,8 +94,10 @@ int runHost(int argc, char **argv, const std::function<int(AppHost &host)> &star
     iconReader.setAutoDetectImageFormat(false);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(iconReader.read())));
     // The system's fonts are listed on a worker while the application library loads; the first
-    // text the window measures would otherwise wait for them.
-    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+    // text the window measures would otherwise wait for them. A start that fails before the event
+    // loop waits for the listing: the font database may not outlive the application object.
+    std::thread fontListing([] { QFontDatabase::families(); });
+    const auto fontsListed = qScopeGuard([&fontListing] { fontListing.join(); });
 
     ExitRequest exitRequest(
         [](bool forced) {
@@ -113,7 +121,7 @@ int runHost(int argc, char **argv, const std::function<int(AppHost &host)> &star
         printError(error);
         return 1;
     }
-    guard.release();
+    guard.announceListening();
     SignalBridge stopSignals([&exitRequest] { exitRequest.stopSignalled(); });
 
     AppHost host;

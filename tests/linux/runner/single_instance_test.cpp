@@ -2,9 +2,12 @@
 #include "host_process_fixture.h"
 #include "support/wait_until.h"
 
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QUrl>
 #include <algorithm>
+#include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,4 +132,55 @@ TEST_F(SingleInstanceFixture, AFolderOpenToOthersIsMadePrivateBeforeUse)
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(socketFolder()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// The instance's lock lives with its library: a start whose socket would go elsewhere (no runtime
+// folder in its environment) still finds the instance running over the same data folder.
+TEST_F(SingleInstanceFixture, StartsWithAndWithoutARuntimeFolderShareTheOneInstanceOfTheirLibrary)
+{
+    QProcess &primary = startPrimary();
+    EXPECT_EQ(nextLine(primary), QStringLiteral("initial"));
+
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+    QProcess &second = start({QStringLiteral("https://x.example/without-runtime-folder")});
+    ASSERT_TRUE(exitsWith(second, 0)) << "a second instance over the library: " << second.readAllStandardError().toStdString();
+    EXPECT_EQ(nextLine(primary), QStringLiteral("link https://x.example/without-runtime-folder"));
+}
+
+// Without a runtime folder and with a home folder whose cache lies too deep for a socket's
+// address, the instance still listens, and the next start hands over to it.
+TEST_F(SingleInstanceFixture, AStartWithoutARuntimeFolderAndWithALongHomeRunsAndServes)
+{
+    const QString home = root.filePath(QString(120, QLatin1Char('h')));
+    ASSERT_TRUE(QDir().mkpath(home));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), QDir(home).filePath(QStringLiteral(".cache")));
+    QProcess &primary = startPrimary();
+    EXPECT_EQ(nextLine(primary), QStringLiteral("initial")) << primary.readAllStandardError().toStdString();
+
+    QProcess &second = start({QStringLiteral("https://x.example/long-home")});
+    ASSERT_TRUE(exitsWith(second, 0)) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(nextLine(primary), QStringLiteral("link https://x.example/long-home"));
+    // A stop that closes the server takes its socket out of the shared folder.
+    ::kill(pid_t(primary.processId()), SIGTERM);
+    EXPECT_TRUE(exitsWith(primary, 0));
+}
+
+// A start that cannot listen (a folder stands where its socket goes) says why and exits with 1,
+// never by an abort (which its font listing, still starting as the application object went,
+// caused in about a third of such starts).
+TEST_F(SingleInstanceFixture, AStartThatCannotListenSaysWhyAndExits)
+{
+    const QString data = root.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QByteArray key =
+        QCryptographicHash::hash(QFileInfo(data).canonicalFilePath().toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    ASSERT_TRUE(QDir().mkpath(QDir(socketFolder()).filePath(QString::fromLatin1(key) + QStringLiteral(".sock"))));
+    ASSERT_EQ(::chmod(QFile::encodeName(socketFolder()).constData(), 0700), 0);
+    for (int i = 0; i < 3; ++i) {
+        QProcess &start = HostProcessFixture::start({});
+        ASSERT_TRUE(exitsWith(start, 1)) << "exit status " << start.exitStatus() << ", code " << start.exitCode();
+        EXPECT_THAT(start.readAllStandardError().toStdString(), ::testing::HasSubstr("stagequire: QLocalServer::listen"));
+    }
 }
