@@ -66,7 +66,7 @@ DockExitObserver::Player dockExitPlayer(ReferencePlayerController &player)
 } // namespace
 
 AppSession::AppSession(QMainWindow *window, Platform platform, AppScreens screens)
-    : QObject(window), m_window(window), m_platform(platform), m_screens(std::move(screens)), m_keys(this),
+    : QObject(window), m_window(window), m_platform(platform), m_screens(std::move(screens)), m_runStartedAtMs(platform.clock.nowUtcMillis()), m_keys(this),
       m_coachTour(std::make_unique<FirstRunCoachTour>(platform.clock, m_keys))
 {
     // The themed, empty window while the start-up runs.
@@ -162,7 +162,8 @@ void AppSession::showRoot()
         return m_maintenance.run([this, bandId] {
             StartupProducts &p = m_products;
             return runStartupMaintenance(
-                StartupMaintenanceServices{*p.repositories, m_platform.dataDirectory, m_platform.clock, *p.identity}, bandId);
+                StartupMaintenanceServices{*p.repositories, m_platform.dataDirectory, m_platform.clock, *p.identity, m_runStartedAtMs},
+                bandId);
         });
     };
     // The tour library's pictures land under the data directory, as all song art does.

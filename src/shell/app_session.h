@@ -99,6 +99,8 @@ private:
     QMainWindow *m_window;
     Platform m_platform;
     AppScreens m_screens;
+    // Files written since may belong to work still in flight; the start-up maintenance leaves them.
+    qint64 m_runStartedAtMs;
     std::unique_ptr<AppScreenContext> m_screenContext;
     AppKeyFilter m_keys;
     // The first-run tour lives for the run, across rebuilt roots; it takes keys from m_keys.

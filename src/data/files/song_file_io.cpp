@@ -43,7 +43,7 @@ std::optional<QByteArray> readFileIfExists(const QString &path)
     return bytes;
 }
 
-int deleteFilesNotKept(const QString &folder, const QString &extension, const QSet<QString> &keep)
+int deleteFilesNotKept(const QString &folder, const QString &extension, const QSet<QString> &keep, qint64 writtenBeforeMs)
 {
     const QDir dir(folder);
     if (!dir.exists())
@@ -55,6 +55,8 @@ int deleteFilesNotKept(const QString &folder, const QString &extension, const QS
         if (!name.toLower().endsWith(suffix))
             continue;
         if (keep.contains(name.left(name.size() - suffix.size())))
+            continue;
+        if (entry.lastModified().toMSecsSinceEpoch() >= writtenBeforeMs)
             continue;
         if (QFile::remove(entry.absoluteFilePath()))
             ++deleted;

@@ -18,6 +18,8 @@ void writeFileReplacing(const QString &path, const QByteArray &bytes);
 // The whole file, or nothing when no file exists at the path.
 std::optional<QByteArray> readFileIfExists(const QString &path);
 
-// Deletes the regular files of the folder whose name ends in "." and the extension (any case)
-// and whose base name is not kept; answers how many went. Never fails.
-int deleteFilesNotKept(const QString &folder, const QString &extension, const QSet<QString> &keep);
+// Deletes the regular files of the folder whose name ends in "." and the extension (any case),
+// whose base name is not kept and that were last written before writtenBeforeMs (UTC
+// milliseconds): a newer file may belong to a write whose row is still to come. Answers how many
+// went. Never fails.
+int deleteFilesNotKept(const QString &folder, const QString &extension, const QSet<QString> &keep, qint64 writtenBeforeMs);

@@ -99,12 +99,15 @@ public:
         co_await runOnWorker(std::move(erase));
     }
 
-    // Deletes every file of the store's extension whose song id is not kept; never fails.
-    Task<int> deleteOrphanFiles(QSet<QString> keep)
+    // Deletes every file of the store's extension whose song id is not kept and that was last
+    // written before writtenBeforeMs (UTC milliseconds); never fails.
+    Task<int> deleteOrphanFiles(QSet<QString> keep, qint64 writtenBeforeMs)
     {
         try {
             const QString folder = QFileInfo(co_await fileFor(QStringLiteral("_"))).absolutePath();
-            auto sweep = [folder, extension = m_extension, keep] { return deleteFilesNotKept(folder, extension, keep); };
+            auto sweep = [folder, extension = m_extension, keep, writtenBeforeMs] {
+                return deleteFilesNotKept(folder, extension, keep, writtenBeforeMs);
+            };
             co_return co_await runOnWorker(std::move(sweep));
         } catch (...) {
             co_return 0;

@@ -14,10 +14,14 @@
 
 namespace {
 
+// File times are coarser than the clock, and a run that handed the library over may have written
+// a moment before this one began: files that young are left to the next start.
+constexpr qint64 kInFlightMarginMs = 10'000;
+
 // Deletes the store's files that no row of its table names, unless the table cannot vouch for
 // its rows: then nothing is deleted, and the log says why.
 template<typename Ref>
-Task<> sweepOrphanFiles(SongScopedFileStore<Ref> &store)
+Task<> sweepOrphanFiles(SongScopedFileStore<Ref> &store, qint64 writtenBeforeMs)
 {
     QSet<QString> keep;
     try {
@@ -26,7 +30,7 @@ Task<> sweepOrphanFiles(SongScopedFileStore<Ref> &store)
         logDebugAndStderr(QStringLiteral("Startup maintenance: %1 sweep skipped: %2").arg(store.dirName(), unsure.message()));
         co_return;
     }
-    co_await store.deleteOrphanFiles(std::move(keep));
+    co_await store.deleteOrphanFiles(std::move(keep), writtenBeforeMs);
 }
 
 } // namespace
@@ -35,12 +39,13 @@ Task<> runStartupMaintenance(StartupMaintenanceServices services, QString bandId
 {
     try {
         Repositories &repositories = services.repositories;
+        const qint64 settledBefore = services.runStartedAtMs - kInFlightMarginMs;
         co_await purgeExpiredTrashOnStartup(bandId, repositories, services.clock, services.identity.uid());
         // Both folders lie under the data directory.
         PdfChartStore pdfCharts(repositories.pdfCharts(), pdfChartDataDirectoryProvider(services.dataDirectory));
-        co_await sweepOrphanFiles(pdfCharts);
+        co_await sweepOrphanFiles(pdfCharts, settledBefore);
         SongArtStore songArt(repositories.songArt(), pdfChartDataDirectoryProvider(services.dataDirectory));
-        co_await sweepOrphanFiles(songArt);
+        co_await sweepOrphanFiles(songArt, settledBefore);
     } catch (...) {
         if (appExitInProgress())
             DockExitObserver::logExitLine(QStringLiteral("exit: startup maintenance abandoned"));

@@ -14,6 +14,10 @@ struct StartupMaintenanceServices {
     DataDirectory &dataDirectory;
     const Clock &clock;
     const LocalIdentity &identity;
+    // When this run began (the clock's UTC milliseconds). The maintenance runs again with every
+    // band shown, while imports, backups and exports may be in flight: what was written since
+    // this run began, or just before, is left alone.
+    qint64 runStartedAtMs;
 };
 
 // The band's expired trash purged, then the PDF chart and artwork files that no row names

@@ -11,6 +11,7 @@
 #include "support/event_loop.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -58,6 +59,14 @@ void overwrite(const QString &path, qint64 offset, const QByteArray &bytes)
 
 } // namespace
 
+void writeLeftover(const QString &path, const QByteArray &bytes)
+{
+    writeFile(path, bytes);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+}
+
 QStringList createLibraryWithSongFiles(const QString &dataDirectory, const Clock &clock, int songs)
 {
     auto database = databaseAt(databaseIn(dataDirectory), clock);
@@ -76,8 +85,8 @@ QStringList createLibraryWithSongFiles(const QString &dataDirectory, const Clock
         ids << song.id();
     }
     awaitTask(database->close());
-    writeFile(QDir(dataDirectory).filePath(QStringLiteral("pdf_charts/orphan.pdf")), "%PDF-1.4 orphan");
-    writeFile(QDir(dataDirectory).filePath(QStringLiteral("song_art/orphan.jpg")), "orphan picture");
+    writeLeftover(QDir(dataDirectory).filePath(QStringLiteral("pdf_charts/orphan.pdf")), "%PDF-1.4 orphan");
+    writeLeftover(QDir(dataDirectory).filePath(QStringLiteral("song_art/orphan.jpg")), "orphan picture");
     return ids;
 }
 

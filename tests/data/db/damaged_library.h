@@ -8,8 +8,12 @@ class Clock;
 
 // A closed library file in a data directory, with the per-song files beside it: one band,
 // "Garage", of `songs` songs that each have a PDF chart and a picture (row and file), and one
-// file of each kind that no row names, "orphan.pdf" and "orphan.jpg". Answers the song ids.
+// file of each kind that no row names, "orphan.pdf" and "orphan.jpg", left an hour ago by an
+// earlier run. Answers the song ids.
 QStringList createLibraryWithSongFiles(const QString &dataDirectory, const Clock &clock, int songs = 10);
+
+// Writes a file as an earlier run left it: last written an hour ago.
+void writeLeftover(const QString &path, const QByteArray &bytes);
 
 // The names of the files in a folder of the data directory, sorted.
 QStringList filesIn(const QString &dataDirectory, const QString &folder);

@@ -7,6 +7,7 @@
 #include "support/file_size_limit.h"
 #include "support/qt_printers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -112,20 +113,26 @@ TEST_F(PdfCharts, SongIdsThatNameNoFileAreRefusedBeforeAnythingIsWritten)
     EXPECT_FALSE(row(QStringLiteral("../up")));
 }
 
-TEST_F(PdfCharts, OrphanSweepDeletesOnlyUnkeptFilesOfTheExtension)
+// Files written before the sweep's moment and named by no row go; a newer one may belong to a
+// write whose row is still to come, and stays.
+TEST_F(PdfCharts, OrphanSweepDeletesOnlyUnkeptOlderFilesOfTheExtension)
 {
-    EXPECT_EQ(awaitTask(store.deleteOrphanFiles({})), 0); // no folder yet
+    const qint64 sweptBefore = QDateTime::currentMSecsSinceEpoch() - 60'000;
+    EXPECT_EQ(awaitTask(store.deleteOrphanFiles({}, sweptBefore)), 0); // no folder yet
     EXPECT_FALSE(QDir(root).exists(QStringLiteral("pdf_charts")));
-    writeFile(QStringLiteral("keep.pdf"), "k");
-    writeFile(QStringLiteral("gone.pdf"), "g");
-    writeFile(QStringLiteral("CAPS.PDF"), "c");
-    writeFile(QStringLiteral("notes.txt"), "t");
+    for (const char *name : {"keep.pdf", "gone.pdf", "CAPS.PDF", "notes.txt", "new.pdf"})
+        writeFile(QString::fromLatin1(name), "x");
     QDir().mkpath(file(QStringLiteral("sub.pdf")));
+    for (const char *name : {"keep.pdf", "gone.pdf", "CAPS.PDF", "notes.txt"}) {
+        QFile old(file(QString::fromLatin1(name)));
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(old.setFileTime(QDateTime::fromMSecsSinceEpoch(sweptBefore - 1), QFileDevice::FileModificationTime));
+    }
 
-    EXPECT_EQ(awaitTask(store.deleteOrphanFiles({QStringLiteral("keep")})), 2);
+    EXPECT_EQ(awaitTask(store.deleteOrphanFiles({QStringLiteral("keep")}, sweptBefore)), 2);
 
     EXPECT_EQ(QDir(QFileInfo(file(QStringLiteral("x"))).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("keep.pdf"), QStringLiteral("notes.txt"), QStringLiteral("sub.pdf")}));
+              (QStringList{QStringLiteral("keep.pdf"), QStringLiteral("new.pdf"), QStringLiteral("notes.txt"), QStringLiteral("sub.pdf")}));
 }
 
 TEST_F(PdfCharts, CountForBandCountsRowsOfTheBandsLiveSongsOnly)

@@ -386,7 +386,7 @@ TEST_F(StartupMaintenanceTest, AFailureIsLoggedAndTheApplicationCarriesOn)
             logged << line;
     });
     EXPECT_NO_THROW(awaitTask(runStartupMaintenance(
-        StartupMaintenanceServices{repositories, data, clock, identity}, garage.id())));
+        StartupMaintenanceServices{repositories, data, clock, identity, clock.nowUtcMillis()}, garage.id())));
     EXPECT_EQ(logged.filter(QStringLiteral("Startup maintenance failed: ")).size(), 1) << logged.join('\n').toStdString();
 }
 

@@ -11,6 +11,7 @@
 #include "support/event_loop.h"
 #include "support/qt_printers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 #include <functional>
@@ -79,7 +80,7 @@ TEST(StartupMaintenance, ASweepDeletesOnlyOnTheWordOfATableThatPassedItsCheck)
             if (channel == LogChannel::StandardError)
                 logged << line;
         });
-        awaitTask(runStartupMaintenance(StartupMaintenanceServices{repositories, data, clock, identity}, bandId));
+        awaitTask(runStartupMaintenance(StartupMaintenanceServices{repositories, data, clock, identity, QDateTime::currentMSecsSinceEpoch()}, bandId));
         awaitTask(database->close());
 
         EXPECT_EQ(filesIn(dir.path(), QStringLiteral("pdf_charts")), filesAfter(songIds, QStringLiteral("pdf"), c.pdfSwept));

@@ -18,6 +18,7 @@
 #include "support/event_loop.h"
 #include "support/qt_printers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -83,7 +84,7 @@ QString startUp(const QString &dataDirectory)
         return failureScreenOf(data, clock);
     }
     const QString bandId = awaitTask(firstValue(products->repositories->bands().watchAll())).at(0).id();
-    awaitTask(runStartupMaintenance(StartupMaintenanceServices{*products->repositories, data, clock, *products->identity}, bandId));
+    awaitTask(runStartupMaintenance(StartupMaintenanceServices{*products->repositories, data, clock, *products->identity, QDateTime::currentMSecsSinceEpoch()}, bandId));
     awaitTask(products->exitObserver->didRequestAppExit());
     return QString();
 }
