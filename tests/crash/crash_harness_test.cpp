@@ -44,6 +44,7 @@ std::vector<std::unique_ptr<CrashOperation>> operations()
     all.push_back(restoreOperation(true));
     all.push_back(backupOperation());
     all.push_back(syncBatchOperation());
+    all.push_back(exportOperation());
     return all;
 }
 
@@ -82,14 +83,14 @@ std::vector<int> seeds()
 }
 
 // Where a seed kills: odd seeds at a write of SQLite, even ones where a file takes its name, when
-// the run names any.
+// the run makes steps of both kinds.
 KillPoint killPointFor(int seed, const StepCounts &steps)
 {
     quint64 z = quint64(seed) * 0x9E3779B97F4A7C15ULL;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     z ^= z >> 31;
-    const bool named = seed % 2 == 0 && steps.filesNamed > 0;
+    const bool named = steps.filesNamed > 0 && (seed % 2 == 0 || steps.sqliteWrites == 0);
     const qint64 count = named ? steps.filesNamed : steps.sqliteWrites;
     return {named ? StepKind::fileNamed : StepKind::sqliteWrite, 1 + qint64(z % quint64(count))};
 }
@@ -222,7 +223,7 @@ TEST_P(CrashHarness, AnOperationKilledAtAnyStepHappenedWholeOrNotAtAllAfterTheNe
     const QList<QByteArray> counted = stepsRead.readAll().split(' ');
     ASSERT_EQ(counted.size(), 2);
     const StepCounts steps{counted[0].toLongLong(), counted[1].toLongLong()};
-    ASSERT_GT(steps.sqliteWrites, 0);
+    ASSERT_GT(steps.sqliteWrites + steps.filesNamed, 0);
     const LibraryAt after = readAfterRestart(*operation, whole);
     ASSERT_EQ(after.state.integrity, QStringLiteral("ok"));
     ASSERT_EQ(after.state.rowsWithoutTheirFile, QStringList());
@@ -253,7 +254,8 @@ TEST_P(CrashHarness, AnOperationKilledAtAnyStepHappenedWholeOrNotAtAllAfterTheNe
 
 INSTANTIATE_TEST_SUITE_P(Operations, CrashHarness,
                          ::testing::Values(QStringLiteral("seeding"), QStringLiteral("folder import"), QStringLiteral("restore"),
-                                           QStringLiteral("cloud restore"), QStringLiteral("backup"), QStringLiteral("sync batch")),
+                                           QStringLiteral("cloud restore"), QStringLiteral("backup"), QStringLiteral("sync batch"),
+                                           QStringLiteral("export")),
                          [](const auto &info) {
                              QString name = info.param;
                              return name.replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();

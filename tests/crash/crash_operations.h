@@ -32,9 +32,10 @@ public:
 };
 
 // First-run seeding, folder import, a restore of a backup file or of a cloud backup, a backup
-// over an older one, and the apply of a sync batch.
+// over an older one, the apply of a sync batch, and "Export all songs".
 std::unique_ptr<CrashOperation> seedingOperation();
 std::unique_ptr<CrashOperation> folderImportOperation();
 std::unique_ptr<CrashOperation> restoreOperation(bool cloudScope);
 std::unique_ptr<CrashOperation> backupOperation();
 std::unique_ptr<CrashOperation> syncBatchOperation();
+std::unique_ptr<CrashOperation> exportOperation();

@@ -80,3 +80,9 @@ LibraryState readLibraryState(AppDatabase &database, const LibraryFolder &folder
     }
     return state;
 }
+
+QStringList partialFilesIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".*.partial"), QStringLiteral(".*.partial-journal")}, QDir::Files | QDir::Hidden,
+                                  QDir::Name);
+}

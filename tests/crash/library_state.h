@@ -35,3 +35,7 @@ struct LibraryState {
 };
 
 LibraryState readLibraryState(AppDatabase &database, const LibraryFolder &folder);
+
+// The partial files a write left directly in the folder (".<name>.<uuid>.partial", and the journal
+// SQLite may leave beside one), by name.
+QStringList partialFilesIn(const QString &folder);

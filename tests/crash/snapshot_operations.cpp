@@ -115,6 +115,7 @@ public:
     void expectWholeOrNothing(const LibraryAt &before, const LibraryAt &after, const LibraryAt &now) override
     {
         EXPECT_TRUE(now.state == before.state || now.state == after.state) << "rows or files of both libraries";
+        EXPECT_EQ(partialFilesIn(now.folder.path), QStringList()) << "a part of the safety copy";
     }
 
 private:
@@ -142,6 +143,7 @@ public:
     {
         EXPECT_TRUE(now.state == before.state) << "a backup changed the library";
         const QString saved = savedBackupFile(now.folder);
+        EXPECT_EQ(partialFilesIn(QFileInfo(saved).absolutePath()), QStringList()) << "a part of the new backup";
         if (fileBytes(saved) == fileBytes(backupFile(now.folder)))
             return; // the older backup, untouched
         SqliteConnection snapshot(saved);

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/errors.h"
 #include "common/log.h"
+#include "common/partial_file_notes.h"
 #include "data/db/app_database.h"
 #include "data/db/row_record.h"
 #include "data/db/sqlite_error.h"
@@ -323,6 +324,7 @@ LibrarySnapshotService::LibrarySnapshotService(AppDatabase &database, const Cloc
                                                DirectoryProvider databasePath, SnapshotStageProbe probe)
     : m_database(database),
       m_clock(clock),
+      m_dataDirectory(dataDirectory),
       m_databasePath(std::move(databasePath)),
       m_probe(std::move(probe)),
       m_pdfCharts(database, clock),
@@ -379,10 +381,13 @@ Task<> LibrarySnapshotService::backupTo(QString path, QStringList excludeTables)
             targets.push_back(target);
     }
     // Written beside the target and renamed over it only when complete: a failed backup
-    // leaves an older one as it was.
+    // leaves an older one as it was. The partial file is noted first, so that one a kill
+    // leaves is removed at the next start.
+    const QString dataDirectory = co_await m_dataDirectory();
     const QString partial = partialPathFor(path);
     try {
-        auto write = [partial, excludeTables, targets, probe = m_probe](DbSession &session) {
+        auto write = [partial, dataDirectory, excludeTables, targets, probe = m_probe](DbSession &session) {
+            notePartialFile(dataDirectory, partial);
             if (probe)
                 probe(QStringLiteral("backup: copy"));
             session.query(QStringLiteral("VACUUM INTO ?"), {partial}, {});
@@ -399,10 +404,14 @@ Task<> LibrarySnapshotService::backupTo(QString path, QStringList excludeTables)
         };
         co_await m_database.run(std::move(write));
         probe(QStringLiteral("backup: replace"));
-        auto finish = [partial, path] { replaceWithFinished(partial, path); };
+        auto finish = [partial, path, dataDirectory] {
+            replaceWithFinished(partial, path);
+            dropPartialFileNote(dataDirectory, partial);
+        };
         co_await runOnWorker(std::move(finish));
     } catch (...) {
         discardPartial(partial);
+        dropPartialFileNote(dataDirectory, partial);
         throw;
     }
 }

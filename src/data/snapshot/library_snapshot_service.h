@@ -25,7 +25,8 @@ using SnapshotStageProbe = std::function<void(const QString &stage)>;
 
 // Library snapshots: SQLite copies of the library file (with the songs' PDF and art files
 // embedded, or only the synced tables), and the restore of one after a safety copy.
-// A snapshot is written beside its target and renamed over it only when complete; a snapshot
+// A snapshot is written beside its target and renamed over it only when complete (the partial
+// file noted in the data directory while it is written: common/partial_file_notes.h); a snapshot
 // being restored is checked as outside input, and the copy rolls back at its first bad row.
 class LibrarySnapshotService {
 public:
@@ -67,6 +68,7 @@ private:
 
     AppDatabase &m_database;
     const Clock &m_clock;
+    DirectoryProvider m_dataDirectory;
     DirectoryProvider m_databasePath;
     SnapshotStageProbe m_probe;
     SqlitePdfChartRepository m_pdfCharts;

@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/errors.h"
+#include "common/partial_file_notes.h"
 #include "common/text.h"
 #include "data/art/song_art_store.h"
 #include "data/files/pdf_chart_store.h"
@@ -14,13 +15,20 @@
 
 namespace {
 
-void writeExportFile(const QString &folder, const QString &name, const QByteArray &bytes)
+// The partial file is noted in the data directory first, so that one a kill leaves in the
+// user's folder is removed at the next start.
+void writeExportFile(const QString &dataDirectory, const QString &folder, const QString &name, const QByteArray &bytes)
 {
+    const QString target = QDir(folder).filePath(name);
+    const QString partial = partialPathFor(target);
     try {
-        writeFileAtomically(QDir(folder).filePath(name), bytes);
+        notePartialFile(dataDirectory, partial);
+        writeFileAtomically(target, bytes, FileReaders::AsUmaskAllows, partial);
     } catch (const StateError &error) {
+        dropPartialFileNote(dataDirectory, partial);
         throw UserFacingException(QStringLiteral("Couldn't write \"%1\": %2").arg(name, error.message()));
     }
+    dropPartialFileNote(dataDirectory, partial);
 }
 
 } // namespace
@@ -46,6 +54,7 @@ Task<SongExportResult> exportAllSongs(SongExportSources sources, QString bandId,
     const QSet<QString> pdfIds = co_await pdfIdsRead;
     Task<QSet<QString>> artIdsRead = firstValue(sources.art.watchAllSongIds());
     const QSet<QString> artIds = co_await artIdsRead;
+    const QString dataDirectory = co_await sources.dataDirectory();
     PdfChartStore pdfCharts(sources.pdfCharts, sources.dataDirectory);
     SongArtStore art(sources.art, sources.dataDirectory);
     ExportNames names;
@@ -58,9 +67,9 @@ Task<SongExportResult> exportAllSongs(SongExportSources sources, QString bandId,
         }
         const QString base = names.reserve(song.title(), song.artist());
         if (pdf)
-            writeExportFile(folder, base + QStringLiteral(".pdf"), *pdf);
+            writeExportFile(dataDirectory, folder, base + QStringLiteral(".pdf"), *pdf);
         else
-            writeExportFile(folder, base + QStringLiteral(".cho"), mergeMetadataForExport(song).toUtf8());
+            writeExportFile(dataDirectory, folder, base + QStringLiteral(".cho"), mergeMetadataForExport(song).toUtf8());
         if (artIds.contains(song.id())) {
             std::optional<QByteArray> picture;
             try {
@@ -70,7 +79,7 @@ Task<SongExportResult> exportAllSongs(SongExportSources sources, QString bandId,
                 // An unreadable picture is only a lost image.
             }
             if (picture)
-                writeExportFile(folder, base + QStringLiteral(".jpg"), *picture);
+                writeExportFile(dataDirectory, folder, base + QStringLiteral(".jpg"), *picture);
             else
                 ++result.lostImages;
         }

@@ -30,12 +30,12 @@ struct SongExportSources {
     SongRepository &songs;
     PdfChartRepository &pdfCharts;
     SongArtRepository &art;
-    DirectoryProvider dataDirectory; // under which the PDF charts and the pictures lie
+    DirectoryProvider dataDirectory; // under which the PDF charts and the pictures lie, and the notes of partial files
 };
 
 // Writes every live song of the band into the folder, in stored-title order, one file after the
 // other: its PDF chart as "<base>.pdf" when there is one, else "<base>.cho" with the chart and its
 // metadata, then its picture as "<base>.jpg". Each file is written to a temporary file renamed over
-// the target. A missing picture only counts as lost; any other failure ends the export with the
+// the target (one a kill leaves is removed at the next start). A missing picture only counts as lost; any other failure ends the export with the
 // files written so far kept.
 Task<SongExportResult> exportAllSongs(SongExportSources sources, QString bandId, QString folder);

@@ -1,7 +1,9 @@
 #include "shell/home/startup_maintenance.h"
 
+#include "common/async/worker.h"
 #include "common/errors.h"
 #include "common/log.h"
+#include "common/partial_file_notes.h"
 #include "data/art/song_art_store.h"
 #include "data/db/data_directory.h"
 #include "data/files/pdf_chart_store.h"
@@ -17,6 +19,13 @@ namespace {
 // File times are coarser than the clock, and a run that handed the library over may have written
 // a moment before this one began: files that young are left to the next start.
 constexpr qint64 kInFlightMarginMs = 10'000;
+
+Task<> removeLeftoverPartialFiles(DataDirectory &dataDirectory, qint64 writtenBeforeMs)
+{
+    const QString folder = co_await dataDirectory.dataDirectory();
+    auto remove = [folder, writtenBeforeMs] { removeNotedPartialFiles(folder, writtenBeforeMs); };
+    co_await runOnWorker(std::move(remove));
+}
 
 // Deletes the store's files that no row of its table names, unless the table cannot vouch for
 // its rows: then nothing is deleted, and the log says why.
@@ -40,6 +49,7 @@ Task<> runStartupMaintenance(StartupMaintenanceServices services, QString bandId
     try {
         Repositories &repositories = services.repositories;
         const qint64 settledBefore = services.runStartedAtMs - kInFlightMarginMs;
+        co_await removeLeftoverPartialFiles(services.dataDirectory, settledBefore);
         co_await purgeExpiredTrashOnStartup(bandId, repositories, services.clock, services.identity.uid());
         // Both folders lie under the data directory.
         PdfChartStore pdfCharts(repositories.pdfCharts(), pdfChartDataDirectoryProvider(services.dataDirectory));

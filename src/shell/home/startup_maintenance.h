@@ -20,7 +20,8 @@ struct StartupMaintenanceServices {
     qint64 runStartedAtMs;
 };
 
-// The band's expired trash purged, then the PDF chart and artwork files that no row names
-// deleted; a folder whose table fails its check keeps every file. A failure is logged and the
-// application carries on.
+// The partial files a killed backup or export left removed (common/partial_file_notes.h), the
+// band's expired trash purged, then the PDF chart and artwork files that no row names deleted; a
+// folder whose table fails its check keeps every file. A failure is logged and the application
+// carries on.
 Task<> runStartupMaintenance(StartupMaintenanceServices services, QString bandId);

@@ -1,4 +1,6 @@
+#include "common/atomic_file.h"
 #include "common/log.h"
+#include "common/partial_file_notes.h"
 #include "damaged_library.h"
 #include "data/db/data_directory.h"
 #include "data/repository/band_repository.h"
@@ -13,6 +15,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -87,4 +90,67 @@ TEST(StartupMaintenance, ASweepDeletesOnlyOnTheWordOfATableThatPassedItsCheck)
         EXPECT_EQ(filesIn(dir.path(), QStringLiteral("song_art")), filesAfter(songIds, QStringLiteral("jpg"), c.artSwept));
         EXPECT_EQ(logged, c.logged);
     }
+}
+
+namespace {
+
+void writeNow(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void makeOld(const QString &folder)
+{
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile file(entry.absoluteFilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+}
+
+} // namespace
+
+// The maintenance runs with every band shown, while an import, a backup or an export may be in
+// flight: what a killed earlier run left goes, what this run is still writing stays.
+TEST(StartupMaintenance, LeftoversOfEarlierRunsGoButFilesWrittenSinceTheRunBeganStay)
+{
+    QTemporaryDir dir;
+    QTemporaryDir userFolder;
+    VirtualClock clock;
+    const QStringList songIds = createLibraryWithSongFiles(dir.path(), clock);
+    const QString notes = QDir(dir.path()).filePath(QStringLiteral("partial-files"));
+    // A backup killed in an earlier run, with the journal SQLite left beside it.
+    const QString killedBackup = partialPathFor(QDir(userFolder.path()).filePath(QStringLiteral("stagequire-backup.sqlite")));
+    notePartialFile(dir.path(), killedBackup);
+    writeNow(killedBackup, "partial");
+    writeNow(killedBackup + QStringLiteral("-journal"), "journal");
+    makeOld(userFolder.path());
+    makeOld(notes);
+    // Since the run began: an import's chart whose row is still to come, and an export under way.
+    const qint64 runStartedAtMs = QDateTime::currentMSecsSinceEpoch() - 60'000;
+    writeNow(QDir(dir.path()).filePath(QStringLiteral("pdf_charts/importing.pdf")), "%PDF-1.4 importing");
+    const QString runningExport = partialPathFor(QDir(userFolder.path()).filePath(QStringLiteral("Song.cho")));
+    notePartialFile(dir.path(), runningExport);
+    writeNow(runningExport, "partial");
+    // A file of the user's beside them.
+    writeNow(QDir(userFolder.path()).filePath(QStringLiteral("Song.cho")), "{title: Song}");
+
+    DataDirectory data([&] { return QHash<QString, QString>{{QStringLiteral("STAGEQUIRE_DATA_DIR"), dir.path()}}; },
+                       [] { return QString(); });
+    auto database = databaseAt(QDir(dir.path()).filePath(QStringLiteral("stagequire.sqlite")), clock);
+    LocalIdentity identity;
+    SqliteRepositories repositories(*database, clock, identity);
+    const QString bandId = awaitTask(firstValue(repositories.bands().watchAll())).at(0).id();
+    awaitTask(runStartupMaintenance(StartupMaintenanceServices{repositories, data, clock, identity, runStartedAtMs}, bandId));
+    awaitTask(database->close());
+
+    QStringList charts = filesAfter(songIds, QStringLiteral("pdf"), true) << QStringLiteral("importing.pdf");
+    charts.sort();
+    EXPECT_EQ(filesIn(dir.path(), QStringLiteral("pdf_charts")), charts);
+    QStringList userFiles{QStringLiteral("Song.cho"), QFileInfo(runningExport).fileName()};
+    userFiles.sort();
+    EXPECT_EQ(QDir(userFolder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), userFiles);
+    EXPECT_EQ(QDir(notes).entryList(QDir::Files).size(), 1) << "the running export's note";
 }
