@@ -54,6 +54,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
+#include <QTimer>
 
 namespace {
 
@@ -126,6 +127,7 @@ Task<> AppSession::tearDown()
 Task<> AppSession::startUp()
 {
     const QString databasePath = co_await resolveDatabasePathSafely(m_platform.dataDirectory);
+    m_databasePath = databasePath;
     try {
         // The sign-in's browser visit goes through the desktop's launcher.
         const BrowserOpener openBrowser = [launcher = &m_platform.urlLauncher](const QUrl &url) { return launcher->openUrl(url); };
@@ -139,6 +141,7 @@ Task<> AppSession::startUp()
         }
         Task<StartupProducts> building = buildStageQuire(std::move(inputs));
         m_products = co_await building;
+        m_damage = m_products.repositories->database().onDamageFound([this](const std::exception_ptr &error) { showDamagedLibrary(error); });
         showRoot();
         sweepArtCacheAfterFirstFrame();
     } catch (const StartupFailure &failure) {
@@ -254,6 +257,14 @@ void AppSession::showFailure(const StartupFailure &failure)
 {
     AppRoot *root = replaceRoot();
     root->pages().push(Route{QStringLiteral("startupFailure"), RouteKind::page, new StartupFailureScreen(failure, root->messages())});
+}
+
+void AppSession::showDamagedLibrary(const std::exception_ptr &error)
+{
+    if (std::exchange(m_damageShown, true))
+        return;
+    // After the failing query's delivery: the root it reports to goes with the failure screen.
+    QTimer::singleShot(0, this, [this, error] { showFailure(StartupFailure::from(m_databasePath, error, QString(), kOutsideNamedStep)); });
 }
 
 AppRoot *AppSession::replaceRoot()

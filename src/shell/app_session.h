@@ -3,6 +3,7 @@
 #include "common/async/serial_queue.h"
 #include "common/async/single_flight.h"
 #include "common/async/task.h"
+#include "common/observable/subscription.h"
 #include "shell/app_screens.h"
 #include "shell/keyboard/app_key_filter.h"
 #include "shell/startup/startup_failure.h"
@@ -90,6 +91,8 @@ private:
     Task<> startUp();
     void showRoot();
     void showFailure(const StartupFailure &failure);
+    // A library found damaged while the root view runs: the failure screen, never an empty library.
+    void showDamagedLibrary(const std::exception_ptr &error);
     void showPlayers(AppRoot &root);
     void sweepArtCacheAfterFirstFrame();
     AppRoot *replaceRoot();
@@ -131,6 +134,9 @@ private:
     QPointer<DockedPlayer> m_dockedPlayer;
     QPointer<AppRoot> m_root;
     SingleFlight<void> m_startup;
+    QString m_databasePath;
+    Subscription m_damage;
+    bool m_damageShown = false;
     // The start-up maintenance and the first-run seeding work on the library in the background;
     // the exit waits for them.
     SerialQueue m_maintenance;

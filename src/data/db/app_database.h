@@ -105,12 +105,21 @@ public:
         return m_shared->committedWrites.subscribe(std::move(callback));
     }
 
+    // The failures of watched queries that find the library file damaged, on the UI thread: a
+    // watched query that fails keeps its last result, which would show a damaged library as empty.
+    [[nodiscard]] Subscription onDamageFound(std::function<void(const std::exception_ptr &)> callback)
+    {
+        return m_shared->damageFound.subscribe(std::move(callback));
+    }
+    void reportDamage(const std::exception_ptr &error) { m_shared->damageFound.publish(error); }
+
     // Closes the connection; later units fail. Closing a never-opened database does nothing.
     Task<> close();
 
 private:
     struct Shared {
         Broadcast<TableSet> committedWrites;
+        Broadcast<std::exception_ptr> damageFound;
     };
 
     Task<> ready();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 // A failure reported by SQLite, with its result code and message.
@@ -13,3 +14,7 @@ public:
 private:
     int m_code;
 };
+
+// Whether the error says the library file itself is damaged: SQLite found it malformed, or no
+// database at all.
+bool isDamagedDatabase(const std::exception_ptr &error);

@@ -3,6 +3,7 @@
 #include "common/async/fire_and_forget.h"
 #include "common/observable/watched_stream.h"
 #include "data/db/app_database.h"
+#include "data/db/sqlite_error.h"
 
 #include <exception>
 #include <functional>
@@ -12,7 +13,7 @@
 // has subscribers. Subscribers get the latest result at once, then each new one; they end
 // with their owner object or their handle. A failed run keeps the last result and is told
 // to each subscriber's error callback; one subscribed without it hands the failure to the
-// unhandled-error hook.
+// unhandled-error hook. A run that finds the library file damaged is also reported to the database.
 template<typename T>
 class WatchedQuery : public std::enable_shared_from_this<WatchedQuery<T>> {
 public:
@@ -97,10 +98,13 @@ private:
             auto self = weak.lock();
             if (!self)
                 co_return;
-            if (value)
+            if (value) {
                 self->m_stream.publish(std::move(*value));
-            else
+            } else {
                 self->m_errors.deliver(error);
+                if (isDamagedDatabase(error))
+                    database.reportDamage(error);
+            }
             if (!self->m_stale || self->m_stream.listenerCount() == 0) {
                 self->m_running = false;
                 self->m_stale = false;

@@ -90,6 +90,20 @@ QStringList createLibraryWithSongFiles(const QString &dataDirectory, const Clock
     return ids;
 }
 
+void addLargeSongs(const QString &path, int count)
+{
+    SqliteConnection connection(path);
+    QString band;
+    connection.run(QStringLiteral("SELECT id FROM bands LIMIT 1"), {}, [&](const SqlRow &row) { band = row.text(0); });
+    const QString chart = QStringLiteral("[C]La la la [G]la\n").repeated(150);
+    connection.runScript(QStringLiteral("BEGIN"));
+    for (int i = 0; i < count; ++i)
+        connection.run(QStringLiteral("INSERT INTO songs (id, band_id, title, artist, chordpro_body, updated_at, updated_by) "
+                                      "VALUES (?, ?, ?, 'Artist', ?, 1, 'local-user')"),
+                       {QStringLiteral("large-%1").arg(i, 5, 10, QLatin1Char('0')), band, QStringLiteral("Large %1").arg(i), chart}, {});
+    connection.runScript(QStringLiteral("COMMIT"));
+}
+
 QStringList filesIn(const QString &dataDirectory, const QString &folder)
 {
     return QDir(QDir(dataDirectory).filePath(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -124,6 +138,31 @@ void emptyBtree(const QString &path, const QString &name)
 void garbleRootPage(const QString &path, const QString &name)
 {
     const auto [offset, pageSize] = rootPageOf(path, name);
+    overwrite(path, offset, QByteArray(int(pageSize), char(0x55)));
+}
+
+void garbleMiddleLeafPage(const QString &path, const QString &table)
+{
+    const auto [rootOffset, pageSize] = rootPageOf(path, table);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // Down the middle child of each interior page (0x05) to a leaf (0x0D).
+    qint64 offset = rootOffset;
+    for (;;) {
+        ASSERT_TRUE(file.seek(offset));
+        const QByteArray page = file.read(pageSize);
+        const auto byte = [&page](int at) { return quint32(quint8(page.at(at))); };
+        if (page.at(0) == 0x0D)
+            break;
+        ASSERT_EQ(page.at(0), 0x05) << "not a table b-tree page";
+        const int cells = int(byte(3) << 8 | byte(4));
+        ASSERT_GT(cells, 1) << "the table has too few pages";
+        const int cellPointer = 12 + 2 * (cells / 2);
+        const int cell = int(byte(cellPointer) << 8 | byte(cellPointer + 1));
+        const quint32 child = byte(cell) << 24 | byte(cell + 1) << 16 | byte(cell + 2) << 8 | byte(cell + 3);
+        offset = qint64(child - 1) * pageSize;
+    }
+    file.close();
     overwrite(path, offset, QByteArray(int(pageSize), char(0x55)));
 }
 

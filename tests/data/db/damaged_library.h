@@ -12,6 +12,10 @@ class Clock;
 // earlier run. Answers the song ids.
 QStringList createLibraryWithSongFiles(const QString &dataDirectory, const Clock &clock, int songs = 10);
 
+// Adds songs to the library's band, each with a chart of a few kilobytes, so that the songs
+// table spans many pages.
+void addLargeSongs(const QString &path, int count);
+
 // Writes a file as an earlier run left it: last written an hour ago.
 void writeLeftover(const QString &path, const QByteArray &bytes);
 
@@ -29,6 +33,9 @@ namespace libraryDamage {
 void emptyBtree(const QString &path, const QString &name);
 // The root page of the named table or index filled with bytes that make no page.
 void garbleRootPage(const QString &path, const QString &name);
+// A leaf page in the middle of the named table filled with bytes that make no page: its root and
+// its first and last rows still read, the rows between do not. Meant for a table of many pages.
+void garbleMiddleLeafPage(const QString &path, const QString &table);
 // The file cut to half its length.
 void truncateToHalf(const QString &path);
 // The file's bytes replaced by as many random ones.

@@ -1,8 +1,7 @@
 #include "damaged_library.h"
 #include "data/db/data_directory.h"
-#include "data/repository/band_repository.h"
-#include "data/repository/first_value.h"
-#include "exit/dock_exit_observer.h"
+#include "data/repository/repositories.h"
+#include "data/repository/song_repository.h"
 #include "fakes/fake_desktop_window.h"
 #include "fakes/fake_display_info.h"
 #include "fakes/fake_url_launcher.h"
@@ -11,12 +10,11 @@
 #include "settings/config/cloud_endpoints.h"
 #include "settings/config/env_config.h"
 #include "shell/app_session.h"
-#include "shell/home/startup_maintenance.h"
 #include "shell/startup/startup_failure_screen.h"
-#include "shell/startup/startup_sequence.h"
 #include "signin/auth_startup.h"
 #include "support/event_loop.h"
 #include "support/qt_printers.h"
+#include "support/wait_until.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -40,53 +38,56 @@ AuthServices offlineAuth(Clock &clock, const QString &dataDirectory)
     return startAuthService(config, CloudEndpoints::development(config.apiBaseUrl), dataDirectory, {}, clock);
 }
 
-// The start-up failure screen's summary line, after the application's start-up over the data
-// directory, signed out; empty when no failure screen shows.
-QString failureScreenOf(DataDirectory &data, Clock &clock)
+// The Songs tab as the real one reads the library: the band's songs, watched while it is shown,
+// with no error callback of its own.
+class SongsTab : public QWidget {
+public:
+    SongsTab(Repositories &repositories, const QString &bandId, bool &read) : m_songs(repositories.songs().watchAllSummaries(bandId))
+    {
+        m_songs->subscribe(this, [&read](const std::vector<SongSummary> &) { read = true; });
+    }
+
+private:
+    WatchedPtr<std::vector<SongSummary>> m_songs;
+};
+
+// Starts the application over the data directory, signed out, with a Songs tab that reads the
+// songs, until the songs were read or the failure screen shows; answers the failure screen's
+// summary line, empty when none shows. The tab shell runs the start-up maintenance, which the
+// tear-down waits for.
+QString startUp(const QString &dataDirectory)
 {
+    // The run begins now, after the leftovers of earlier runs, so the sweep may take those.
+    VirtualClock clock{QDateTime::currentMSecsSinceEpoch()};
+    DataDirectory data([dataDirectory] { return QHash<QString, QString>{{QStringLiteral("STAGEQUIRE_DATA_DIR"), dataDirectory}}; },
+                       [] { return QString(); });
     MemoryPreferenceStore preferences;
     FakeDesktopWindow desktopWindow;
     FakeDisplayInfo displays;
     FakeUrlLauncher links;
+    bool songsRead = false;
+    AppScreens screens;
+    screens.tabPage = [&songsRead](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {
+        return tab.tabIndex == 0 ? new SongsTab(app.repositories, tab.bandId, songsRead) : nullptr;
+    };
     QMainWindow window;
-    auto *session = new AppSession(&window, AppSession::Platform{clock, data, preferences, desktopWindow, displays, links,
-                                                                 [&clock](const QString &directory) { return offlineAuth(clock, directory); }});
+    auto *session = new AppSession(&window,
+                                   AppSession::Platform{clock, data, preferences, desktopWindow, displays, links,
+                                                        [&clock](const QString &directory) { return offlineAuth(clock, directory); }},
+                                   std::move(screens));
     window.resize(1000, 700);
     window.show();
     awaitTask(session->run());
+    const auto failureScreen = [&window] { return window.findChild<StartupFailureScreen *>(); };
+    EXPECT_TRUE(processEventsUntil([&] { return songsRead || failureScreen() != nullptr; }));
+    processPendingEvents();
     QString summary;
-    if (auto *screen = window.findChild<StartupFailureScreen *>()) {
+    if (auto *screen = failureScreen()) {
         EXPECT_NE(screen->findChild<QPushButton *>(QStringLiteral("copyDetails")), nullptr);
         summary = screen->findChild<QLabel *>(QStringLiteral("summary"))->text();
     }
     awaitTask(session->tearDown());
     return summary;
-}
-
-// Starts the application over the data directory, signed out: a start-up that fails shows its
-// failure screen, whose summary line is answered; one that opens the library runs the start-up
-// maintenance of its first band, as the tab shell does, and answers nothing. The shell itself is
-// left out: it would ask the real update server.
-QString startUp(const QString &dataDirectory)
-{
-    VirtualClock clock;
-    DataDirectory data([dataDirectory] { return QHash<QString, QString>{{QStringLiteral("STAGEQUIRE_DATA_DIR"), dataDirectory}}; },
-                       [] { return QString(); });
-    MemoryPreferenceStore preferences;
-    FakeDesktopWindow window;
-    FakeDisplayInfo displays;
-    StartupInputs inputs{data, preferences, clock, window, displays};
-    inputs.startAuth = [&clock](const QString &directory) { return offlineAuth(clock, directory); };
-    std::optional<StartupProducts> products;
-    try {
-        products = awaitTask(buildStageQuire(std::move(inputs)));
-    } catch (const StartupFailure &) {
-        return failureScreenOf(data, clock);
-    }
-    const QString bandId = awaitTask(firstValue(products->repositories->bands().watchAll())).at(0).id();
-    awaitTask(runStartupMaintenance(StartupMaintenanceServices{*products->repositories, data, clock, *products->identity, QDateTime::currentMSecsSinceEpoch()}, bandId));
-    awaitTask(products->exitObserver->didRequestAppExit());
-    return QString();
 }
 
 // The files named by the ids, sorted.
@@ -100,8 +101,9 @@ QStringList filesOf(QStringList ids, const QString &extension)
 
 } // namespace
 
-// Each damaged library either shows the start-up failure screen and stays byte for byte as it
-// was, or opens with every song's files still there.
+// Each damaged library either shows the start-up failure screen, or opens with every song's files
+// still there. One that fails its open stays byte for byte as it was; damage that shows only when
+// the songs are read brings the failure screen up then, never an empty Songs tab.
 TEST(DamagedLibrary, ShowsTheFailureScreenWithTheFileUntouchedOrOpensWithNothingDeleted)
 {
     struct Case {
@@ -117,6 +119,13 @@ TEST(DamagedLibrary, ShowsTheFailureScreenWithTheFileUntouchedOrOpensWithNothing
         {"a damaged page of the songs table",
          [](const QString &path) { libraryDamage::garbleRootPage(path, QStringLiteral("songs")); },
          "Failed during Database open/migration: The library's table songs cannot be read: database disk image is malformed"},
+        // Found only when the Songs tab reads the songs: never shown as an empty library.
+        {"a damaged page in the middle of a large songs table",
+         [](const QString &path) {
+             addLargeSongs(path, 200);
+             libraryDamage::garbleMiddleLeafPage(path, QStringLiteral("songs"));
+         },
+         "Failed during startup: database disk image is malformed"},
         {"an emptied index of pdf_charts",
          [](const QString &path) { libraryDamage::emptyBtree(path, QStringLiteral("sqlite_autoindex_pdf_charts_1")); }, nullptr},
         {"a newer schema", [](const QString &path) { libraryDamage::setSchemaVersion(path, 17); }, nullptr},
@@ -133,7 +142,7 @@ TEST(DamagedLibrary, ShowsTheFailureScreenWithTheFileUntouchedOrOpensWithNothing
         const QString failure = startUp(dir.path());
 
         EXPECT_EQ(failure, c.failure != nullptr ? QString::fromLatin1(c.failure) : QString());
-        if (c.failure != nullptr) {
+        if (c.failure != nullptr && failure.startsWith(QStringLiteral("Failed during Database open/migration"))) {
             EXPECT_EQ(fileDigest(path), before) << "the file stays as it was";
         }
         for (const auto &[folder, extension] : {std::pair{"pdf_charts", "pdf"}, std::pair{"song_art", "jpg"}}) {
