@@ -37,6 +37,9 @@ public:
     {
         const QUrl url = source.kind == AudioSource::Kind::deviceFile ? QUrl::fromLocalFile(source.location)
                                                                      : QUrl(source.location, QUrl::StrictMode);
+        // Qt ignores a source set again and would not report its length anew: load it afresh.
+        if (m_player.source() == url)
+            m_player.setSource(QUrl());
         m_player.setSource(url);
         m_player.play();
         co_return;

@@ -1,5 +1,7 @@
 #include "journeys/journey.h"
 
+#include "media/audio_backend.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +20,35 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the player was asked " << playerCalls().join(QStringLiteral(", ")).toStdString();
     }
+
+    // The first song given the recording in the editor, back in the Songs tab.
+    void attachToTheFirstSong(const QString &recording)
+    {
+        app.press(Qt::Key_Return);
+        ASSERT_TRUE(reaches(QStringLiteral("chartViewScreen")));
+        app.press(Qt::Key_E);
+        ASSERT_TRUE(reaches(QStringLiteral("songEditScreen")));
+        app.fileDialogs.answer = recording;
+        app.click(app.shown(QStringLiteral("localAudioPill")));
+        ASSERT_TRUE(app.waitFor([&] {
+            return app.textsIn(app.shown(QStringLiteral("localAudioPill"))).join(QString()).contains(QStringLiteral("rehearsal"));
+        })) << "the pill shows "
+            << app.textsIn(app.shown(QStringLiteral("localAudioPill"))).join(QStringLiteral(" | ")).toStdString();
+        app.press(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(reaches(QStringLiteral("chartViewScreen")));
+        app.press(Qt::Key_Escape);
+        ASSERT_TRUE(reaches(QStringLiteral("home")));
+    }
+
+    // The player plays on as the back end reports it.
+    void playerReports(std::chrono::milliseconds position, std::chrono::milliseconds duration)
+    {
+        AudioPlayerEvents &events = app.audio.player->events();
+        events.playingChanged.publish(true);
+        events.durationChanged.publish(duration);
+        events.positionChanged.publish(position);
+        app.settle();
+    }
 };
 
 } // namespace
@@ -35,20 +66,7 @@ TEST_F(SongAudioJourney, SpacePlaysASongsAttachedAudioFileInTheSongsTabAndInTheC
     file.close();
 
     openLibraryWithoutTour();
-    app.press(Qt::Key_Return);
-    ASSERT_TRUE(reaches(QStringLiteral("chartViewScreen")));
-    app.press(Qt::Key_E);
-    ASSERT_TRUE(reaches(QStringLiteral("songEditScreen")));
-    app.fileDialogs.answer = recording;
-    app.click(app.shown(QStringLiteral("localAudioPill")));
-    ASSERT_TRUE(app.waitFor([&] {
-        return app.textsIn(app.shown(QStringLiteral("localAudioPill"))).join(QString()).contains(QStringLiteral("rehearsal"));
-    })) << "the pill shows "
-        << app.textsIn(app.shown(QStringLiteral("localAudioPill"))).join(QStringLiteral(" | ")).toStdString();
-    app.press(Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_TRUE(reaches(QStringLiteral("chartViewScreen")));
-    app.press(Qt::Key_Escape);
-    ASSERT_TRUE(reaches(QStringLiteral("home")));
+    ASSERT_NO_FATAL_FAILURE(attachToTheFirstSong(recording));
 
     app.press(Qt::Key_Space);
     ASSERT_TRUE(playerWasAsked(QStringLiteral("play:") + recording));
@@ -75,4 +93,36 @@ TEST_F(SongAudioJourney, SpacePlaysASongsAttachedAudioFileInTheSongsTabAndInTheC
     EXPECT_TRUE(app.textsIn(row).contains(QStringLiteral("Space"))) << app.textsIn(row).join(QStringLiteral(" | ")).toStdString();
     app.click(app.shownText(QStringLiteral("Play/pause reference track")));
     EXPECT_TRUE(playerWasAsked(QStringLiteral("pause"), 2));
+}
+
+// She plays the recording, stops and closes the transport, and plays it again: the transport
+// shows the track's length each time, as the player reports it anew.
+TEST_F(SongAudioJourney, PlayingAgainAfterStoppingShowsTheTracksLength)
+{
+    QTemporaryDir music;
+    const QString recording = QDir(music.path()).filePath(QStringLiteral("rehearsal.wav"));
+    QFile file(recording);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1024, '\0'));
+    file.close();
+    openLibraryWithoutTour();
+    ASSERT_NO_FATAL_FAILURE(attachToTheFirstSong(recording));
+
+    app.press(Qt::Key_Space);
+    ASSERT_TRUE(playerWasAsked(QStringLiteral("play:") + recording));
+    playerReports(std::chrono::seconds(1), std::chrono::seconds(95));
+    ASSERT_TRUE(shows(QStringLiteral("miniPlayerBar")));
+    EXPECT_EQ(textOf(QStringLiteral("miniPlayerTime")), QStringLiteral("0:01 / 1:35"));
+
+    app.press(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(playerWasAsked(QStringLiteral("stop")));
+    app.audio.player->events().playingChanged.publish(false);
+    ASSERT_TRUE(app.waitFor([&] { return app.shown(QStringLiteral("miniPlayerBar")) == nullptr; })) << "the transport closes";
+
+    app.press(Qt::Key_Space);
+    ASSERT_TRUE(playerWasAsked(QStringLiteral("play:") + recording, 2));
+    ASSERT_TRUE(shows(QStringLiteral("miniPlayerBar")));
+    EXPECT_EQ(textOf(QStringLiteral("miniPlayerTime")), QStringLiteral("0:00 / 0:00")) << "a new play starts from nothing";
+    playerReports(std::chrono::seconds(1), std::chrono::seconds(95));
+    EXPECT_EQ(textOf(QStringLiteral("miniPlayerTime")), QStringLiteral("0:01 / 1:35"));
 }

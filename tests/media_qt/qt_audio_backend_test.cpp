@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -43,30 +44,66 @@ QByteArray silentWav(int sampleRate, int seconds)
     return wav;
 }
 
+// A one-second silent file in a folder of its own.
+class OneSecondFile {
+public:
+    OneSecondFile()
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(silentWav(8000, 1));
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("one second.wav"));
+};
+
+// What a player reported: the durations in order and the log lines.
+struct Reports {
+    explicit Reports(AudioBackendPlayer &player)
+        : durationSubscription(player.events().durationChanged.subscribe([this](std::chrono::milliseconds d) { durations.push_back(d); })),
+          logSubscription(player.events().logLines.subscribe([this](const QString &line) { log << line; }))
+    {}
+    bool knowsALength() const { return std::any_of(durations.begin(), durations.end(), [](auto d) { return d > 0ms; }); }
+    std::vector<std::chrono::milliseconds> durations;
+    QStringList log;
+    Subscription durationSubscription;
+    Subscription logSubscription;
+};
+
 // Needs no sound card: where no audio device answers, GStreamer's automatic sink falls back to its
 // fake sink, so the file still prerolls and reports its duration.
 TEST(QtAudioBackend, ReportsTheDurationOfAOneSecondFile)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("one second.wav"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(silentWav(8000, 1));
-    file.close();
-
+    OneSecondFile file;
     QtAudioBackend backend;
     std::unique_ptr<AudioBackendPlayer> player = backend.createPlayer();
-    std::chrono::milliseconds duration{0};
-    QStringList log;
-    Subscription durations = player->events().durationChanged.subscribe([&](std::chrono::milliseconds d) { duration = d; });
-    Subscription lines = player->events().logLines.subscribe([&](const QString &line) { log << line; });
+    Reports reports(*player);
     awaitTask(player->setReleaseMode(AudioReleaseMode::stop));
-    awaitTask(player->play(AudioSource::deviceFile(path)));
+    awaitTask(player->play(AudioSource::deviceFile(file.path)));
 
-    ASSERT_TRUE(processEventsUntil([&] { return duration > 0ms || !log.isEmpty(); })) << "no duration and no error";
-    EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
-    EXPECT_NEAR(static_cast<double>(duration.count()), 1000.0, 50.0);
+    ASSERT_TRUE(processEventsUntil([&] { return reports.knowsALength() || !reports.log.isEmpty(); })) << "no duration and no error";
+    EXPECT_TRUE(reports.log.isEmpty()) << reports.log.join('\n').toStdString();
+    EXPECT_NEAR(static_cast<double>(reports.durations.back().count()), 1000.0, 50.0);
+    awaitTask(player->stop());
+}
+
+// The transport forgets the length when it stops, so playing the same file again must tell it anew.
+TEST(QtAudioBackend, PlayingTheSameFileAfterAStopReportsItsDurationAgain)
+{
+    OneSecondFile file;
+    QtAudioBackend backend;
+    std::unique_ptr<AudioBackendPlayer> player = backend.createPlayer();
+    Reports reports(*player);
+    awaitTask(player->setReleaseMode(AudioReleaseMode::stop));
+    awaitTask(player->play(AudioSource::deviceFile(file.path)));
+    ASSERT_TRUE(processEventsUntil([&] { return reports.knowsALength(); })) << reports.log.join('\n').toStdString();
+    awaitTask(player->stop());
+
+    reports.durations.clear();
+    awaitTask(player->play(AudioSource::deviceFile(file.path)));
+    ASSERT_TRUE(processEventsUntil([&] { return reports.knowsALength(); }, 5'000)) << "the second play reported no duration";
+    EXPECT_NEAR(static_cast<double>(reports.durations.back().count()), 1000.0, 50.0);
+    EXPECT_TRUE(reports.log.isEmpty()) << reports.log.join('\n').toStdString();
     awaitTask(player->stop());
 }
 
