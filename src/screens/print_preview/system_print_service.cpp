@@ -1,6 +1,7 @@
 #include "screens/print_preview/system_print_service.h"
 
 #include "common/async/worker.h"
+#include "common/atomic_file.h"
 #include "common/errors.h"
 #include "screen_models/print_preview/pdf_page_images.h"
 #include "shell/keyboard/dialog_outcome.h"
@@ -43,6 +44,13 @@ void drawPages(Poppler::Document &document, QPrinter &printer, QPainter &painter
     }
 }
 
+// Whether the printer writes a PDF file and was asked for every page, first page first.
+bool wantsTheWholeDocumentAsAFile(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() && printer.fromPage() <= 1
+           && printer.toPage() == 0 && printer.pageOrder() == QPrinter::FirstPageFirst;
+}
+
 } // namespace
 
 void preparePrinter(QPrinter &printer, const PrintPageFormat &format, const QString &jobName)
@@ -73,6 +81,14 @@ void printPdfPages(const QByteArray &pdf, QPrinter &printer)
         throw StateError(QStringLiteral("the printer reported an error"));
 }
 
+void deliverPdf(const QByteArray &pdf, QPrinter &printer)
+{
+    if (wantsTheWholeDocumentAsAFile(printer))
+        writeFileAtomically(printer.outputFileName(), pdf);
+    else
+        printPdfPages(pdf, printer);
+}
+
 Task<std::vector<QImage>> SystemPrintService::rasterPreview(QByteArray pdf, int widthPx)
 {
     // Named first: g++ 12 destroys temporaries of a co_await expression twice.
@@ -94,6 +110,6 @@ Task<bool> SystemPrintService::printPdf(QByteArray pdf, PrintPageFormat format, 
     dialog->open();
     if (!co_await accepted)
         co_return false;
-    printPdfPages(pdf, *printer);
+    deliverPdf(pdf, *printer);
     co_return true;
 }

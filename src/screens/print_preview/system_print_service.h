@@ -28,3 +28,8 @@ void preparePrinter(QPrinter &printer, const PrintPageFormat &format, const QStr
 // Draws the PDF's pages onto the printer in order, one sheet each; throws StateError when the
 // bytes are not a readable PDF or the printer cannot be drawn on.
 void printPdfPages(const QByteArray &pdf, QPrinter &printer);
+
+// Hands the PDF to the printer the dialog set up. Printed to a PDF file with every page in order,
+// the file is the document itself, its text kept as text; otherwise the pages are drawn as above.
+// Throws StateError when the file cannot be written (an old file of that name stays whole).
+void deliverPdf(const QByteArray &pdf, QPrinter &printer);

@@ -100,6 +100,27 @@ TEST(SystemPrintService, PrintsTheChosenPagesInOrderOnLetterAsVectors)
     }
 }
 
+// Print to File with every page: the file is the sheet itself, so its text can be searched and copied.
+TEST(SystemPrintService, PrintedToAPdfFileTheChartKeepsItsTextAndFonts)
+{
+    const PrintDocument document = writeChartSheet(sampleChartSheet(7));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Harbour Lights.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    preparePrinter(printer, printPageFormat(), QStringLiteral("Harbour Lights"));
+    deliverPdf(document.bytes, printer);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const ReadPdf printed = readPdf(file.readAll());
+    ASSERT_EQ(printed.pages.size(), 2u);
+    EXPECT_FALSE(printed.fonts.empty()) << "text drawn as outlines uses no font";
+    EXPECT_TRUE(printed.pages[0].text().contains(QStringLiteral("Harbour Lights"))) << printed.pages[0].text().toStdString();
+    EXPECT_TRUE(printed.pages[1].text().contains(QStringLiteral("slowly we"))) << printed.pages[1].text().toStdString();
+}
+
 TEST(SystemPrintService, TheDialogCarriesTheJobAndCancellingItPrintsNothing)
 {
     QWidget window;
