@@ -50,6 +50,7 @@ public:
     void restoreLibrary(QWidget *) override { calls << QStringLiteral("restoreLibrary"); }
     void openCloudBackup(QWidget *) override { calls << QStringLiteral("openCloudBackup"); }
     bool signingIn() const override { return signingInNow; }
+    bool signInNews() const override { return signingInNow; }
     bool cancelsSignIn() const override { return cancels; }
     bool holdsSyncErrors() const override { return holds; }
     BandMergeState mergeState() const override { return merge; }

@@ -1,5 +1,9 @@
 #include "journeys/journey.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
 namespace {
 
 const QString kUnavailable =
@@ -12,6 +16,16 @@ protected:
     {
         app.cloudConfigured = false;
         Journey::SetUp();
+    }
+};
+
+// The same build in a small window, where the band's details take the whole page.
+class NoCloudSmallWindowJourney : public Journey {
+protected:
+    void SetUp() override
+    {
+        app.cloudConfigured = false;
+        app.start({800, 600});
     }
 };
 
@@ -73,4 +87,33 @@ TEST_F(NoCloudJourney, EverySignInSaysItIsUnavailableAndTheLibraryWorksOn)
     ASSERT_TRUE(shows(QStringLiteral("setlistGrid")));
     app.press(Qt::Key_Return);
     EXPECT_TRUE(reaches(QStringLiteral("setlistDetailScreen")));
+}
+
+// In a small window the musician opens her band's details and asks to invite her band: the answer
+// that sign-in is unavailable shows above the details she is looking at.
+TEST_F(NoCloudSmallWindowJourney, InvitingFromTheBandsDetailsSaysSignInIsUnavailable)
+{
+    openLibraryWithoutTour();
+    app.press(Qt::Key_B, Qt::ControlModifier);
+    ASSERT_TRUE(reaches(QStringLiteral("bandScreen")));
+    ASSERT_TRUE(shows(QStringLiteral("bandDetailsButton"))) << "800 pixels are the narrow layout";
+    app.click(app.shown(QStringLiteral("bandDetailsButton")));
+    ASSERT_TRUE(app.waitFor([&] { return app.shownText(QStringLiteral("Invite your band...")) != nullptr; }));
+
+    app.click(app.shownText(QStringLiteral("Invite your band...")));
+    ASSERT_TRUE(shows(QStringLiteral("bandPromptName")));
+    app.click(app.shown(QStringLiteral("bandPromptFirst")));
+    app.type(QStringLiteral("The Harbour Band"));
+    app.click(app.shown(QStringLiteral("bandPromptName")));
+    app.type(QStringLiteral("Maya"));
+    app.click(app.shownText(QStringLiteral("Continue")));
+    auto *chooser = app.shown<QMenu>(QStringLiteral("signInChooser"));
+    ASSERT_NE(chooser, nullptr);
+    QAction *google = chooser->findChild<QAction *>(QStringLiteral("Sign in with Google"));
+    ASSERT_NE(google, nullptr);
+    QTest::mouseClick(chooser, Qt::LeftButton, {}, chooser->actionGeometry(google).center());
+    EXPECT_TRUE(app.waitFor([&] { return textOf(QStringLiteral("signInError")) == kUnavailable; }, std::chrono::seconds(10)))
+        << "the band page says " << textOf(QStringLiteral("signInError")).toStdString();
+    EXPECT_TRUE(app.shownText(QStringLiteral("Invite your band...")) != nullptr) << "the details stay open";
+    app.grab(QStringLiteral("no-cloud-invite-800x600"));
 }

@@ -1,10 +1,11 @@
 #include "screen_models/band/band_hub_view.h"
 
-BandHubLayout bandHubLayout(bool wide, bool narrowDetailOpen, bool nudgeShown, const std::optional<Band> &selected)
+BandHubLayout bandHubLayout(bool wide, bool narrowDetailOpen, bool nudgeShown, bool signInNews, const std::optional<Band> &selected)
 {
     const bool detailOnly = narrowDetailOpen && !wide;
     return BandHubLayout{.detailOnly = detailOnly,
                          .listShown = !detailOnly,
+                         .stripShown = !detailOnly || signInNews,
                          .listFixedWidth = wide,
                          .paneDividerShown = wide,
                          .detailShown = wide || detailOnly,
@@ -34,7 +35,7 @@ BandHubView bandHubView(const BandHubFacts &facts)
                                   .holdSyncErrors = currentCloud && facts.holdsSyncErrors,
                                   .syncNowAvailable = currentCloud && (facts.syncNowHandler || facts.cloudPaused),
                                   .pendingContributor = facts.pendingContributor};
-    view.layout = bandHubLayout(facts.wide, facts.narrowDetailOpen, facts.nudgeShown, facts.selected);
+    view.layout = bandHubLayout(facts.wide, facts.narrowDetailOpen, facts.nudgeShown, facts.signInNews, facts.selected);
     view.showsSyncStatus = currentCloud;
     view.nudgeStarts = !facts.busy;
     return view;

@@ -26,6 +26,7 @@ struct BandHubFacts {
     bool nudgeShown = false;
     bool busy = false; // a band or account action runs
     bool signingIn = false;
+    bool signInNews = false; // the account strip tells of a sign-in (SignInFlows::State::needsTheStrip)
     BandRights rights;      // of the selected band
     BandSyncFlags flags;    // of the selected band
     bool mergeable = false; // the selected band is a local band whose content may merge
@@ -62,10 +63,12 @@ struct BandDetailFlags {
 };
 
 // Where the panes stand. Under the wide width an open detail takes the list's place, with a back
-// button and the band's name as the title.
+// button and the band's name as the title; the account strip stays over it while it tells of a
+// sign-in, so a sign-in started from the detail never fails unseen.
 struct BandHubLayout {
     bool detailOnly = false;
-    bool listShown = true;      // with the account strip
+    bool listShown = true;
+    bool stripShown = true;
     bool listFixedWidth = true; // beside the detail; else as wide as the body
     bool paneDividerShown = true;
     bool detailShown = true;
@@ -74,7 +77,7 @@ struct BandHubLayout {
 
     bool operator==(const BandHubLayout &) const = default;
 };
-BandHubLayout bandHubLayout(bool wide, bool narrowDetailOpen, bool nudgeShown, const std::optional<Band> &selected);
+BandHubLayout bandHubLayout(bool wide, bool narrowDetailOpen, bool nudgeShown, bool signInNews, const std::optional<Band> &selected);
 
 // What the screen shows after a refresh; the detail, layout and the rest only on the hub page.
 struct BandHubView {

@@ -75,6 +75,8 @@ public:
     // What the screen shows of the flows' state; the flows call BandScreenHost::refresh after
     // each change.
     virtual bool signingIn() const = 0;
+    // The account strip tells of a sign-in, so it shows even over the narrow detail.
+    virtual bool signInNews() const = 0;
     // Esc belongs to cancelSignIn: a sign-in runs or an e-mail code is pending.
     virtual bool cancelsSignIn() const = 0;
     // The active cloud band's sync errors show as syncing (after an account switch).
@@ -82,7 +84,7 @@ public:
     virtual BandMergeState mergeState() const = 0;
 
     // The account strip with its backup line, made once per screen; the screen places it above
-    // the band list and hides it while the narrow detail shows. None: the screen has no strip.
+    // the band list and over the narrow detail only while it tells of a sign-in. None: the screen has no strip.
     virtual QWidget *accountStrip(QWidget *parent) = 0;
 };
 

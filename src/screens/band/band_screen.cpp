@@ -122,7 +122,7 @@ QWidget *BandScreen::buildTopBar()
     AppTopBar::Options options;
     options.routes = &m_services.shortcuts.routes;
     options.messages = &m_services.messages;
-    const BandHubLayout layout = bandHubLayout(m_wide, m_narrowDetailOpen, nudgeShown(), selectedBand());
+    const BandHubLayout layout = bandHubLayout(m_wide, m_narrowDetailOpen, nudgeShown(), m_flows->signInNews(), selectedBand());
     if (layout.detailOnly)
         options.leading = new TopNavBackButton(m_services.shortcuts.routes, &m_services.messages, [this] { closeNarrowDetail(); });
     m_topBar = new AppTopBar(layout.title, options, this);
@@ -246,8 +246,8 @@ void BandScreen::bodyResized(int width)
 void BandScreen::applyLayout(const BandHubLayout &layout)
 {
     if (m_strip != nullptr) {
-        m_strip->setVisible(layout.listShown);
-        m_stripDivider->setVisible(layout.listShown);
+        m_strip->setVisible(layout.stripShown);
+        m_stripDivider->setVisible(layout.stripShown);
     }
     m_listPane->setVisible(layout.listShown);
     if (layout.listFixedWidth)
@@ -620,6 +620,7 @@ BandHubFacts BandScreen::hubFacts() const
     const Band &band = *facts.selected;
     const BandMergeState merge = m_flows->mergeState();
     facts.signingIn = m_flows->signingIn();
+    facts.signInNews = m_flows->signInNews();
     facts.rights = rightsOf(band);
     facts.flags = flagsOf(band);
     facts.mergeable = merge.mergeableLocalBandIds.contains(band.id());

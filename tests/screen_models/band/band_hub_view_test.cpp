@@ -100,25 +100,29 @@ TEST(BandHubView, TheNarrowDetailTakesTheListsPlaceUnderTheBandsName)
 {
     struct Case {
         const char *name;
-        bool wide, detailOpen, nudge;
+        bool wide, detailOpen, nudge, signInNews;
         BandHubLayout layout;
     };
     const Case cases[] = {
-        {"wide", true, false, true, {.nudgeShown = true, .title = "Rodo Dad"}},
-        {"wide with a detail left open", true, true, true, {.nudgeShown = true, .title = "Rodo Dad"}},
-        {"narrow list", false, false, true,
+        {"wide", true, false, true, false, {.nudgeShown = true, .title = "Rodo Dad"}},
+        {"wide with a detail left open", true, true, true, false, {.nudgeShown = true, .title = "Rodo Dad"}},
+        {"narrow list", false, false, true, false,
          {.listFixedWidth = false, .paneDividerShown = false, .detailShown = false, .nudgeShown = true, .title = "Rodo Dad"}},
-        {"narrow detail", false, true, true,
+        {"narrow detail", false, true, true, false,
+         {.detailOnly = true, .listShown = false, .stripShown = false, .listFixedWidth = false, .paneDividerShown = false, .title = "The Cloud Band"}},
+        {"narrow detail while the strip tells of a sign-in", false, true, true, true,
          {.detailOnly = true, .listShown = false, .listFixedWidth = false, .paneDividerShown = false, .title = "The Cloud Band"}},
-        {"wide without the nudge", true, false, false, {.title = "Rodo Dad"}},
+        {"wide without the nudge", true, false, false, false, {.title = "Rodo Dad"}},
+        {"wide while the strip tells of a sign-in", true, false, false, true, {.title = "Rodo Dad"}},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(bandHubLayout(c.wide, c.detailOpen, c.nudge, kCloudBand), c.layout) << c.name;
+        EXPECT_EQ(bandHubLayout(c.wide, c.detailOpen, c.nudge, c.signInNews, kCloudBand), c.layout) << c.name;
         BandHubFacts facts = currentCloudBand();
         facts.wide = c.wide;
         facts.narrowDetailOpen = c.detailOpen;
         facts.nudgeShown = c.nudge;
+        facts.signInNews = c.signInNews;
         EXPECT_EQ(bandHubView(facts).layout, c.layout) << c.name;
     }
-    EXPECT_EQ(bandHubLayout(false, true, false, std::nullopt).title, "Rodo Dad") << "no band, no band name";
+    EXPECT_EQ(bandHubLayout(false, true, false, false, std::nullopt).title, "Rodo Dad") << "no band, no band name";
 }

@@ -62,6 +62,8 @@ public:
         // The sync hold runs.
         bool syncHold = false;
         bool operator==(const State &) const = default;
+        // The account strip has a sign-in to tell of: one runs, failed, timed out or awaits its code.
+        bool needsTheStrip() const { return signingIn || error || timedOut || pendingEmailCode; }
     };
 
     // Signs in with the run's cancellation and gives the signed-in user.

@@ -97,6 +97,11 @@ bool SessionBandFlows::signingIn() const
     return m_account.signIn().current().signingIn;
 }
 
+bool SessionBandFlows::signInNews() const
+{
+    return m_account.signIn().current().needsTheStrip();
+}
+
 bool SessionBandFlows::cancelsSignIn() const
 {
     return m_account.signIn().cancelsSignIn();

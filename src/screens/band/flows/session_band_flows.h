@@ -55,6 +55,7 @@ public:
     void openCloudBackup(QWidget *context) override { m_backup.openCloudBackup(context); }
 
     bool signingIn() const override;
+    bool signInNews() const override;
     bool cancelsSignIn() const override;
     bool holdsSyncErrors() const override;
     BandMergeState mergeState() const override { return m_account.mergeState(); }
