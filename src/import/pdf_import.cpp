@@ -36,11 +36,27 @@ Task<OpenedPdf> openOnWorker(const PdfReader &reader, QByteArray bytes, QThreadP
         pool);
 }
 
-Task<QString> pageTextOnWorker(std::shared_ptr<const PdfDocument> document, int index, QThreadPool *pool)
+Task<QString> pageTextOnWorker(std::shared_ptr<const PdfDocument> document, int index, std::function<bool()> shouldStop,
+                               QThreadPool *pool)
 {
-    return runOnWorker([document = std::move(document), index] { return reconstructPageText(document->pageText(index)); },
+    return runOnWorker([document = std::move(document), index, shouldStop = std::move(shouldStop)] {
+        return reconstructPageText(document->pageText(index, shouldStop));
+    },
                        pool);
 }
+
+// Tells the page being read that its extraction has ended, however it ended.
+class StopOnExit {
+public:
+    StopOnExit() = default;
+    StopOnExit(const StopOnExit &) = delete;
+    StopOnExit &operator=(const StopOnExit &) = delete;
+    ~StopOnExit() { m_ended->store(true); }
+    std::shared_ptr<const std::atomic<bool>> ended() const { return m_ended; }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_ended = std::make_shared<std::atomic<bool>>(false);
+};
 
 } // namespace
 
@@ -69,8 +85,17 @@ PdfChartTextExtractor::PdfChartTextExtractor(const PdfReader &reader, Clock &clo
 {
 }
 
+PdfChartTextExtractor::~PdfChartTextExtractor()
+{
+    m_closed->store(true);
+}
+
 Task<QString> PdfChartTextExtractor::extractPdfChartText(QByteArray bytes, std::function<bool()> isCancelled) const
 {
+    // Held by the frame: once the extractor is gone, its members are not touched again.
+    const std::shared_ptr<const std::atomic<bool>> closed = m_closed;
+    const StopOnExit stopOnExit;
+    const std::function<bool()> shouldStop = [closed, ended = stopOnExit.ended()] { return closed->load() || ended->load(); };
     OpenedPdf opened;
     try {
         opened = co_await withTimeout(openOnWorker(m_reader, std::move(bytes), m_pool), openLimit, m_clock,
@@ -78,6 +103,8 @@ Task<QString> PdfChartTextExtractor::extractPdfChartText(QByteArray bytes, std::
     } catch (...) {
         logDebug(QStringLiteral("PDF open failed: ") + describeException(std::current_exception()));
     }
+    if (closed->load())
+        throw PdfExtractionCancelled();
     if (!opened.document)
         throw PdfNoTextLayerException::unreadable();
     if (opened.pageCount > pageCountLimit)
@@ -92,15 +119,19 @@ Task<QString> PdfChartTextExtractor::extractPdfChartText(QByteArray bytes, std::
             throw PdfExtractionCancelled();
         QString pageText;
         try {
-            pageText = co_await withTimeout(pageTextOnWorker(document, index, m_pool), pageLimit, m_clock,
+            pageText = co_await withTimeout(pageTextOnWorker(document, index, shouldStop, m_pool), pageLimit, m_clock,
                                             QStringLiteral("PDF page text"));
         } catch (const TimeoutError &) {
             // A chart cut short at a slow page would be imported as if it were whole.
             throw PdfNoTextLayerException::unreadable();
         } catch (...) {
+            if (closed->load())
+                throw PdfExtractionCancelled();
             logDebug(QStringLiteral("PDF page %1 skipped: %2").arg(index + 1).arg(describeException(std::current_exception())));
             continue;
         }
+        if (closed->load())
+            throw PdfExtractionCancelled();
         if (pageText.isEmpty())
             continue;
         if (!buffer.isEmpty())

@@ -6,9 +6,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QThreadPool>
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 
 class Clock;
 class PdfReader;
@@ -27,7 +29,8 @@ public:
 using PdfChartTextExtraction = std::function<Task<QString>(QByteArray bytes, std::function<bool()> isCancelled)>;
 
 // Turns the text layer of a PDF chart into chart text that keeps its columns. The document
-// is opened and each page read on a worker thread, each with its own time limit.
+// is opened and each page read on a worker thread, each with its own time limit; a page read
+// past its limit, or when its extraction or the extractor goes, stops and lets go of its memory.
 class PdfChartTextExtractor {
 public:
     static constexpr std::chrono::milliseconds openLimit{20'000};
@@ -38,15 +41,21 @@ public:
     static constexpr int pageCountLimit = 100;
 
     PdfChartTextExtractor(const PdfReader &reader, Clock &clock, QThreadPool *pool = QThreadPool::globalInstance());
+    // Stops the pages still being read, so that the pool's threads end soon after.
+    ~PdfChartTextExtractor();
+    PdfChartTextExtractor(const PdfChartTextExtractor &) = delete;
+    PdfChartTextExtractor &operator=(const PdfChartTextExtractor &) = delete;
 
     // The pages' text joined by "\n" and trimmed. Fails with PdfNoTextLayerException when the
     // document cannot be opened, has more than pageCountLimit pages, a page takes too long, or
     // fewer than 20 characters remain. isCancelled is asked before each page; once it answers
-    // true the extraction ends with PdfExtractionCancelled.
+    // true, or once the extractor is gone, the extraction ends with PdfExtractionCancelled.
     Task<QString> extractPdfChartText(QByteArray bytes, std::function<bool()> isCancelled = {}) const;
 
 private:
     const PdfReader &m_reader;
     Clock &m_clock;
     QThreadPool *m_pool;
+    // Set when the extractor goes; shared with the extractions and their workers.
+    std::shared_ptr<std::atomic<bool>> m_closed = std::make_shared<std::atomic<bool>>(false);
 };

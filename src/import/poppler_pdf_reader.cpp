@@ -6,13 +6,18 @@
 
 namespace {
 
+bool stopAsked(const QVariant &shouldStop)
+{
+    return (*reinterpret_cast<const std::function<bool()> *>(shouldStop.value<quintptr>()))();
+}
+
 class PopplerPdfDocument final : public PdfDocument {
 public:
     explicit PopplerPdfDocument(std::unique_ptr<Poppler::Document> document) : m_document(std::move(document)) {}
 
     int pageCount() const override { return m_document->numPages(); }
 
-    PdfPageText pageText(int index) const override
+    PdfPageText pageText(int index, const std::function<bool()> &shouldStop) const override
     {
         const std::unique_ptr<Poppler::Page> page = m_document->page(index);
         if (!page)
@@ -23,8 +28,13 @@ public:
             return PdfBox{rect.left(), height - rect.top(), rect.right(), height - rect.bottom()};
         };
 
+        const std::vector<std::unique_ptr<Poppler::TextBox>> words =
+            page->textList(Poppler::Page::Rotate0, stopAsked, QVariant::fromValue(reinterpret_cast<quintptr>(&shouldStop)));
+        // Poppler hands back what it gathered before it stopped: never a whole page.
+        if (shouldStop())
+            throw StateError(QStringLiteral("PDF page %1 stopped while it was read").arg(index + 1));
         PdfPageText result;
-        for (const std::unique_ptr<Poppler::TextBox> &word : page->textList()) {
+        for (const std::unique_ptr<Poppler::TextBox> &word : words) {
             PdfTextFragment fragment;
             fragment.start = result.text.size();
             fragment.box = upward(word->boundingBox());

@@ -61,7 +61,7 @@ private:
     public:
         explicit Document(std::shared_ptr<State> state) : m_state(std::move(state)) {}
         int pageCount() const override { return int(m_state->pages.size()); }
-        PdfPageText pageText(int index) const override
+        PdfPageText pageText(int index, const std::function<bool()> &) const override
         {
             ++m_state->pagesRead;
             const Page &page = m_state->pages.at(index);

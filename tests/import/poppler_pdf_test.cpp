@@ -7,9 +7,46 @@
 #include "support/qt_printers.h"
 #include "test_pdfs.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
+using namespace std::chrono_literals;
+
 namespace {
+
+// Poppler's reader, counting the pages whose reading began.
+class StartedPagesReader final : public PdfReader {
+public:
+    std::shared_ptr<const PdfDocument> open(const QByteArray &bytes) const override
+    {
+        return std::make_shared<Document>(m_poppler.open(bytes), m_started);
+    }
+    int started() const { return m_started->load(); }
+
+private:
+    class Document final : public PdfDocument {
+    public:
+        Document(std::shared_ptr<const PdfDocument> inner, std::shared_ptr<std::atomic<int>> started)
+            : m_inner(std::move(inner)), m_started(std::move(started))
+        {
+        }
+        int pageCount() const override { return m_inner->pageCount(); }
+        PdfPageText pageText(int index, const std::function<bool()> &shouldStop) const override
+        {
+            ++*m_started;
+            return m_inner->pageText(index, shouldStop);
+        }
+
+    private:
+        std::shared_ptr<const PdfDocument> m_inner;
+        std::shared_ptr<std::atomic<int>> m_started;
+    };
+
+    PopplerPdfReader m_poppler;
+    std::shared_ptr<std::atomic<int>> m_started = std::make_shared<std::atomic<int>>(0);
+};
 
 
 // Courier at 12 points sets one character every 7.2 points.
@@ -116,4 +153,47 @@ TEST_F(PopplerExtraction, ACancelledExtractionReadsNoFurtherPage)
     int asked = 0;
     EXPECT_THROW(extract(makeTestPdf(pages), [&] { return ++asked == 2; }), PdfExtractionCancelled);
     EXPECT_EQ(asked, 2);
+}
+
+TEST(PopplerRunawayPage, StopsReadingOnceItsTimeLimitPassesOrTheExtractorGoes)
+{
+    // Forms that draw forms, 8 levels of 10: 10^8 words from a few kB, hours of reading.
+    const QByteArray runaway = makeRunawayTestPdf(8, 10);
+    enum class End { timeLimit, extractorGone };
+    for (const End end : {End::timeLimit, End::extractorGone}) {
+        SCOPED_TRACE(end == End::timeLimit ? "time limit" : "extractor gone");
+        StartedPagesReader reader;
+        VirtualClock clock;
+        QThreadPool pool;
+        auto extractor = std::make_unique<PdfChartTextExtractor>(reader, clock, &pool);
+        bool done = false;
+        QString outcome;
+        auto run = [&]() -> Task<> {
+            try {
+                outcome = co_await extractor->extractPdfChartText(runaway);
+            } catch (const PdfNoTextLayerException &e) {
+                outcome = e.userMessage();
+            } catch (const PdfExtractionCancelled &) {
+                outcome = QStringLiteral("cancelled");
+            }
+            done = true;
+        };
+        auto task = run();
+        QElapsedTimer waited;
+        waited.start();
+        while (reader.started() == 0 && waited.elapsed() < 10'000) {
+            processPendingEvents();
+            QThread::msleep(1);
+        }
+        ASSERT_EQ(reader.started(), 1);
+        if (end == End::timeLimit)
+            clock.advance(PdfChartTextExtractor::pageLimit);
+        else
+            extractor.reset();
+        // The reading thread ends (and frees the page's words) instead of drawing on for hours.
+        ASSERT_TRUE(pool.waitForDone(30'000));
+        while (!done && waited.elapsed() < 40'000)
+            processPendingEvents();
+        EXPECT_EQ(outcome, end == End::timeLimit ? kUnreadablePdfMessage : QStringLiteral("cancelled"));
+    }
 }

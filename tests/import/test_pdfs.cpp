@@ -52,6 +52,45 @@ QByteArray makeTestPdf(const QList<TestPdfPage> &pages, const TestPdfOptions &op
     return bytes;
 }
 
+QByteArray makeRunawayTestPdf(int levels, int formsPerLevel)
+{
+    // Objects: 1 catalog, 2 pages, 3 page, 4 font, 5 page content, 6.. one form per level.
+    const auto form = [](int object) { return QByteArray::number(object) + " 0 R"; };
+    QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /X " + form(6) +
+            " >> >> /Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>",
+    };
+    const auto stream = [](const QByteArray &dictionary, const QByteArray &content) {
+        return "<< " + dictionary + " /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+               "\nendstream";
+    };
+    objects.append(stream(QByteArray(), "/X Do"));
+    for (int level = 0; level < levels; ++level) {
+        const bool last = level == levels - 1;
+        const QByteArray resources = last ? QByteArray("<< /Font << /F1 4 0 R >> >>")
+                                          : "<< /XObject << /X " + form(7 + level) + " >> >>";
+        const QByteArray content = last ? QByteArray("BT /F1 12 Tf 72 700 Td (Runaway) Tj ET")
+                                         : QByteArray("/X Do ").repeated(formsPerLevel);
+        objects.append(stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources " + resources, content));
+    }
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 QList<UnopenableTestPdf> unopenableTestPdfs()
 {
     const QList<TestPdfPage> chart{{{{72, 100, QStringLiteral("A chart with enough text to pass")}}}};

@@ -35,6 +35,10 @@ inline constexpr double testPageHeight = 792;
 
 QByteArray makeTestPdf(const QList<TestPdfPage> &pages, const TestPdfOptions &options = {});
 
+// A small PDF whose one page draws a form that draws formsPerLevel forms, and so on for
+// `levels` levels, the last drawing a word: formsPerLevel^levels words from a few kB.
+QByteArray makeRunawayTestPdf(int levels, int formsPerLevel);
+
 // A PDF that cannot be opened, of one kind: empty, password-protected, truncated, without a page.
 struct UnopenableTestPdf {
     QString kind;
