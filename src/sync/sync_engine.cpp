@@ -467,7 +467,12 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
                         co_await awaitPushLeg(m_remote.fetchDocument(m_bandId, id), id, readBackLeg);
                     if (!generation->isCurrent(ticket))
                         co_return;
-                    if (!readVersion || !after || after->version != *readVersion)
+                    // A later write stands on the server: it went over this one, or beside it if the
+                    // server answered without keeping it. Merged as the listen merges it while the
+                    // push is under way, what it discards of the push is kept either way.
+                    if (readVersion && after && after->version != *readVersion)
+                        co_await applyReadDocument(row, documentFields(after->fields), generation, ticket);
+                    else if (!readVersion || !after)
                         co_await keepLandedBase(row, pushed, generation, ticket);
                     if (!generation->isCurrent(ticket))
                         co_return;

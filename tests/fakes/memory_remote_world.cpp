@@ -160,6 +160,7 @@ struct MemoryRemoteWorld::Device::State {
     int losePushAnswers = 0;
     int loseReadBacks = 0;
     int hangPushes = 0;
+    int dropPushes = 0;
     // Completes when the faults clear: the connection of every hung write drops.
     OneShotSignal hangUp;
     int duplicateDeliveries = 0;
@@ -399,20 +400,25 @@ Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, Q
     co_await earlier.wait();
     --device->pendingWrites;
     const bool stale = onVersion && (!world.documents[bandId][collection].count(id) || world.version(bandId, collection, id) != *onVersion);
+    // As the server checks a write's version before it accepts it.
+    const bool dropped = !refused && !stale && takeOne(device->dropPushes);
     world.note([&] {
         return QStringLiteral("net %1 %2 %3/%4: %5")
             .arg(device->name,
-                 refused ? QStringLiteral("is refused") : stale ? QStringLiteral("finds a newer version of") : QStringLiteral("writes"),
+                 refused  ? QStringLiteral("is refused")
+                 : stale  ? QStringLiteral("finds a newer version of")
+                 : dropped ? QStringLiteral("is answered but not stored")
+                           : QStringLiteral("writes"),
                  collection, id, summary(fields, id));
     });
-    if (!refused && !stale) {
+    if (!refused && !stale && !dropped) {
         mergeInto(world.documents[bandId][collection][id], fields);
         world.wrote(bandId, collection, id);
         // The device's cache holds what it wrote, so a later removal reaches it even if no listen was open.
         device->known[bandId + QLatin1Char('/') + collection].insert(id);
         world.documentChanged(bandId, collection, id);
     } else if (device->echoes) {
-        world.documentChanged(bandId, collection, id); // the refused or stale write's echo is taken back
+        world.documentChanged(bandId, collection, id); // the refused, stale or dropped write's echo is taken back
     }
     landed.complete();
     if (hangs) {
@@ -754,6 +760,7 @@ void MemoryRemoteWorld::Device::clearFaults()
     m_state->losePushAnswers = 0;
     m_state->loseReadBacks = 0;
     m_state->hangPushes = 0;
+    m_state->dropPushes = 0;
     m_state->duplicateDeliveries = 0;
     std::exchange(m_state->hangUp, OneShotSignal()).complete();
 }
@@ -771,6 +778,11 @@ void MemoryRemoteWorld::Device::loseNextPushAnswers(int count)
 void MemoryRemoteWorld::Device::loseNextReadBacks(int count)
 {
     m_state->loseReadBacks += count;
+}
+
+void MemoryRemoteWorld::Device::dropNextPushes(int count)
+{
+    m_state->dropPushes += count;
 }
 
 void MemoryRemoteWorld::Device::hangNextPushes(int count)

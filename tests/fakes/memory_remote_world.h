@@ -80,6 +80,8 @@ public:
     void refuseNextPushes(int count);
     void loseNextPushAnswers(int count);
     void loseNextReadBacks(int count);
+    // A write answered as accepted that the server does not store.
+    void dropNextPushes(int count);
     // A write that lands but never answers (until the faults clear).
     void hangNextPushes(int count);
     void duplicateNextDeliveries(int count);

@@ -799,3 +799,26 @@ TEST_F(ConcurrentChartTest, AChartLandingBetweenAPushsReadAndWriteIsMergedFirst)
 
     expectBothChartsKept(phone, song, "[A]laptop", "[D]phone");
 }
+
+// The server answers the phone's write as accepted without keeping it, and the laptop's chart lands
+// before the phone reads its write back: the phone cannot tell that from its chart landing and being
+// written over, so the chart it saved survives either way.
+TEST_F(ConcurrentChartTest, AChartTheServerAnsweredButDidNotKeepSurvivesTheChartThatLandedAfterIt)
+{
+    SyncDevice &phone = addDevice("phone", "u2");
+    const Song song = startWithSyncedSong(phone);
+    phone.network().failDocumentListens("UNAVAILABLE: stream reset");
+    settle();
+    // Read at 100 ms, answered at 200 ms, written at 300 ms (not kept), read back at 500 ms; the
+    // laptop's chart lands at about 350 ms.
+    phone.network().setLatency([] { return 100ms; });
+    phone.network().dropNextPushes(1);
+    saveChart(phone, song, "[D]phone");
+    advance(350ms, 10ms);
+    saveChart(laptop, song, "[A]laptop");
+    settle();
+    ASSERT_EQ((*cloudSong(song.id()))["chordproBody"], "[A]laptop");
+    advance(70s);
+
+    expectBothChartsKept(phone, song, "[A]laptop", "[D]phone");
+}
