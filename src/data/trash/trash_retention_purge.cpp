@@ -2,21 +2,39 @@
 
 #include "common/clock.h"
 #include "data/db/app_database.h"
+#include "data/repositories/sqlite_settings_repository.h"
 #include "data/repositories/song_purge.h"
 #include "data/repositories/sqlite_setlist_repository.h"
 #include "data/repository/band_repository.h"
 #include "data/repository/band_sync_eligibility.h"
 #include "data/repository/repositories.h"
 #include "data/repository/trash_retention.h"
+#include "data/trash/trash_clock.h"
 
 namespace {
 
-QStringList expiredIds(DbSession &session, const QString &table, const QString &bandId, qint64 cutoff, bool keepPending)
+const QString kTrashClockKey = QStringLiteral("trash.clock");
+
+// Stamps the table's trashed rows of the band that this device sees in the trash for the first
+// time, forgets the rows no longer there, and gives the ids whose measured time in the trash
+// passed the retention (none at a start whose clock does not agree).
+QStringList expiredIds(DbSession &session, const QString &table, const QString &bandId, const TrashClockStart &start,
+                       qint64 retentionMillis, bool keepPending, const TrashSightings &sightings, QHash<QString, qint64> &seen)
 {
+    QHash<QString, qint64> stillTrashed;
     QStringList ids;
-    session.query(QStringLiteral("SELECT id FROM %1 WHERE band_id = ? AND deleted = 1 AND updated_at < ?%2 ORDER BY updated_at, id")
-                      .arg(table, keepPending ? QStringLiteral(" AND pending_sync = 0") : QString()),
-                  {bandId, cutoff}, [&](const SqlRow &row) { ids << row.text(0); });
+    session.query(QStringLiteral("SELECT id, updated_at, pending_sync FROM %1 WHERE band_id = ? AND deleted = 1 ORDER BY updated_at, id").arg(table),
+                  {bandId}, [&](const SqlRow &row) {
+                      const QString id = row.text(0);
+                      const qint64 since = seen.contains(id) ? seen.value(id)
+                                                             : firstSightingMillis(start, sightings, row.integer(1) * 1000);
+                      stillTrashed.insert(id, since);
+                      if (start.clockAgrees && start.reading.measuredMillis - since > retentionMillis && !(keepPending && row.integer(2) != 0))
+                          ids << id;
+                  });
+    for (const QString &id : std::as_const(ids))
+        stillTrashed.remove(id);
+    seen = std::move(stillTrashed);
     return ids;
 }
 
@@ -26,17 +44,27 @@ Task<bool> keepsCloudTrash(BandRepository &bands, QString bandId)
     co_return !band || isServerBacked(*band);
 }
 
-Task<> purgeExpired(AppDatabase &database, const Clock &clock, QString bandId, std::chrono::seconds retention, bool keepPending,
-                    std::optional<QString> ownerUid)
+Task<> purgeExpired(AppDatabase &database, const Clock &clock, BootTimeSource bootTime, QString bandId, std::chrono::seconds retention,
+                    bool keepPending, std::optional<QString> ownerUid)
 {
     const qint64 nowMillis = clock.nowUtcMillis();
-    const qint64 cutoff = clock.nowUtcSeconds() - retention.count();
-    auto purge = [bandId, cutoff, keepPending, ownerUid, nowMillis](DbSession &session) {
-        const QStringList songs = expiredIds(session, QStringLiteral("songs"), bandId, cutoff, keepPending);
+    const std::optional<BootTime> boot = bootTime ? bootTime() : std::nullopt;
+    const qint64 retentionMillis = qint64(retention.count()) * 1000;
+    auto purge = [bandId, retentionMillis, keepPending, ownerUid, nowMillis, boot](DbSession &session) {
+        const TrashClockStart start =
+            startTrashClock(decodeTrashClock(SqliteSettingsRepository::getIn(session, kTrashClockKey)), nowMillis, boot);
+        SqliteSettingsRepository::setIn(session, kTrashClockKey, encodeTrashClock(start.reading));
+        const QString seenKey = trashSightingsKey(bandId);
+        const TrashSightings before = decodeTrashSightings(SqliteSettingsRepository::getIn(session, seenKey));
+        TrashSightings after{start.reading.measuredMillis, before.songs, before.setlists};
+        const QStringList songs =
+            expiredIds(session, QStringLiteral("songs"), bandId, start, retentionMillis, keepPending, before, after.songs);
         if (!songs.isEmpty())
             purgeSongsIn(session, songs, ownerUid, nowMillis);
-        for (const QString &id : expiredIds(session, QStringLiteral("setlists"), bandId, cutoff, keepPending))
+        for (const QString &id :
+             expiredIds(session, QStringLiteral("setlists"), bandId, start, retentionMillis, keepPending, before, after.setlists))
             SqliteSetlistRepository::purgeIn(session, id, nowMillis);
+        SqliteSettingsRepository::setIn(session, seenKey, encodeTrashSightings(after));
     };
     co_await database.transaction(std::move(purge));
 }
@@ -53,16 +81,18 @@ Task<int> effectiveTrashRetentionDays(Repositories &repositories, QString bandId
     co_return (co_await bandKeepsCloudTrash(repositories, bandId)) ? 365 : 90;
 }
 
-Task<> purgeExpiredTrash(QString bandId, Repositories &repositories, const Clock &clock, std::chrono::seconds retention,
-                         bool keepPending, std::optional<QString> ownerUid)
+Task<> purgeExpiredTrash(QString bandId, Repositories &repositories, const Clock &clock, BootTimeSource bootTime,
+                         std::chrono::seconds retention, bool keepPending, std::optional<QString> ownerUid)
 {
-    return purgeExpired(repositories.database(), clock, std::move(bandId), retention, keepPending, std::move(ownerUid));
+    return purgeExpired(repositories.database(), clock, std::move(bootTime), std::move(bandId), retention, keepPending,
+                        std::move(ownerUid));
 }
 
-Task<> purgeExpiredTrashOnStartup(QString bandId, Repositories &repositories, const Clock &clock,
+Task<> purgeExpiredTrashOnStartup(QString bandId, Repositories &repositories, const Clock &clock, BootTimeSource bootTime,
                                   std::optional<QString> ownerUid)
 {
     const bool keeps = co_await bandKeepsCloudTrash(repositories, bandId);
-    co_await purgeExpiredTrash(bandId, repositories, clock, keeps ? cloudTrashRetention : localTrashRetention, keeps, ownerUid);
+    co_await purgeExpiredTrash(bandId, repositories, clock, std::move(bootTime), keeps ? cloudTrashRetention : localTrashRetention,
+                               keeps, ownerUid);
     co_await prunePurgeReceipts(repositories.settings(), clock, bandId);
 }

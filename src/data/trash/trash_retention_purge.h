@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/task.h"
+#include "common/boot_time.h"
 
 #include <QString>
 #include <chrono>
@@ -18,14 +19,16 @@ Task<bool> bandKeepsCloudTrash(Repositories &repositories, QString bandId);
 // 365 days for a band that keeps a cloud trash, else 90.
 Task<int> effectiveTrashRetentionDays(Repositories &repositories, QString bandId);
 
-// Purges the band's songs and setlists that are still trashed and were trashed before now
-// minus the retention, sparing rows still pending sync when keepPending is set; the check
-// and the purge (with its receipts and the notes cascade) are one transaction, so a row
-// restored meanwhile stays. The owner is the signed-in uid, if any, for the notes cascade.
-Task<> purgeExpiredTrash(QString bandId, Repositories &repositories, const Clock &clock, std::chrono::seconds retention,
-                         bool keepPending, std::optional<QString> ownerUid);
+// Purges the band's songs and setlists that are still trashed and have been in the trash
+// longer than the retention as this device measured it (data/trash/trash_clock.h), sparing
+// rows still pending sync when keepPending is set; a start whose wall clock jumped purges
+// nothing. The check and the purge (with its receipts and the notes cascade) are one
+// transaction, so a row restored meanwhile stays. The owner is the signed-in uid, if any, for
+// the notes cascade.
+Task<> purgeExpiredTrash(QString bandId, Repositories &repositories, const Clock &clock, BootTimeSource bootTime,
+                         std::chrono::seconds retention, bool keepPending, std::optional<QString> ownerUid);
 
 // The start-up maintenance of a band: the purge of expired trash, then the pruning of the
 // band's purge receipts.
-Task<> purgeExpiredTrashOnStartup(QString bandId, Repositories &repositories, const Clock &clock,
+Task<> purgeExpiredTrashOnStartup(QString bandId, Repositories &repositories, const Clock &clock, BootTimeSource bootTime,
                                   std::optional<QString> ownerUid);

@@ -50,7 +50,7 @@ Task<> runStartupMaintenance(StartupMaintenanceServices services, QString bandId
         Repositories &repositories = services.repositories;
         const qint64 settledBefore = services.runStartedAtMs - kInFlightMarginMs;
         co_await removeLeftoverPartialFiles(services.dataDirectory, settledBefore);
-        co_await purgeExpiredTrashOnStartup(bandId, repositories, services.clock, services.identity.uid());
+        co_await purgeExpiredTrashOnStartup(bandId, repositories, services.clock, services.bootTime, services.identity.uid());
         // Both folders lie under the data directory.
         PdfChartStore pdfCharts(repositories.pdfCharts(), pdfChartDataDirectoryProvider(services.dataDirectory));
         co_await sweepOrphanFiles(pdfCharts, settledBefore);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/task.h"
+#include "common/boot_time.h"
 
 #include <QString>
 
@@ -18,6 +19,8 @@ struct StartupMaintenanceServices {
     // band shown, while imports, backups and exports may be in flight: what was written since
     // this run began, or just before, is left alone.
     qint64 runStartedAtMs;
+    // Tells whether the wall clock jumped since the last start (the trash purge waits then).
+    BootTimeSource bootTime = systemBootTime;
 };
 
 // The partial files a killed backup or export left removed (common/partial_file_notes.h), the

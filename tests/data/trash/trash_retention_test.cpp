@@ -42,7 +42,9 @@ struct Trash : LibraryFixture {
     }
     void startUp(const QString &bandId)
     {
-        awaitTask(purgeExpiredTrashOnStartup(bandId, repositories, clock, std::nullopt));
+        // One boot throughout: the time since boot moves with virtual time, not with setNow.
+        const BootTimeSource bootTime = [this] { return BootTime{QStringLiteral("boot"), clock.monotonicMicros() / 1000}; };
+        awaitTask(purgeExpiredTrashOnStartup(bandId, repositories, clock, bootTime, std::nullopt));
     }
 };
 
@@ -114,6 +116,54 @@ TEST_F(Trash, ARestoredRowIsNeverPurged)
 
     EXPECT_TRUE(exists(QStringLiteral("songs"), QStringLiteral("s1")));
     EXPECT_TRUE(receipts(QStringLiteral("b1")).isEmpty());
+}
+
+// The wall clock is set back or ahead, and set right again, between starts of one boot: a row
+// goes by the time it spent in the trash as measured since boot, and a start whose clock jumped
+// purges nothing, leaving it to a later start whose clock agrees.
+TEST_F(Trash, AClockSetBackOrAheadNeitherEmptiesTheTrashNorKeepsItForEver)
+{
+    struct Case {
+        const char *name;
+        qint64 wallWhenTrashedDays; // the wall clock's error while the song goes to the trash
+        qint64 wallAtNextStartDays; // and at the next start
+    };
+    const Case cases[] = {
+        {"a year behind, then right", -365, 0},
+        {"right, then 100 days ahead", 0, 100},
+        {"right throughout", 0, 0},
+    };
+    constexpr qint64 dayMs = day * 1000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString bandId = QString::fromLatin1(c.name);
+        band(bandId, QStringLiteral("LOCAL1"));
+        const auto setWall = [&, right = clock.nowUtcMillis()](qint64 errorDays) {
+            clock.setNow(right + clock.monotonicMicros() / 1000 + errorDays * dayMs);
+        };
+        setWall(0);
+        startUp(bandId);
+        setWall(c.wallWhenTrashedDays);
+        startUp(bandId);
+        trashedSong(bandId + QStringLiteral("-song"), bandId, 0, false);
+
+        clock.advance(std::chrono::minutes(10));
+        setWall(c.wallAtNextStartDays);
+        startUp(bandId);
+        EXPECT_TRUE(exists(QStringLiteral("songs"), bandId + QStringLiteral("-song"))) << "at the start after the change";
+        setWall(0);
+        startUp(bandId);
+        EXPECT_TRUE(exists(QStringLiteral("songs"), bandId + QStringLiteral("-song"))) << "once the clock is right";
+
+        clock.advance(std::chrono::days(89));
+        setWall(0);
+        startUp(bandId);
+        EXPECT_TRUE(exists(QStringLiteral("songs"), bandId + QStringLiteral("-song"))) << "89 days on";
+        clock.advance(std::chrono::days(2));
+        setWall(0);
+        startUp(bandId);
+        EXPECT_FALSE(exists(QStringLiteral("songs"), bandId + QStringLiteral("-song"))) << "91 days on";
+    }
 }
 
 TEST_F(Trash, RetentionDaysFollowTheBandCode)
