@@ -49,13 +49,14 @@ Task<> runStartupMaintenance(StartupMaintenanceServices services, QString bandId
     try {
         Repositories &repositories = services.repositories;
         const qint64 settledBefore = services.runStartedAtMs - kInFlightMarginMs;
-        co_await removeLeftoverPartialFiles(services.dataDirectory, settledBefore);
         co_await purgeExpiredTrashOnStartup(bandId, repositories, services.clock, services.bootTime, services.identity.uid());
         // Both folders lie under the data directory.
         PdfChartStore pdfCharts(repositories.pdfCharts(), pdfChartDataDirectoryProvider(services.dataDirectory));
         co_await sweepOrphanFiles(pdfCharts, settledBefore);
         SongArtStore songArt(repositories.songArt(), pdfChartDataDirectoryProvider(services.dataDirectory));
         co_await sweepOrphanFiles(songArt, settledBefore);
+        // Last: the steps that read the library queue their reads from the start, ahead of a file walk.
+        co_await removeLeftoverPartialFiles(services.dataDirectory, settledBefore);
     } catch (...) {
         if (appExitInProgress())
             DockExitObserver::logExitLine(QStringLiteral("exit: startup maintenance abandoned"));
