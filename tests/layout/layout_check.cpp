@@ -31,6 +31,16 @@ bool isScrolledContent(const QWidget *widget)
     return area != nullptr && area->viewport() == parent;
 }
 
+// Content wider than a scroll area that never shows its horizontal bar: a wheel scrolls it only
+// up and down, so what lies past the right edge cannot be reached.
+bool isCutSideways(const QWidget *widget)
+{
+    if (!isScrolledContent(widget))
+        return false;
+    const auto *area = static_cast<const QAbstractScrollArea *>(widget->parentWidget()->parentWidget());
+    return area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && widget->width() > area->viewport()->width();
+}
+
 QString nameOf(const QWidget *widget)
 {
     QString name = QString::fromLatin1(widget->metaObject()->className());
@@ -136,6 +146,10 @@ private:
             if (!isQtPart(child) && !isScrolledContent(child) && !parent->rect().contains(child->geometry()))
                 add(LayoutFault::Kind::sticksOut, where(child),
                     rectText(child->geometry()) + QStringLiteral(" in ") + rectText(parent->rect()));
+            if (isCutSideways(child))
+                add(LayoutFault::Kind::sticksOut, where(child),
+                    rectText(child->geometry()) + QStringLiteral(" in a view ") + QString::number(parent->width()) +
+                        QStringLiteral(" px wide without a horizontal scroll bar"));
             text(child);
             visit(child);
         }

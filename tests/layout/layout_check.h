@@ -35,8 +35,8 @@ struct LayoutFault {
 };
 
 // The layout faults a user would see in a shown window and in the popups open over it:
-// - a shown widget sticks out of its parent (a scroll area's content may: it scrolls), or a popup
-//   out of the window;
+// - a shown widget sticks out of its parent (a scroll area's content may: it scrolls, unless it
+//   is wider than an area that never shows its horizontal bar), or a popup out of the window;
 // - two shown siblings overlap, unless one of them is allowed over the other;
 // - a label without word wrap is narrower than its text, unless it cuts the text with an
 //   ellipsis on purpose; such a label shows an ellipsis although the whole text fits.

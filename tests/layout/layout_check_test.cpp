@@ -99,6 +99,28 @@ const Case kCases[] = {
          area->setWidget(content);
      },
      {}},
+    {"a scroll area's content is wider than the area, which shows its horizontal bar",
+     [](QWidget &window) {
+         auto *area = new QScrollArea(&window);
+         area->setGeometry(0, 0, 200, 100);
+         auto *content = new QWidget;
+         content->resize(600, 60);
+         area->setWidget(content);
+     },
+     {}},
+    {"pills wider than a strip that never shows its horizontal bar",
+     [](QWidget &window) {
+         auto *area = new QScrollArea(&window);
+         area->setObjectName(QStringLiteral("pillScroll"));
+         area->setGeometry(0, 0, 200, 40);
+         area->setFrameShape(QFrame::NoFrame);
+         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+         auto *content = new QWidget;
+         content->setObjectName(QStringLiteral("pills"));
+         content->resize(260, 40);
+         area->setWidget(content);
+     },
+     {{Kind::sticksOut, QStringLiteral("QWidget#pills in QScrollArea#pillScroll")}}},
 };
 
 class LayoutCheck : public ::testing::TestWithParam<Case> {};

@@ -116,6 +116,11 @@ TEST_F(LayoutTour, EveryScreenShowsWholeAtEveryWindowSize)
     ASSERT_TRUE(app.waitFor([&] { return app.shown(QStringLiteral("coachMarkCard")) == nullptr; }));
     ASSERT_TRUE(reaches(QStringLiteral("home")));
     look(QStringLiteral("songs"));
+    // A sample song from the library: its pills beside the library position and the save button.
+    app.press(Qt::Key_Return);
+    ASSERT_TRUE(reaches(QStringLiteral("chartViewScreen")));
+    look(QStringLiteral("chart-sample"));
+    back(QStringLiteral("home"));
 
     app.press(Qt::Key_F1);
     look(QStringLiteral("help"));

@@ -322,7 +322,7 @@ void ChartControlRow::setStepperConfig(StepperControl *control, StepperControl::
 }
 
 // The end of the row keeps room for the pills beside it; when its controls need more than that,
-// they move to a line of their own under the pills rather than being squeezed.
+// they move to a line of their own under the pills rather than squeezing or hiding the pills.
 void ChartControlRow::fitRight()
 {
     m_rightLayout->invalidate();
@@ -337,7 +337,10 @@ void ChartControlRow::fitRight()
         config.label.clear();
         setStepperConfig(control, std::move(config));
     }
-    const bool oneLine = m_right->sizeHint().width() + kRightMinRoomPx <= room;
+    // The pills keep at least their minimum room beside the controls, and all they need when that
+    // is more: a pill cut at the strip's edge could not be scrolled to.
+    const int pillsPx = std::max(kRightMinRoomPx, m_pills->sizeHint().width());
+    const bool oneLine = m_right->sizeHint().width() + pillsPx <= room;
     m_rowLayout->setDirection(oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_rowLayout->setAlignment(m_right, Qt::AlignRight);
     m_right->setMinimumWidth(m_right->sizeHint().width());

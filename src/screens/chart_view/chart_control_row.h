@@ -61,7 +61,8 @@ public:
         std::function<QWidget *(QWidget *parent)> trailing; // the metronome toggle
     };
 
-    // The room the pills keep beside the controls; with less, the controls take a line of their own.
+    // The least room the pills keep beside the controls (more when the pills need it); with less,
+    // the controls take a line of their own.
     static constexpr int kRightMinRoomPx = 160;
     static constexpr int kStepperValueWidthPx = 24;
 
