@@ -11,6 +11,13 @@ const AllowedOverlap kAllowedOverlaps[] = {
     {"stageNextUp", "stageChart", "the stage's next-up line lies over the chart area's bottom edge"},
     {"completionPopup", nullptr, "the completion list floats beside the caret over the editor"},
     {"messageBar", nullptr, "the message bar floats over the bottom of the page until it goes"},
+    {"metronomeIndicator", nullptr, "the metronome floats over the chart's bottom right corner"},
+    {"metronomeCountIn", nullptr, "the count-in number floats over the chart above the metronome"},
+};
+
+const KeptApart kKeptApart[] = {
+    {"stageNextUp", "metronomeIndicator", "the metronome must not cover the line that says what comes next"},
+    {"stageNextUp", "metronomeCountIn", "nor must its count-in number"},
 };
 
 const char *const kElidingLabels[] = {
@@ -19,4 +26,4 @@ const char *const kElidingLabels[] = {
 
 } // namespace
 
-const LayoutRules kApplicationLayoutRules{kAllowedOverlaps, kElidingLabels};
+const LayoutRules kApplicationLayoutRules{kAllowedOverlaps, kElidingLabels, kKeptApart};

@@ -119,6 +119,8 @@ public:
     void window(const QWidget &window)
     {
         visit(&window);
+        for (const KeptApart &pair : m_rules.keptApart)
+            apart(window, pair);
         // Popups (menus, completion lists) are windows of their own, shown over this one.
         for (QWidget *popup : QApplication::topLevelWidgets()) {
             if (!popup->isVisible() || popup == &window || !popup->windowFlags().testFlag(Qt::Popup))
@@ -166,6 +168,23 @@ private:
             return;
         add(LayoutFault::Kind::overlaps, where(one) + QStringLiteral(" and ") + nameOf(other),
             rectText(one->geometry()) + QStringLiteral(" and ") + rectText(other->geometry()));
+    }
+
+    void apart(const QWidget &window, const KeptApart &pair)
+    {
+        const auto shownNamed = [&window](const char *name) {
+            QList<const QWidget *> found;
+            for (const QWidget *widget : window.findChildren<QWidget *>(QLatin1String(name)))
+                if (widget->isVisible() && !widget->geometry().isEmpty())
+                    found << widget;
+            return found;
+        };
+        const auto inWindow = [&window](const QWidget *widget) { return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()); };
+        for (const QWidget *one : shownNamed(pair.one))
+            for (const QWidget *other : shownNamed(pair.other))
+                if (inWindow(one).intersects(inWindow(other)))
+                    add(LayoutFault::Kind::overlaps, where(one) + QStringLiteral(" and ") + nameOf(other),
+                        rectText(inWindow(one)) + QStringLiteral(" and ") + rectText(inWindow(other)) + QStringLiteral(" in the window"));
     }
 
     void text(const QWidget *widget)

@@ -17,9 +17,10 @@ void PrintTo(const LayoutFault &fault, std::ostream *out)
 
 namespace {
 
-const AllowedOverlap kAllowed[] = {{"floatingPill", nullptr, "floats over the page"}};
+const AllowedOverlap kAllowed[] = {{"floatingPill", nullptr, "floats over the page"}, {"beatNumber", nullptr, "floats over the chart"}};
 const char *const kEliding[] = {"titleLabel"};
-const LayoutRules kRules{kAllowed, kEliding};
+const KeptApart kApart[] = {{"nextUpLine", "beatNumber", "the beat must not cover the line"}};
+const LayoutRules kRules{kAllowed, kEliding, kApart};
 
 QWidget *child(QWidget *parent, const char *name, QRect geometry)
 {
@@ -106,6 +107,18 @@ const Case kCases[] = {
          auto *content = new QWidget;
          content->resize(600, 60);
          area->setWidget(content);
+     },
+     {}},
+    {"a number floating over one panel covers a line inside another",
+     [](QWidget &window) {
+         child(child(&window, "chart", {0, 0, 400, 300}), "nextUpLine", {200, 200, 190, 20});
+         child(&window, "beatNumber", {300, 150, 64, 64});
+     },
+     {{Kind::overlaps, QStringLiteral("QWidget#nextUpLine in QWidget#chart and QWidget#beatNumber")}}},
+    {"a number floating clear of the line kept apart from it",
+     [](QWidget &window) {
+         child(child(&window, "chart", {0, 0, 400, 300}), "nextUpLine", {200, 200, 190, 20});
+         child(&window, "beatNumber", {300, 130, 64, 64});
      },
      {}},
     {"pills wider than a strip that never shows its horizontal bar",

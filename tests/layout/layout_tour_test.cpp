@@ -1,5 +1,6 @@
 #include "journeys/journey.h"
 #include "layout/allowed_overlaps.h"
+#include "screens/stage/stage_next_up_line.h"
 
 #include <QApplication>
 #include <QDir>
@@ -218,6 +219,18 @@ TEST_F(LayoutTour, EveryScreenShowsWholeAtEveryWindowSize)
     app.press(Qt::Key_F5);
     ASSERT_TRUE(reaches(QStringLiteral("performanceScreen")));
     look(QStringLiteral("stage-in-set"));
+    // The set's last song with the metronome on: its beat beside the "Last song" line.
+    for (int step = 0; step < 20; ++step)
+        app.press(Qt::Key_Down, Qt::ControlModifier);
+    app.press(Qt::Key_Return);
+    ASSERT_TRUE(app.waitFor([&] {
+        const auto *line = qobject_cast<const StageNextUpLine *>(app.shown(QStringLiteral("stageNextUp")));
+        return line != nullptr && line->text() == QStringLiteral("Last song");
+    }));
+    app.press(Qt::Key_M);
+    ASSERT_TRUE(shows(QStringLiteral("metronomeIndicator")));
+    look(QStringLiteral("stage-last-song-metronome"));
+    app.press(Qt::Key_M);
     back(QStringLiteral("setlistDetailScreen"));
     back(QStringLiteral("home"));
 

@@ -17,6 +17,7 @@ constexpr double kNextUpMetronomeInsetPx = 242;
 constexpr double kNextUpMinBesideMetronomePx = 120;
 constexpr double kNextUpGapPx = 6;
 constexpr double kNextUpGapOverMetronomePx = 78;
+constexpr double kNextUpAboveMetronomeColumnPx = 4;
 
 } // namespace
 
@@ -91,6 +92,14 @@ double stageNextUpWidth(double areaWidth, bool metronomeShows)
 double stageNextUpGap(bool metronomeShows)
 {
     return metronomeShows ? kNextUpGapOverMetronomePx : kNextUpGapPx;
+}
+
+double stageNextUpBottom(double pillTop, std::optional<double> metronomeColumnTop)
+{
+    const double overPill = pillTop - stageNextUpGap(metronomeColumnTop.has_value());
+    if (!metronomeColumnTop)
+        return overPill;
+    return std::min(overPill, *metronomeColumnTop - kNextUpAboveMetronomeColumnPx);
 }
 
 int StageSidebarState::cursor(int entryCount, int currentIndex) const

@@ -53,6 +53,10 @@ QString stagePeekLabel(const SetlistPlayContext &context);
 double stageNextUpWidth(double areaWidth, bool metronomeShows);
 // The gap below the next-up line: room for the transport pill and the metronome.
 double stageNextUpGap(bool metronomeShows);
+// The next-up line's bottom edge: that gap above the transport pill's top and, while the metronome
+// shows, at least 4 above the top of its column (the box with the count-in number's room over it),
+// so that no beat covers the line.
+double stageNextUpBottom(double pillTop, std::optional<double> metronomeColumnTop);
 
 // The sidebar's keyboard cursor and the user's collapse flag.
 class StageSidebarState {

@@ -32,6 +32,14 @@ MetronomeIndicator *MetronomeOverlay::indicator() const
     return m_indicator;
 }
 
+std::optional<int> MetronomeOverlay::columnTop() const
+{
+    if (!m_indicator)
+        return std::nullopt;
+    const int boxTop = m_area->height() - static_cast<int>(std::lround(m_target.bottom)) - MetronomeBox::kSidePx;
+    return boxTop - MetronomeIndicator::kNumberGapPx - MetronomeIndicator::kNumberHeightPx;
+}
+
 MetronomeEdgeGlow *MetronomeOverlay::edgeGlow() const
 {
     return m_glow;

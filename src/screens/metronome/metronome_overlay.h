@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class Clock;
 class DockFootprint;
@@ -43,6 +44,9 @@ public:
     MetronomeEdgeGlow *edgeGlow() const;
     // Where the indicator is heading.
     MetronomeOverlayPosition targetPosition() const { return m_target; }
+    // The top of the indicator's column (its box with the count-in number's room over it) where the
+    // indicator is heading, in the area's coordinates; none while no indicator shows.
+    std::optional<int> columnTop() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -417,10 +417,13 @@ void PerformanceScreen::placeCornerControls()
     if (pill == nullptr || m_nextUp->isHidden())
         return;
     const QRect chart = m_chrome->chartLayer()->geometry();
-    const bool metronomeShows = metronome().on();
-    const int lineWidth = static_cast<int>(stageNextUpWidth(chart.width(), metronomeShows));
+    std::optional<double> metronomeTop;
+    if (const MetronomeOverlay *overlay = m_chrome->metronomeOverlay(); overlay != nullptr && metronome().on())
+        if (const std::optional<int> top = overlay->columnTop())
+            metronomeTop = *top - chart.top();
+    const int lineWidth = static_cast<int>(stageNextUpWidth(chart.width(), metronomeTop.has_value()));
     const int lineHeight = m_nextUp->sizeHint().height();
-    const int lineBottom = pill->y() - chart.top() - static_cast<int>(stageNextUpGap(metronomeShows));
+    const int lineBottom = static_cast<int>(stageNextUpBottom(pill->y() - chart.top(), metronomeTop));
     m_nextUp->setGeometry(chart.width() - kCornerMarginPx - lineWidth, lineBottom - lineHeight, lineWidth, lineHeight);
     m_nextUp->raise();
 }

@@ -71,6 +71,22 @@ TEST(StageLayout, TapZonesSidebarAndNextUpLine)
     EXPECT_EQ(stageNextUpGap(true), 78);
 }
 
+TEST(StageLayout, TheNextUpLineStandsOverThePillAndClearOfTheMetronome)
+{
+    struct Case {
+        const char *name;
+        std::optional<double> metronomeColumnTop;
+        double bottom;
+    };
+    const Case cases[] = {
+        {"no metronome: just over the pill", std::nullopt, 494},
+        {"a metronome column lower than the gap over the pill", 450, 422},
+        {"a column that reaches higher: the line stays above it", 380, 376},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(stageNextUpBottom(500, c.metronomeColumnTop), c.bottom) << c.name;
+}
+
 TEST(StagePeekLabel, AnnouncesBreaksTheNextSongWithItsKeyAndTheLastSong)
 {
     const SetlistPlayEntry first{stageSong(u"a"_qs, {}, u"G"_qs, std::nullopt, u"Opener"_qs), stageEntry(u"a"_qs)};
