@@ -97,7 +97,7 @@ function(stagequire_check_layer_includes top_layer)
     COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${STAGEQUIRE_SOURCE_ROOT} -DLAYER_MAP=${map} -DSTAMP=${stamp}
       -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
     DEPENDS ${sources} ${map} ${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
-    COMMENT "Checking that no layer includes a higher one, nor two areas each other"
+    COMMENT "Checking that no layer includes a higher one, nor areas of one layer each other in a loop"
     VERBATIM)
   add_custom_target(stagequire_check_layer_includes DEPENDS ${stamp})
   foreach(layer ${layers})

@@ -12,10 +12,10 @@
 #include "settings/config/cloud_endpoints.h"
 #include "settings/config/env_config.h"
 #include "shell/app_session.h"
-#include "shell/desktop/run_file_dialogs.h"
 #include "shell/home/app_tab_shell.h"
 #include "shell/lists/keyboard_list_navigator.h"
 #include "shell/root/app_root.h"
+#include "shell/root/run_file_dialogs.h"
 #include "shell/window/qt_desktop_window.h"
 #include "shell/window/qt_display_info.h"
 #include "signin/auth_startup.h"
@@ -25,8 +25,8 @@
 #include "timed_application.h"
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -12,8 +12,8 @@
 #include "screens/tabs/library_screens.h"
 #include "screens/tabs/setlist_screens.h"
 #include "shell/app_session.h"
-#include "shell/desktop/run_file_dialogs.h"
 #include "shell/player/player_callbacks.h"
+#include "shell/root/run_file_dialogs.h"
 #include "shell/window/qt_desktop_window.h"
 #include "shell/window/qt_display_info.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/widgets/wrapping_layout.h"
+#include "shell/layouts/wrapping_layout.h"
 
 // Lays its items out in lines like a wrap, with the lines' item counts balanced against each
 // other (balancedRunCounts), each item at its line's top and never wider than the width.

@@ -9,9 +9,9 @@
 #include "screens/tabs/chart_view_openers.h"
 #include "screens/tabs/library_screens.h"
 #include "settings/library_art_size.h"
-#include "shell/desktop/run_file_dialogs.h"
 #include "shell/root/app_root.h"
 #include "shell/root/page_stack.h"
+#include "shell/root/run_file_dialogs.h"
 #include "shell/root/shell_keyboard.h"
 #include "shell/root/shell_message_bar.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/widgets/wrapping_layout.h"
+#include "shell/layouts/wrapping_layout.h"
 
 // Lays its items out left to right and wraps them onto further lines when the width runs out,
 // each line's items centred vertically; the lines start at the left edge, or end at the right.

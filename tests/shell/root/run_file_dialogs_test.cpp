@@ -1,4 +1,4 @@
-#include "shell/desktop/run_file_dialogs.h"
+#include "shell/root/run_file_dialogs.h"
 
 #include "shell/desktop/file_dialogs.h"
 #include "shell/root/app_root.h"

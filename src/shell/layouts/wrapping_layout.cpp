@@ -1,4 +1,4 @@
-#include "shell/widgets/wrapping_layout.h"
+#include "shell/layouts/wrapping_layout.h"
 
 WrappingLayout::WrappingLayout(int spacing, int lineSpacing, QWidget *parent)
     : QLayout(parent), m_spacing(spacing), m_lineSpacing(lineSpacing)
