@@ -3,12 +3,11 @@
 #include "common/async/one_shot_signal.h"
 #include "common/async/task.h"
 #include "data/repository/entity_sync_store.h"
+#include "sync/sync_row_store.h"
 
 #include <exception>
 #include <memory>
 #include <vector>
-
-class SyncRowStore;
 
 // Stores the confirmations of landed pushes. Confirmations that arrive while one commit runs are
 // stored together by the next, in one transaction: a long first push costs a few commits instead

@@ -24,20 +24,9 @@ struct SyncRow {
     bool pending = false;
 };
 
-// The local sync store of one kind, as the one sync engine of all kinds uses it.
-class SyncRowStore {
-public:
-    virtual ~SyncRowStore() = default;
-
-    virtual Task<DirtyRows<SyncRow>> dirtyRows(QString bandId, QSet<QString> except, qsizetype limit) = 0;
-    virtual Task<std::optional<SyncRow>> stateOf(QString id) = 0;
-    virtual Task<std::vector<SyncRow>> statesOf(QStringList ids) = 0;
-    virtual Task<bool> applyMerged(QString bandId, MergedWrite write) = 0;
-    virtual Task<QSet<QString>> applyMergedBatch(QString bandId, std::vector<MergedWrite> writes) = 0;
-    virtual Task<> confirmPushed(std::vector<PushedFields> pushes) = 0;
-    virtual Task<> purge(QString id) = 0;
-    virtual WatchedPtr<qint64> watchDirtyCount(QString bandId) = 0;
-};
+// The local sync store of one kind, as the one sync engine of all kinds uses it: the entity sync
+// store over rows.
+using SyncRowStore = EntitySyncStore<SyncRow>;
 
 namespace detail {
 

@@ -2,28 +2,12 @@
 
 #include "data/snapshot/snapshot_tables.h"
 #include "support/event_loop.h"
+#include "support/sql_value_text.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
-
-QString textOf(const SqlValue &value)
-{
-    return std::visit(
-        [](const auto &v) -> QString {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::nullptr_t>)
-                return QStringLiteral("NULL");
-            else if constexpr (std::is_same_v<V, QString>)
-                return QLatin1Char('\'') + v + QLatin1Char('\'');
-            else if constexpr (std::is_same_v<V, QByteArray>)
-                return QString::fromLatin1(v.toHex());
-            else
-                return QString::number(v);
-        },
-        value.variant());
-}
 
 struct FileRow {
     QString file;
@@ -58,7 +42,7 @@ LibraryState readLibraryState(AppDatabase &database, const LibraryFolder &folder
             session.query(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table), {}, [&](const SqlRow &row) {
                 QStringList values;
                 for (int i = 0; i < row.columnCount(); ++i)
-                    values << row.columnName(i) + QLatin1Char('=') + textOf(row.value(i));
+                    values << row.columnName(i) + QLatin1Char('=') + sqlValueText(row.value(i));
                 out << values.join(QStringLiteral(", "));
             });
         }

@@ -10,10 +10,10 @@
 #include <QHash>
 #include <memory>
 
-// In-memory attachment rows of songs; a read of a song id in failingReads throws, and reads wait
-// for heldReads while it is set.
+// In-memory attachment rows of songs, read by song id; a read of a song id in failingReads throws,
+// and reads wait for heldReads while it is set.
 template<typename Ref, typename Base>
-class FakeSongFileRepository final : public Base {
+class FakeSongRows : public Base {
 public:
     QHash<QString, Ref> rows;
     QSet<QString> failingReads;
@@ -30,22 +30,28 @@ public:
         const auto it = rows.constFind(songId);
         co_return it == rows.cend() ? std::nullopt : std::optional<Ref>(*it);
     }
-    Task<> upsert(qint64 byteSize, QString fileName, QString songId) override
-    {
-        rows.insert(songId, Ref(fileName, byteSize, QDateTime()));
-        co_return;
-    }
+    WatchedPtr<QSet<QString>> watchAllSongIds() override { return std::make_shared<FakeWatched<QSet<QString>>>(); }
     Task<> clear(QString songId) override
     {
         rows.remove(songId);
         co_return;
     }
-    Task<qint64> countForBand(QString) override { co_return rows.size(); }
-    WatchedPtr<QSet<QString>> watchAllSongIds() override { return std::make_shared<FakeWatched<QSet<QString>>>(); }
+};
+
+// A song's file rows: a PDF chart or a picture.
+template<typename Ref, typename Base>
+class FakeSongFileRepository final : public FakeSongRows<Ref, Base> {
+public:
+    Task<> upsert(qint64 byteSize, QString fileName, QString songId) override
+    {
+        this->rows.insert(songId, Ref(fileName, byteSize, QDateTime()));
+        co_return;
+    }
+    Task<qint64> countForBand(QString) override { co_return this->rows.size(); }
     Task<QSet<QString>> songIdsToKeep() override
     {
         QSet<QString> ids;
-        for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        for (auto it = this->rows.cbegin(); it != this->rows.cend(); ++it)
             ids.insert(it.key());
         co_return ids;
     }
@@ -59,32 +65,11 @@ public:
 using FakePdfChartRepository = FakeSongFileRepository<PdfChartRef, PdfChartRepository>;
 using FakeSongArtRepository = FakeSongFileRepository<SongArtRef, FakeSongArtRepositoryBase>;
 
-class FakeLocalAudioRepository final : public LocalAudioRepository {
+class FakeLocalAudioRepository final : public FakeSongRows<LocalAudioRef, LocalAudioRepository> {
 public:
-    QHash<QString, LocalAudioRef> rows;
-    QSet<QString> failingReads;
-    std::optional<Gate> heldReads;
-
-    Task<std::optional<LocalAudioRef>> getForSong(QString songId) override
-    {
-        if (heldReads) {
-            Gate gate = *heldReads;
-            co_await gate;
-        }
-        if (failingReads.contains(songId))
-            throw StateError(QStringLiteral("disk I/O error"));
-        const auto it = rows.constFind(songId);
-        co_return it == rows.cend() ? std::nullopt : std::optional<LocalAudioRef>(*it);
-    }
-    WatchedPtr<QSet<QString>> watchAllSongIds() override { return std::make_shared<FakeWatched<QSet<QString>>>(); }
     Task<> setPath(QString fileName, QString filePath, QString songId) override
     {
         rows.insert(songId, LocalAudioRef(filePath, fileName));
-        co_return;
-    }
-    Task<> clear(QString songId) override
-    {
-        rows.remove(songId);
         co_return;
     }
 };

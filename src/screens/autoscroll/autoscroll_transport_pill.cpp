@@ -3,6 +3,7 @@
 #include "screen_models/autoscroll/chart_autoscroller.h"
 #include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/widgets/color_opacity.h"
+#include "shell/widgets/drawn_glyph.h"
 #include "shell/widgets/icon_button.h"
 #include "shell/widgets/lucide_icon.h"
 
@@ -15,31 +16,19 @@ namespace {
 
 constexpr double kDisabledIconOpacity = 0.38;
 
-// Play (a rounded triangle) or pause (two bars), painted on the 24-unit grid.
-class PlayPauseGlyph final : public QWidget {
+// Play (a rounded triangle) or, alternate, pause (two bars).
+class PlayPauseGlyph final : public DrawnGlyph {
 public:
-    explicit PlayPauseGlyph(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-
-    void setLook(bool pause, const QColor &color)
-    {
-        if (pause == m_pause && color == m_color)
-            return;
-        m_pause = pause;
-        m_color = color;
-        update();
-    }
+    using DrawnGlyph::DrawnGlyph;
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void draw(QPainter &painter, const QColor &color, bool pause) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        mapCentredGlyphBox(painter, size());
-        QPen pen(m_color, 2);
+        QPen pen(color, 2);
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);
-        painter.setBrush(m_color);
-        if (m_pause) {
+        painter.setBrush(color);
+        if (pause) {
             painter.drawRoundedRect(QRectF(7, 5.5, 3, 13), 1, 1);
             painter.drawRoundedRect(QRectF(14, 5.5, 3, 13), 1, 1);
             return;
@@ -51,10 +40,6 @@ protected:
         triangle.closeSubpath();
         painter.drawPath(triangle);
     }
-
-private:
-    bool m_pause = false;
-    QColor m_color;
 };
 
 IconButton *transportButton(LucideGlyph glyph, const char *name, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "screen_models/metronome/metronome_host.h"
 #include "shell/keyboard/shortcut_tooltip.h"
+#include "shell/widgets/drawn_glyph.h"
 #include "shell/widgets/lucide_icon.h"
 
 #include <QPainter>
@@ -9,35 +10,23 @@
 
 namespace {
 
-// A stopwatch on the 24-unit grid: the face, the crown and the hand; filled, the face is solid and
-// the hand cut out of it.
-class TimerGlyph final : public QWidget {
+// A stopwatch: the face, the crown and the hand; alternate (filled), the face is solid and the hand
+// cut out of it.
+class TimerGlyph final : public DrawnGlyph {
 public:
-    explicit TimerGlyph(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-
-    void setLook(const QColor &color, bool filled)
-    {
-        if (color == m_color && filled == m_filled)
-            return;
-        m_color = color;
-        m_filled = filled;
-        update();
-    }
+    using DrawnGlyph::DrawnGlyph;
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void draw(QPainter &painter, const QColor &color, bool filled) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        mapCentredGlyphBox(painter, size());
-        QPen pen(m_color, 2);
+        QPen pen(color, 2);
         pen.setCapStyle(Qt::RoundCap);
         painter.setPen(pen);
         painter.drawLine(QPointF(10, 2), QPointF(14, 2));
         painter.drawLine(QPointF(19, 7), QPointF(20.5, 5.5));
         const QPointF centre(12, 14);
-        if (m_filled) {
-            painter.setBrush(m_color);
+        if (filled) {
+            painter.setBrush(color);
             painter.drawEllipse(centre, 8, 8);
             QPen hand(palette().color(QPalette::Window), 2);
             hand.setCapStyle(Qt::RoundCap);
@@ -48,10 +37,6 @@ protected:
         }
         painter.drawLine(centre, QPointF(12, 9.5));
     }
-
-private:
-    QColor m_color;
-    bool m_filled = false;
 };
 
 } // namespace
@@ -63,7 +48,7 @@ MetronomeToggleButton::MetronomeToggleButton(Look look, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     auto *glyph = new TimerGlyph(this);
     setIconView(glyph);
-    m_showGlyph = [glyph](const QColor &color, bool filled) { glyph->setLook(color, filled); };
+    m_showGlyph = [glyph](const QColor &color, bool filled) { glyph->setLook(filled, color); };
     m_tooltip = ShortcutTooltip::attach(this, tooltipMessage(), QStringLiteral("M"));
     setState(false, false);
 }

@@ -1,28 +1,12 @@
 #include "snapshot_fixture.h"
 
 #include "data/db/sqlite_connection.h"
+#include "support/sql_value_text.h"
 
 #include <QDirIterator>
 #include <QFile>
 
 namespace {
-
-QString textOf(const SqlValue &value)
-{
-    return std::visit(
-        [](const auto &v) -> QString {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::nullptr_t>)
-                return QStringLiteral("NULL");
-            else if constexpr (std::is_same_v<V, QString>)
-                return QLatin1Char('\'') + v + QLatin1Char('\'');
-            else if constexpr (std::is_same_v<V, QByteArray>)
-                return QString::fromLatin1(v.toHex());
-            else
-                return QString::number(v);
-        },
-        value.variant());
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -103,7 +87,7 @@ std::map<QString, QStringList> SnapshotFixture::dump()
             session.query(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table), {}, [&](const SqlRow &row) {
                 QStringList values;
                 for (int i = 0; i < row.columnCount(); ++i)
-                    values << row.columnName(i) + QLatin1Char('=') + textOf(row.value(i));
+                    values << row.columnName(i) + QLatin1Char('=') + sqlValueText(row.value(i));
                 out << values.join(QStringLiteral(", "));
             });
         }
