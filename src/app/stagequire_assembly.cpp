@@ -7,6 +7,7 @@
 #include "media/spotify_player_controller.h"
 #include "media/unsupported_webview_host.h"
 #include "media/youtube_player_controller.h"
+#include "screen_models/art/generated_art_pixmaps.h"
 #include "screens/art/song_artwork.h"
 #include "screens/band/band_screen_opener.h"
 #include "screens/tabs/library_screens.h"
@@ -26,7 +27,8 @@ struct PlatformServices : QObject {
     PlatformServices(QWidget &host, const PlatformSeams &seams)
         : window(host, seams.clock), localAudio(seams.audio, seams.clock),
           spotify(seams.clock, [] { return std::make_unique<UnsupportedWebviewHost>(); }), artCache(seams.clock),
-          files(seams.fileDialogs), library(seams.clock, artCache, files), setlists(files), bands(files)
+          files(seams.fileDialogs), library(seams.clock, artCache, generated, files), setlists(files),
+          bands(files, generated)
     {
     }
     QtDesktopWindow window;
@@ -40,6 +42,8 @@ struct PlatformServices : QObject {
     EmbeddedPlayers embedded{youtube, spotify};
     // Downloaded artwork kept across runs; its folder is made by the start-up.
     FolderArtDiskCache artCache;
+    // The generated pictures of songs, setlists and bands, painted once for every page.
+    GeneratedArtPixmaps generated;
     // The file dialogs of every page, one at a time across them.
     RunFileDialogs files;
     // The library pages' artwork services and openers, made once for the run.

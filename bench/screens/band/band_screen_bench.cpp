@@ -11,6 +11,7 @@
 #include "fakes/fake_join_service.h"
 #include "fakes/memory_remote_world.h"
 #include "iteration_times.h"
+#include "screen_models/art/generated_art_pixmaps.h"
 #include "screens/band/band_detail_pane.h"
 #include "screens/band/band_list_pane.h"
 #include "screens/band/band_screen.h"
@@ -28,10 +29,10 @@
 #include "timed_application.h"
 
 #include <QElapsedTimer>
-#include <functional>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
@@ -68,6 +69,7 @@ struct BandScreenBench {
     SyncNowController syncNow;
     SyncFailedBandsController syncFailed{repositories.settings(), {}};
     CloudLaunchGuard guard{[]() -> Task<QString> { co_return QStringLiteral("42"); }, repositories.settings(), syncStatus, clock};
+    GeneratedArtPixmaps art;
     LibrarySnapshotService snapshots{*library.database, clock, []() -> Task<QString> { co_return QString(); },
                                      []() -> Task<QString> { co_return QString(); }};
     MemoryRemoteWorld remote{clock};
@@ -115,7 +117,7 @@ struct BandScreenBench {
         BandScreenServices s{repositories, manager, activeBand, unsynced, syncFailed, auth, syncStatus, syncNow, guard, snapshots, clock,
                              root.pages(), root.messages(), root.pages(), keys,
                              ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
-                             keyboard.menu().unsavedChanges};
+                             keyboard.menu().unsavedChanges, art};
         s.memberStoreFactory = [this] { return remote.addDevice(QStringLiteral("screen")).memberStore(); };
         s.webHost = QStringLiteral("stagequire.example");
         return s;

@@ -10,7 +10,6 @@
 #include "data/repository/band_sync_eligibility.h"
 #include "data/repository/membership_repository.h"
 #include "data/repository/repositories.h"
-#include "screen_models/art/generated_art_pixmaps.h"
 #include "screens/band/band_detail_pane.h"
 #include "screens/band/band_invite_section.h"
 #include "screens/band/band_list_pane.h"
@@ -62,7 +61,7 @@ BandScreen::BandScreen(BandScreenServices services, std::optional<QString> initi
           m_services.messages.hideCurrent();
           m_services.messages.showMessage(text);
       }),
-      m_art(std::make_unique<GeneratedArtPixmaps>()), m_initialJoinCode(std::move(initialJoinCode))
+      m_initialJoinCode(std::move(initialJoinCode))
 {
     setObjectName(QStringLiteral("bandScreen"));
     setFocusPolicy(Qt::StrongFocus);
@@ -185,11 +184,11 @@ QWidget *BandScreen::buildBody()
     auto *panes = new QHBoxLayout();
     panes->setContentsMargins(0, 0, 0, 0);
     panes->setSpacing(0);
-    m_listPane = new BandListPane({m_services.repositories, m_services.clock, *m_art}, m_hub);
+    m_listPane = new BandListPane({m_services.repositories, m_services.clock, m_services.art}, m_hub);
     panes->addWidget(m_listPane);
     m_paneDivider = divider(Qt::Vertical, m_hub);
     panes->addWidget(m_paneDivider);
-    m_detailPane = new BandDetailPane({m_services.repositories, m_services.clock, *m_art}, m_hub);
+    m_detailPane = new BandDetailPane({m_services.repositories, m_services.clock, m_services.art}, m_hub);
     panes->addWidget(m_detailPane, 1);
     hub->addLayout(panes, 1);
     m_nudge = new StartOtherBandNudgeRow({}, [this] { dismissNudge(); }, m_hub);

@@ -22,7 +22,6 @@
 class AppTopBar;
 class BandDetailPane;
 class BandListPane;
-class GeneratedArtPixmaps;
 class QStackedWidget;
 class QVBoxLayout;
 class RemoteMemberStore;
@@ -128,7 +127,6 @@ private:
 
     BandScreenServices m_services;
     BandActionRunner m_runner;
-    std::unique_ptr<GeneratedArtPixmaps> m_art;
     std::unique_ptr<BandFlows> m_flows;
     std::optional<QString> m_initialJoinCode;
 

@@ -21,7 +21,10 @@
 #include "shell/startup/startup_sequence.h"
 #include "shell/updates/update_notices.h"
 
-BandScreens::BandScreens(RunFileDialogs &files) : m_files(files), m_consentWrites(std::make_unique<SerialQueue>()) {}
+BandScreens::BandScreens(RunFileDialogs &files, GeneratedArtPixmaps &art)
+    : m_files(files), m_art(art), m_consentWrites(std::make_unique<SerialQueue>())
+{
+}
 
 BandScreens::~BandScreens() = default;
 
@@ -49,7 +52,8 @@ void BandScreens::open(const AppScreenContext &app, QWidget *)
                                 root.pages(),
                                 app.keys,
                                 ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
-                                keyboard.menu().unsavedChanges};
+                                keyboard.menu().unsavedChanges,
+                                m_art};
     services.memberStoreFactory = app.memberStores;
     services.cloudBackup = p.backup ? p.backup->service.get() : nullptr;
     services.marketingConsent = p.consentStore;

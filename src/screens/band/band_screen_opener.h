@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class GeneratedArtPixmaps;
 class QWidget;
 class RunFileDialogs;
 class SerialQueue;
@@ -13,8 +14,9 @@ struct AppScreenContext;
 // products) nothing opens.
 class BandScreens {
 public:
-    // The backup and restore flows pick their files through the run's file dialogs.
-    explicit BandScreens(RunFileDialogs &files);
+    // The backup and restore flows pick their files through the run's file dialogs; the bands'
+    // pictures come from the run's generated pictures.
+    BandScreens(RunFileDialogs &files, GeneratedArtPixmaps &art);
     ~BandScreens();
     BandScreens(const BandScreens &) = delete;
     BandScreens &operator=(const BandScreens &) = delete;
@@ -23,5 +25,6 @@ public:
 
 private:
     RunFileDialogs &m_files;
+    GeneratedArtPixmaps &m_art;
     std::unique_ptr<SerialQueue> m_consentWrites;
 };

@@ -21,6 +21,7 @@ class CloudLaunchGuard;
 class ExternalLinks;
 class FileDialogs;
 class FirstRunCoachTour;
+class GeneratedArtPixmaps;
 class LibrarySnapshotService;
 class MarketingConsentStore;
 class MessageBarHost;
@@ -55,6 +56,8 @@ struct BandScreenServices {
     AppKeyFilter &keys;
     ScreenShortcuts::Services shortcuts;
     UnsavedChangesGuard &unsavedChanges;
+    // The run's generated pictures, shared with the library pages.
+    GeneratedArtPixmaps &art;
     // The roster store of cloud bands; none without a cloud back end.
     std::function<std::unique_ptr<RemoteMemberStore>()> memberStoreFactory = {};
     CloudBackupService *cloudBackup = nullptr;

@@ -6,6 +6,7 @@
 #include "screen_models/art/artwork_downloads.h"
 #include "screen_models/art/artwork_images.h"
 #include "screen_models/art/generated_art_pixmaps.h"
+#include "screen_models/art/theme_art_hues.h"
 #include "screens/library/library_page_services.h"
 #include "screens/library/song_list_screen.h"
 #include "screens/library/trash_screen.h"
@@ -14,6 +15,7 @@
 #include "screens/tabs/app_song_openers.h"
 #include "settings/config/env.h"
 #include "settings/library_art_size.h"
+#include "settings/theme_mode_controller.h"
 #include "shell/desktop/file_dialogs.h"
 #include "shell/home/song_art_scope.h"
 #include "shell/menu/menu_services.h"
@@ -35,9 +37,9 @@ QWidget *withSongArt(const AppScreenContext &app, QWidget *page)
     return scope;
 }
 
-LibraryScreens::LibraryScreens(Clock &clock, ArtDiskCache &disk, RunFileDialogs &files)
+LibraryScreens::LibraryScreens(Clock &clock, ArtDiskCache &disk, GeneratedArtPixmaps &generated, RunFileDialogs &files)
     : m_downloads(std::make_unique<ArtworkDownloads>(clock, compiledEnv())), m_images(std::make_unique<ArtworkImages>(disk, *m_downloads)),
-      m_generated(std::make_unique<GeneratedArtPixmaps>()), m_files(files)
+      m_generated(generated), m_files(files)
 {
 }
 
@@ -45,7 +47,7 @@ LibraryScreens::~LibraryScreens() = default;
 
 SongArtworkServices LibraryScreens::artwork() const
 {
-    return SongArtworkServices{*m_images, *m_generated};
+    return SongArtworkServices{*m_images, m_generated};
 }
 
 LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
@@ -58,8 +60,11 @@ LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
         else
             m_players = std::make_unique<RecordingReferencePlayers>();
         m_openers = std::make_unique<AppSongOpeners>(
-            app, AppSongOpeners::Media{app.spotifyMetadata, app.youtubeMetadata, SongArtworkServices{*m_images, *m_generated}, fileDialogs});
+            app, AppSongOpeners::Media{app.spotifyMetadata, app.youtubeMetadata, SongArtworkServices{*m_images, m_generated}, fileDialogs});
         m_openersRoot = &root;
+        // The generated pictures follow the run's theme.
+        m_generated.hues().set(artHuesOf(app.theme.value()));
+        m_themeHues = app.theme.changes().subscribe([this](const AppThemeChoice &choice) { m_generated.hues().set(artHuesOf(choice)); });
     }
     ShellKeyboard &keyboard = app.keyboard;
     return LibraryPageServices{app.repositories,
@@ -72,7 +77,7 @@ LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
                                ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
                                app.clock,
                                app.artSize,
-                               SongArtworkServices{*m_images, *m_generated},
+                               SongArtworkServices{*m_images, m_generated},
                                &app.spotifyMetadata,
                                fileDialogs,
                                pdfChartDataDirectoryProvider(app.dataDirectory),

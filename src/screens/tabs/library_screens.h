@@ -3,6 +3,8 @@
 #include "shell/app_screens.h"
 #include "shell/menu_widgets/band_chip.h"
 
+#include "common/observable/subscription.h"
+
 #include <QPointer>
 #include <QUrl>
 #include <memory>
@@ -24,11 +26,11 @@ BandChipData tabBandChip(const AppScreenContext &app, const TabPageContext &tab)
 QWidget *withSongArt(const AppScreenContext &app, QWidget *page);
 
 // The library pages as the application builds them: the Songs tab and "Recently Deleted", over
-// one set of artwork services made for the whole run (on the run's artwork disk cache), the
-// screens they open, and the run's file dialogs.
+// one set of artwork services made for the whole run (on the run's artwork disk cache and its
+// generated pictures, which follow the theme), the screens they open, and the run's file dialogs.
 class LibraryScreens {
 public:
-    LibraryScreens(Clock &clock, ArtDiskCache &disk, RunFileDialogs &files);
+    LibraryScreens(Clock &clock, ArtDiskCache &disk, GeneratedArtPixmaps &generated, RunFileDialogs &files);
     ~LibraryScreens();
     LibraryScreens(const LibraryScreens &) = delete;
     LibraryScreens &operator=(const LibraryScreens &) = delete;
@@ -47,10 +49,11 @@ private:
 
     std::unique_ptr<ArtworkDownloads> m_downloads;
     std::unique_ptr<ArtworkImages> m_images;
-    std::unique_ptr<GeneratedArtPixmaps> m_generated;
+    GeneratedArtPixmaps &m_generated;
     RunFileDialogs &m_files;
     // Made for the root whose message bar they report to and whose pages they push.
     std::unique_ptr<ReferencePlayers> m_players;
     std::unique_ptr<AppSongOpeners> m_openers;
     QPointer<AppRoot> m_openersRoot;
+    Subscription m_themeHues;
 };

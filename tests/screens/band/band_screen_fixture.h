@@ -8,6 +8,7 @@
 #include "fakes/fake_url_launcher.h"
 #include "fakes/memory_remote_world.h"
 #include "fakes/recording_band_flows.h"
+#include "screen_models/art/generated_art_pixmaps.h"
 #include "screens/band/band_screen.h"
 #include "shell/desktop/external_links.h"
 #include "shell/desktop/file_dialogs.h"
@@ -39,7 +40,7 @@ protected:
     {
         BandScreenServices s{device.repositories, device.manager, device.activeBand, device.unsynced, syncFailed, device.auth,
                              syncStatus,          syncNow,        guard,             snapshots,      device.clock, root.pages(),
-                             root.messages(),     root.pages(),   keys,              screenServices(), menuServices.unsavedChanges};
+                             root.messages(),     root.pages(),   keys,              screenServices(), menuServices.unsavedChanges, art};
         if (cloudBackEnd)
             s.memberStoreFactory = [this] { return remote.addDevice(QStringLiteral("screen")).memberStore(); };
         s.webHost = QStringLiteral("stagequire.example");
@@ -136,6 +137,7 @@ protected:
     FakeFileDialogPlatform dialogPlatform;
     FileDialogs fileDialogs{dialogPlatform, root.messages(), [](const std::exception_ptr &, const QString &) {}};
     SerialQueue consentWrites;
+    GeneratedArtPixmaps art;
     int audioStops = 0;
     // Set before open: the screen runs the session's flows, and `flows` stays none.
     bool sessionFlows = false;
