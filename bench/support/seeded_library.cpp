@@ -1,6 +1,6 @@
 #include "seeded_library.h"
 
-#include "data/repositories/song_rows.h"
+#include "data/sqlite/song_rows.h"
 #include "support/event_loop.h"
 
 #include <QTimeZone>

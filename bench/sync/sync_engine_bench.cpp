@@ -1,4 +1,4 @@
-#include "data/repositories/song_rows.h"
+#include "data/sqlite/song_rows.h"
 #include "records/sync_field_maps.h"
 #include "seeded_library.h"
 #include "sync/document_map.h"

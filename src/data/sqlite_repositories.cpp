@@ -3,8 +3,8 @@
 #include "common/clock.h"
 #include "common/log.h"
 #include "data/files/song_file_rows.h"
-#include "data/repositories/song_rows.h"
 #include "data/repository/local_identity.h"
+#include "data/sqlite/song_rows.h"
 #include "records/field_times.h"
 
 SqliteRepositories::SqliteRepositories(AppDatabase &database, const Clock &clock, const LocalIdentity &identity, RowIdSource newId)

@@ -1,8 +1,8 @@
 #include "import/batch_import.h"
 
-#include "data/repositories/library_fixture.h"
 #include "data/repository/first_value.h"
 #include "data/repository/input_limits.h"
+#include "data/sqlite/library_fixture.h"
 #include "data/sqlite_repositories.h"
 #include "fakes/fake_import_folder.h"
 #include "import/pdf_import.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/repositories/library_fixture.h"
 #include "data/repository/first_value.h"
+#include "data/sqlite/library_fixture.h"
 #include "data/sqlite_repositories.h"
 #include "import/resource_asset_bundle.h"
 #include "import/sample_songs.h"

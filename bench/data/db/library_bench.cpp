@@ -1,6 +1,6 @@
 #include "common/clock.h"
 #include "data/db/app_database.h"
-#include "data/repositories/song_rows.h"
+#include "data/sqlite/song_rows.h"
 #include "records/song_summary.h"
 #include "support/event_loop.h"
 

@@ -1,4 +1,4 @@
-#include "data/repositories/sqlite_song_repository.h"
+#include "data/sqlite/sqlite_song_repository.h"
 #include "seeded_library.h"
 #include "support/event_loop.h"
 

@@ -1,4 +1,4 @@
-#include "data/repositories/song_rows.h"
+#include "data/sqlite/song_rows.h"
 #include "data/sync/sqlite_song_sync_store.h"
 #include "records/sync_field_maps.h"
 #include "seeded_library.h"

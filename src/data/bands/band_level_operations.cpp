@@ -3,8 +3,8 @@
 #include "common/clock.h"
 #include "common/errors.h"
 #include "data/db/app_database.h"
-#include "data/repositories/row_values.h"
-#include "data/repositories/sqlite_note_repository.h"
+#include "data/sqlite/row_values.h"
+#include "data/sqlite/sqlite_note_repository.h"
 
 namespace {
 

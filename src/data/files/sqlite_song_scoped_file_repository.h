@@ -3,7 +3,7 @@
 #include "common/clock.h"
 #include "data/db/app_database.h"
 #include "data/files/song_file_rows.h"
-#include "data/repositories/watched_query_stream.h"
+#include "data/sqlite/watched_query_stream.h"
 #include "records/field_times.h"
 
 // The rows of one song-file table over the library; Interface is the table's repository

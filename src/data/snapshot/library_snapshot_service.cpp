@@ -8,12 +8,12 @@
 #include "data/db/row_record.h"
 #include "data/db/sqlite_error.h"
 #include "data/files/song_file_io.h"
-#include "data/repositories/sqlite_settings_repository.h"
 #include "data/snapshot/restore_staging.h"
 #include "data/snapshot/restored_row_check.h"
 #include "data/snapshot/snapshot_file_steps.h"
 #include "data/snapshot/snapshot_inspection.h"
 #include "data/snapshot/snapshot_names.h"
+#include "data/sqlite/sqlite_settings_repository.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/repositories/sqlite_setlist_repository.h"
+#include "data/sqlite/sqlite_setlist_repository.h"
 #include "data/sync/sqlite_sync_store.h"
 #include "data/sync/sync_tables.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/db/app_database.h"
-#include "data/repositories/row_values.h"
-#include "data/repositories/watched_query_stream.h"
+#include "data/sqlite/row_values.h"
+#include "data/sqlite/watched_query_stream.h"
 #include "data/sync/sync_rows.h"
 #include "records/field_times.h"
 

@@ -1,7 +1,7 @@
 #include "data/sync/sync_rows.h"
 
 #include "common/errors.h"
-#include "data/repositories/row_values.h"
+#include "data/sqlite/row_values.h"
 #include "data/sync/sync_tables.h"
 #include "records/json_codec.h"
 #include "records/sync_field_maps.h"

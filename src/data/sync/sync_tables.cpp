@@ -1,9 +1,9 @@
 #include "data/sync/sync_tables.h"
 
 #include "common/text.h"
-#include "data/repositories/note_rows.h"
-#include "data/repositories/setlist_rows.h"
-#include "data/repositories/song_rows.h"
+#include "data/sqlite/note_rows.h"
+#include "data/sqlite/setlist_rows.h"
+#include "data/sqlite/song_rows.h"
 #include "records/sync_field_maps.h"
 
 const QString &SongSyncTable::name()

@@ -2,13 +2,13 @@
 
 #include "common/clock.h"
 #include "data/db/app_database.h"
-#include "data/repositories/sqlite_settings_repository.h"
-#include "data/repositories/song_purge.h"
-#include "data/repositories/sqlite_setlist_repository.h"
 #include "data/repository/band_repository.h"
 #include "data/repository/band_sync_eligibility.h"
 #include "data/repository/repositories.h"
 #include "data/repository/trash_retention.h"
+#include "data/sqlite/song_purge.h"
+#include "data/sqlite/sqlite_setlist_repository.h"
+#include "data/sqlite/sqlite_settings_repository.h"
 #include "data/trash/trash_clock.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "common/errors.h"
-#include "data/repositories/library_fixture.h"
+#include "data/sqlite/library_fixture.h"
 #include "data/sqlite_repositories.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "data/db/row_patch.h"
 #include "data/db/row_record.h"
 #include "data/db/sqlite_error.h"
-#include "data/repositories/sqlite_membership_repository.h"
+#include "data/sqlite/sqlite_membership_repository.h"
 #include "fakes/virtual_clock.h"
 #include "records/decode_error.h"
 #include "support/event_loop.h"

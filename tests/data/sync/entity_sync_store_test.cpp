@@ -1,5 +1,5 @@
 #include "common/errors.h"
-#include "data/repositories/library_fixture.h"
+#include "data/sqlite/library_fixture.h"
 #include "records/decode_error.h"
 #include "records/sync_field_maps.h"
 #include "sync_store_kinds.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/db/app_database.h"
-#include "data/repositories/sqlite_note_repository.h"
-#include "data/repositories/sqlite_setlist_repository.h"
-#include "data/repositories/sqlite_song_repository.h"
+#include "data/sqlite/sqlite_note_repository.h"
+#include "data/sqlite/sqlite_setlist_repository.h"
+#include "data/sqlite/sqlite_song_repository.h"
 #include "data/sync/sqlite_note_sync_store.h"
 #include "data/sync/sqlite_setlist_sync_store.h"
 #include "data/sync/sqlite_song_sync_store.h"

@@ -1,5 +1,5 @@
-#include "data/repositories/library_fixture.h"
 #include "data/repository/trash_retention.h"
+#include "data/sqlite/library_fixture.h"
 #include "records/sync_field_maps.h"
 #include "sync_store_kinds.h"
 

@@ -1,6 +1,6 @@
 #include "common/errors.h"
-#include "data/repositories/library_fixture.h"
 #include "data/repository/trash_retention.h"
+#include "data/sqlite/library_fixture.h"
 #include "data/sqlite_repositories.h"
 #include "data/trash/trash_retention_purge.h"
 #include "data/trash/trash_watch.h"

@@ -2,9 +2,9 @@
 
 #include "data/art/song_art_store.h"
 #include "data/files/pdf_chart_store.h"
-#include "data/repositories/library_fixture.h"
 #include "data/repository/first_value.h"
 #include "data/repository/local_identity.h"
+#include "data/sqlite/library_fixture.h"
 #include "data/sqlite_repositories.h"
 #include "fakes/recording_song_local_edit.h"
 #include "support/event_loop.h"

@@ -1,9 +1,9 @@
 #include "screen_models/library/add_to_setlist.h"
 
-#include "data/repositories/library_fixture.h"
 #include "data/repository/input_limits.h"
 #include "data/repository/local_identity.h"
 #include "data/repository/setlist_repository.h"
+#include "data/sqlite/library_fixture.h"
 #include "data/sqlite_repositories.h"
 
 namespace {

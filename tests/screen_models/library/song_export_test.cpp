@@ -2,12 +2,12 @@
 
 #include "data/art/song_art_store.h"
 #include "data/files/pdf_chart_store.h"
-#include "data/repositories/library_fixture.h"
 #include "data/repository/band_repository.h"
 #include "data/repository/local_identity.h"
 #include "data/repository/pdf_chart_repository.h"
 #include "data/repository/song_art_repository.h"
 #include "data/repository/song_repository.h"
+#include "data/sqlite/library_fixture.h"
 #include "data/sqlite_repositories.h"
 #include "support/file_size_limit.h"
 

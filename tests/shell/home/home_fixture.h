@@ -1,10 +1,10 @@
 #pragma once
 
 #include "data/db/app_database.h"
-#include "data/repositories/sqlite_band_repository.h"
-#include "data/repositories/sqlite_membership_repository.h"
 #include "data/repository/first_value.h"
 #include "data/repository/local_identity.h"
+#include "data/sqlite/sqlite_band_repository.h"
+#include "data/sqlite/sqlite_membership_repository.h"
 #include "fakes/fake_settings_repository.h"
 #include "fakes/virtual_clock.h"
 #include "import/first_run_seeding.h"

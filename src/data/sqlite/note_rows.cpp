@@ -1,6 +1,6 @@
-#include "data/repositories/note_rows.h"
+#include "data/sqlite/note_rows.h"
 
-#include "data/repositories/row_values.h"
+#include "data/sqlite/row_values.h"
 
 namespace note_rows {
 

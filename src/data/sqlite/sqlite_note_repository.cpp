@@ -1,13 +1,13 @@
-#include "data/repositories/sqlite_note_repository.h"
+#include "data/sqlite/sqlite_note_repository.h"
 
 #include "common/clock.h"
 #include "common/errors.h"
 #include "common/uuid.h"
 #include "data/db/app_database.h"
-#include "data/repositories/note_rows.h"
-#include "data/repositories/row_values.h"
-#include "data/repositories/watched_query_stream.h"
 #include "data/repository/input_limits.h"
+#include "data/sqlite/note_rows.h"
+#include "data/sqlite/row_values.h"
+#include "data/sqlite/watched_query_stream.h"
 #include "records/field_times.h"
 
 using namespace note_rows;

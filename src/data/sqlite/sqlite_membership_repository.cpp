@@ -1,12 +1,12 @@
-#include "data/repositories/sqlite_membership_repository.h"
+#include "data/sqlite/sqlite_membership_repository.h"
 
 #include "common/clock.h"
 #include "common/errors.h"
 #include "common/uuid.h"
 #include "data/db/row_patch.h"
 #include "data/db/row_record.h"
-#include "data/repositories/row_values.h"
-#include "data/repositories/watched_query_stream.h"
+#include "data/sqlite/row_values.h"
+#include "data/sqlite/watched_query_stream.h"
 #include "records/field_times.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "data/repositories/sqlite_settings_repository.h"
+#include "data/sqlite/sqlite_settings_repository.h"
 
 #include "data/db/app_database.h"
 #include "data/db/row_record.h"
-#include "data/repositories/row_values.h"
+#include "data/sqlite/row_values.h"
 
 namespace {
 const TableSet kSettings{QStringLiteral("settings")};

@@ -1,6 +1,6 @@
-#include "data/repositories/setlist_rows.h"
+#include "data/sqlite/setlist_rows.h"
 
-#include "data/repositories/row_values.h"
+#include "data/sqlite/row_values.h"
 #include "records/json_codec.h"
 
 namespace setlist_rows {

@@ -1,7 +1,7 @@
 #include "common/errors.h"
-#include "data/repositories/sqlite_song_repository.h"
 #include "data/repository/input_limits.h"
 #include "data/repository/trash_retention.h"
+#include "data/sqlite/sqlite_song_repository.h"
 #include "library_fixture.h"
 #include "records/decode_error.h"
 #include "support/task_failure.h"

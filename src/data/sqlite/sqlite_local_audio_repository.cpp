@@ -1,8 +1,8 @@
-#include "data/repositories/sqlite_local_audio_repository.h"
+#include "data/sqlite/sqlite_local_audio_repository.h"
 
 #include "common/clock.h"
 #include "data/db/row_record.h"
-#include "data/repositories/watched_query_stream.h"
+#include "data/sqlite/watched_query_stream.h"
 
 namespace {
 const TableSet kLocalAudio{QStringLiteral("local_audio_refs")};

@@ -1,7 +1,7 @@
 #include "common/errors.h"
 #include "data/db/sqlite_error.h"
-#include "data/repositories/sqlite_band_repository.h"
-#include "data/repositories/sqlite_membership_repository.h"
+#include "data/sqlite/sqlite_band_repository.h"
+#include "data/sqlite/sqlite_membership_repository.h"
 #include "library_fixture.h"
 
 namespace {

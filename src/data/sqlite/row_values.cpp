@@ -1,4 +1,4 @@
-#include "data/repositories/row_values.h"
+#include "data/sqlite/row_values.h"
 
 #include "records/json_codec.h"
 

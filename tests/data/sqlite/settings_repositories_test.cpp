@@ -1,7 +1,7 @@
-#include "data/repositories/sqlite_local_audio_repository.h"
-#include "data/repositories/sqlite_o_embed_cache_repository.h"
-#include "data/repositories/sqlite_settings_repository.h"
 #include "data/repository/settings_string_set.h"
+#include "data/sqlite/sqlite_local_audio_repository.h"
+#include "data/sqlite/sqlite_o_embed_cache_repository.h"
+#include "data/sqlite/sqlite_settings_repository.h"
 #include "library_fixture.h"
 
 #include <QTimeZone>

@@ -1,9 +1,9 @@
-#include "data/repositories/song_purge.h"
+#include "data/sqlite/song_purge.h"
 
 #include "data/db/row_record.h"
-#include "data/repositories/row_values.h"
-#include "data/repositories/sqlite_settings_repository.h"
 #include "data/repository/trash_retention.h"
+#include "data/sqlite/row_values.h"
+#include "data/sqlite/sqlite_settings_repository.h"
 
 #include <QHash>
 

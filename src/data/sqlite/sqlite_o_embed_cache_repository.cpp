@@ -1,9 +1,9 @@
-#include "data/repositories/sqlite_o_embed_cache_repository.h"
+#include "data/sqlite/sqlite_o_embed_cache_repository.h"
 
 #include "common/clock.h"
 #include "data/db/app_database.h"
 #include "data/db/row_record.h"
-#include "data/repositories/row_values.h"
+#include "data/sqlite/row_values.h"
 
 namespace {
 const TableSet kCache{QStringLiteral("spotify_o_embed_cache")};

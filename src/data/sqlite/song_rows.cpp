@@ -1,9 +1,9 @@
-#include "data/repositories/song_rows.h"
+#include "data/sqlite/song_rows.h"
 
 #include "chart/chordpro/metadata_edits.h"
 #include "common/text.h"
-#include "data/repositories/row_values.h"
 #include "data/repository/input_limits.h"
+#include "data/sqlite/row_values.h"
 #include "records/json_codec.h"
 
 namespace song_rows {
