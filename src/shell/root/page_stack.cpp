@@ -41,6 +41,17 @@ PageStack::PageStack(QWidget *host) : RouteStack(host), m_host(host), m_pages(ne
     host->installEventFilter(this);
 }
 
+PageStack::~PageStack()
+{
+    // A page may stand on what a page below it holds (the Rodo Dad on the home page's sync
+    // engines), so it must not see that go first; no route changes are told any more.
+    while (!m_routes.empty()) {
+        const QPointer<QWidget> shown = m_routes.back().shown;
+        m_routes.pop_back();
+        delete shown.data();
+    }
+}
+
 QWidget *PageStack::pagesArea() const
 {
     return m_pages;

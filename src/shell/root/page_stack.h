@@ -34,6 +34,8 @@ class PageStack final : public RouteStack, public ModalLayerHost {
 public:
     // The host is the widget the pages fill and the dialog layers cover.
     explicit PageStack(QWidget *host);
+    // The pages and dialogs go top first, as pops would take them.
+    ~PageStack() override;
 
     void push(Route route);
     // Pops the top route unless it refuses, or it is the home page; true when it went.

@@ -97,6 +97,22 @@ TEST(PageStack, ADialogLayerCoversTheWindowAndCentresItsPanel)
     EXPECT_EQ(form->geometry(), host.rect());
 }
 
+TEST(PageStack, ItsRoutesGoTopFirstWithTheWindow)
+{
+    // The pages are the stacked widget's children, which would go in the order they came.
+    auto *host = new QWidget();
+    auto *stack = new PageStack(host);
+    QStringList gone;
+    for (const char *name : {"home", "band", "confirm", "songs"}) {
+        auto *widget = new QWidget();
+        QObject::connect(widget, &QObject::destroyed, [&gone, name] { gone << QString::fromLatin1(name); });
+        const bool dialog = QByteArray(name) == "confirm";
+        stack->push(Route{QString::fromLatin1(name), dialog ? RouteKind::dialog : RouteKind::page, widget});
+    }
+    delete host;
+    EXPECT_EQ(gone, (QStringList{"songs", "confirm", "band", "home"}));
+}
+
 TEST(RootLayers, OrdersTheOverlaysBottomToTop)
 {
     RootLayers root;
