@@ -2,13 +2,19 @@
 
 #include "common/json.h"
 
-FakeEmailCodeService::FakeEmailCodeService(Clock *clock) : server(clock)
+FakeEmailCodeService::FakeEmailCodeService(Clock *clock)
+    : customTokenFor([](const QString &email) { return QStringLiteral("custom:") + email; }), server(clock)
+{
+    serveOn(server);
+}
+
+void FakeEmailCodeService::serveOn(FakeHttpServer &other)
 {
     const auto jsonOf = [](const FakeHttpRequest &request) {
         const Json json = Json::parse(request.body.toStdString(), nullptr, false);
         return json.is_object() ? json : Json::object();
     };
-    server.route("POST", QStringLiteral("/auth/email-code/send"), [this, jsonOf](const FakeHttpRequest &request) {
+    other.route("POST", QStringLiteral("/auth/email-code/send"), [this, jsonOf](const FakeHttpRequest &request) {
         if (sendAnswer)
             return *sendAnswer;
         const Json body = jsonOf(request);
@@ -17,7 +23,7 @@ FakeEmailCodeService::FakeEmailCodeService(Clock *clock) : server(clock)
         m_triesLeft.insert(fromStdString(body["email"].get<std::string>()), 3);
         return FakeHttpResponse{200, QByteArray()};
     });
-    server.route("POST", QStringLiteral("/auth/email-code/verify"), [this, jsonOf](const FakeHttpRequest &request) {
+    other.route("POST", QStringLiteral("/auth/email-code/verify"), [this, jsonOf](const FakeHttpRequest &request) {
         if (verifyAnswer)
             return *verifyAnswer;
         const Json body = jsonOf(request);
@@ -33,6 +39,6 @@ FakeEmailCodeService::FakeEmailCodeService(Clock *clock) : server(clock)
             return FakeHttpResponse{400, QByteArray::fromStdString(Json({{"error", "wrong_code"}, {"attemptsRemaining", left}}).dump())};
         }
         m_triesLeft.remove(email);
-        return FakeHttpResponse{200, QByteArray::fromStdString(Json({{"customToken", toStdString(QStringLiteral("custom:") + email)}}).dump())};
+        return FakeHttpResponse{200, QByteArray::fromStdString(Json({{"customToken", toStdString(customTokenFor(email))}}).dump())};
     });
 }

@@ -18,7 +18,7 @@ FakeHttpResponse refusal(int status, const char *error)
     return jsonAnswer(status, Json{{"error", error}});
 }
 
-std::optional<QString> uidOfToken(const QByteArray &token)
+std::optional<QString> uidOfFakeToken(const QByteArray &token)
 {
     if (!token.startsWith("token-") || token.size() <= 6)
         return std::nullopt;
@@ -27,7 +27,7 @@ std::optional<QString> uidOfToken(const QByteArray &token)
 
 } // namespace
 
-FakeJoinService::FakeJoinService(Clock *clock) : server(clock)
+FakeJoinService::FakeJoinService(Clock *clock) : uidOfToken(uidOfFakeToken), server(clock)
 {
     serve("GET", QStringLiteral("/v1/me/bands"), [this](const QString &uid, const Json &) { return myBands(uid); });
     serve("POST", QStringLiteral("/v1/join"), [this](const QString &uid, const Json &body) { return join(uid, body); });

@@ -12,8 +12,8 @@
 #include <vector>
 
 // The join service on 127.0.0.1, with its own bands, codes and members. It takes the bearer
-// tokens of the fake account service ("token-" + uid) and keeps the role contract the client
-// relies on: only a band's leaders rename it, rotate its code or delete it (403 "forbidden"
+// tokens of the fake account service ("token-" + uid, or what uidOfToken reads) and keeps the
+// role contract the client relies on: only a band's leaders rename it, rotate its code or delete it (403 "forbidden"
 // otherwise); a join by an unknown code is 400 "invalid_code"; a band it does not know is 404
 // "not_found". A join writes the member through onMemberWritten, so a roster store of the same
 // world sees it. A test can script the next answers of a path (status, body, delay, silence).
@@ -45,6 +45,8 @@ public:
 
     // Answered, in order, before the service's own handling of the path.
     QHash<QString, QList<FakeHttpResponse>> scripted;
+    // The account a bearer token names ("token-" + uid unless told), none when it names none.
+    std::function<std::optional<QString>(const QByteArray &token)> uidOfToken;
     // Told of every member added or changed, and every member removed.
     std::function<void(const QString &bandId, const Member &member)> onMemberWritten;
     std::function<void(const QString &bandId, const QString &uid)> onMemberRemoved;

@@ -1,6 +1,8 @@
 #include "journeys/running_app.h"
 
 #include "app/stagequire_assembly.h"
+#include "screens/chart/chart_canvas.h"
+#include "screens/notes/note_card_body.h"
 #include "screens/stage/stage_title_block.h"
 #include "settings/config/cloud_endpoints.h"
 #include "settings/config/env_config.h"
@@ -85,6 +87,11 @@ void RunningApp::start(QSize windowSize)
     m_session = &session;
     awaitTask(session.run());
     resize(windowSize);
+    activate();
+}
+
+void RunningApp::activate()
+{
     QApplication::setActiveWindow(m_window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
     settle();
@@ -193,6 +200,8 @@ QString RunningApp::textOf(const QWidget *widget)
     }
     if (const auto *stageTitle = qobject_cast<const StageTitleBlock *>(widget))
         return stageTitle->title() + QLatin1Char('\n') + stageTitle->factsLine();
+    if (const auto *card = qobject_cast<const NoteCardBody *>(widget))
+        return card->body();
     if (const auto *elided = qobject_cast<const ElidedLabel *>(widget))
         return elided->text();
     if (const auto *keys = qobject_cast<const KeyCapsLabel *>(widget))
@@ -219,6 +228,24 @@ QStringList RunningApp::textsIn(const QWidget *within) const
             texts << text;
     }
     return texts;
+}
+
+QStringList RunningApp::shownChartLines() const
+{
+    QStringList lines;
+    if (m_window == nullptr)
+        return lines;
+    for (const ChartCanvas *canvas : m_window->findChildren<ChartCanvas *>()) {
+        if (!canvas->isVisible())
+            continue;
+        for (int row = 0; row < canvas->rowCount(); ++row) {
+            QString line;
+            for (const ChartTextPiece &piece : canvas->drawingAt(row).texts)
+                line += piece.text;
+            lines << line;
+        }
+    }
+    return lines;
 }
 
 QWidget *RunningApp::shownText(const QString &text) const

@@ -41,6 +41,9 @@ public:
     void exit();
     void restart();
     bool isRunning() const { return m_window != nullptr; }
+    // Makes the window the active one, which the keys and the focus belong to, as a click on the
+    // window of one of two instances side by side does.
+    void activate();
 
     // A key press and release at the window, as the platform delivers it.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -66,11 +69,13 @@ public:
     {
         return qobject_cast<T *>(shown(name));
     }
-    // The text a label, button, field, key caps or the stage's title shows, as plain text; empty
-    // for any other widget.
+    // The text a label, button, field, key caps, a note's card or the stage's title shows, as plain
+    // text; empty for any other widget.
     static QString textOf(const QWidget *widget);
     // The texts shown inside the widget, in the order of its children.
     QStringList textsIn(const QWidget *within) const;
+    // The lines of the charts the window shows, top to bottom, each line's pieces joined.
+    QStringList shownChartLines() const;
     // The shown widget that shows exactly this text, the top route's first; none when nothing does.
     QWidget *shownText(const QString &text) const;
     // Saves what the window shows as <name>.png where STAGEQUIRE_GRAB_DIR says, for a person to look at.

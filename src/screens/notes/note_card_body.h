@@ -41,6 +41,7 @@ public:
     NoteCardBody(Args args, const AppTheme &theme, QWidget *parent = nullptr);
 
     const NoteCardLayout &cardLayout() const { return m_layout; }
+    const QString &body() const { return m_args.body; }
     // The card itself within the widget, which also holds the tail and the shadow.
     QRectF cardRect() const;
     // From the widget's left edge to the card's.
