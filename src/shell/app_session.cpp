@@ -41,6 +41,7 @@
 #include "shell/root/app_root.h"
 #include "shell/root/env_badge.h"
 #include "shell/root/page_stack.h"
+#include "shell/root/quit_key.h"
 #include "shell/root/shell_keyboard.h"
 #include "shell/root/shell_message_bar.h"
 #include "shell/startup/startup_failure_screen.h"
@@ -68,7 +69,7 @@ DockExitObserver::Player dockExitPlayer(ReferencePlayerController &player)
 
 AppSession::AppSession(QMainWindow *window, Platform platform, AppScreens screens)
     : QObject(window), m_window(window), m_platform(platform), m_screens(std::move(screens)), m_runStartedAtMs(platform.clock.nowUtcMillis()), m_keys(this),
-      m_coachTour(std::make_unique<FirstRunCoachTour>(platform.clock, m_keys))
+      m_quitKey(installQuitKey(m_keys, *window)), m_coachTour(std::make_unique<FirstRunCoachTour>(platform.clock, m_keys))
 {
     // The themed, empty window while the start-up runs.
     replaceRoot();

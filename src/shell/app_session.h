@@ -106,6 +106,7 @@ private:
     qint64 m_runStartedAtMs;
     std::unique_ptr<AppScreenContext> m_screenContext;
     AppKeyFilter m_keys;
+    Subscription m_quitKey;
     // The first-run tour lives for the run, across rebuilt roots; it takes keys from m_keys.
     std::unique_ptr<FirstRunCoachTour> m_coachTour;
     StartupProducts m_products;

@@ -19,6 +19,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -53,9 +55,31 @@ bool isInside(const QWidget *widget, const QWidget *within)
 
 } // namespace
 
+// The fake dialogs, or the desktop's while the journey asks for them.
+class RunningApp::FileDialogChoice final : public FileDialogPlatform {
+public:
+    explicit FileDialogChoice(RunningApp &app) : m_app(app) {}
+    Task<std::optional<QString>> openFile(QWidget *parent, QStringList extensions) override
+    {
+        return chosen().openFile(parent, std::move(extensions));
+    }
+    Task<std::optional<QString>> saveFile(QWidget *parent, QString title, QString fileName, QStringList extensions) override
+    {
+        return chosen().saveFile(parent, std::move(title), std::move(fileName), std::move(extensions));
+    }
+    Task<std::optional<QString>> directory(QWidget *parent) override { return chosen().directory(parent); }
+
+private:
+    FileDialogPlatform &chosen() { return m_app.desktopFileDialogs ? static_cast<FileDialogPlatform &>(m_desktop) : m_app.fileDialogs; }
+
+    RunningApp &m_app;
+    QtFileDialogPlatform m_desktop;
+};
+
 RunningApp::RunningApp()
     : m_dataDirectory([this] { return QHash<QString, QString>{{QStringLiteral("STAGEQUIRE_DATA_DIR"), m_dataFolder.path()}}; },
-                      [] { return QString(); })
+                      [] { return QString(); }),
+      m_fileDialogChoice(std::make_unique<FileDialogChoice>(*this))
 {
     m_refusingProxy.listen(QHostAddress::LocalHost);
     QObject::connect(&m_refusingProxy, &QTcpServer::newConnection, &m_refusingProxy, [this] {
@@ -65,6 +89,8 @@ RunningApp::RunningApp()
         }
     });
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_refusingProxy.serverPort()));
+    if (XServerInput::available())
+        m_xInput = std::make_unique<XServerInput>();
 }
 
 RunningApp::~RunningApp()
@@ -76,9 +102,12 @@ RunningApp::~RunningApp()
 void RunningApp::start(QSize windowSize)
 {
     ASSERT_EQ(m_window, nullptr) << "the application is running already";
+    // A desktop smaller than the window asked for holds the window at its own size.
+    if (m_xInput)
+        windowSize = windowSize.boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size());
     m_window = new QMainWindow;
     m_window->resize(windowSize);
-    PlatformSeams seams{clock, m_dataDirectory, preferences, audio, fileDialogs, keepAwake, fullScreen, urlLauncher};
+    PlatformSeams seams{clock, m_dataDirectory, preferences, audio, *m_fileDialogChoice, keepAwake, fullScreen, urlLauncher};
     if (!cloudConfigured)
         seams.startAuth = [this](const QString &dataDirectory) {
             return startAuthService(EnvConfig{}, CloudEndpoints{}, dataDirectory, {}, clock);
@@ -87,13 +116,19 @@ void RunningApp::start(QSize windowSize)
     m_session = &session;
     awaitTask(session.run());
     resize(windowSize);
-    activate();
+    // Offscreen nothing activates a window; on an X server the application must ask for it.
+    if (m_xInput) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window)) << "the window was never activated";
+        settle();
+    } else {
+        activate();
+    }
 }
 
 void RunningApp::activate()
 {
     QApplication::setActiveWindow(m_window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window)) << "the window was never activated";
     settle();
 }
 
@@ -117,12 +152,22 @@ void RunningApp::restart()
 
 void RunningApp::press(int key, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(m_window->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+    QString lost;
+    if (m_xInput)
+        EXPECT_TRUE(m_xInput->press(key, modifiers, &lost)) << qPrintable(lost);
+    else
+        QTest::keyClick(m_window->windowHandle(), static_cast<Qt::Key>(key), modifiers);
     advance(kMomentMs);
 }
 
 void RunningApp::type(const QString &text)
 {
+    QString lost;
+    if (m_xInput) {
+        EXPECT_TRUE(m_xInput->type(text, &lost)) << qPrintable(lost);
+        advance(kMomentMs);
+        return;
+    }
     for (const QChar character : text) {
         QTest::sendKeyEvent(QTest::KeyAction::Click, m_window->windowHandle(), Qt::Key_unknown, character, Qt::NoModifier);
         QCoreApplication::processEvents();
@@ -135,8 +180,13 @@ void RunningApp::click(QWidget *widget)
     ASSERT_NE(widget, nullptr) << "nothing to click";
     ASSERT_TRUE(widget->isVisible()) << qPrintable(widget->objectName()) << " is not shown";
     QWidget *window = widget->window();
-    const QPoint at = widget->mapTo(window, widget->rect().center());
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QString lost;
+    if (m_xInput) {
+        EXPECT_TRUE(m_xInput->click(widget->mapToGlobal(widget->rect().center()), &lost)) << qPrintable(lost);
+    } else {
+        const QPoint at = widget->mapTo(window, widget->rect().center());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    }
     advance(kMomentMs);
 }
 

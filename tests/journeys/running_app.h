@@ -8,6 +8,7 @@
 #include "fakes/fake_window_full_screen.h"
 #include "fakes/memory_preference_store.h"
 #include "fakes/virtual_clock.h"
+#include "journeys/x_server_input.h"
 
 #include <QPointer>
 #include <QSize>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class AppSession;
 class PageStack;
@@ -27,7 +29,8 @@ class QWidget;
 // its own over one data folder, on virtual time and offline (every web request is refused), with
 // the desktop's dialogs, players and launcher replaced by fakes. It is driven only through keys
 // at the window, clicks on shown widgets, the clipboard and files; it is read through what the
-// window shows.
+// window shows. On an X server the keys and clicks go through the server, to whichever window it
+// gives them, and the window is activated only by what the application and window manager do.
 class RunningApp {
 public:
     RunningApp();
@@ -99,15 +102,21 @@ public:
     MemoryPreferenceStore preferences;
     FakeAudioBackend audio;
     FakeFileDialogPlatform fileDialogs;
+    // The desktop's own file dialogs in place of the fake ones, from the next dialog on.
+    bool desktopFileDialogs = false;
     FakeDisplayKeepAwake keepAwake;
     FakeWindowFullScreen fullScreen;
     FakeUrlLauncher urlLauncher;
 
 private:
+    class FileDialogChoice;
+
     QTemporaryDir m_dataFolder;
     DataDirectory m_dataDirectory;
     // A proxy that refuses every connection, so no request leaves the machine.
     QTcpServer m_refusingProxy;
     QMainWindow *m_window = nullptr;
     QPointer<AppSession> m_session;
+    std::unique_ptr<XServerInput> m_xInput;
+    std::unique_ptr<FileDialogChoice> m_fileDialogChoice;
 };

@@ -1,4 +1,5 @@
-// Test entry: an application object for the tests' event loops; widgets draw offscreen.
+// Test entry: an application object for the tests' event loops; widgets draw offscreen, unless
+// the program runs on an X server of its own (tests/support/run-under-x asks for xcb).
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,8 @@ using TestApplication = QCoreApplication;
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb")
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -1,5 +1,6 @@
 #include "shell/desktop/file_dialog_platform.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
 #include <qcoro/qcorosignal.h>
@@ -16,10 +17,25 @@ QString nameFilter(const QStringList &extensions)
     return QStringLiteral("Files (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
 }
 
+// The window under the dialog gets the keys back, on the widget that had them. The desktop's
+// focus may come back while a popup of the dialog (its file name completer) is still open, and
+// Qt then leaves the window without keys until it is activated anew.
+void giveKeysBack(QWidget *window, const QPointer<QWidget> &focused)
+{
+    if (window == nullptr)
+        return;
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    if (focused && focused->window() == window)
+        focused->setFocus(Qt::OtherFocusReason);
+}
+
 // Shows the dialog and answers its first chosen path once it closes.
 Task<std::optional<QString>> runDialog(QFileDialog *dialog)
 {
     QPointer<QFileDialog> guarded(dialog);
+    const QPointer<QWidget> window(dialog->parentWidget());
+    const QPointer<QWidget> focused(QApplication::focusWidget());
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
@@ -29,6 +45,7 @@ Task<std::optional<QString>> runDialog(QFileDialog *dialog)
         chosen = guarded->selectedFiles().constFirst();
     if (guarded)
         guarded->deleteLater();
+    giveKeysBack(window, focused);
     co_return chosen;
 }
 

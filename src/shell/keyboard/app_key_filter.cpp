@@ -1,5 +1,6 @@
 #include "shell/keyboard/app_key_filter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
 #include <QKeyEvent>
@@ -59,7 +60,18 @@ bool AppKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     // Every key arrives at its window first, then travels to the focus widget and its parents;
     // looking only at the window's delivery sees each key exactly once.
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched->isWindowType())
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched->isWindowType()
+        && !keysBelongToAnotherWindow(*static_cast<QWindow *>(watched)))
         return dispatch(*static_cast<QKeyEvent *>(event));
     return QObject::eventFilter(watched, event);
+}
+
+bool AppKeyFilter::keysBelongToAnotherWindow(const QWindow &window)
+{
+    // A popup menu, and a dialog of the desktop's (print, files) in a window of its own, take their
+    // keys themselves, also where the platform hands the keys to the window under them.
+    if (QApplication::activePopupWidget() != nullptr)
+        return true;
+    const QWindow *modal = QGuiApplication::modalWindow();
+    return (modal != nullptr && modal != &window) || window.type() != Qt::Window;
 }

@@ -7,9 +7,10 @@
 #include <list>
 
 class QKeyEvent;
+class QWindow;
 
-// The app-wide key event filter: hardware-key handlers see every key press and release before
-// the focus chain does. Handlers run in the order they were added; the first that returns true
+// The app-wide key event filter: hardware-key handlers see every key press and release of the
+// application's window before the focus chain does; a popup's or another window's keys are its own. Handlers run in the order they were added; the first that returns true
 // consumes the key, which then reaches no later handler and no widget. The keyboard dispatcher
 // and the tab shell's keys install themselves here; the returned Subscription removes a handler.
 class AppKeyFilter : public QObject {
@@ -37,6 +38,7 @@ private:
         quint64 id;
         KeyHandler handler;
     };
+    static bool keysBelongToAnotherWindow(const QWindow &window);
     Subscription add(std::list<Entry> &list, KeyHandler handler);
     bool runChain(const std::list<Entry> &list, const QKeyEvent &event);
 

@@ -17,6 +17,7 @@ public:
     virtual bool isFullScreen() const = 0;
     virtual void maximize() = 0;
     virtual void unmaximize() = 0;
+    // Shows the window and asks the desktop to activate it, so that it takes the keys.
     virtual void show() = 0;
 
 signals:

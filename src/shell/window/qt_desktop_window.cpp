@@ -60,6 +60,8 @@ void QtDesktopWindow::unmaximize()
 void QtDesktopWindow::show()
 {
     m_window.show();
+    // Keys reach a window only once it is active; without a window manager nothing else activates it.
+    m_window.activateWindow();
 }
 
 bool QtDesktopWindow::eventFilter(QObject *watched, QEvent *event)
