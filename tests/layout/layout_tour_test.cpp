@@ -55,12 +55,42 @@ protected:
     void look(const QString &screen)
     {
         for (const QSize size : kSizes) {
-            app.resize(size);
-            app.advance(std::chrono::milliseconds(500));
-            saveGrab(screen, sizeName(size));
-            for (const LayoutFault &fault : layoutFaults(app.window(), kApplicationLayoutRules))
-                ADD_FAILURE() << screen.toStdString() << " at " << sizeName(size).toStdString() << ": " << describe(fault).toStdString();
+            showAt(size);
+            check(screen, size);
         }
+        app.resize(kSizes[0]);
+    }
+
+    void showAt(QSize size)
+    {
+        app.resize(size);
+        app.advance(std::chrono::milliseconds(500));
+    }
+
+    void check(const QString &screen, QSize size)
+    {
+        saveGrab(screen, sizeName(size));
+        for (const LayoutFault &fault : layoutFaults(app.window(), kApplicationLayoutRules))
+            ADD_FAILURE() << screen.toStdString() << " at " << sizeName(size).toStdString() << ": " << describe(fault).toStdString();
+    }
+
+    // A popup stays where it opened while the window changes size under it, as on a desktop, so
+    // it is opened anew from its opener (by that name or text) at each size that shows the opener,
+    // and closed with Esc.
+    void lookAtPopup(const QString &screen, const QString &opener)
+    {
+        int opened = 0;
+        for (const QSize size : kSizes) {
+            showAt(size);
+            QWidget *button = app.shown(opener) != nullptr ? app.shown(opener) : app.shownText(opener);
+            if (button == nullptr)
+                continue;
+            app.click(button);
+            check(screen, size);
+            app.press(Qt::Key_Escape);
+            ++opened;
+        }
+        EXPECT_GT(opened, 0) << screen.toStdString() << ": no size shows " << opener.toStdString();
         app.resize(kSizes[0]);
     }
 
@@ -78,18 +108,28 @@ protected:
         shot.save(folder.filePath(screen + QStringLiteral(".png")));
     }
 
-    // A menu that waits in a loop of its own until it closes: looked at while it is open.
-    void lookAtModalMenu(const QString &screen, QWidget *opener)
+    // A menu that waits in a loop of its own until it closes: looked at while it is open, opened
+    // anew at each size that shows its opener.
+    void lookAtModalMenu(const QString &screen, const QString &opener)
     {
-        bool looked = false;
-        QTimer::singleShot(200, [&] {
-            look(screen);
-            looked = true;
-            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
-                menu->close();
-        });
-        app.click(opener);
-        EXPECT_TRUE(app.waitFor([&] { return looked; })) << screen.toStdString() << " did not open";
+        int opened = 0;
+        for (const QSize size : kSizes) {
+            showAt(size);
+            if (app.shown(opener) == nullptr)
+                continue;
+            ++opened;
+            bool looked = false;
+            QTimer::singleShot(200, [&] {
+                check(screen, size);
+                looked = true;
+                if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+                    menu->close();
+            });
+            app.click(app.shown(opener)); // made anew when the window changes size
+            EXPECT_TRUE(app.waitFor([&] { return looked; })) << screen.toStdString() << " did not open";
+        }
+        EXPECT_GT(opened, 0) << screen.toStdString() << ": no size shows " << opener.toStdString();
+        app.resize(kSizes[0]);
     }
 
     void back(const QString &route)
@@ -238,10 +278,8 @@ TEST_F(LayoutTour, EveryScreenShowsWholeAtEveryWindowSize)
     app.press(Qt::Key_B, Qt::ControlModifier);
     ASSERT_TRUE(reaches(QStringLiteral("bandScreen")));
     look(QStringLiteral("band"));
-    lookAtModalMenu(QStringLiteral("band-manage-menu"), app.shown(QStringLiteral("bandManageButton")));
-    app.click(app.shownText(QStringLiteral("Sign in")));
-    look(QStringLiteral("sign-in"));
-    app.press(Qt::Key_Escape);
+    lookAtModalMenu(QStringLiteral("band-manage-menu"), QStringLiteral("bandManageButton"));
+    lookAtPopup(QStringLiteral("sign-in"), QStringLiteral("Sign in"));
 }
 
 } // namespace
