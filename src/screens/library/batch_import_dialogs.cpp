@@ -486,7 +486,8 @@ Task<> showBatchImportDialog(BatchImportDialogServices services, QPointer<QWidge
         Task<std::optional<BatchImportScanResult>> scanning = runWithScanBusyDialog(services.host, context, scan);
         scanned = co_await scanning;
     } catch (...) {
-        messages.showMessage(QStringLiteral("Import failed: ") + describeException(std::current_exception()));
+        if (context)
+            messages.showMessage(QStringLiteral("Import failed: ") + describeException(std::current_exception()));
         co_return;
     }
     if (!scanned || !context)
@@ -502,11 +503,10 @@ Task<> showBatchImportDialog(BatchImportDialogServices services, QPointer<QWidge
     Task<std::optional<BatchImportCommitResult>> reviewing =
         showBatchImportReviewDialog(services.host, bandName, std::move(scanned->rows), std::move(import));
     const std::optional<BatchImportCommitResult> result = co_await reviewing;
-    if (!result)
+    // The services go with the calling screen: nothing more is shown once it has closed.
+    if (!result || !context)
         co_return;
     if (!result->failures.empty()) {
-        if (!context)
-            co_return;
         Task<> report = showImportFailuresDialog(services.host.dialogs, *result);
         co_await report;
         co_return;

@@ -1,6 +1,7 @@
 #include "screens/library/batch_import_dialogs.h"
 
 #include "fakes/fake_pdf_reader.h"
+#include "fakes/recording_message_bar.h"
 #include "import/pdf_import.h"
 #include "library_screen_fixture.h"
 #include "screens/library/adaptive_search_field.h"
@@ -225,8 +226,12 @@ protected:
 
     StartedTask<void> run(const QString &picked = QString())
     {
+        return run(root.messages(), firstPage, picked);
+    }
+    StartedTask<void> run(MessageBarHost &messages, QWidget *context, const QString &picked = QString())
+    {
         directories.choice = picked.isEmpty() ? folder.path() : picked;
-        return StartedTask(showBatchImportDialog(BatchImportDialogServices{host(), root.messages(), directories, folderImport}, firstPage,
+        return StartedTask(showBatchImportDialog(BatchImportDialogServices{host(), messages, directories, folderImport}, context,
                                                QStringLiteral("band-1"), QStringLiteral("The Band"), kLocalUser));
     }
 };
@@ -268,6 +273,27 @@ TEST_F(BatchImportFlowTest, ImportedSongsAreCountedInTheClosingMessage)
     press(Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(processEventsUntil([&] { return flow.done(); }));
     EXPECT_EQ(root.messages().currentText(), QStringLiteral("Imported 2 songs"));
+}
+
+// The page the import was started from closes, its message bar with it, while the review is
+// open: the import the review still runs ends quietly, telling nothing to the freed bar.
+TEST_F(BatchImportFlowTest, ThePageClosingWhileTheImportRunsEndsItQuietly)
+{
+    write(QStringLiteral("one.cho"), "{title: One}\n[G]la");
+    auto messages = std::make_unique<RecordingMessageBar>();
+    QWidget *library = page(QStringLiteral("library"));
+    pushPage(library);
+    auto flow = run(*messages, library);
+    ASSERT_TRUE(processEventsUntil([this] { clock.advance(50ms); return review() != nullptr; }));
+    pages().remove(library);
+    messages.reset();
+    settle();
+    ASSERT_NE(review(), nullptr);
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return flow.done(); }));
+    EXPECT_EQ(flow.error(), nullptr);
+    settle();
+    EXPECT_EQ(review(), nullptr) << "the import ran to its end";
 }
 
 } // namespace
