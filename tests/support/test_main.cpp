@@ -1,6 +1,10 @@
 // Test entry: an application object for the tests' event loops; widgets draw offscreen, unless
 // the program runs on an X server of its own (tests/support/run-under-x asks for xcb).
 
+#include "common/async/worker.h"
+
+#include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #ifdef STAGEQUIRE_TEST_GUI
@@ -11,11 +15,37 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+namespace {
+
+// A worker run that never ends is a fault the leak check then shows; the wait stops here.
+constexpr qint64 kSettleCapMs = 60'000;
+
+// Lets the worker runs the last tests left in flight hand their outcomes to their coroutines,
+// and those run to their end, so that no coroutine frame is left to the leak check.
+void settleInFlightWork()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (workerRunsInFlight() > 0 && waited.elapsed() < kSettleCapMs) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (workerRunsInFlight() > 0)
+            QThread::msleep(1);
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     if (qgetenv("QT_QPA_PLATFORM") != "xcb")
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    settleInFlightWork();
+    return failed;
 }

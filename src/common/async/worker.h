@@ -23,13 +23,27 @@ struct WorkerOutcome<void> {
     std::exception_ptr error;
 };
 
+// Counts a run from its start until its awaiting coroutine has taken the outcome.
+class WorkerRunCount {
+public:
+    WorkerRunCount();
+    ~WorkerRunCount();
+    WorkerRunCount(const WorkerRunCount &) = delete;
+    WorkerRunCount &operator=(const WorkerRunCount &) = delete;
+};
+
 } // namespace detail
+
+// The runOnWorker calls whose awaiting coroutine has not yet resumed: a program lets them settle
+// before it ends, so that no coroutine frame is left waiting.
+int workerRunsInFlight();
 
 // Runs fn on a worker thread of the pool and resumes the awaiting coroutine on its own
 // thread with a copy of the result; an exception thrown by fn is rethrown there.
 template<typename F, typename R = std::invoke_result_t<F>>
 Task<R> runOnWorker(F fn, QThreadPool *pool = QThreadPool::globalInstance())
 {
+    const detail::WorkerRunCount counted;
     auto future = QtConcurrent::run(pool, [fn = std::move(fn)]() mutable {
         detail::WorkerOutcome<R> outcome;
         try {
