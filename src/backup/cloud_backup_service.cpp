@@ -51,7 +51,7 @@ CloudBackupService::CloudBackupService(Services services, QString scratchRoot)
 
 CloudBackupService::~CloudBackupService()
 {
-    *m_alive = false;
+    m_life.end();
 }
 
 void CloudBackupService::bindAuth(AuthService &auth, MayRunUnattended mayRunUnattended, std::function<Task<>()> bootstrap,
@@ -72,11 +72,11 @@ void CloudBackupService::bindAuth(AuthService &auth, MayRunUnattended mayRunUnat
 
 Task<> CloudBackupService::onSignedIn(AuthUser user)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     const QString uid = user.uid();
     Task<bool> asking = m_mayRunUnattended(uid);
     const bool mayRun = co_await asking;
-    if (!*alive)
+    if (!alive)
         co_return;
     if (!mayRun) {
         logSkipped(QStringLiteral("cloud launch guard is paused"));
@@ -88,7 +88,7 @@ Task<> CloudBackupService::onSignedIn(AuthUser user)
     } catch (...) {
         logDebug(QStringLiteral("awaitLibrarySettled failed, backing up anyway: ") + describeException(std::current_exception()));
     }
-    if (!*alive)
+    if (!alive)
         co_return;
     const std::optional<AuthUser> current = m_auth->currentUser();
     if (!current || current->uid() != uid) {
@@ -98,7 +98,7 @@ Task<> CloudBackupService::onSignedIn(AuthUser user)
     }
     const std::function<void()> report = m_reportBackupSettled;
     const auto settled = qScopeGuard([alive, report] {
-        if (*alive)
+        if (alive)
             report();
     });
     Task<std::optional<DeviceSnapshotSummary>> backingUp = backUpAutomatically(uid);
@@ -206,9 +206,9 @@ Task<std::optional<DeviceSnapshotSummary>> CloudBackupService::backUpAutomatical
     if (m_automaticRunning)
         co_return std::nullopt;
     m_automaticRunning = true;
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     const auto clear = qScopeGuard([this, alive] {
-        if (*alive)
+        if (alive)
             m_automaticRunning = false;
     });
     try {

@@ -3,6 +3,7 @@
 #include "backup/backup_summary.h"
 #include "backup/cloud_backup_status.h"
 #include "backup/snapshot_scratch_space.h"
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "common/observable/stream.h"
 
@@ -93,5 +94,5 @@ private:
     std::function<Task<>()> m_bootstrap;
     std::function<void()> m_reportBackupSettled;
     StreamSubscription m_authState;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

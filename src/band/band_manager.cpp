@@ -41,7 +41,7 @@ BandManager::BandManager(BandManagerServices services) : m(std::move(services)) 
 
 BandManager::~BandManager()
 {
-    *m_alive = false;
+    m_life.end();
 }
 
 QString BandManager::updatedBy() const

@@ -2,6 +2,7 @@
 
 #include "band/bands_request_order.h"
 #include "band_rules/local_band_merge.h"
+#include "common/async/life_guard.h"
 #include "common/async/single_flight.h"
 #include "common/async/task.h"
 #include "data/repository/repositories.h"
@@ -132,7 +133,7 @@ private:
     // The bands the last run flagged unsynced, and who was signed in when it ended.
     std::optional<std::pair<QSet<QString>, QString>> m_lastBootstrap;
     BandsRequestOrder m_bandsRequests;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };
 
 // "none" for no uid; a uid over 6 characters as "..." and its last 6.

@@ -46,12 +46,12 @@ std::shared_ptr<OneShotSignal> BandManager::startBootstrap(bool allowRecovery, s
 {
     auto run = std::make_shared<OneShotSignal>();
     m_bootstrapInFlight = run;
-    std::weak_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     auto work = [this, alive, allowRecovery, chainedBehind]() -> Task<> {
         if (chainedBehind) {
             Task<> before = chainedBehind->wait();
             co_await before;
-            if (!alive.lock())
+            if (!alive)
                 co_return;
             if (m_lastBootstrapSucceeded) {
                 logBootstrap(QStringLiteral("recovering call skipped - the run it chained behind already succeeded"));
@@ -62,7 +62,7 @@ std::shared_ptr<OneShotSignal> BandManager::startBootstrap(bool allowRecovery, s
         co_await runOnce;
     };
     auto finished = [this, alive, run] {
-        if (alive.lock() && m_bootstrapInFlight == run)
+        if (alive && m_bootstrapInFlight == run)
             m_bootstrapInFlight.reset();
     };
     fireAndForget(driveBootstrap(std::move(work), run, std::move(finished)), QStringLiteral("band bootstrap"));

@@ -40,7 +40,7 @@ CloudLaunchGuard::CloudLaunchGuard(BuildNumberProvider buildNumber, SettingsRepo
 
 CloudLaunchGuard::~CloudLaunchGuard()
 {
-    *m_alive = false;
+    m_life.end();
     m_status.reportStopped(this);
 }
 
@@ -50,22 +50,22 @@ Task<bool> CloudLaunchGuard::mayRunUnattended(QString uid)
         m_decisionUid = uid;
         auto decision = std::make_shared<Decision>();
         m_decision = decision;
-        fireAndForget([](CloudLaunchGuard *guard, Alive alive, std::shared_ptr<Decision> result) -> Task<> {
+        fireAndForget([](CloudLaunchGuard *guard, LifeToken alive, std::shared_ptr<Decision> result) -> Task<> {
             const auto done = qScopeGuard([result] { result->done.complete(); });
             result->value = co_await guard->decide(alive);
-        }(this, m_alive, decision), QStringLiteral("Cloud launch guard"));
+        }(this, m_life.token(), decision), QStringLiteral("Cloud launch guard"));
     }
     const std::shared_ptr<Decision> decision = m_decision;
     co_await decision->done.wait();
     co_return decision->value;
 }
 
-Task<bool> CloudLaunchGuard::decide(Alive alive)
+Task<bool> CloudLaunchGuard::decide(LifeToken alive)
 {
     SettingsRepository &settings = m_settings;
     if (const std::shared_ptr<OneShotSignal> clear = m_pendingClear)
         co_await clear->wait();
-    if (!*alive)
+    if (!alive)
         co_return false;
     std::optional<QString> running;
     try {
@@ -76,22 +76,22 @@ Task<bool> CloudLaunchGuard::decide(Alive alive)
         logDebug(QStringLiteral("Cloud launch guard: build number unavailable: ") + describeException(std::current_exception()));
     }
     const std::optional<QString> stored = co_await settings.get(kTrippedBuildKey);
-    if (!*alive)
+    if (!alive)
         co_return false;
     m_trippedBuild = stored && !stored->isEmpty() ? stored : std::nullopt;
     if (running && m_trippedBuild && *running != *m_trippedBuild) {
         // Another build runs now: it gets a fresh start.
         co_await clearKeys(alive);
-        if (!*alive)
+        if (!alive)
             co_return false;
     }
     const std::optional<QString> pendingValue = co_await settings.get(kPendingKey);
-    if (!*alive)
+    if (!alive)
         co_return false;
     const std::optional<QString> strikesValue = co_await settings.get(kStrikesKey);
     const bool pending = pendingValue == QStringLiteral("true");
     const int strikes = strikesValue.value_or(QStringLiteral("0")).toInt();
-    if (!*alive)
+    if (!alive)
         co_return false;
     if (pending) {
         m_strikes = strikes + 1;
@@ -106,13 +106,13 @@ Task<bool> CloudLaunchGuard::decide(Alive alive)
     } else {
         m_strikes = strikes;
     }
-    if (!*alive)
+    if (!alive)
         co_return false;
     if (m_strikes >= 2 && !m_trippedBuild) {
         m_trippedBuild = running.value_or(QStringLiteral("unknown"));
         const QList<std::pair<QString, QString>> tripped{{kTrippedBuildKey, *m_trippedBuild}};
         co_await writeGuardKeys(settings, tripped);
-        if (!*alive)
+        if (!alive)
             co_return false;
     }
     if (!m_trippedBuild) {
@@ -198,12 +198,12 @@ void CloudLaunchGuard::setState(CloudGuardState state)
     m_listeners.deliver(state);
 }
 
-Task<> CloudLaunchGuard::clearKeys(Alive alive)
+Task<> CloudLaunchGuard::clearKeys(LifeToken alive)
 {
     const QList<std::pair<QString, QString>> values{
         {kPendingKey, QStringLiteral("false")}, {kStrikesKey, QStringLiteral("0")}, {kTrippedBuildKey, QString()}};
     co_await writeGuardKeys(m_settings, values);
-    if (!*alive)
+    if (!alive)
         co_return;
     m_strikes = 0;
     m_trippedBuild.reset();
@@ -216,16 +216,16 @@ Task<> CloudLaunchGuard::clearForSignOut()
     m_attendedPassRunning = false;
     m_decision.reset();
     m_decisionUid.reset();
-    const Alive alive = m_alive;
+    const LifeToken alive = m_life.token();
     const auto clear = std::make_shared<OneShotSignal>();
     m_pendingClear = clear;
     const auto released = qScopeGuard([this, alive, clear] {
         clear->complete();
-        if (*alive && m_pendingClear == clear)
+        if (alive && m_pendingClear == clear)
             m_pendingClear.reset();
     });
     co_await clearKeys(alive);
-    if (*alive)
+    if (alive)
         setState(CloudGuardState::undecided);
 }
 
@@ -235,12 +235,12 @@ Task<> CloudLaunchGuard::runAttendedPhase()
     if (!phase) {
         phase = std::make_shared<Decision>();
         m_attendedPhase = phase;
-        fireAndForget([](CloudLaunchGuard *guard, Alive alive, std::shared_ptr<Decision> running) -> Task<> {
+        fireAndForget([](CloudLaunchGuard *guard, LifeToken alive, std::shared_ptr<Decision> running) -> Task<> {
             co_await guard->attendedPhase();
             running->done.complete();
-            if (*alive && guard->m_attendedPhase == running)
+            if (alive && guard->m_attendedPhase == running)
                 guard->m_attendedPhase.reset();
-        }(this, m_alive, phase), QStringLiteral("Cloud launch guard"));
+        }(this, m_life.token(), phase), QStringLiteral("Cloud launch guard"));
     }
     // The pass may have ended already; its completion still tells.
     co_await phase->done.wait();

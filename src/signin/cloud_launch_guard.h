@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/one_shot_signal.h"
 #include "common/async/task.h"
 #include "common/clock.h"
@@ -57,16 +58,13 @@ public:
     }
 
 private:
-    // False once the guard is gone: its coroutines check it after each wait.
-    using Alive = std::shared_ptr<const bool>;
-
-    Task<bool> decide(Alive alive);
+    Task<bool> decide(LifeToken alive);
     void armMarker();
     void enterPaused(const QString &build);
     void settle();
     void settleIfBothResolved();
     void setState(CloudGuardState state);
-    Task<> clearKeys(Alive alive);
+    Task<> clearKeys(LifeToken alive);
     Task<> attendedPhase();
 
     BuildNumberProvider m_buildNumber;
@@ -87,5 +85,5 @@ private:
     std::shared_ptr<Decision> m_attendedPhase;
     std::shared_ptr<OneShotSignal> m_pendingClear;
     Listeners<CloudGuardState> m_listeners;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

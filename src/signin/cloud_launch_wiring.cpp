@@ -24,15 +24,15 @@ CloudLaunchWiring::CloudLaunchWiring(CloudLaunchWork work) : m_work(std::move(wo
 
 CloudLaunchWiring::~CloudLaunchWiring()
 {
-    *m_alive = false;
+    m_life.end();
     m_work.guard.attendedAction = nullptr;
 }
 
 Task<> CloudLaunchWiring::onSignedIn(AuthUser user)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     const bool unattended = co_await m_work.guard.mayRunUnattended(user.uid());
-    if (!*alive || !unattended)
+    if (!alive || !unattended)
         co_return;
     // A guest has no backups; the backup service reports its own runs.
     if (!m_work.backup || user.isAnonymous())
@@ -42,10 +42,10 @@ Task<> CloudLaunchWiring::onSignedIn(AuthUser user)
 
 Task<> CloudLaunchWiring::bootstrapThenReport()
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     CloudLaunchGuard &guard = m_work.guard;
     const auto settled = qScopeGuard([alive, &guard] {
-        if (*alive)
+        if (alive)
             guard.reportBootstrapSettled();
     });
     if (m_work.bootstrap)
@@ -54,10 +54,10 @@ Task<> CloudLaunchWiring::bootstrapThenReport()
 
 Task<> CloudLaunchWiring::backupThenReport(QString uid)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     CloudLaunchGuard &guard = m_work.guard;
     const auto settled = qScopeGuard([alive, &guard] {
-        if (*alive)
+        if (alive)
             guard.reportBackupSettled();
     });
     co_await m_work.backup(std::move(uid));
@@ -68,9 +68,9 @@ Task<> CloudLaunchWiring::attendedPass()
     const std::optional<AuthUser> user = m_work.auth.currentUser();
     if (!user)
         co_return;
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     co_await bootstrapThenReport();
-    if (!*alive)
+    if (!alive)
         co_return;
     resumeEnginesIfArmed();
     if (!m_work.backup || user->isAnonymous()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "common/observable/stream.h"
 #include "common/observable/subscription.h"
@@ -46,7 +47,7 @@ private:
     void resumeEnginesIfArmed();
 
     CloudLaunchWork m_work;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
     StreamSubscription m_authState;
     Subscription m_guardChanges;
 };

@@ -154,12 +154,12 @@ RestAuthService::RestAuthService(Services services, RestSessionStore store, bool
 
 RestAuthService::~RestAuthService()
 {
-    *m_alive = false;
+    m_life.end();
 }
 
-void RestAuthService::ensureAlive(const Alive &alive)
+void RestAuthService::ensureAlive(const LifeToken &alive)
 {
-    if (!*alive)
+    if (!alive)
         throw SignInCancelledException(false);
 }
 
@@ -172,16 +172,16 @@ Task<> RestAuthService::resume()
 Stream<std::optional<AuthUser>> RestAuthService::authStateChanges()
 {
     return m_announcements.stream([this]() -> Task<std::optional<AuthUser>> {
-        return [](RestAuthService *service, Alive alive) -> Task<std::optional<AuthUser>> {
+        return [](RestAuthService *service, LifeToken alive) -> Task<std::optional<AuthUser>> {
             try {
                 co_await withTimeout(service->m_resumeSettled.wait(), kResumeWait, service->m_services.clock,
                                      QStringLiteral("session resume"));
             } catch (const TimeoutError &) {
             }
-            if (!*alive)
+            if (!alive)
                 co_return std::nullopt;
             co_return service->currentUser();
-        }(this, m_alive);
+        }(this, m_life.token());
     });
 }
 
@@ -215,12 +215,12 @@ Task<std::optional<QString>> RestAuthService::runRefresh()
 {
     if (!m_session)
         co_return std::nullopt;
-    const Alive alive = m_alive;
+    const LifeToken alive = m_life.token();
     const quint64 generation = m_sessionGeneration;
     const IdentitySession before = *m_session;
     try {
         IdentitySession fresh = co_await m_services.identity.refresh(before.refreshToken());
-        if (!*alive || generation != m_sessionGeneration)
+        if (!alive || generation != m_sessionGeneration)
             co_return std::nullopt;
         if (!m_awaitingResume) {
             m_session = fresh.withProfile(before.profile());
@@ -230,11 +230,11 @@ Task<std::optional<QString>> RestAuthService::runRefresh()
         // The first refresh of a resumed session: the server says who this is.
         try {
             const IdentityLookup account = co_await m_services.identity.lookup(fresh.idToken());
-            if (!*alive || generation != m_sessionGeneration)
+            if (!alive || generation != m_sessionGeneration)
                 co_return std::nullopt;
             fresh = fresh.withProfile(account.profile);
         } catch (const std::exception &error) {
-            if (!*alive)
+            if (!alive)
                 co_return std::nullopt;
             logDebug(QStringLiteral("Could not read the account after a refresh: ") + QString::fromUtf8(error.what()));
         }
@@ -244,7 +244,7 @@ Task<std::optional<QString>> RestAuthService::runRefresh()
         m_announcements.announceIdentity(userOf(fresh));
         co_return fresh.idToken();
     } catch (const IdentityToolkitException &error) {
-        if (!*alive || generation != m_sessionGeneration)
+        if (!alive || generation != m_sessionGeneration)
             co_return std::nullopt;
         if (error.code() == QLatin1String("network-request-failed")) {
             logDebug(QStringLiteral("Offline during refresh - keeping the session: ") + QString::fromUtf8(error.what()));
@@ -306,7 +306,7 @@ Task<QString> RestAuthService::googleIdToken(SignInCancellation *cancellation)
 
 Task<AuthUser> RestAuthService::signInWithGoogle(SignInCancellation *cancellation)
 {
-    const Alive alive = m_alive;
+    const LifeToken alive = m_life.token();
     try {
         const QString token = co_await googleIdToken(cancellation);
         ensureAlive(alive);
@@ -325,7 +325,7 @@ Task<AuthUser> RestAuthService::linkGoogleAccount(SignInCancellation *cancellati
 {
     if (!m_session)
         co_return co_await signInWithGoogle(cancellation);
-    const Alive alive = m_alive;
+    const LifeToken alive = m_life.token();
     try {
         const QString first = co_await googleIdToken(cancellation);
         ensureAlive(alive);
@@ -339,7 +339,7 @@ Task<AuthUser> RestAuthService::linkGoogleAccount(SignInCancellation *cancellati
             return awaitCancelable(m_services.identity.signInWithGoogleIdToken(first, guestToken), cancellation, m_services.clock);
         };
         const auto switchAccount = [this, alive, first, cancellation](bool freshCredential) {
-            return [](RestAuthService *service, Alive alive, QString token, bool fresh,
+            return [](RestAuthService *service, LifeToken alive, QString token, bool fresh,
                       SignInCancellation *handle) -> Task<IdentitySession> {
                 ensureAlive(alive);
                 if (fresh) {
@@ -378,7 +378,7 @@ Task<AuthUser> RestAuthService::linkAppleAccount(SignInCancellation *cancellatio
 
 Task<AuthUser> RestAuthService::signInAnonymously()
 {
-    const Alive alive = m_alive;
+    const LifeToken alive = m_life.token();
     const IdentitySession session = co_await m_services.identity.signUpAnonymously();
     ensureAlive(alive);
     co_return settle(session);
@@ -396,7 +396,7 @@ Task<> RestAuthService::sendEmailSignInCode(QString email)
 Task<AuthUser> RestAuthService::verifyEmailSignInCode(QString code, QString email, bool upgradeGuest)
 {
     const bool upgrade = upgradeGuest && m_session && m_session->isAnonymous();
-    const Alive alive = m_alive;
+    const LifeToken alive = m_life.token();
     try {
         const std::optional<QString> guestToken = co_await anonUpgradeIdToken([this] { return getIdToken(); }, upgrade, m_services.clock);
         ensureAlive(alive);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/one_shot_signal.h"
 #include "common/async/serial_queue.h"
 #include "common/async/single_flight.h"
@@ -62,11 +63,8 @@ public:
     Task<> flushSessionFile();
 
 private:
-    // False once the service is gone: every coroutine of it checks this after each wait, since a
-    // refresh or sign-in may end after its owner let go of the service.
-    using Alive = std::shared_ptr<const bool>;
     // A sign-in whose service went during a wait ends as a quiet cancel.
-    static void ensureAlive(const Alive &alive);
+    static void ensureAlive(const LifeToken &alive);
 
     Task<> resume();
     Task<std::optional<QString>> refreshOnce();
@@ -87,7 +85,7 @@ private:
     OneShotSignal m_resumeSettled = OneShotSignal::completed();
     // Changes with every new or ended session, so a late refresh never brings an old one back.
     quint64 m_sessionGeneration = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
     SingleFlight<std::optional<QString>> m_refresh;
     SerialQueue m_fileWrites;
     AuthStateAnnouncements m_announcements;

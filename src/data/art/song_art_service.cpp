@@ -4,10 +4,10 @@
 
 namespace {
 // The store's directory() touches nothing of the store once started, so the service may go first.
-Task<> warmDirectory(Task<QString> resolving, std::weak_ptr<bool> alive, std::function<void()> onResolved)
+Task<> warmDirectory(Task<QString> resolving, LifeToken alive, std::function<void()> onResolved)
 {
     co_await std::move(resolving);
-    if (!alive.expired())
+    if (alive)
         onResolved();
 }
 } // namespace
@@ -17,7 +17,7 @@ SongArtService::SongArtService(SongArtRepository &repository, DirectoryProvider 
 {
     m_subscription = m_watched->subscribe([this](const SongArtRefs &refs) { apply(refs); });
     // Views built before the folder was known got no file; tell those with art to look again.
-    fireAndForget(warmDirectory(m_store.directory(), m_alive,
+    fireAndForget(warmDirectory(m_store.directory(), m_life.token(),
                                 [this] {
                                     for (const auto &version : std::as_const(m_versions)) {
                                         if (version->value())
@@ -44,7 +44,7 @@ std::shared_ptr<SongArtVersion> SongArtService::versionFor(const QString &songId
 
 void SongArtService::dispose()
 {
-    m_alive.reset();
+    m_life.end();
     m_subscription.release();
     for (const auto &version : std::as_const(m_versions))
         version->dispose();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/observable/subscription.h"
 #include "data/art/song_art_store.h"
 #include "data/art/song_art_version.h"
@@ -29,5 +30,5 @@ private:
     SongArtRefs m_currentRefs;
     WatchedPtr<SongArtRefs> m_watched;
     Subscription m_subscription;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

@@ -83,12 +83,12 @@ Task<std::optional<QImage>> ArtworkImages::load(ArtworkImageKey key)
     if (!flight)
         flight = std::make_shared<SingleFlight<std::optional<QImage>>>();
     const std::shared_ptr<SingleFlight<std::optional<QImage>>> shared = flight;
-    const std::weak_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     // Named first: g++ 12 destroys a temporary inside co_await twice.
     std::function<Task<std::optional<QImage>>()> work = [this, key] { return loadNow(key); };
     Task<std::optional<QImage>> running = shared->run(std::move(work));
     const std::optional<QImage> image = co_await running;
-    if (alive.expired())
+    if (!alive)
         co_return image;
     if (auto it = m_flights.find(key.text()); it != m_flights.end() && it->get() == shared.get() && !shared->isRunning())
         m_flights.erase(it);
@@ -97,35 +97,35 @@ Task<std::optional<QImage>> ArtworkImages::load(ArtworkImageKey key)
 
 Task<std::optional<QImage>> ArtworkImages::loadNow(ArtworkImageKey key)
 {
-    const std::weak_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     std::optional<QImage> image;
     if (key.m_isFile) {
         image = co_await decodeArtworkFile(key.m_source, key.m_widthPx);
     } else {
         image = co_await loadNetwork(key.m_source, key.m_widthPx);
     }
-    if (image && !alive.expired())
+    if (image && alive)
         m_images.insert(key.text(), new QImage(*image), std::max<qsizetype>(1, image->sizeInBytes() / 1024));
     co_return image;
 }
 
 Task<std::optional<QImage>> ArtworkImages::loadNetwork(QString url, int widthPx)
 {
-    const std::weak_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     try {
         const std::optional<QString> file = co_await m_disk.cachedFile(url);
         if (file) {
             std::optional<QImage> cached = co_await decodeArtworkFile(*file, widthPx);
             if (cached)
                 co_return cached;
-            if (alive.expired())
+            if (!alive)
                 co_return std::nullopt;
             co_await m_disk.remove(url);
         }
-        if (alive.expired())
+        if (!alive)
             co_return std::nullopt;
         const QByteArray bytes = co_await m_downloads.fetch(url);
-        if (alive.expired())
+        if (!alive)
             co_return std::nullopt;
         co_await m_disk.put(url, bytes);
         std::optional<QImage> image = co_await decodeArtwork(bytes, widthPx);

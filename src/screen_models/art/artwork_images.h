@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/single_flight.h"
 #include "common/async/task.h"
 #include "data/art/song_art_version.h"
@@ -62,5 +63,5 @@ private:
     ArtworkDownloads &m_downloads;
     QCache<QString, QImage> m_images; // cost: kibibytes
     QHash<QString, std::shared_ptr<SingleFlight<std::optional<QImage>>>> m_flights;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

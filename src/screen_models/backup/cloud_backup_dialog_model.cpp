@@ -38,7 +38,7 @@ CloudBackupDialogModel::CloudBackupDialogModel(CloudBackupService &service, QStr
 
 CloudBackupDialogModel::~CloudBackupDialogModel()
 {
-    *m_alive = false;
+    m_life.end();
 }
 
 template<typename F>
@@ -51,7 +51,7 @@ void CloudBackupDialogModel::update(F change)
 
 Task<> CloudBackupDialogModel::load()
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     update([](State &state) {
         state.loading = true;
         state.loadError.reset();
@@ -64,7 +64,7 @@ Task<> CloudBackupDialogModel::load()
         CloudBackupStatus loadedStatus = co_await status;
         LibraryBackupSummary loadedSummary = co_await summary;
         QString loadedName = co_await name;
-        if (!*alive)
+        if (!alive)
             co_return;
         update([&](State &state) {
             state.loading = false;
@@ -74,7 +74,7 @@ Task<> CloudBackupDialogModel::load()
             ++state.loads;
         });
     } catch (...) {
-        if (!*alive)
+        if (!alive)
             co_return;
         const QString text = QStringLiteral("Could not load backup status: ") + failureText(std::current_exception());
         update([&](State &state) {
@@ -112,7 +112,7 @@ Task<> CloudBackupDialogModel::backUp(std::optional<DeviceSnapshotSummary> repla
 
 Task<> CloudBackupDialogModel::runBackUp(bool hasReplacing, DeviceSnapshotSummary replacing)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     begin(QStringLiteral("Backing up this device..."));
     std::optional<Notice> notice;
     bool reload = false;
@@ -132,12 +132,12 @@ Task<> CloudBackupDialogModel::runBackUp(bool hasReplacing, DeviceSnapshotSummar
     } catch (...) {
         notice = Notice{QStringLiteral("Backup failed: ") + failureText(std::current_exception()), true};
     }
-    if (!*alive)
+    if (!alive)
         co_return;
     if (reload) {
         Task<> loading = load();
         co_await loading;
-        if (!*alive)
+        if (!alive)
             co_return;
     }
     end(notice);
@@ -145,7 +145,7 @@ Task<> CloudBackupDialogModel::runBackUp(bool hasReplacing, DeviceSnapshotSummar
 
 Task<std::optional<LibraryRestoreResult>> CloudBackupDialogModel::restore(DeviceSnapshotSummary snapshot)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     begin(cloudBackupTexts::restoringProgress(snapshot));
     std::optional<LibraryRestoreResult> result;
     std::optional<Notice> notice;
@@ -157,27 +157,27 @@ Task<std::optional<LibraryRestoreResult>> CloudBackupDialogModel::restore(Device
     } catch (...) {
         notice = Notice{QStringLiteral("Restore failed: ") + failureText(std::current_exception()), true};
     }
-    if (*alive)
+    if (alive)
         end(notice);
     co_return result;
 }
 
 Task<> CloudBackupDialogModel::remove(DeviceSnapshotSummary snapshot)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     begin(cloudBackupTexts::removingProgress(snapshot));
     std::optional<Notice> notice;
     try {
         Task<> removing = m_service.removeLegacySnapshot(m_userId, snapshot.slotId);
         co_await removing;
-        if (*alive) {
+        if (alive) {
             Task<> loading = load();
             co_await loading;
         }
     } catch (...) {
         notice = Notice{QStringLiteral("Remove failed: ") + failureText(std::current_exception()), true};
     }
-    if (*alive)
+    if (alive)
         end(notice);
 }
 
@@ -198,10 +198,10 @@ Task<> CloudBackupDialogModel::saveName(QString text)
         cancelEditingName();
         co_return;
     }
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     Task<> saving = m_service.identity().setName(name);
     co_await saving;
-    if (!*alive)
+    if (!alive)
         co_return;
     update([&](State &state) {
         state.deviceName = name;

@@ -2,6 +2,7 @@
 
 #include "backup/backup_summary.h"
 #include "backup/cloud_backup_status.h"
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "common/observable/value_holder.h"
 
@@ -69,5 +70,5 @@ private:
     CloudBackupService &m_service;
     QString m_userId;
     ValueHolder<State> m_state;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

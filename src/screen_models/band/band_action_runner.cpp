@@ -31,7 +31,7 @@ Task<bool> BandActionRunner::run(std::function<Task<>()> action, QString prefix,
 {
     if (m_busy.value())
         co_return false;
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     m_busy.set(true);
     std::exception_ptr failure;
     try {
@@ -40,7 +40,7 @@ Task<bool> BandActionRunner::run(std::function<Task<>()> action, QString prefix,
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!*alive)
+    if (!alive)
         co_return !failure;
     if (failure) {
         const std::optional<QString> sessionLost = sessionLostMessage.isNull() ? std::nullopt : std::optional(sessionLostMessage);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "common/observable/value_holder.h"
 
@@ -28,7 +29,7 @@ public:
     explicit BandActionRunner(ShowFailure showFailure) : m_showFailure(std::move(showFailure)) {}
     BandActionRunner(const BandActionRunner &) = delete;
     BandActionRunner &operator=(const BandActionRunner &) = delete;
-    ~BandActionRunner() { *m_alive = false; }
+    ~BandActionRunner() { m_life.end(); }
 
     bool busy() const { return m_busy.value(); }
     ValueHolder<bool> &busyChanges() { return m_busy; }
@@ -41,5 +42,5 @@ public:
 private:
     ShowFailure m_showFailure;
     ValueHolder<bool> m_busy{false};
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

@@ -8,7 +8,7 @@
 namespace {
 
 // Reads the stored choice; the model hears of the answer only while it lives.
-Task<> readConsent(MarketingConsentStore &store, QString uid, std::shared_ptr<bool> alive,
+Task<> readConsent(MarketingConsentStore &store, QString uid, LifeToken alive,
                    std::function<void(EmailPreferencesModel::State)> answer)
 {
     EmailPreferencesModel::State next;
@@ -19,12 +19,12 @@ Task<> readConsent(MarketingConsentStore &store, QString uid, std::shared_ptr<bo
     } catch (...) {
         next.errorText = QStringLiteral("Could not load email preferences: ") + describeException(std::current_exception());
     }
-    if (*alive)
+    if (alive)
         answer(std::move(next));
 }
 
 // Writes the choice after every earlier write; the model hears of a failure only while it lives.
-Task<> writeConsent(SerialQueue &queue, MarketingConsentStore &store, bool optIn, QString uid, std::shared_ptr<bool> alive,
+Task<> writeConsent(SerialQueue &queue, MarketingConsentStore &store, bool optIn, QString uid, LifeToken alive,
                     std::function<void(QString)> failed)
 {
     std::optional<QString> failure;
@@ -34,7 +34,7 @@ Task<> writeConsent(SerialQueue &queue, MarketingConsentStore &store, bool optIn
     } catch (...) {
         failure = describeException(std::current_exception());
     }
-    if (failure && *alive)
+    if (failure && alive)
         failed(*failure);
 }
 
@@ -48,7 +48,7 @@ EmailPreferencesModel::EmailPreferencesModel(MarketingConsentStore *store, QStri
 
 EmailPreferencesModel::~EmailPreferencesModel()
 {
-    *m_alive = false;
+    m_life.end();
 }
 
 void EmailPreferencesModel::load()
@@ -57,7 +57,7 @@ void EmailPreferencesModel::load()
         m_state.set(State{false, false, QStringLiteral("Email preferences aren't available right now.")});
         return;
     }
-    fireAndForget(readConsent(*m_store, m_uid, m_alive, [this](State next) { m_state.set(std::move(next)); }),
+    fireAndForget(readConsent(*m_store, m_uid, m_life.token(), [this](State next) { m_state.set(std::move(next)); }),
                   QStringLiteral("email preferences read"));
 }
 
@@ -70,7 +70,7 @@ void EmailPreferencesModel::toggle(bool optIn)
     next.saveErrorText.reset();
     m_state.set(std::move(next));
     const quint64 click = ++m_clicks;
-    fireAndForget(writeConsent(m_consentWrites, *m_store, optIn, m_uid, m_alive,
+    fireAndForget(writeConsent(m_consentWrites, *m_store, optIn, m_uid, m_life.token(),
                                [this, click](const QString &error) { writeFailed(click, error); }),
                   QStringLiteral("marketing consent write"));
 }

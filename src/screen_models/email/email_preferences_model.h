@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/observable/value_holder.h"
 
 #include <QString>
@@ -46,5 +47,5 @@ private:
     SerialQueue &m_consentWrites;
     ValueHolder<State> m_state;
     quint64 m_clicks = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

@@ -16,7 +16,7 @@ PdfZoomController::PdfZoomController(SettingsRepository &settings, Clock &clock)
 PdfZoomController::~PdfZoomController()
 {
     dispose();
-    *m_alive = false;
+    m_life.end();
 }
 
 bool PdfZoomController::apply(double zoom)
@@ -67,9 +67,9 @@ Task<> PdfZoomController::loadFor(QString songId)
     m_songId = songId;
     const quint64 ticket = ++m_generation;
     apply(kMinZoom);
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     const std::optional<qint64> stored = co_await m_settings.getInt(pdfZoomSettingKey(songId));
-    if (!*alive || m_disposed || ticket != m_generation || !stored)
+    if (!alive || m_disposed || ticket != m_generation || !stored)
         co_return;
     apply(double(*stored) / 100.0);
 }

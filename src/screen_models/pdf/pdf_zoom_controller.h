@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "common/clock.h"
 #include "common/observable/broadcast.h"
@@ -52,6 +53,6 @@ private:
     quint64 m_generation = 0;
     TimerHandle m_pendingWrite;
     bool m_disposed = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
     Broadcast<double> m_changes;
 };

@@ -210,7 +210,7 @@ Task<std::optional<SetlistPlayContext>> SetlistDetailModel::contextFor(int reque
         m_services.showMessage(QString::fromLatin1(kNothingToPerformText));
         co_return std::nullopt;
     }
-    const std::weak_ptr<int> alive = m_alive;
+    const LifeToken alive = m_life.token();
     const QString name = m_setlist.name();
     const std::function<void(const QString &)> showMessage = m_services.showMessage;
     try {
@@ -225,7 +225,7 @@ Task<std::optional<SetlistPlayContext>> SetlistDetailModel::contextFor(int reque
             for (Song &song : songs)
                 loaded.emplace(song.id(), std::move(song));
         }
-        if (alive.expired())
+        if (!alive)
             co_return std::nullopt;
         const auto loadedSong = [&loaded](const QString &id) -> const Song * {
             const auto it = loaded.find(id);
@@ -248,7 +248,7 @@ Task<std::optional<SetlistPlayContext>> SetlistDetailModel::contextFor(int reque
             co_return SetlistPlayContext(
                 context.entries(), context.index(), std::move(labels),
                 [this, alive, rowKeys = std::move(rowKeys)](int playIndex, SetlistEntry entry) {
-                    if (!alive.expired() && playIndex >= 0 && playIndex < static_cast<int>(rowKeys.size()))
+                    if (alive && playIndex >= 0 && playIndex < static_cast<int>(rowKeys.size()))
                         replaceEntry(rowKeys[static_cast<std::size_t>(playIndex)], std::move(entry));
                     return nothingLeftToDo();
                 });
@@ -257,7 +257,7 @@ Task<std::optional<SetlistPlayContext>> SetlistDetailModel::contextFor(int reque
             showMessage(QString::fromLatin1(kNothingToPerformText));
     } catch (...) {
         logDebug(QStringLiteral("Setlist play context: ") + describeException(std::current_exception()));
-        if (!alive.expired())
+        if (alive)
             showMessage(QStringLiteral("Couldn't open ") + quotedText(name) + QLatin1Char('.'));
     }
     co_return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "records/setlist.h"
 #include "records/song_summary.h"
@@ -101,5 +102,5 @@ private:
     std::function<void()> m_onRowsChanged;
     std::shared_ptr<SaveState> m_saveState;
     SaveDebounce m_save;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifeGuard m_life;
 };

@@ -98,14 +98,14 @@ Task<> SetlistPlaythrough::goLibrary(int delta)
 
 Task<> SetlistPlaythrough::stepLibrary(int delta, int target, quint64 generation)
 {
-    const std::weak_ptr<int> alive = m_alive;
+    const LifeToken alive = m_life.token();
     const int count = static_cast<int>(m_sequence->songIds.size());
     try {
         for (; target >= 0 && target < count; target += delta) {
             m_pendingPosition = target;
             Task<std::optional<Song>> load = m_loader(m_sequence->songIds[static_cast<std::size_t>(target)]);
             const std::optional<Song> song = co_await load;
-            if (alive.expired() || !m_steps.isCurrent(generation))
+            if (!alive || !m_steps.isCurrent(generation))
                 co_return;
             if (song) {
                 m_pendingPosition.reset();
@@ -115,7 +115,7 @@ Task<> SetlistPlaythrough::stepLibrary(int delta, int target, quint64 generation
             }
         }
     } catch (...) {
-        if (alive.expired())
+        if (!alive)
             co_return;
         logDebug(QStringLiteral("Library step: the song did not load: ") + describeException(std::current_exception()));
     }

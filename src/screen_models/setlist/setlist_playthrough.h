@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/generation.h"
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "screen_models/library/library_song_sequence.h"
 #include "screen_models/setlist/setlist_play_context.h"
@@ -58,5 +59,5 @@ private:
     SongLoader m_loader;
     Generation m_steps;
     std::optional<int> m_pendingPosition;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifeGuard m_life;
 };

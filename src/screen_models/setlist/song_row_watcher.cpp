@@ -49,7 +49,7 @@ void SongRowWatcher::handleSongRowChange(const Song &row)
 
 Task<> SongRowWatcher::guardLocalEdit(std::function<Task<>()> action)
 {
-    const std::weak_ptr<int> alive = m_alive;
+    const LifeToken alive = m_life.token();
     ++m_localEditDepth;
     std::exception_ptr failure;
     try {
@@ -58,7 +58,7 @@ Task<> SongRowWatcher::guardLocalEdit(std::function<Task<>()> action)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!alive.expired()) {
+    if (alive) {
         --m_localEditDepth;
         if (m_localEditDepth == 0 && !m_host.holdsSongRowUpdates()) {
             Task<> release = releaseHeldSongRow();
@@ -79,11 +79,11 @@ Task<> SongRowWatcher::releaseHeldSongRow()
     if (!m_heldChange)
         co_return;
     m_heldChange = false;
-    const std::weak_ptr<int> alive = m_alive;
+    const LifeToken alive = m_life.token();
     try {
         Task<std::optional<Song>> read = m_songs.getById(m_host.displayedSong().id());
         const std::optional<Song> row = co_await read;
-        if (!alive.expired() && row)
+        if (alive && row)
             handleSongRowChange(*row);
     } catch (...) {
         logDebug(QStringLiteral("Song row watch: re-reading the held row failed: ") + describeException(std::current_exception()));

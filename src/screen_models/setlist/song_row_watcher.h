@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
 #include "data/repository/watched.h"
@@ -59,5 +60,5 @@ private:
     bool m_heldChange = false;
     bool m_heldPurge = false;
     int m_localEditDepth = 0;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifeGuard m_life;
 };

@@ -33,7 +33,7 @@ EmailCodeDialogModel::EmailCodeDialogModel(Send send) : m_send(std::move(send)) 
 
 EmailCodeDialogModel::~EmailCodeDialogModel()
 {
-    *m_alive = false;
+    m_life.end();
 }
 
 Task<std::optional<QString>> EmailCodeDialogModel::submit(QString address)
@@ -46,12 +46,12 @@ Task<std::optional<QString>> EmailCodeDialogModel::submit(QString address)
         co_return std::nullopt;
     }
     m_state.set(State{std::nullopt, std::nullopt, true});
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     State failed;
     try {
         Task<> sending = m_send(trimmed);
         co_await sending;
-        if (*alive)
+        if (alive)
             m_state.set(State{});
         co_return trimmed;
     } catch (const AuthException &error) {
@@ -59,7 +59,7 @@ Task<std::optional<QString>> EmailCodeDialogModel::submit(QString address)
     } catch (...) {
         failed = State{QStringLiteral("Couldn't send the code. Try again."), std::nullopt, false};
     }
-    if (*alive)
+    if (alive)
         m_state.set(failed);
     co_return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "common/observable/value_holder.h"
 
@@ -49,5 +50,5 @@ public:
 private:
     Send m_send;
     ValueHolder<State> m_state;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

@@ -25,7 +25,7 @@ PerformanceTextFitController::PerformanceTextFitController(SettingsRepository &s
 
 PerformanceTextFitController::~PerformanceTextFitController()
 {
-    m_alive.reset();
+    m_life.end();
     flushPendingWrite();
 }
 
@@ -42,14 +42,14 @@ QString PerformanceTextFitController::fitCacheKey(const QString &songId, QSizeF 
 
 Task<> PerformanceTextFitController::loadBaseline()
 {
-    return readBaseline(m_alive, this);
+    return readBaseline(m_life.token(), this);
 }
 
-Task<> PerformanceTextFitController::readBaseline(std::weak_ptr<int> alive, PerformanceTextFitController *self)
+Task<> PerformanceTextFitController::readBaseline(LifeToken alive, PerformanceTextFitController *self)
 {
     Task<std::optional<qint64>> read = self->m_settings.getInt(QString::fromLatin1(kBaselineKey));
     const std::optional<qint64> stored = co_await read;
-    if (alive.expired() || !stored)
+    if (!alive || !stored)
         co_return;
     self->m_baseline = clampSize(static_cast<double>(*stored));
     self->m_onChanged();
@@ -63,14 +63,14 @@ Task<> PerformanceTextFitController::loadFor(QString songId)
     m_manual.reset();
     m_automatic = m_baseline;
     m_onChanged();
-    return readManual(m_alive, this, std::move(songId), ticket);
+    return readManual(m_life.token(), this, std::move(songId), ticket);
 }
 
-Task<> PerformanceTextFitController::readManual(std::weak_ptr<int> alive, PerformanceTextFitController *self, QString songId, quint64 ticket)
+Task<> PerformanceTextFitController::readManual(LifeToken alive, PerformanceTextFitController *self, QString songId, quint64 ticket)
 {
     Task<std::optional<qint64>> read = self->m_settings.getInt(manualSizeSettingKey(songId));
     const std::optional<qint64> stored = co_await read;
-    if (alive.expired() || !self->m_generation.isCurrent(ticket) || !stored || *stored == 0)
+    if (!alive || !self->m_generation.isCurrent(ticket) || !stored || *stored == 0)
         co_return;
     self->m_manual = clampSize(static_cast<double>(*stored));
     self->m_onChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/generation.h"
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "common/clock.h"
 
@@ -71,8 +72,8 @@ public:
     void resolveAuto(const Probe &probe, QSizeF area, const QString &fitInputs);
 
 private:
-    static Task<> readBaseline(std::weak_ptr<int> alive, PerformanceTextFitController *self);
-    static Task<> readManual(std::weak_ptr<int> alive, PerformanceTextFitController *self, QString songId, quint64 ticket);
+    static Task<> readBaseline(LifeToken alive, PerformanceTextFitController *self);
+    static Task<> readManual(LifeToken alive, PerformanceTextFitController *self, QString songId, quint64 ticket);
     void flushPendingWrite();
     void writeSize(const QString &songId, int size);
     void applyAuto(double size);
@@ -87,5 +88,5 @@ private:
     Generation m_generation;
     TimerHandle m_pendingWrite;
     QHash<QString, double> m_fitCache;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    LifeGuard m_life;
 };

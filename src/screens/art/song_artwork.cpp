@@ -91,8 +91,8 @@ void SongArtwork::rebuild()
 
 Task<> SongArtwork::choose(quint64 ticket, bool askService)
 {
-    const std::weak_ptr<bool> alive = m_alive;
-    auto stale = [&] { return alive.expired() || !m_generation.isCurrent(ticket); };
+    const LifeToken alive = m_life.token();
+    auto stale = [&] { return !alive || !m_generation.isCurrent(ticket); };
     ArtworkImages &images = m_services.images;
     const int widthPx = decodeWidthPx();
 
@@ -136,9 +136,9 @@ Task<> SongArtwork::choose(quint64 ticket, bool askService)
 
 Task<> SongArtwork::resolveSpotifyCover(quint64 ticket, QString link)
 {
-    const std::weak_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     const std::optional<SpotifyOEmbedMetadata> metadata = co_await m_args.metadataService->resolve(link);
-    if (alive.expired() || !m_generation.isCurrent(ticket) || !metadata || !metadata->thumbnailUrl())
+    if (!alive || !m_generation.isCurrent(ticket) || !metadata || !metadata->thumbnailUrl())
         co_return;
     m_spotifyCover = metadata->thumbnailUrl();
     fireAndForget(choose(m_generation.advance(), false), QStringLiteral("song artwork"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/generation.h"
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
 #include "data/art/song_art_version.h"
@@ -73,5 +74,5 @@ private:
     std::optional<QImage> m_picture;
     std::optional<QString> m_spotifyCover; // the resolved cover of the song's Spotify link
     bool m_watchedLocalArt = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

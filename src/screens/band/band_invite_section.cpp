@@ -92,7 +92,7 @@ BandInviteSection::BandInviteSection(Repositories &repositories, Clock &clock, A
 
 BandInviteSection::~BandInviteSection()
 {
-    *m_alive = false;
+    m_life.end();
 }
 
 QWidget *BandInviteSection::buildInviteCard()
@@ -200,7 +200,7 @@ void BandInviteSection::rosterArrived(std::optional<std::vector<BandMemberInfo>>
 
 Task<> BandInviteSection::readLatestContentChange()
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     const QString bandId = m_args.band.id();
     Repositories &repositories = m_repositories; // outlives the section
     std::optional<QDateTime> latest;
@@ -219,7 +219,7 @@ Task<> BandInviteSection::readLatestContentChange()
     } catch (...) {
         known = false; // every other member's freshness stays hidden
     }
-    if (!*alive)
+    if (!alive)
         co_return;
     m_latestChange = latest;
     m_latestChangeKnown = known;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "band_rules/band_member_info.h"
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "common/observable/stream.h"
 #include "records/band.h"
@@ -86,5 +87,5 @@ private:
     BandMemberList *m_members = nullptr;
     SectionCard *m_activityCard = nullptr;
     BandActivityCard *m_activity = nullptr;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

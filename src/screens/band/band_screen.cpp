@@ -98,7 +98,7 @@ BandScreen::BandScreen(BandScreenServices services, std::optional<QString> initi
 
 BandScreen::~BandScreen()
 {
-    *m_alive = false;
+    m_life.end();
     m_services.shortcuts.registry.unregisterScreen(kBandHubName, this);
     m_authWatch = StreamSubscription();
     m_bandsWatch.release();
@@ -298,10 +298,10 @@ void BandScreen::listen()
 
 Task<> BandScreen::bootstrapFromCloud()
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     Task<> bootstrap = m_services.bandManager.bootstrapFromCloud();
     co_await bootstrap;
-    if (*alive)
+    if (alive)
         forceRecomputeNudgeEligibility();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/observable/stream.h"
 #include "common/observable/subscription.h"
 #include "data/repository/watched.h"
@@ -167,5 +168,5 @@ private:
     QWidget *m_paneDivider = nullptr;
     BandDetailPane *m_detailPane = nullptr;
     StartOtherBandNudgeRow *m_nudge = nullptr;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

@@ -26,10 +26,10 @@ bool BandScreen::nudgeShown() const
 
 Task<> BandScreen::loadNudgeDismissed()
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     Task<std::optional<bool>> read = m_services.repositories.settings().getBool(kNudgeDismissedKey);
     const std::optional<bool> dismissed = co_await read;
-    if (!*alive)
+    if (!alive)
         co_return;
     m_nudgeDismissed = dismissed.value_or(false);
     refresh();
@@ -66,10 +66,10 @@ void BandScreen::maybeRecomputeNudgeEligibility()
 
 Task<> BandScreen::recomputeNudgeEligibility(QString uid, std::vector<Band> bands, QString key)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     Task<QSet<QString>> read = m_services.repositories.memberships().leaderBandIdsForUser(uid);
     const QSet<QString> led = co_await read;
-    if (!*alive || m_nudgeKey != key)
+    if (!alive || m_nudgeKey != key)
         co_return; // a stale answer
     setNudgeEligible(std::none_of(bands.begin(), bands.end(), [&led](const Band &band) { return led.contains(band.id()); }));
 }

@@ -11,7 +11,7 @@ PdfChartHost::PdfChartHost(PdfChartHostPage &page, Services services)
 
 PdfChartHost::~PdfChartHost()
 {
-    *m_alive = false;
+    m_life.end();
     m_zoom.dispose();
 }
 
@@ -31,10 +31,10 @@ void PdfChartHost::loadPdfChart()
         return;
     }
     m_lookupFinished = false;
-    fireAndForget(lookUp(this, m_alive, ticket, *songId), QStringLiteral("PDF chart lookup"));
+    fireAndForget(lookUp(this, m_life.token(), ticket, *songId), QStringLiteral("PDF chart lookup"));
 }
 
-Task<> PdfChartHost::lookUp(PdfChartHost *host, std::shared_ptr<bool> alive, quint64 ticket, QString songId)
+Task<> PdfChartHost::lookUp(PdfChartHost *host, LifeToken alive, quint64 ticket, QString songId)
 {
     PdfChartRepository &repository = host->m_services.repository;
     PdfChartStore &store = host->m_store;
@@ -42,13 +42,13 @@ Task<> PdfChartHost::lookUp(PdfChartHost *host, std::shared_ptr<bool> alive, qui
     std::optional<QString> file;
     try {
         ref = co_await repository.getForSong(songId);
-        if (ref && *alive)
+        if (ref && alive)
             file = co_await store.fileFor(songId); // refuses an id that cannot name a file
     } catch (...) {
         reportUnhandledError(QStringLiteral("PDF chart lookup"), std::current_exception());
         ref.reset(); // shown as a song without a PDF chart rather than a lookup that never ends
     }
-    if (!*alive || ticket != host->m_lookupTicket || host->m_page.pdfChartSongId() != songId)
+    if (!alive || ticket != host->m_lookupTicket || host->m_page.pdfChartSongId() != songId)
         co_return; // the page closed or moved to another song meanwhile
     host->applyLookup(songId, std::move(file), std::move(ref));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "data/files/pdf_chart_store.h"
 #include "screen_models/pdf/pdf_zoom_controller.h"
@@ -60,7 +61,7 @@ public:
     void syncShortcutRegistration();
 
 private:
-    static Task<> lookUp(PdfChartHost *host, std::shared_ptr<bool> alive, quint64 ticket, QString songId);
+    static Task<> lookUp(PdfChartHost *host, LifeToken alive, quint64 ticket, QString songId);
     void applyLookup(const QString &songId, std::optional<QString> file, std::optional<PdfChartRef> ref);
 
     PdfChartHostPage &m_page;
@@ -72,5 +73,5 @@ private:
     bool m_lookupFinished = true;
     std::optional<bool> m_registeredMode; // none: the first sync always registers
     quint64 m_lookupTicket = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

@@ -44,14 +44,14 @@ HomeGate::HomeGate(Services services) : m_services(services) {}
 
 HomeGate::~HomeGate()
 {
-    *m_alive = false;
+    m_life.end();
     // A preparation still waiting for the library ends and finds the gate gone.
     m_libraryWarm.complete(false);
 }
 
 void HomeGate::start()
 {
-    fireAndForget(decide(m_alive), QStringLiteral("first-run decision"));
+    fireAndForget(decide(m_life.token()), QStringLiteral("first-run decision"));
 }
 
 void HomeGate::advance(FirstRunPhase next)
@@ -64,15 +64,15 @@ void HomeGate::advance(FirstRunPhase next)
 // flag is stored before the seeding, which writes its bands and the active band in one
 // transaction: a flag without any band, active band or welcome is a seeding that never
 // committed, and the library is seeded again.
-Task<bool> HomeGate::isVirginInstall(std::shared_ptr<bool> alive)
+Task<bool> HomeGate::isVirginInstall(LifeToken alive)
 {
     const Services services = m_services;
     const bool seededBefore = co_await services.settings.getBool(kTourSeeded) == true;
-    if (!*alive)
+    if (!alive)
         co_return false;
-    if (co_await services.settings.get(kActiveBandId) || !*alive)
+    if (co_await services.settings.get(kActiveBandId) || !alive)
         co_return false;
-    if (co_await services.settings.getBool(kWelcomeDone) == true || !*alive)
+    if (co_await services.settings.getBool(kWelcomeDone) == true || !alive)
         co_return false;
     const std::vector<Band> bands = co_await firstValue(services.bands.watchAll());
     if (!bands.empty())
@@ -82,7 +82,7 @@ Task<bool> HomeGate::isVirginInstall(std::shared_ptr<bool> alive)
     co_return true;
 }
 
-Task<> HomeGate::decide(std::shared_ptr<bool> alive)
+Task<> HomeGate::decide(LifeToken alive)
 {
     bool virgin = false;
     try {
@@ -90,7 +90,7 @@ Task<> HomeGate::decide(std::shared_ptr<bool> alive)
     } catch (...) {
         logDebug(QStringLiteral("First-run virgin-install check failed: ") + errorWithStack(std::current_exception()));
     }
-    if (!*alive)
+    if (!alive)
         co_return;
     if (!virgin) {
         advance(FirstRunPhase::revealed);
@@ -102,19 +102,19 @@ Task<> HomeGate::decide(std::shared_ptr<bool> alive)
     auto &settings = m_services.settings;
     try {
         co_await settings.setBool(kTourSeeded, true);
-        if (!*alive)
+        if (!alive)
             co_return;
         co_await settings.setBool(kTourPromptDone, true);
     } catch (...) {
         // Without the flags the next start asks again; this run still goes on to the library.
         logDebug(QStringLiteral("First-run flags could not be stored: ") + describeException(std::current_exception()));
     }
-    if (!*alive)
+    if (!alive)
         co_return;
     co_await welcome(alive);
 }
 
-Task<> HomeGate::welcome(std::shared_ptr<bool> alive)
+Task<> HomeGate::welcome(LifeToken alive)
 {
     // The welcome and the reveal wait for the one preparation.
     auto preparation = std::make_shared<RunOnce<>>();
@@ -128,7 +128,7 @@ Task<> HomeGate::welcome(std::shared_ptr<bool> alive)
         }
     }
     co_await prepared;
-    if (!*alive)
+    if (!alive)
         co_return;
     // The reveal runs the link checks, which take what they open: ask before it.
     const bool linkPending = holdsLink(m_services.pendingJoinCode) || holdsLink(m_services.pendingImportFile);
@@ -137,25 +137,25 @@ Task<> HomeGate::welcome(std::shared_ptr<bool> alive)
         co_await m_services.coachTour->maybeStart(m_services.settings);
 }
 
-Task<> HomeGate::prepareLibrary(std::shared_ptr<bool> alive)
+Task<> HomeGate::prepareLibrary(LifeToken alive)
 {
     try {
         if (m_services.seeding == nullptr)
             throw StateError(QStringLiteral("the tour library cannot be seeded in this build"));
         const FirstRunBands seeded =
             co_await m_services.seeding->seedFirstRunBands(m_services.identity.uid().value_or(kLocalUser));
-        if (!*alive)
+        if (!alive)
             co_return;
         co_await m_services.settings.setInt(kTourSeedVersionKey, kTourSeedVersion);
         co_await m_services.settings.set(kActiveBandId, seeded.tourBand.id());
-        if (!*alive)
+        if (!alive)
             co_return;
         m_services.activeBand.set(seeded.tourBand.id());
         m_expectedTourSongs = seeded.seededSongs;
     } catch (...) {
         logDebug(QStringLiteral("First-run Tour seed failed: ") + errorWithStack(std::current_exception()));
     }
-    if (!*alive)
+    if (!alive)
         co_return;
     Completion<bool> libraryWarm;
     m_libraryWarm = libraryWarm;

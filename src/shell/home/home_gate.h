@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/completion.h"
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "common/clock.h"
 #include "common/observable/value_holder.h"
@@ -65,10 +66,10 @@ public:
     void libraryFailed();
 
 private:
-    Task<> decide(std::shared_ptr<bool> alive);
-    Task<bool> isVirginInstall(std::shared_ptr<bool> alive);
-    Task<> welcome(std::shared_ptr<bool> alive);
-    Task<> prepareLibrary(std::shared_ptr<bool> alive);
+    Task<> decide(LifeToken alive);
+    Task<bool> isVirginInstall(LifeToken alive);
+    Task<> welcome(LifeToken alive);
+    Task<> prepareLibrary(LifeToken alive);
     Task<> upgradeTourContentNow();
     void advance(FirstRunPhase next);
     void warmed();
@@ -80,5 +81,5 @@ private:
     bool m_warmPending = false;
     Completion<bool> m_libraryWarm;
     TimerHandle m_revealCap;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

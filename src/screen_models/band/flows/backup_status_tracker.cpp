@@ -15,7 +15,7 @@ BackupStatusTracker::BackupStatusTracker(CloudBackupService *service, CloudLaunc
 
 BackupStatusTracker::~BackupStatusTracker()
 {
-    *m_alive = false;
+    m_life.end();
 }
 
 void BackupStatusTracker::userChanged(const std::optional<AuthUser> &user)
@@ -38,11 +38,11 @@ Task<> BackupStatusTracker::refresh(QString uid)
     CloudBackupService &service = *m_service;
     m_refreshing = true;
     armTimeout(uid, service.statusFetchDeadlineStart(uid));
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     try {
         Task<CloudBackupStatus> fetching = service.status(uid);
         CloudBackupStatus status = co_await fetching;
-        if (*alive && m_uid == uid) {
+        if (alive && m_uid == uid) {
             m_lastRefreshMillis = m_clock.nowUtcMillis();
             m_state.set(State{std::move(status), true, false});
         }
@@ -51,7 +51,7 @@ Task<> BackupStatusTracker::refresh(QString uid)
     }
     // The service outlives every screen; the start time is forgotten also when the screen went.
     service.clearStatusFetchDeadline(uid);
-    if (*alive)
+    if (alive)
         m_refreshing = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/cloud_backup_status.h"
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "common/clock.h"
 #include "common/observable/value_holder.h"
@@ -70,5 +71,5 @@ private:
     std::optional<qint64> m_lastRefreshMillis;
     bool m_refreshing = false;
     TimerHandle m_timeout;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

@@ -7,7 +7,7 @@ BandPromptModel::BandPromptModel(BandPrompt prompt) : m_prompt(std::move(prompt)
 
 BandPromptModel::~BandPromptModel()
 {
-    *m_alive = false;
+    m_life.end();
 }
 
 void BandPromptModel::firstEdited()
@@ -36,7 +36,7 @@ Task<std::optional<BandPromptResult>> BandPromptModel::submit(QString first, QSt
         co_return BandPromptResult{value, ownName};
 
     m_state.set(State{std::nullopt, std::nullopt, true});
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     std::optional<QString> refused;
     try {
         Task<std::optional<QString>> submitting = m_prompt.asyncSubmit(value, ownName);
@@ -45,7 +45,7 @@ Task<std::optional<BandPromptResult>> BandPromptModel::submit(QString first, QSt
         // The submission answers its failures as texts; anything it throws still stays in the prompt.
         refused = describeException(std::current_exception());
     }
-    if (!*alive)
+    if (!alive)
         co_return std::nullopt;
     if (refused) {
         m_state.set(State{refused, std::nullopt, false});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "common/observable/value_holder.h"
 
@@ -63,5 +64,5 @@ public:
 private:
     BandPrompt m_prompt;
     ValueHolder<State> m_state;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

@@ -17,7 +17,7 @@ SignInFlows::SignInFlows(SignInFlowsServices services)
 
 SignInFlows::~SignInFlows()
 {
-    *m_alive = false;
+    m_life.end();
     if (m_cancellation)
         m_cancellation->cancel();
 }
@@ -33,13 +33,13 @@ Task<bool> SignInFlows::runSignIn(Operation operation, bool recordMarketingConse
 {
     if (m_state.value().signingIn)
         co_return false;
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     const std::optional<AuthUser> previous = m.auth.currentUser();
     const std::optional<QString> previousUid = previous ? std::optional<QString>(previous->uid()) : std::nullopt;
     auto cancellation = std::make_shared<SignInCancellation>();
     m_cancellation = cancellation;
     Subscription phases = cancellation->subscribePhase([this, alive](const SignInPhase &phase) {
-        if (*alive)
+        if (alive)
             update([phase](State &state) { state.phase = phase; });
     });
     update([](State &state) {
@@ -61,10 +61,10 @@ Task<bool> SignInFlows::runSignIn(Operation operation, bool recordMarketingConse
         }
         Task<AuthUser> signingIn = operation(cancellation.get());
         const AuthUser user = co_await signingIn;
-        if (recordMarketingConsent && services.consent != nullptr && *alive)
+        if (recordMarketingConsent && services.consent != nullptr && alive)
             fireAndForget(services.consent->recordOptIn(m_state.value().marketingOptIn, user.uid()), QStringLiteral("marketing consent"));
         const bool switched = previousUid && *previousUid != user.uid();
-        if (switched && *alive)
+        if (switched && alive)
             update([](State &state) { state.accountSwitching = true; });
         Task<bool> deciding = services.guard.mayRunUnattended(user.uid());
         co_await deciding;
@@ -78,7 +78,7 @@ Task<bool> SignInFlows::runSignIn(Operation operation, bool recordMarketingConse
             Task<> carrying = services.bandManager.carryOverMemberships(carryOverToken, *previousUid);
             co_await carrying;
         }
-        if (*alive && m.recomputeNudge)
+        if (alive && m.recomputeNudge)
             m.recomputeNudge();
         succeeded = true;
     } catch (const SignInCancelledException &cancelled) {
@@ -92,7 +92,7 @@ Task<bool> SignInFlows::runSignIn(Operation operation, bool recordMarketingConse
         failed = State{.error = QStringLiteral("Sign-in didn't complete. Try again."), .errorDetail = describeException(std::current_exception())};
     }
     phases = Subscription();
-    if (!*alive)
+    if (!alive)
         co_return succeeded;
     m_cancellation.reset();
     const bool startHold = m_state.value().accountSwitching;
@@ -149,10 +149,10 @@ Task<bool> SignInFlows::linkApple()
 
 Task<> SignInFlows::sendEmailCode(QString address, bool upgrade)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     Task<> sending = m.auth.sendEmailSignInCode(address);
     co_await sending;
-    if (!*alive)
+    if (!alive)
         co_return;
     update([&](State &state) {
         state.pendingEmailCode = PendingEmailCode{address, upgrade};
@@ -180,7 +180,7 @@ void SignInFlows::resendEmailCode()
 
 Task<> SignInFlows::resend(PendingEmailCode pending)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     std::optional<std::pair<QString, QString>> failure;
     try {
         Task<> sending = sendEmailCode(pending.email, pending.upgrade);
@@ -190,7 +190,7 @@ Task<> SignInFlows::resend(PendingEmailCode pending)
     } catch (...) {
         failure = std::make_pair(QStringLiteral("Couldn't send a new code. Try again."), describeException(std::current_exception()));
     }
-    if (!failure || !*alive)
+    if (!failure || !alive)
         co_return;
     update([&](State &state) {
         state.canResendEmailCode = true;

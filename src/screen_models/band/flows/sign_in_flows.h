@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "common/clock.h"
 #include "common/observable/subscription.h"
@@ -110,5 +111,5 @@ private:
     TimerHandle m_resendTimer;
     SyncHold m_hold;
     Subscription m_syncStatus;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

@@ -50,14 +50,14 @@ AccountFlows::AccountFlows(BandScreenServices &services, BandScreenHost &host, s
 
 AccountFlows::~AccountFlows()
 {
-    *m_alive = false;
+    m_life.end();
 }
 
 // ---- sign-in ----
 
 Task<bool> AccountFlows::runSignIn(std::function<Task<bool>()> start, bool offerMerge)
 {
-    const FlowPage page(m_host.page(), m_alive);
+    const FlowPage page(m_host.page(), m_life.token());
     Task<bool> running = start();
     const bool signedIn = co_await running;
     if (!page)
@@ -73,7 +73,7 @@ Task<bool> AccountFlows::runSignIn(std::function<Task<bool>()> start, bool offer
 
 void AccountFlows::startSignIn(std::function<Task<bool>()> start, bool offerMerge)
 {
-    runGuarded(completionOf(runSignIn(std::move(start), offerMerge)), FlowPage(m_host.page(), m_alive), m.messages,
+    runGuarded(completionOf(runSignIn(std::move(start), offerMerge)), FlowPage(m_host.page(), m_life.token()), m.messages,
                QStringLiteral("Sign-in failed"));
 }
 
@@ -97,7 +97,7 @@ Task<bool> AccountFlows::ensureSignedIn(QPointer<QWidget> context)
     AuthService &auth = m.auth;
     if (signedInForReal(auth.currentUser()))
         co_return true;
-    const FlowPage page(m_host.page(), m_alive);
+    const FlowPage page(m_host.page(), m_life.token());
     Task<std::optional<SignInProvider>> picking = pickSignInProvider((context ? context.data() : page.widget())->window());
     const std::optional<SignInProvider> provider = co_await picking;
     if (!page || !provider)
@@ -121,12 +121,12 @@ Task<bool> AccountFlows::ensureSignedIn(QPointer<QWidget> context)
 
 void AccountFlows::openUpgradeChooser(QWidget *context, bool offerMerge)
 {
-    runGuarded(upgrade(context, offerMerge), FlowPage(m_host.page(), m_alive), m.messages, QStringLiteral("Upgrade failed"));
+    runGuarded(upgrade(context, offerMerge), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Upgrade failed"));
 }
 
 Task<> AccountFlows::upgrade(QPointer<QWidget> context, bool offerMerge)
 {
-    const FlowPage page(m_host.page(), m_alive);
+    const FlowPage page(m_host.page(), m_life.token());
     Task<std::optional<SignInProvider>> picking = pickSignInProvider((context ? context.data() : page.widget())->window());
     const std::optional<SignInProvider> provider = co_await picking;
     if (!page || !context || !provider)
@@ -142,16 +142,16 @@ Task<> AccountFlows::upgrade(QPointer<QWidget> context, bool offerMerge)
 
 void AccountFlows::openEmailCodeDialog(QWidget *, bool upgrade)
 {
-    runGuarded(emailCodeDialog(upgrade), FlowPage(m_host.page(), m_alive), m.messages, QStringLiteral("Sign-in failed"));
+    runGuarded(emailCodeDialog(upgrade), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Sign-in failed"));
 }
 
 Task<> AccountFlows::emailCodeDialog(bool upgrade)
 {
-    const FlowPage page(m_host.page(), m_alive);
-    const std::shared_ptr<bool> alive = m_alive;
+    const FlowPage page(m_host.page(), m_life.token());
+    const LifeToken alive = m_life.token();
     // A send once the screen went has nowhere to keep its code.
     EmailCodeDialogModel::Send send = [this, alive, upgrade](QString address) {
-        return *alive ? m_signIn.sendEmailCode(std::move(address), upgrade) : nothing();
+        return alive ? m_signIn.sendEmailCode(std::move(address), upgrade) : nothing();
     };
     Task<std::optional<QString>> asking = showEmailCodeDialog(m.layers, m.clock, std::move(send));
     co_await asking;
@@ -176,7 +176,7 @@ void AccountFlows::deleteAccount()
 
 void AccountFlows::openEmailPreferences(QWidget *)
 {
-    runGuarded(emailPreferences(), FlowPage(m_host.page(), m_alive), m.messages, QStringLiteral("Email preferences failed"));
+    runGuarded(emailPreferences(), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Email preferences failed"));
 }
 
 Task<> AccountFlows::emailPreferences()
@@ -184,7 +184,7 @@ Task<> AccountFlows::emailPreferences()
     const std::optional<AuthUser> user = m.auth.currentUser();
     if (!user || m.consentWrites == nullptr)
         co_return;
-    const FlowPage page(m_host.page(), m_alive);
+    const FlowPage page(m_host.page(), m_life.token());
     Task<> showing = showEmailPreferencesDialog(m.layers, m.clock, m.marketingConsent, user->uid(), *m.consentWrites);
     co_await showing;
     if (page)
@@ -201,12 +201,12 @@ Task<> AccountFlows::offerMergeAfterExplicitAction()
 
 void AccountFlows::mergeBand(QWidget *, const Band &band)
 {
-    runGuarded(mergeThenRestoreFocus(band), FlowPage(m_host.page(), m_alive), m.messages, QStringLiteral("Merge failed"));
+    runGuarded(mergeThenRestoreFocus(band), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Merge failed"));
 }
 
 Task<> AccountFlows::mergeThenRestoreFocus(Band band)
 {
-    const FlowPage page(m_host.page(), m_alive);
+    const FlowPage page(m_host.page(), m_life.token());
     Task<> offering = offerMerge(false, std::move(band));
     co_await offering;
     if (page)
@@ -215,7 +215,7 @@ Task<> AccountFlows::mergeThenRestoreFocus(Band band)
 
 Task<> AccountFlows::offerMerge(bool onceOnly, std::optional<Band> band)
 {
-    const FlowPage page(m_host.page(), m_alive);
+    const FlowPage page(m_host.page(), m_life.token());
     const std::optional<AuthUser> user = m.auth.currentUser();
     if (!page || !user)
         co_return;
@@ -274,16 +274,16 @@ void AccountFlows::refreshMergeState(bool force)
     if (!force && key == m_mergeKey)
         return;
     m_mergeKey = key;
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     runAfterFrame(m_host.page(), [this, alive, key] {
-        if (*alive)
-            runGuarded(computeMergeState(key), FlowPage(m_host.page(), m_alive), m.messages, QStringLiteral("Merge check failed"));
+        if (alive)
+            runGuarded(computeMergeState(key), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Merge check failed"));
     });
 }
 
 Task<> AccountFlows::computeMergeState(QString key)
 {
-    const FlowPage page(m_host.page(), m_alive);
+    const FlowPage page(m_host.page(), m_life.token());
     const std::optional<AuthUser> user = m.auth.currentUser();
     const std::vector<Band> bands = m_host.bands();
     Repositories &repositories = m.repositories;

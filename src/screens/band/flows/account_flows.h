@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "records/band.h"
 #include "screen_models/band/flows/sign_in_flows.h"
@@ -66,5 +67,5 @@ private:
     SignInFlows m_signIn;
     BandMergeState m_merge;
     std::optional<QString> m_mergeKey;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

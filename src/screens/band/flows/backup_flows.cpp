@@ -75,7 +75,7 @@ BackupFlows::BackupFlows(BandScreenServices &services, BandScreenHost &host, std
 
 BackupFlows::~BackupFlows()
 {
-    *m_alive = false;
+    m_life.end();
 }
 
 void BackupFlows::opened()
@@ -92,14 +92,14 @@ void BackupFlows::opened()
 
 void BackupFlows::backupLibrary(QWidget *context)
 {
-    runGuarded(backup(context), FlowPage(m_host.page(), m_alive), m.messages, QStringLiteral("Backup failed"));
+    runGuarded(backup(context), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Backup failed"));
 }
 
 Task<> BackupFlows::backup(QPointer<QWidget> context)
 {
     if (m.files == nullptr)
         co_return;
-    const FlowPage page(m_host.page(), m_alive);
+    const FlowPage page(m_host.page(), m_life.token());
     // The run's own services: a backup that ends after the screen closed still reports.
     LibrarySnapshotService &snapshots = m.snapshots;
     MessageBarHost &messages = m.messages;
@@ -116,14 +116,14 @@ Task<> BackupFlows::backup(QPointer<QWidget> context)
 
 void BackupFlows::restoreLibrary(QWidget *context)
 {
-    runGuarded(restore(context), FlowPage(m_host.page(), m_alive), m.messages, QStringLiteral("Restore failed"));
+    runGuarded(restore(context), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Restore failed"));
 }
 
 Task<> BackupFlows::restore(QPointer<QWidget> context)
 {
     if (m.files == nullptr)
         co_return;
-    const FlowPage page(m_host.page(), m_alive);
+    const FlowPage page(m_host.page(), m_life.token());
     LibrarySnapshotService &snapshots = m.snapshots;
     MessageBarHost &messages = m.messages;
     ModalLayerHost &layers = m.layers;
@@ -143,7 +143,7 @@ Task<> BackupFlows::restore(QPointer<QWidget> context)
 
 void BackupFlows::openCloudBackup(QWidget *)
 {
-    runGuarded(cloudBackup(), FlowPage(m_host.page(), m_alive), m.messages, QStringLiteral("Cloud backup failed"));
+    runGuarded(cloudBackup(), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Cloud backup failed"));
 }
 
 Task<> BackupFlows::cloudBackup()
@@ -151,7 +151,7 @@ Task<> BackupFlows::cloudBackup()
     const std::optional<AuthUser> user = m.auth.currentUser();
     if (m.cloudBackup == nullptr || !user)
         co_return;
-    const FlowPage page(m_host.page(), m_alive);
+    const FlowPage page(m_host.page(), m_life.token());
     const QString uid = user->uid();
     try {
         Task<> showing = showCloudBackupDialog(CloudBackupDialogServices{m.layers, m.messages, m.clock, *m.cloudBackup}, uid);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
 #include "screen_models/band/flows/backup_status_tracker.h"
@@ -46,5 +47,5 @@ private:
     std::function<void()> m_changed;
     BackupStatusTracker m_status;
     Subscription m_guardWatch;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <memory>
 
 class MessageBarHost;
 
@@ -13,14 +13,14 @@ class MessageBarHost;
 // started it: a flow checks it after every wait and ends quietly once either has gone.
 class FlowPage {
 public:
-    FlowPage(QWidget *page, std::shared_ptr<bool> alive) : m_page(page), m_alive(std::move(alive)) {}
+    FlowPage(QWidget *page, LifeToken alive) : m_page(page), m_alive(std::move(alive)) {}
 
-    explicit operator bool() const { return !m_page.isNull() && *m_alive; }
+    explicit operator bool() const { return !m_page.isNull() && m_alive; }
     QWidget *widget() const { return m_page; }
 
 private:
     QPointer<QWidget> m_page;
-    std::shared_ptr<bool> m_alive;
+    LifeToken m_alive;
 };
 
 // Lets a flow run to its end without an awaiting caller. An error it lets out is logged in one

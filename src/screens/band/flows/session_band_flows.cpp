@@ -54,12 +54,12 @@ SessionBandFlows::SessionBandFlows(BandScreenServices &services, BandScreenHost 
 
 SessionBandFlows::~SessionBandFlows()
 {
-    *m_alive = false;
+    m_life.end();
 }
 
 FlowPage SessionBandFlows::page() const
 {
-    return FlowPage(m_host.page(), m_alive);
+    return FlowPage(m_host.page(), m_life.token());
 }
 
 void SessionBandFlows::run(Task<> flow, QString prefix)

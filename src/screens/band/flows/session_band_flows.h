@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "screen_models/band/flows/band_flow_texts.h"
 #include "screens/band/band_flows.h"
@@ -91,7 +92,7 @@ private:
 
     BandScreenServices &m;
     BandScreenHost &m_host;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
     AccountFlows m_account;
     BackupFlows m_backup;
     QPointer<AccountStrip> m_strip;

@@ -200,7 +200,7 @@ EmptyBandWelcomeCard::EmptyBandWelcomeCard(Config config, Clock &clock, QWidget 
 
 EmptyBandWelcomeCard::~EmptyBandWelcomeCard()
 {
-    *m_alive = false;
+    m_life.end();
 }
 
 Task<> EmptyBandWelcomeCard::activate(int index)
@@ -227,15 +227,15 @@ Task<> EmptyBandWelcomeCard::explore()
     if (m_busy || !m_config.onExploreSamples)
         co_return;
     setBusy(true);
-    const std::shared_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_life.token();
     try {
         co_await m_config.onExploreSamples();
     } catch (...) {
-        if (*alive)
+        if (alive)
             setBusy(false);
         throw;
     }
-    if (*alive)
+    if (alive)
         setBusy(false);
 }
 

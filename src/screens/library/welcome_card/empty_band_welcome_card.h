@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 
 #include <QScrollArea>
@@ -43,5 +44,5 @@ private:
     Clock &m_clock;
     KeyboardListNavigator *m_navigator;
     bool m_busy = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifeGuard m_life;
 };
