@@ -8,6 +8,7 @@
 #include "fakes/fake_url_launcher.h"
 #include "fakes/memory_preference_store.h"
 #include "iteration_times.h"
+#include "screen_models/art/generated_art_pixmaps.h"
 #include "screens/library/search_list_picker_dialog.h"
 #include "screens/library/song_list_screen.h"
 #include "screens/tabs/library_screens.h"
@@ -110,7 +111,8 @@ void BM_FolderImportFromReviewToSongsTab(benchmark::State &state)
         dialogs.answer = charts;
         FakeUrlLauncher links;
         RunFileDialogs files(dialogs);
-        LibraryScreens library(clock, artCache, files);
+        GeneratedArtPixmaps generated;
+        LibraryScreens library(clock, artCache, generated, files);
         AppScreens pages;
         pages.tabPage = [&library](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {
             return tab.tabIndex == 0 ? library.songsTab(app, tab) : nullptr;

@@ -7,6 +7,7 @@
 #include "fakes/memory_preference_store.h"
 #include "fakes/unsigned_token.h"
 #include "iteration_times.h"
+#include "screen_models/art/generated_art_pixmaps.h"
 #include "screens/library/song_list_screen.h"
 #include "screens/tabs/library_screens.h"
 #include "settings/config/cloud_endpoints.h"
@@ -107,7 +108,8 @@ void startToFirstFrame(benchmark::State &state, StartupEnd end)
         FolderArtDiskCache artCache(clock);
         FakeFileDialogPlatform dialogs;
         RunFileDialogs files(dialogs);
-        LibraryScreens library(clock, artCache, files);
+        GeneratedArtPixmaps generated;
+        LibraryScreens library(clock, artCache, generated, files);
         AppScreens pages;
         if (end == StartupEnd::songTiles) {
             pages.tabPage = [&library](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {
