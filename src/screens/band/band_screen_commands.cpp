@@ -9,20 +9,6 @@
 
 // The Rodo Dad's commands and the rows it adds to the shortcut help.
 
-namespace {
-
-Command bandCommand(QString id, QString label, std::function<void()> run, std::optional<LucideGlyph> icon, std::vector<KeyCombination> keys,
-                    std::optional<QString> keysLabel, std::optional<QString> help, std::optional<MenuSection> section,
-                    std::function<bool()> enabledWhen)
-{
-    return Command{std::move(id),   std::move(label), [run = std::move(run)](QWidget *) { run(); },
-                   icon,            std::move(keys),  std::move(keysLabel),
-                   section.has_value(), std::move(help), std::move(enabledWhen),
-                   section,         false,            {}};
-}
-
-} // namespace
-
 void BandScreen::registerShortcuts()
 {
     const std::vector<Command> all = commands();
@@ -42,7 +28,7 @@ std::vector<Command> BandScreen::commands()
 {
     const auto enabled = [this](BandCommand command) { return [this, command] { return bandCommandEnabled(command, commandFacts()); }; };
     const auto onSelected = [this](std::function<void(const Band &)> run) {
-        return [this, run = std::move(run)] {
+        return [this, run = std::move(run)](QWidget *) {
             if (const std::optional<Band> band = selectedBand())
                 run(*band);
         };
@@ -51,57 +37,163 @@ std::vector<Command> BandScreen::commands()
     const BandCommandFacts facts = commandFacts();
     const bool leaves = facts.selected && facts.selected->leaves();
     std::vector<Command> list;
-    list.push_back(bandCommand("band.new", "New band...", [this] { m_flows->newBand(this); }, LucideGlyph::circlePlus, plain(Qt::Key_N), "N",
-                               "New band", MenuSection::annotate, enabled(BandCommand::newBand)));
-    list.push_back(bandCommand("band.join", "Join a band...", [this] { m_flows->joinBand(this, QString()); }, LucideGlyph::scanQrCode,
-                               plain(Qt::Key_J), "J", "Join a band", MenuSection::annotate, enabled(BandCommand::join)));
-    list.push_back(bandCommand("band.renameLocal", "Rename this band...", onSelected([this](const Band &band) {
-                                   if (rightsOf(band).canRename())
-                                       m_flows->renameBand(this, band);
-                               }),
-                               LucideGlyph::pencil, plain(Qt::Key_E), "E", "Rename this band", MenuSection::annotate,
-                               enabled(BandCommand::renameLocal)));
-    list.push_back(bandCommand("band.invite", "Invite your band...", [this] { invite(); }, LucideGlyph::userPlus, plain(Qt::Key_I), "I",
-                               "Invite your band", MenuSection::annotate, enabled(BandCommand::invite)));
-    list.push_back(bandCommand("band.copyCode", "Copy band code", onSelected([this](const Band &band) { m_flows->copyCode(band); }),
-                               LucideGlyph::copy, plain(Qt::Key_C), "C", "Copy the band code", MenuSection::annotate,
-                               enabled(BandCommand::copyCode)));
-    list.push_back(bandCommand("band.shareInvite", "Share invite", onSelected([this](const Band &band) { m_flows->shareInvite(this, band); }),
-                               LucideGlyph::share, plain(Qt::Key_S), "S", "Share invite", MenuSection::annotate,
-                               enabled(BandCommand::shareInvite)));
-    list.push_back(bandCommand("band.rotateCode", "Rotate band code", onSelected([this](const Band &band) { m_flows->rotateCode(this, band); }),
-                               LucideGlyph::refreshCw, plain(Qt::Key_R), "R", "Rotate the band code (manager)", MenuSection::annotate,
-                               enabled(BandCommand::rotateCode)));
-    list.push_back(bandCommand("band.deleteOrLeave", leaves ? "Leave this band..." : "Delete this band...",
-                               onSelected([this](const Band &band) { m_flows->deleteOrLeaveBand(this, band); }),
-                               leaves ? LucideGlyph::logOut : LucideGlyph::trash, plain(Qt::Key_Delete), "Delete",
-                               "Delete or leave the selected band", MenuSection::annotate, enabled(BandCommand::deleteOrLeave)));
-    list.push_back(bandCommand("band.backup", "Backup library...", [this] { m_flows->backupLibrary(this); }, LucideGlyph::save, {},
-                               std::nullopt, std::nullopt, MenuSection::share, enabled(BandCommand::backup)));
-    list.push_back(bandCommand("band.restore", "Restore from backup...", [this] { m_flows->restoreLibrary(this); }, LucideGlyph::rotateCcw,
-                               {}, std::nullopt, std::nullopt, MenuSection::share, enabled(BandCommand::restore)));
-    list.push_back(bandCommand("band.cloudBackup", "Cloud backup...", [this] { m_flows->openCloudBackup(this); }, LucideGlyph::cloudUpload,
-                               {}, std::nullopt, std::nullopt, MenuSection::share, enabled(BandCommand::cloudBackup)));
-    list.push_back(bandCommand("identity.signIn", "Sign in with Google", [this] { m_flows->signInWithGoogle(); }, LucideGlyph::logIn,
-                               plain(Qt::Key_G), "G", "Sign in with Google", MenuSection::account, enabled(BandCommand::signIn)));
-    list.push_back(bandCommand("identity.signInEmail", "Sign in with Email",
-                               [this] { m_flows->openEmailCodeDialog(this, m_user && m_user->isAnonymous()); }, std::nullopt,
-                               {KeyCombination::shifted(Qt::Key_M)}, "Shift+M", "Sign in with Email", std::nullopt,
-                               enabled(BandCommand::signInEmail)));
-    list.push_back(bandCommand("identity.signInApple", "Sign in with Apple", [this] { m_flows->signInWithApple(); }, std::nullopt,
-                               {KeyCombination::shifted(Qt::Key_A)}, "Shift+A", "Sign in with Apple", std::nullopt,
-                               enabled(BandCommand::signInApple)));
-    list.push_back(bandCommand("identity.upgrade", "Upgrade account", [this] { m_flows->openUpgradeChooser(this, true); },
-                               LucideGlyph::circleArrowUp, {}, std::nullopt, std::nullopt, MenuSection::account, enabled(BandCommand::upgrade)));
-    list.push_back(bandCommand("identity.emailPreferences", "Email preferences", [this] { m_flows->openEmailPreferences(this); },
-                               LucideGlyph::mail, {}, std::nullopt, std::nullopt, MenuSection::account,
-                               enabled(BandCommand::emailPreferences)));
-    list.push_back(bandCommand("identity.signOut", "Sign out", [this] { m_flows->signOut(); }, LucideGlyph::logOut, {}, std::nullopt,
-                               std::nullopt, MenuSection::account, enabled(BandCommand::signOut)));
+    list.push_back(Command{.id = "band.new",
+                           .label = "New band...",
+                           .run = [this](QWidget *) { m_flows->newBand(this); },
+                           .icon = LucideGlyph::circlePlus,
+                           .activators = plain(Qt::Key_N),
+                           .keysLabel = "N",
+                           .showInMenu = true,
+                           .helpLabel = "New band",
+                           .enabledWhen = enabled(BandCommand::newBand),
+                           .section = MenuSection::annotate});
+    list.push_back(Command{.id = "band.join",
+                           .label = "Join a band...",
+                           .run = [this](QWidget *) { m_flows->joinBand(this, QString()); },
+                           .icon = LucideGlyph::scanQrCode,
+                           .activators = plain(Qt::Key_J),
+                           .keysLabel = "J",
+                           .showInMenu = true,
+                           .helpLabel = "Join a band",
+                           .enabledWhen = enabled(BandCommand::join),
+                           .section = MenuSection::annotate});
+    list.push_back(Command{.id = "band.renameLocal",
+                           .label = "Rename this band...",
+                           .run = onSelected([this](const Band &band) {
+                               if (rightsOf(band).canRename())
+                                   m_flows->renameBand(this, band);
+                           }),
+                           .icon = LucideGlyph::pencil,
+                           .activators = plain(Qt::Key_E),
+                           .keysLabel = "E",
+                           .showInMenu = true,
+                           .helpLabel = "Rename this band",
+                           .enabledWhen = enabled(BandCommand::renameLocal),
+                           .section = MenuSection::annotate});
+    list.push_back(Command{.id = "band.invite",
+                           .label = "Invite your band...",
+                           .run = [this](QWidget *) { invite(); },
+                           .icon = LucideGlyph::userPlus,
+                           .activators = plain(Qt::Key_I),
+                           .keysLabel = "I",
+                           .showInMenu = true,
+                           .helpLabel = "Invite your band",
+                           .enabledWhen = enabled(BandCommand::invite),
+                           .section = MenuSection::annotate});
+    list.push_back(Command{.id = "band.copyCode",
+                           .label = "Copy band code",
+                           .run = onSelected([this](const Band &band) { m_flows->copyCode(band); }),
+                           .icon = LucideGlyph::copy,
+                           .activators = plain(Qt::Key_C),
+                           .keysLabel = "C",
+                           .showInMenu = true,
+                           .helpLabel = "Copy the band code",
+                           .enabledWhen = enabled(BandCommand::copyCode),
+                           .section = MenuSection::annotate});
+    list.push_back(Command{.id = "band.shareInvite",
+                           .label = "Share invite",
+                           .run = onSelected([this](const Band &band) { m_flows->shareInvite(this, band); }),
+                           .icon = LucideGlyph::share,
+                           .activators = plain(Qt::Key_S),
+                           .keysLabel = "S",
+                           .showInMenu = true,
+                           .helpLabel = "Share invite",
+                           .enabledWhen = enabled(BandCommand::shareInvite),
+                           .section = MenuSection::annotate});
+    list.push_back(Command{.id = "band.rotateCode",
+                           .label = "Rotate band code",
+                           .run = onSelected([this](const Band &band) { m_flows->rotateCode(this, band); }),
+                           .icon = LucideGlyph::refreshCw,
+                           .activators = plain(Qt::Key_R),
+                           .keysLabel = "R",
+                           .showInMenu = true,
+                           .helpLabel = "Rotate the band code (manager)",
+                           .enabledWhen = enabled(BandCommand::rotateCode),
+                           .section = MenuSection::annotate});
+    list.push_back(Command{.id = "band.deleteOrLeave",
+                           .label = leaves ? "Leave this band..." : "Delete this band...",
+                           .run = onSelected([this](const Band &band) { m_flows->deleteOrLeaveBand(this, band); }),
+                           .icon = leaves ? LucideGlyph::logOut : LucideGlyph::trash,
+                           .activators = plain(Qt::Key_Delete),
+                           .keysLabel = "Delete",
+                           .showInMenu = true,
+                           .helpLabel = "Delete or leave the selected band",
+                           .enabledWhen = enabled(BandCommand::deleteOrLeave),
+                           .section = MenuSection::annotate});
+    list.push_back(Command{.id = "band.backup",
+                           .label = "Backup library...",
+                           .run = [this](QWidget *) { m_flows->backupLibrary(this); },
+                           .icon = LucideGlyph::save,
+                           .showInMenu = true,
+                           .enabledWhen = enabled(BandCommand::backup),
+                           .section = MenuSection::share});
+    list.push_back(Command{.id = "band.restore",
+                           .label = "Restore from backup...",
+                           .run = [this](QWidget *) { m_flows->restoreLibrary(this); },
+                           .icon = LucideGlyph::rotateCcw,
+                           .showInMenu = true,
+                           .enabledWhen = enabled(BandCommand::restore),
+                           .section = MenuSection::share});
+    list.push_back(Command{.id = "band.cloudBackup",
+                           .label = "Cloud backup...",
+                           .run = [this](QWidget *) { m_flows->openCloudBackup(this); },
+                           .icon = LucideGlyph::cloudUpload,
+                           .showInMenu = true,
+                           .enabledWhen = enabled(BandCommand::cloudBackup),
+                           .section = MenuSection::share});
+    list.push_back(Command{.id = "identity.signIn",
+                           .label = "Sign in with Google",
+                           .run = [this](QWidget *) { m_flows->signInWithGoogle(); },
+                           .icon = LucideGlyph::logIn,
+                           .activators = plain(Qt::Key_G),
+                           .keysLabel = "G",
+                           .showInMenu = true,
+                           .helpLabel = "Sign in with Google",
+                           .enabledWhen = enabled(BandCommand::signIn),
+                           .section = MenuSection::account});
+    list.push_back(Command{.id = "identity.signInEmail",
+                           .label = "Sign in with Email",
+                           .run = [this](QWidget *) { m_flows->openEmailCodeDialog(this, m_user && m_user->isAnonymous()); },
+                           .activators = {KeyCombination::shifted(Qt::Key_M)},
+                           .keysLabel = "Shift+M",
+                           .helpLabel = "Sign in with Email",
+                           .enabledWhen = enabled(BandCommand::signInEmail)});
+    list.push_back(Command{.id = "identity.signInApple",
+                           .label = "Sign in with Apple",
+                           .run = [this](QWidget *) { m_flows->signInWithApple(); },
+                           .activators = {KeyCombination::shifted(Qt::Key_A)},
+                           .keysLabel = "Shift+A",
+                           .helpLabel = "Sign in with Apple",
+                           .enabledWhen = enabled(BandCommand::signInApple)});
+    list.push_back(Command{.id = "identity.upgrade",
+                           .label = "Upgrade account",
+                           .run = [this](QWidget *) { m_flows->openUpgradeChooser(this, true); },
+                           .icon = LucideGlyph::circleArrowUp,
+                           .showInMenu = true,
+                           .enabledWhen = enabled(BandCommand::upgrade),
+                           .section = MenuSection::account});
+    list.push_back(Command{.id = "identity.emailPreferences",
+                           .label = "Email preferences",
+                           .run = [this](QWidget *) { m_flows->openEmailPreferences(this); },
+                           .icon = LucideGlyph::mail,
+                           .showInMenu = true,
+                           .enabledWhen = enabled(BandCommand::emailPreferences),
+                           .section = MenuSection::account});
+    list.push_back(Command{.id = "identity.signOut",
+                           .label = "Sign out",
+                           .run = [this](QWidget *) { m_flows->signOut(); },
+                           .icon = LucideGlyph::logOut,
+                           .showInMenu = true,
+                           .enabledWhen = enabled(BandCommand::signOut),
+                           .section = MenuSection::account});
     if (m_services.settings)
         list.push_back(standardSettingsCommand(*m_services.settings));
-    list.push_back(bandCommand("band.contextMenu", "Show actions for the selected band", [this] { showManageMenu(); }, std::nullopt,
-                               {KeyCombination::shifted(Qt::Key_F10), KeyCombination::plain(Qt::Key_Menu)}, "Shift+F10 or Menu",
-                               "Show actions for the selected band", std::nullopt, enabled(BandCommand::contextMenu)));
+    list.push_back(Command{.id = "band.contextMenu",
+                           .label = "Show actions for the selected band",
+                           .run = [this](QWidget *) { showManageMenu(); },
+                           .activators = {KeyCombination::shifted(Qt::Key_F10), KeyCombination::plain(Qt::Key_Menu)},
+                           .keysLabel = "Shift+F10 or Menu",
+                           .helpLabel = "Show actions for the selected band",
+                           .enabledWhen = enabled(BandCommand::contextMenu)});
     return list;
 }

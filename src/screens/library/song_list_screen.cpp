@@ -171,44 +171,74 @@ std::vector<Command> SongListScreen::buildCommands()
     using K = KeyCombination;
     const auto canEdit = [this] { return rights().canEdit; };
     std::vector<Command> commands;
-    Command add{QStringLiteral("song.new"), QStringLiteral("New Song..."), [this](QWidget *) { addSong(false); }, LucideGlyph::plus,
-                {K::ctrl(Qt::Key_N)}, QStringLiteral("Ctrl+N"), true, QStringLiteral("New song"), canEdit};
-    commands.push_back(add);
-    Command import{QStringLiteral("song.import"), QStringLiteral("Import Song..."), [this](QWidget *) { addSong(true); },
-                   LucideGlyph::download, {K::ctrl(Qt::Key_I)}, QStringLiteral("Ctrl+I"), true,
-                   QStringLiteral("Import song from file..."), canEdit};
-    commands.push_back(import);
-    Command folder{QStringLiteral("song.importFolder"), QStringLiteral("Import folder of songs..."),
-                   [this](QWidget *context) { m_services.openers.importFolder(context, m_band.id, m_band.name); },
-                   LucideGlyph::download, {}, std::nullopt, true, QStringLiteral("Import folder of songs"), canEdit};
-    commands.push_back(folder);
-    Command exportAll{QStringLiteral("song.exportAll"), QStringLiteral("Export all songs in ") + m_band.name + QStringLiteral("..."),
-                      [this](QWidget *) { fireAndForget(this->exportAll(), QStringLiteral("export all songs")); },
-                      LucideGlyph::download, {}, std::nullopt, true};
-    commands.push_back(exportAll);
-    Command toSetlist{QStringLiteral("song.addToSetlist"), QStringLiteral("Add to setlist..."),
-                      [this](QWidget *) {
-                          if (const SongSummary *song = highlighted())
-                              fireAndForget(addSongToSetlist(*song), QStringLiteral("add to setlist"));
-                      },
-                      LucideGlyph::listMusic, {K::plain(Qt::Key_F6)}, QStringLiteral("F6"), true,
-                      QStringLiteral("Add highlighted song to a setlist"), [this] { return rights().canEditSetlists; }};
-    commands.push_back(toSetlist);
-    Command sort{QStringLiteral("song.cycleSort"), m_model.sort().nextTooltip(), [this](QWidget *) { cycleSort(); },
-                 LucideGlyph::arrowUpDown, {K::plain(Qt::Key_F3)}, QStringLiteral("F3"), true,
-                 QStringLiteral("Cycle sort (Title / Artist / Recent)")};
-    commands.push_back(sort);
-    Command remove{QStringLiteral("song.deleteHighlighted"), QStringLiteral("Delete highlighted song"),
-                   [this](QWidget *) { deleteHighlighted(); }, LucideGlyph::trash, {}, QStringLiteral("Delete"), true,
-                   QStringLiteral("Delete highlighted song"), canEdit};
-    commands.push_back(remove);
+    commands.push_back(Command{.id = QStringLiteral("song.new"),
+                               .label = QStringLiteral("New Song..."),
+                               .run = [this](QWidget *) { addSong(false); },
+                               .icon = LucideGlyph::plus,
+                               .activators = {K::ctrl(Qt::Key_N)},
+                               .keysLabel = QStringLiteral("Ctrl+N"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("New song"),
+                               .enabledWhen = canEdit});
+    commands.push_back(Command{.id = QStringLiteral("song.import"),
+                               .label = QStringLiteral("Import Song..."),
+                               .run = [this](QWidget *) { addSong(true); },
+                               .icon = LucideGlyph::download,
+                               .activators = {K::ctrl(Qt::Key_I)},
+                               .keysLabel = QStringLiteral("Ctrl+I"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Import song from file..."),
+                               .enabledWhen = canEdit});
+    commands.push_back(Command{.id = QStringLiteral("song.importFolder"),
+                               .label = QStringLiteral("Import folder of songs..."),
+                               .run = [this](QWidget *context) { m_services.openers.importFolder(context, m_band.id, m_band.name); },
+                               .icon = LucideGlyph::download,
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Import folder of songs"),
+                               .enabledWhen = canEdit});
+    commands.push_back(Command{.id = QStringLiteral("song.exportAll"),
+                               .label = QStringLiteral("Export all songs in ") + m_band.name + QStringLiteral("..."),
+                               .run = [this](QWidget *) { fireAndForget(this->exportAll(), QStringLiteral("export all songs")); },
+                               .icon = LucideGlyph::download,
+                               .showInMenu = true});
+    commands.push_back(Command{.id = QStringLiteral("song.addToSetlist"),
+                               .label = QStringLiteral("Add to setlist..."),
+                               .run =
+                                   [this](QWidget *) {
+                                       if (const SongSummary *song = highlighted())
+                                           fireAndForget(addSongToSetlist(*song), QStringLiteral("add to setlist"));
+                                   },
+                               .icon = LucideGlyph::listMusic,
+                               .activators = {K::plain(Qt::Key_F6)},
+                               .keysLabel = QStringLiteral("F6"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Add highlighted song to a setlist"),
+                               .enabledWhen = [this] { return rights().canEditSetlists; }});
+    commands.push_back(Command{.id = QStringLiteral("song.cycleSort"),
+                               .label = m_model.sort().nextTooltip(),
+                               .run = [this](QWidget *) { cycleSort(); },
+                               .icon = LucideGlyph::arrowUpDown,
+                               .activators = {K::plain(Qt::Key_F3)},
+                               .keysLabel = QStringLiteral("F3"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Cycle sort (Title / Artist / Recent)")});
+    commands.push_back(Command{.id = QStringLiteral("song.deleteHighlighted"),
+                               .label = QStringLiteral("Delete highlighted song"),
+                               .run = [this](QWidget *) { deleteHighlighted(); },
+                               .icon = LucideGlyph::trash,
+                               .keysLabel = QStringLiteral("Delete"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Delete highlighted song"),
+                               .enabledWhen = canEdit});
     if (m_services.settings)
         commands.push_back(standardSettingsCommand(*m_services.settings));
-    Command actions{QStringLiteral("song.contextMenu"), QStringLiteral("Show actions for the highlighted song"),
-                    [this](QWidget *) { showHighlightedActions(); }, std::nullopt,
-                    {K::shifted(Qt::Key_F10), K::plain(Qt::Key_Menu)}, QStringLiteral("Shift+F10 or Menu"), false,
-                    QStringLiteral("Show actions for the highlighted song"), canEdit};
-    commands.push_back(actions);
+    commands.push_back(Command{.id = QStringLiteral("song.contextMenu"),
+                               .label = QStringLiteral("Show actions for the highlighted song"),
+                               .run = [this](QWidget *) { showHighlightedActions(); },
+                               .activators = {K::shifted(Qt::Key_F10), K::plain(Qt::Key_Menu)},
+                               .keysLabel = QStringLiteral("Shift+F10 or Menu"),
+                               .helpLabel = QStringLiteral("Show actions for the highlighted song"),
+                               .enabledWhen = canEdit});
     return commands;
 }
 

@@ -77,20 +77,30 @@ TrashScreen::TrashScreen(LibraryPageServices services, QString bandId, QWidget *
 {
     setObjectName(QStringLiteral("trashScreen"));
     const auto eitherRight = [this] { return rights().canEdit || rights().canEditSetlists; };
-    m_commands.push_back(Command{QStringLiteral("trash.restoreHighlighted"), QStringLiteral("Restore highlighted item"),
-                                 [this](QWidget *) {
-                                     if (const TrashedItem *item = highlighted())
-                                         fireAndForget(restore(*item), QStringLiteral("restore"));
-                                 },
-                                 LucideGlyph::rotateCcw, {}, QStringLiteral("Enter"), true, QStringLiteral("Restore highlighted item"),
-                                 eitherRight});
-    m_commands.push_back(Command{QStringLiteral("trash.purgeHighlighted"), QStringLiteral("Delete highlighted item forever"),
-                                 [this](QWidget *) {
-                                     if (const TrashedItem *item = highlighted())
-                                         fireAndForget(confirmAndPurge(*item), QStringLiteral("delete forever"));
-                                 },
-                                 LucideGlyph::trash, {}, QStringLiteral("Delete"), true, QStringLiteral("Delete highlighted item forever"),
-                                 eitherRight});
+    m_commands.push_back(Command{.id = QStringLiteral("trash.restoreHighlighted"),
+                                 .label = QStringLiteral("Restore highlighted item"),
+                                 .run =
+                                     [this](QWidget *) {
+                                         if (const TrashedItem *item = highlighted())
+                                             fireAndForget(restore(*item), QStringLiteral("restore"));
+                                     },
+                                 .icon = LucideGlyph::rotateCcw,
+                                 .keysLabel = QStringLiteral("Enter"),
+                                 .showInMenu = true,
+                                 .helpLabel = QStringLiteral("Restore highlighted item"),
+                                 .enabledWhen = eitherRight});
+    m_commands.push_back(Command{.id = QStringLiteral("trash.purgeHighlighted"),
+                                 .label = QStringLiteral("Delete highlighted item forever"),
+                                 .run =
+                                     [this](QWidget *) {
+                                         if (const TrashedItem *item = highlighted())
+                                             fireAndForget(confirmAndPurge(*item), QStringLiteral("delete forever"));
+                                     },
+                                 .icon = LucideGlyph::trash,
+                                 .keysLabel = QStringLiteral("Delete"),
+                                 .showInMenu = true,
+                                 .helpLabel = QStringLiteral("Delete highlighted item forever"),
+                                 .enabledWhen = eitherRight});
     if (m_services.settings)
         m_commands.push_back(standardSettingsCommand(*m_services.settings));
     registerHelp();

@@ -48,20 +48,15 @@ PrintPreviewScreen::PrintPreviewScreen(QString title, QString jobName, PrintDocu
 {
     setObjectName(QStringLiteral("printPreview"));
     setFocusPolicy(Qt::StrongFocus);
-    m_commands.push_back(Command{
-        QStringLiteral("print.send"),
-        QStringLiteral("Print"),
-        [this](QWidget *) { print(); },
-        LucideGlyph::printer,
-        {KeyCombination::plain(Qt::Key_Return), KeyCombination::plain(Qt::Key_Enter)},
-        QStringLiteral("Enter"),
-        true,
-        QStringLiteral("Send these pages to the printer"),
-        {},
-        MenuSection::share,
-        false,
-        {},
-    });
+    m_commands.push_back(Command{.id = QStringLiteral("print.send"),
+                                 .label = QStringLiteral("Print"),
+                                 .run = [this](QWidget *) { print(); },
+                                 .icon = LucideGlyph::printer,
+                                 .activators = {KeyCombination::plain(Qt::Key_Return), KeyCombination::plain(Qt::Key_Enter)},
+                                 .keysLabel = QStringLiteral("Enter"),
+                                 .showInMenu = true,
+                                 .helpLabel = QStringLiteral("Send these pages to the printer"),
+                                 .section = MenuSection::share});
     const ShortcutEntryLookup lookup(m_commands, this);
     m_services.shortcuts.registry.registerScreen(QString::fromLatin1(kScreenName), {lookup(QStringLiteral("print.send"))}, this);
     ScreenShortcuts::Options options;

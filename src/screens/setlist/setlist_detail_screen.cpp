@@ -40,14 +40,6 @@ constexpr int kBreakPromptWidthPx = 360;
 
 enum DetailPage { entriesPage, emptyDetailPage };
 
-Command command(QString id, QString label, std::function<void()> run, std::optional<LucideGlyph> icon,
-                std::vector<KeyCombination> keys, QString keysLabel, bool inMenu, QString help, std::function<bool()> enabledWhen,
-                std::optional<MenuSection> section)
-{
-    return Command{std::move(id), std::move(label), [run = std::move(run)](QWidget *) { run(); }, icon, std::move(keys),
-                   std::move(keysLabel), inMenu, std::move(help), std::move(enabledWhen), section, false, {}};
-}
-
 } // namespace
 
 SetlistDetailScreen::SetlistDetailScreen(SetlistScreenServices services, Setlist setlist, std::shared_ptr<SetlistSaves> saves,
@@ -105,46 +97,101 @@ void SetlistDetailScreen::showEvent(QShowEvent *event)
 
 std::vector<Command> SetlistDetailScreen::buildCommands()
 {
+    using K = KeyCombination;
     const auto editing = [this] { return mayEdit(); };
     const auto editingNonEmpty = [this] { return mayEdit() && !m_model->editor().isEmpty(); };
     std::vector<Command> commands;
-    commands.push_back(command(QStringLiteral("setlist.perform"), QStringLiteral("Perform"), [this] { perform(); }, LucideGlyph::mic,
-                               {KeyCombination::plain(Qt::Key_F5)}, QStringLiteral("F5"), true,
-                               QStringLiteral("Perform this set (fullscreen stage view)"), {}, MenuSection::playback));
-    commands.push_back(command(QStringLiteral("setlist.addSongs"), QStringLiteral("Add songs..."), [this] { addSongs(); }, LucideGlyph::listPlus,
-                               {KeyCombination::plain(Qt::Key_F6)}, QStringLiteral("F6"), true, QStringLiteral("Add songs"), editing,
-                               MenuSection::annotate));
-    commands.push_back(command(QStringLiteral("setlist.insertBreak"), QStringLiteral("Insert break..."), [this] { insertBreak(); },
-                               LucideGlyph::separatorHorizontal, {KeyCombination::plain(Qt::Key_B)}, QStringLiteral("B"), true,
-                               QStringLiteral("Insert break after the highlighted entry"), editing, MenuSection::annotate));
+    commands.push_back(Command{.id = QStringLiteral("setlist.perform"),
+                               .label = QStringLiteral("Perform"),
+                               .run = [this](QWidget *) { perform(); },
+                               .icon = LucideGlyph::mic,
+                               .activators = {K::plain(Qt::Key_F5)},
+                               .keysLabel = QStringLiteral("F5"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Perform this set (fullscreen stage view)"),
+                               .section = MenuSection::playback});
+    commands.push_back(Command{.id = QStringLiteral("setlist.addSongs"),
+                               .label = QStringLiteral("Add songs..."),
+                               .run = [this](QWidget *) { addSongs(); },
+                               .icon = LucideGlyph::listPlus,
+                               .activators = {K::plain(Qt::Key_F6)},
+                               .keysLabel = QStringLiteral("F6"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Add songs"),
+                               .enabledWhen = editing,
+                               .section = MenuSection::annotate});
+    commands.push_back(Command{.id = QStringLiteral("setlist.insertBreak"),
+                               .label = QStringLiteral("Insert break..."),
+                               .run = [this](QWidget *) { insertBreak(); },
+                               .icon = LucideGlyph::separatorHorizontal,
+                               .activators = {K::plain(Qt::Key_B)},
+                               .keysLabel = QStringLiteral("B"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Insert break after the highlighted entry"),
+                               .enabledWhen = editing,
+                               .section = MenuSection::annotate});
     MenuServices *menu = m_services.shortcuts.menu;
-    commands.push_back(command(
-        QStringLiteral("setlist.bandHub"), QStringLiteral("Rodo Dad"),
-        [this, menu] {
-            if (menu != nullptr)
-                menu->band.open(this);
-        },
-        LucideGlyph::users, {KeyCombination::ctrl(Qt::Key_B)}, QStringLiteral("Ctrl+B"), false,
-        QStringLiteral("Rodo Dad - switch, start, or join a band"), [menu] { return menu != nullptr && menu->band.hasOpener(); },
-        std::nullopt));
-    commands.push_back(command(QStringLiteral("setlist.override"), QStringLiteral("Override key, capo or tempo..."),
-                               [this] { editOverrideForSelected(); }, LucideGlyph::slidersHorizontal, {KeyCombination::plain(Qt::Key_O)},
-                               QStringLiteral("O"), true, QStringLiteral("Override key, capo or tempo for the highlighted entry"),
-                               [this] { return mayEdit() && highlightedIsSong(); }, MenuSection::annotate));
-    commands.push_back(command(QStringLiteral("setlist.removeEntry"), QStringLiteral("Remove highlighted entry"),
-                               [this] { removeAt(selected()); }, LucideGlyph::listMinus, {}, QStringLiteral("Delete"), true,
-                               QStringLiteral("Remove highlighted entry"), editingNonEmpty, MenuSection::annotate));
-    commands.push_back(command(QStringLiteral("setlist.moveEntryUp"), QStringLiteral("Move entry up"), [this] { moveHighlighted(-1); },
-                               LucideGlyph::arrowUp, {KeyCombination::ctrl(Qt::Key_Up)}, QStringLiteral("Ctrl+Up"), true,
-                               QStringLiteral("Move the highlighted entry up"), editingNonEmpty, MenuSection::annotate));
-    commands.push_back(command(QStringLiteral("setlist.moveEntryDown"), QStringLiteral("Move entry down"),
-                               [this] { moveHighlighted(+1); }, LucideGlyph::arrowDown, {KeyCombination::ctrl(Qt::Key_Down)},
-                               QStringLiteral("Ctrl+Down"), true, QStringLiteral("Move the highlighted entry down"), editingNonEmpty,
-                               MenuSection::annotate));
-    commands.push_back(command(QStringLiteral("setlist.print"), QStringLiteral("Print setlist..."), [this] { printSetlist(); },
-                               LucideGlyph::printer, {KeyCombination::ctrl(Qt::Key_P)}, QStringLiteral("Ctrl+P"), true,
-                               QStringLiteral("Print this set as a stage sheet"), [this] { return !m_model->editor().isEmpty(); },
-                               MenuSection::share));
+    commands.push_back(Command{.id = QStringLiteral("setlist.bandHub"),
+                               .label = QStringLiteral("Rodo Dad"),
+                               .run =
+                                   [this, menu](QWidget *) {
+                                       if (menu != nullptr)
+                                           menu->band.open(this);
+                                   },
+                               .icon = LucideGlyph::users,
+                               .activators = {K::ctrl(Qt::Key_B)},
+                               .keysLabel = QStringLiteral("Ctrl+B"),
+                               .helpLabel = QStringLiteral("Rodo Dad - switch, start, or join a band"),
+                               .enabledWhen = [menu] { return menu != nullptr && menu->band.hasOpener(); }});
+    commands.push_back(Command{.id = QStringLiteral("setlist.override"),
+                               .label = QStringLiteral("Override key, capo or tempo..."),
+                               .run = [this](QWidget *) { editOverrideForSelected(); },
+                               .icon = LucideGlyph::slidersHorizontal,
+                               .activators = {K::plain(Qt::Key_O)},
+                               .keysLabel = QStringLiteral("O"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Override key, capo or tempo for the highlighted entry"),
+                               .enabledWhen = [this] { return mayEdit() && highlightedIsSong(); },
+                               .section = MenuSection::annotate});
+    commands.push_back(Command{.id = QStringLiteral("setlist.removeEntry"),
+                               .label = QStringLiteral("Remove highlighted entry"),
+                               .run = [this](QWidget *) { removeAt(selected()); },
+                               .icon = LucideGlyph::listMinus,
+                               .keysLabel = QStringLiteral("Delete"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Remove highlighted entry"),
+                               .enabledWhen = editingNonEmpty,
+                               .section = MenuSection::annotate});
+    commands.push_back(Command{.id = QStringLiteral("setlist.moveEntryUp"),
+                               .label = QStringLiteral("Move entry up"),
+                               .run = [this](QWidget *) { moveHighlighted(-1); },
+                               .icon = LucideGlyph::arrowUp,
+                               .activators = {K::ctrl(Qt::Key_Up)},
+                               .keysLabel = QStringLiteral("Ctrl+Up"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Move the highlighted entry up"),
+                               .enabledWhen = editingNonEmpty,
+                               .section = MenuSection::annotate});
+    commands.push_back(Command{.id = QStringLiteral("setlist.moveEntryDown"),
+                               .label = QStringLiteral("Move entry down"),
+                               .run = [this](QWidget *) { moveHighlighted(+1); },
+                               .icon = LucideGlyph::arrowDown,
+                               .activators = {K::ctrl(Qt::Key_Down)},
+                               .keysLabel = QStringLiteral("Ctrl+Down"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Move the highlighted entry down"),
+                               .enabledWhen = editingNonEmpty,
+                               .section = MenuSection::annotate});
+    commands.push_back(Command{.id = QStringLiteral("setlist.print"),
+                               .label = QStringLiteral("Print setlist..."),
+                               .run = [this](QWidget *) { printSetlist(); },
+                               .icon = LucideGlyph::printer,
+                               .activators = {K::ctrl(Qt::Key_P)},
+                               .keysLabel = QStringLiteral("Ctrl+P"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Print this set as a stage sheet"),
+                               .enabledWhen = [this] { return !m_model->editor().isEmpty(); },
+                               .section = MenuSection::share});
     if (m_services.settings)
         commands.push_back(standardSettingsCommand(*m_services.settings));
     return commands;

@@ -117,33 +117,63 @@ SetlistListScreen::~SetlistListScreen()
 
 std::vector<Command> SetlistListScreen::buildCommands()
 {
+    using K = KeyCombination;
     const auto editing = [this] { return mayEdit(); };
     std::vector<Command> commands;
-    commands.push_back(Command{QStringLiteral("setlist.new"), QStringLiteral("New Setlist..."), [this](QWidget *) { createSetlist(); },
-                               LucideGlyph::plus, {KeyCombination::ctrl(Qt::Key_N)}, QStringLiteral("Ctrl+N"), true,
-                               QStringLiteral("New setlist"), editing, MenuSection::annotate, false, {}});
-    commands.push_back(Command{QStringLiteral("setlist.cycleSort"), m_model.sort().nextTooltip(),
-                               [this](QWidget *) { cycleSort(); }, LucideGlyph::arrowUpDown,
-                               {KeyCombination::plain(Qt::Key_F3)}, QStringLiteral("F3"), true,
-                               QStringLiteral("Cycle sort (Title / Recent)"), {}, MenuSection::annotate, false, {}});
-    commands.push_back(Command{QStringLiteral("setlist.rename"), QStringLiteral("Rename highlighted setlist..."),
-                               [this](QWidget *) { renameHighlighted(); }, std::nullopt, {}, std::nullopt, true,
-                               QStringLiteral("Rename highlighted setlist"), editing, MenuSection::annotate, false, {}});
-    commands.push_back(Command{QStringLiteral("setlist.duplicate"), QStringLiteral("Duplicate highlighted setlist..."),
-                               [this](QWidget *) { duplicateHighlighted(); }, LucideGlyph::copy,
-                               {KeyCombination::ctrlShift(Qt::Key_N)}, QStringLiteral("Ctrl+Shift+N"), true,
-                               QStringLiteral("Duplicate setlist"), editing, MenuSection::annotate, false, {}});
-    commands.push_back(Command{QStringLiteral("setlist.deleteHighlighted"), QStringLiteral("Delete highlighted setlist"),
-                               [this](QWidget *) { deleteHighlighted(); }, LucideGlyph::trash, {}, QStringLiteral("Delete"), true,
-                               QStringLiteral("Delete highlighted setlist"), editing, MenuSection::annotate, false, {}});
+    commands.push_back(Command{.id = QStringLiteral("setlist.new"),
+                               .label = QStringLiteral("New Setlist..."),
+                               .run = [this](QWidget *) { createSetlist(); },
+                               .icon = LucideGlyph::plus,
+                               .activators = {K::ctrl(Qt::Key_N)},
+                               .keysLabel = QStringLiteral("Ctrl+N"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("New setlist"),
+                               .enabledWhen = editing,
+                               .section = MenuSection::annotate});
+    commands.push_back(Command{.id = QStringLiteral("setlist.cycleSort"),
+                               .label = m_model.sort().nextTooltip(),
+                               .run = [this](QWidget *) { cycleSort(); },
+                               .icon = LucideGlyph::arrowUpDown,
+                               .activators = {K::plain(Qt::Key_F3)},
+                               .keysLabel = QStringLiteral("F3"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Cycle sort (Title / Recent)"),
+                               .section = MenuSection::annotate});
+    commands.push_back(Command{.id = QStringLiteral("setlist.rename"),
+                               .label = QStringLiteral("Rename highlighted setlist..."),
+                               .run = [this](QWidget *) { renameHighlighted(); },
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Rename highlighted setlist"),
+                               .enabledWhen = editing,
+                               .section = MenuSection::annotate});
+    commands.push_back(Command{.id = QStringLiteral("setlist.duplicate"),
+                               .label = QStringLiteral("Duplicate highlighted setlist..."),
+                               .run = [this](QWidget *) { duplicateHighlighted(); },
+                               .icon = LucideGlyph::copy,
+                               .activators = {K::ctrlShift(Qt::Key_N)},
+                               .keysLabel = QStringLiteral("Ctrl+Shift+N"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Duplicate setlist"),
+                               .enabledWhen = editing,
+                               .section = MenuSection::annotate});
+    commands.push_back(Command{.id = QStringLiteral("setlist.deleteHighlighted"),
+                               .label = QStringLiteral("Delete highlighted setlist"),
+                               .run = [this](QWidget *) { deleteHighlighted(); },
+                               .icon = LucideGlyph::trash,
+                               .keysLabel = QStringLiteral("Delete"),
+                               .showInMenu = true,
+                               .helpLabel = QStringLiteral("Delete highlighted setlist"),
+                               .enabledWhen = editing,
+                               .section = MenuSection::annotate});
     if (m_services.settings)
         commands.push_back(standardSettingsCommand(*m_services.settings));
-    commands.push_back(Command{QStringLiteral("setlist.contextMenu"), QStringLiteral("Show actions for the highlighted setlist"),
-                               [this](QWidget *) { showHighlightedActionsMenu(); }, std::nullopt,
-                               {KeyCombination::shifted(Qt::Key_F10), KeyCombination::plain(Qt::Key_Menu)},
-                               QStringLiteral("Shift+F10 or Menu"), false,
-                               QStringLiteral("Show actions for the highlighted setlist (Rename, Duplicate, Delete)"), editing,
-                               std::nullopt, false, {}});
+    commands.push_back(Command{.id = QStringLiteral("setlist.contextMenu"),
+                               .label = QStringLiteral("Show actions for the highlighted setlist"),
+                               .run = [this](QWidget *) { showHighlightedActionsMenu(); },
+                               .activators = {K::shifted(Qt::Key_F10), K::plain(Qt::Key_Menu)},
+                               .keysLabel = QStringLiteral("Shift+F10 or Menu"),
+                               .helpLabel = QStringLiteral("Show actions for the highlighted setlist (Rename, Duplicate, Delete)"),
+                               .enabledWhen = editing});
     return commands;
 }
 

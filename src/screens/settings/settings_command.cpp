@@ -23,18 +23,16 @@ std::function<void()> openSettings(const SettingsDialogServices &services, std::
 
 Command standardSettingsCommand(SettingsDialogServices services)
 {
-    Command command;
-    command.id = QStringLiteral("app.settings");
-    command.label = kSettingsLabel;
-    command.run = [open = openSettings(services, {})](QWidget *) { open(); };
-    command.icon = LucideGlyph::settings;
-    command.activators = {KeyCombination::plain(Qt::Key_F9)};
-    command.keysLabel = kSettingsKeys;
-    command.showInMenu = true;
-    command.helpLabel = kSettingsLabel;
-    command.section = MenuSection::app;
-    command.keysInLabel = true;
-    return command;
+    return Command{.id = QStringLiteral("app.settings"),
+                   .label = kSettingsLabel,
+                   .run = [open = openSettings(services, {})](QWidget *) { open(); },
+                   .icon = LucideGlyph::settings,
+                   .activators = {KeyCombination::plain(Qt::Key_F9)},
+                   .keysLabel = kSettingsKeys,
+                   .showInMenu = true,
+                   .helpLabel = kSettingsLabel,
+                   .section = MenuSection::app,
+                   .keysInLabel = true};
 }
 
 ShortcutEntry standardSettingsShortcutEntry(SettingsDialogServices services, std::function<void()> afterClose)
