@@ -2,13 +2,10 @@
 #include "journeys/x_server_input.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPrintDialog>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -156,12 +153,8 @@ TEST_F(DesktopJourney, TheKeysComeBackAfterTheFileDialog)
 {
     if (!XServerInput::available())
         GTEST_SKIP() << "the file dialog is a window of its own; it takes keys only on a desktop";
-    QTemporaryDir music;
-    const QString recording = QDir(music.path()).filePath(QStringLiteral("rehearsal.wav"));
-    QFile file(recording);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(1024, '\0'));
-    file.close();
+    const QString recording = recordingFile(QStringLiteral("rehearsal.wav"));
+    ASSERT_FALSE(recording.isEmpty());
 
     openLibraryWithoutTour();
     // Where the focus lands as the tour ends under a window manager is not what this journey checks.

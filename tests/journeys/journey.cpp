@@ -3,6 +3,7 @@
 #include "data/db/data_directory.h"
 
 #include <QDir>
+#include <QFile>
 #include <iostream>
 #include <sqlite3.h>
 
@@ -63,4 +64,17 @@ std::optional<QString> Journey::storedSetting(const QString &key) const
     }
     sqlite3_close(database);
     return value;
+}
+
+QString Journey::recordingFile(const QString &fileName)
+{
+    if (!m_recordings)
+        m_recordings = std::make_unique<QTemporaryDir>();
+    const QString path = QDir(m_recordings->path()).filePath(fileName);
+    QFile file(path);
+    if (!m_recordings->isValid() || !file.open(QIODevice::WriteOnly) || file.write(QByteArray(1024, '\0')) != 1024) {
+        ADD_FAILURE() << "could not write the recording " << path.toStdString();
+        return QString();
+    }
+    return path;
 }

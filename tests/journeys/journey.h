@@ -3,7 +3,9 @@
 #include "journeys/running_app.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 // One journey of a musician through StageQuire: the application started over a fresh data
@@ -30,5 +32,12 @@ protected:
     // application closed; none when it is not set.
     std::optional<QString> storedSetting(const QString &key) const;
 
+    // A small recording (1 kB) of that file name in the journey's own folder, which goes with the
+    // journey; its path, or an empty path (and a failure) when it could not be written.
+    QString recordingFile(const QString &fileName);
+
     RunningApp app;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_recordings;
 };

@@ -2,10 +2,6 @@
 
 #include "media/audio_backend.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 namespace {
 
 const QString kFirstSong = QStringLiteral("ChordPro 1 · Chords & Lyrics");
@@ -58,12 +54,8 @@ protected:
 // Space in the chart plays it on, and the menu offers it as the song's reference track.
 TEST_F(SongAudioJourney, SpacePlaysASongsAttachedAudioFileInTheSongsTabAndInTheChart)
 {
-    QTemporaryDir music;
-    const QString recording = QDir(music.path()).filePath(QStringLiteral("rehearsal.mp3"));
-    QFile file(recording);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(1024, '\0'));
-    file.close();
+    const QString recording = recordingFile(QStringLiteral("rehearsal.mp3"));
+    ASSERT_FALSE(recording.isEmpty());
 
     openLibraryWithoutTour();
     ASSERT_NO_FATAL_FAILURE(attachToTheFirstSong(recording));
@@ -99,12 +91,8 @@ TEST_F(SongAudioJourney, SpacePlaysASongsAttachedAudioFileInTheSongsTabAndInTheC
 // shows the track's length each time, as the player reports it anew.
 TEST_F(SongAudioJourney, PlayingAgainAfterStoppingShowsTheTracksLength)
 {
-    QTemporaryDir music;
-    const QString recording = QDir(music.path()).filePath(QStringLiteral("rehearsal.wav"));
-    QFile file(recording);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(1024, '\0'));
-    file.close();
+    const QString recording = recordingFile(QStringLiteral("rehearsal.wav"));
+    ASSERT_FALSE(recording.isEmpty());
     openLibraryWithoutTour();
     ASSERT_NO_FATAL_FAILURE(attachToTheFirstSong(recording));
 
