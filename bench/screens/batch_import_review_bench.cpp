@@ -28,8 +28,8 @@ std::vector<BatchImportRow> twoThousandRows()
     std::vector<BatchImportRow> rows;
     for (int i = 0; i < 2000; ++i) {
         BatchImportRow::Fields fields;
-        fields.title = QStringLiteral("Song %1").arg(i);
-        fields.artist = QStringLiteral("Artist %1").arg(i % 37);
+        fields.details.title = QStringLiteral("Song %1").arg(i);
+        fields.details.artist = QStringLiteral("Artist %1").arg(i % 37);
         fields.entry = std::make_shared<BenchEntry>(QStringLiteral("song %1.cho").arg(i));
         fields.formatLabel = QStringLiteral("ChordPro");
         fields.kind = i % 10 == 0 ? BatchImportRowKind::duplicate : BatchImportRowKind::newSong;

@@ -58,9 +58,11 @@ struct ChartPageBench {
     {
         const QString member = identity.updatedBy();
         awaitTask(repositories.bands().create(QStringLiteral("My Band"), QStringLiteral("LOCAL1"), member, QStringLiteral("band")));
-        NewSong added{QStringLiteral("Artist"), QStringLiteral("band"), QStringLiteral("Long"), member};
-        added.chordproBody = longChartText();
-        added.songKey = QStringLiteral("G");
+        NewSong added{.bandId = QStringLiteral("band"),
+                      .updatedBy = member,
+                      .details = {.title = QStringLiteral("Long"), .artist = QStringLiteral("Artist")}};
+        added.details.chordproBody = longChartText();
+        added.details.songKey = QStringLiteral("G");
         song = awaitTask(repositories.songs().create(added));
         const QStringList lines = songLineFingerprints(parseChordPro(song.chordproBody()));
         for (int i = 0; i < kNotes; ++i) {

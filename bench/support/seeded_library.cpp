@@ -19,9 +19,16 @@ void insertSongs(DbSession &session, const QString &bandId, int count, int pendi
     const QDateTime time = QDateTime::fromSecsSinceEpoch(1'700'000'000, QTimeZone::utc());
     for (int i = 0; i < count; ++i) {
         song_rows::insertSong(session,
-                              Song({.id = idPrefix + QString::number(i), .bandId = bandId, .title = QStringLiteral("Song %1").arg(i),
-                                    .artist = "Artist", .songKey = QString("G"), .tempo = 120, .tags = {"rock", "live"},
-                                    .chordproBody = chart, .updatedAt = time.addSecs(i), .updatedBy = "local-user",
+                              Song({.id = idPrefix + QString::number(i),
+                                    .bandId = bandId,
+                                    .details = {.title = QStringLiteral("Song %1").arg(i),
+                                                .artist = "Artist",
+                                                .songKey = QString("G"),
+                                                .tempo = 120,
+                                                .tags = {"rock", "live"},
+                                                .chordproBody = chart},
+                                    .updatedAt = time.addSecs(i),
+                                    .updatedBy = "local-user",
                                     .chartUpdatedAt = time}),
                               i < pending);
     }

@@ -7,8 +7,8 @@ ShippedSamples shippedSampleCharts(AssetBundle &assets)
 {
     ShippedSamples charts;
     for (const ChartAsset &asset : sampleSongAssets()) {
-        const SongDraft draft = readShippedChart(assets, asset.chartPath);
-        charts.push_back({draft.title(), draft.artist(), draft.chordproBody()});
+        const SongDetails draft = readShippedChart(assets, asset.chartPath).details();
+        charts.push_back({draft.title, draft.artist, draft.chordproBody});
     }
     return charts;
 }

@@ -61,7 +61,7 @@ Task<BatchImportCommitResult> FolderBatchImport::commitBatchImport(QString bandI
         const BatchImportRow &row = rows[std::size_t(indices[k])];
         if (pending.empty())
             firstPendingMicros = m_clock.monotonicMicros();
-        PreparedRow prepared{row.title(), std::nullopt, nullptr};
+        PreparedRow prepared{row.details().title, std::nullopt, nullptr};
         try {
             Task<NewSongWithFiles> preparing = prepareRow(bandId, row, updatedBy);
             prepared.song = co_await preparing;
@@ -92,19 +92,11 @@ Task<BatchImportCommitResult> FolderBatchImport::commitBatchImport(QString bandI
 
 Task<NewSongWithFiles> FolderBatchImport::prepareRow(const QString &bandId, const BatchImportRow &row, const QString &updatedBy)
 {
-    NewSongWithFiles prepared{
-        newUuid(), NewSong{.artist = row.artist(), .bandId = bandId, .title = row.title(), .updatedBy = updatedBy}, std::nullopt,
-        std::nullopt};
+    NewSongWithFiles prepared{newUuid(), NewSong{.bandId = bandId, .updatedBy = updatedBy, .details = row.details()}, std::nullopt,
+                              std::nullopt};
     if (row.isPdf()) {
         Task<> pdf = preparePdf(prepared, row);
         co_await pdf;
-    } else {
-        prepared.song.audioUrl = row.audioUrl();
-        prepared.song.chordproBody = row.chordproBody();
-        prepared.song.songKey = row.songKey();
-        prepared.song.spotifyUrl = row.spotifyUrl();
-        prepared.song.tempo = row.tempo();
-        prepared.song.youtubeUrl = row.youtubeUrl();
     }
     if (row.artEntry()) {
         Task<> art = prepareArt(prepared, row);
@@ -131,15 +123,17 @@ Task<> FolderBatchImport::preparePdf(NewSongWithFiles &prepared, const BatchImpo
     }
     const DetectedFormat format = detectFormat(*text);
     if (isLinkOrEmpty(format)) {
-        prepared.song.chordproBody = QStringLiteral("{start_of_tab}\n") + *text + QStringLiteral("\n{end_of_tab}\n");
+        prepared.song.details.chordproBody = QStringLiteral("{start_of_tab}\n") + *text + QStringLiteral("\n{end_of_tab}\n");
         co_return;
     }
-    // The links harvested from the chart text go to the song, as for a text file.
-    const SongDraft draft = buildChartDraft(format, *text);
-    prepared.song.chordproBody = draft.chordproBody();
-    prepared.song.spotifyUrl = draft.spotifyUrl();
-    prepared.song.audioUrl = draft.audioUrl();
-    prepared.song.youtubeUrl = draft.youtubeUrl();
+    // The chart and the links harvested from it go to the song, as for a text file; the title and
+    // artist stay the row's, and key and tempo come from the chart's directives when it is created.
+    SongDetails details = buildChartDraft(format, *text).details();
+    details.title = row.details().title;
+    details.artist = row.details().artist;
+    details.songKey.reset();
+    details.tempo.reset();
+    prepared.song.details = std::move(details);
 }
 
 Task<> FolderBatchImport::prepareArt(NewSongWithFiles &prepared, const BatchImportRow &row)

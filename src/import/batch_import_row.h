@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/import_folder.h"
+#include "records/song_details.h"
 
 #include <QString>
 #include <exception>
@@ -20,15 +21,8 @@ public:
         bool isPdf = false;
         // "PDF", "ChordPro", "OnSong", "Ultimate Guitar", "Genius" or "Plain text".
         QString formatLabel;
-        QString title;
-        QString artist;
-        std::optional<QString> songKey;
-        std::optional<qint64> tempo;
-        // Empty for PDF and unreadable rows.
-        QString chordproBody;
-        std::optional<QString> spotifyUrl;
-        std::optional<QString> audioUrl;
-        std::optional<QString> youtubeUrl;
+        // A PDF or unreadable row has only a title and an artist.
+        SongDetails details;
         BatchImportRowKind kind = BatchImportRowKind::newSong;
         // The artist of the library song this row duplicates.
         std::optional<QString> libraryArtist;
@@ -44,14 +38,7 @@ public:
     QString fileName() const { return m.entry->name(); }
     bool isPdf() const { return m.isPdf; }
     const QString &formatLabel() const { return m.formatLabel; }
-    const QString &title() const { return m.title; }
-    const QString &artist() const { return m.artist; }
-    const std::optional<QString> &songKey() const { return m.songKey; }
-    std::optional<qint64> tempo() const { return m.tempo; }
-    const QString &chordproBody() const { return m.chordproBody; }
-    const std::optional<QString> &spotifyUrl() const { return m.spotifyUrl; }
-    const std::optional<QString> &audioUrl() const { return m.audioUrl; }
-    const std::optional<QString> &youtubeUrl() const { return m.youtubeUrl; }
+    const SongDetails &details() const { return m.details; }
     BatchImportRowKind kind() const { return m.kind; }
     const std::optional<QString> &libraryArtist() const { return m.libraryArtist; }
     const std::optional<QString> &skipReason() const { return m.skipReason; }

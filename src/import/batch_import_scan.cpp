@@ -90,7 +90,7 @@ ScannedFile unreadable(const ImportFolderEntryPtr &entry, const QString &reason)
 {
     return {{.entry = entry,
              .formatLabel = kPlainText,
-             .title = fileNameStem(entry->name()),
+             .details = {.title = fileNameStem(entry->name())},
              .kind = BatchImportRowKind::unreadable,
              .skipReason = reason},
             false};
@@ -102,8 +102,10 @@ Task<ScannedFile> scanFile(ImportFolderEntryPtr entry)
     const QString stem = fileNameStem(name);
     if (fileNameExtension(name) == kPdf) {
         const TitleAndArtist named = titleAndArtistFromName(stem);
-        co_return ScannedFile{{.entry = entry, .isPdf = true, .formatLabel = QStringLiteral("PDF"),
-                               .title = named.title, .artist = named.artist}};
+        co_return ScannedFile{{.entry = entry,
+                               .isPdf = true,
+                               .formatLabel = QStringLiteral("PDF"),
+                               .details = {.title = named.title, .artist = named.artist}}};
     }
 
     QString text;
@@ -121,29 +123,23 @@ Task<ScannedFile> scanFile(ImportFolderEntryPtr entry)
         || format == DetectedFormat::youtubePlaylist || isBareLink(text))
         co_return unreadable(entry, QStringLiteral("Just a link, not a chart"));
 
-    const SongDraft draft = buildChartDraft(format, text);
-    QString title = withoutChartContent(draft.title());
-    if (title.isEmpty())
-        title = stem;
-    title = normalizeSingleLineText(title);
-    const QString artist = normalizeSingleLineText(withoutChartContent(draft.artist()));
+    SongDetails details = buildChartDraft(format, text).details();
+    details.title = withoutChartContent(details.title);
+    if (details.title.isEmpty())
+        details.title = stem;
+    details.title = normalizeSingleLineText(details.title);
+    details.artist = normalizeSingleLineText(withoutChartContent(details.artist));
     try {
-        validateSongFields({.artist = artist, .chordproBody = draft.chordproBody(), .title = title});
+        validateSongFields({.artist = details.artist, .chordproBody = details.chordproBody, .title = details.title});
     } catch (const InputLimitException &limit) {
-        co_return ScannedFile{{.entry = entry, .formatLabel = formatLabel(format), .title = title, .artist = artist,
-                               .kind = BatchImportRowKind::unreadable, .skipReason = limit.message()},
+        co_return ScannedFile{{.entry = entry,
+                               .formatLabel = formatLabel(format),
+                               .details = {.title = details.title, .artist = details.artist},
+                               .kind = BatchImportRowKind::unreadable,
+                               .skipReason = limit.message()},
                               false};
     }
-    co_return ScannedFile{{.entry = entry,
-                           .formatLabel = formatLabel(format),
-                           .title = title,
-                           .artist = artist,
-                           .songKey = draft.songKey(),
-                           .tempo = draft.tempo(),
-                           .chordproBody = draft.chordproBody(),
-                           .spotifyUrl = draft.spotifyUrl(),
-                           .audioUrl = draft.audioUrl(),
-                           .youtubeUrl = draft.youtubeUrl()}};
+    co_return ScannedFile{{.entry = entry, .formatLabel = formatLabel(format), .details = std::move(details)}};
 }
 
 struct SortedEntry {
@@ -220,7 +216,7 @@ Task<BatchImportScanResult> FolderBatchImport::scanFolderForImport(QString bandI
             break;
         ScannedFile scanned = co_await scanFile(chart);
         if (scanned.readable) {
-            const QString key = titleKey(scanned.fields.title);
+            const QString key = titleKey(scanned.fields.details.title);
             if (const auto library = libraryArtists.constFind(key); library != libraryArtists.constEnd()) {
                 scanned.fields.kind = BatchImportRowKind::duplicate;
                 scanned.fields.libraryArtist = *library;

@@ -54,16 +54,16 @@ SongDraft draftFromChartBody(const QString &body)
     if (const auto text = optionalValue(metadata, QStringLiteral("tempo")))
         tempo = parseIntText(*text);
 
-    return SongDraft({
-        .title = metadata.value(QStringLiteral("title")),
-        .artist = optionalValue(metadata, QStringLiteral("artist")).value_or(metadata.value(QStringLiteral("subtitle"))),
-        .songKey = optionalValue(metadata, QStringLiteral("key")),
-        .tempo = tempo,
-        .chordproBody = harvest.text(),
-        .spotifyUrl = harvest.spotifyUrl(),
-        .audioUrl = harvest.audioUrl(),
-        .youtubeUrl = harvest.youtubeUrl(),
-    });
+    return SongDraft({.details = {
+                          .title = metadata.value(QStringLiteral("title")),
+                          .artist = optionalValue(metadata, QStringLiteral("artist")).value_or(metadata.value(QStringLiteral("subtitle"))),
+                          .songKey = optionalValue(metadata, QStringLiteral("key")),
+                          .tempo = tempo,
+                          .chordproBody = harvest.text(),
+                          .spotifyUrl = harvest.spotifyUrl(),
+                          .audioUrl = harvest.audioUrl(),
+                          .youtubeUrl = harvest.youtubeUrl(),
+                      }});
 }
 
 SongDraft buildChartDraft(DetectedFormat format, const QString &text)
@@ -73,23 +73,21 @@ SongDraft buildChartDraft(DetectedFormat format, const QString &text)
         return draftFromChartBody(convertChordOverLyricsToChordPro(text));
     case DetectedFormat::onSong:
         return draftFromChartBody(convertOnSongToChordPro(text));
-    case DetectedFormat::genius:
-        return SongDraft({.chordproBody = convertGeniusToChordPro(stripPageFurniture(text))});
+    case DetectedFormat::genius: return SongDraft({.details = {.chordproBody = convertGeniusToChordPro(stripPageFurniture(text))}});
     case DetectedFormat::ultimateGuitar:
         return draftFromChartBody(convertChordOverLyricsToChordPro(stripPageFurniture(withTitleLineAsDirectives(text))));
     case DetectedFormat::spotifyLink: {
         const QString link = trimText(text);
-        return SongDraft({.spotifyUrl = spotifyOEmbedLookupUrl(link).value_or(link)});
+        return SongDraft({.details = {.spotifyUrl = spotifyOEmbedLookupUrl(link).value_or(link)}});
     }
     case DetectedFormat::youtubeLink: {
         const QString link = trimText(text);
-        return SongDraft({.youtubeUrl = youtubeCanonicalUrl(link).value_or(link)});
+        return SongDraft({.details = {.youtubeUrl = youtubeCanonicalUrl(link).value_or(link)}});
     }
-    case DetectedFormat::youtubePlaylist:
-        return SongDraft({.youtubeUrl = trimText(text)});
+    case DetectedFormat::youtubePlaylist: return SongDraft({.details = {.youtubeUrl = trimText(text)}});
     case DetectedFormat::plainText:
-        return SongDraft({.chordproBody = QStringLiteral("{start_of_tab}\n") + stripPageFurniture(text)
-                                          + QStringLiteral("\n{end_of_tab}\n")});
+        return SongDraft({.details = {.chordproBody = QStringLiteral("{start_of_tab}\n") + stripPageFurniture(text) +
+                                                      QStringLiteral("\n{end_of_tab}\n")}});
     case DetectedFormat::empty:
         break;
     }

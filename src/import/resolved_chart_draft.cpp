@@ -12,23 +12,18 @@ Task<SongDraft> resolveChartDraft(DetectedFormat format, QString text, SpotifyMe
     const SongDraft draft = buildChartDraft(format, text);
     switch (format) {
     case DetectedFormat::spotifyLink: {
-        const std::optional<SpotifyOEmbedMetadata> metadata = co_await spotify.resolve(draft.spotifyUrl().value_or(QString()));
+        const std::optional<SpotifyOEmbedMetadata> metadata = co_await spotify.resolve(draft.details().spotifyUrl.value_or(QString()));
         const QString title = metadata ? metadata->title().value_or(QString()) : QString();
         co_return SongDraft({
-            .title = title,
-            .spotifyUrl = draft.spotifyUrl(),
+            .details = {.title = title, .spotifyUrl = draft.details().spotifyUrl},
             .suggestYoutubeSearch = !trimText(title).isEmpty(),
         });
     }
     case DetectedFormat::youtubeLink: {
-        const std::optional<YoutubeOEmbedMetadata> metadata = co_await youtube.resolve(draft.youtubeUrl().value_or(QString()));
+        const std::optional<YoutubeOEmbedMetadata> metadata = co_await youtube.resolve(draft.details().youtubeUrl.value_or(QString()));
         const YoutubeTitleArtist named = metadata ? youtubeTitleArtistFrom(metadata->authorName(), metadata->title())
                                                   : youtubeTitleArtistFrom(std::nullopt, std::nullopt);
-        co_return SongDraft({
-            .title = named.title,
-            .artist = named.artist,
-            .youtubeUrl = draft.youtubeUrl(),
-        });
+        co_return SongDraft({.details = {.title = named.title, .artist = named.artist, .youtubeUrl = draft.details().youtubeUrl}});
     }
     default:
         co_return draft;

@@ -32,7 +32,7 @@ Task<SampleSongsResult> SampleSongs::ensureSongsFromChartAssets(QList<ChartAsset
     SampleSongsResult result;
     for (const ChartAsset &chart : charts) {
         NewSong fields = newSampleSong(chart.chartPath, bandId, updatedBy);
-        const auto found = byTitle.find(fields.title);
+        const auto found = byTitle.find(fields.details.title);
         if (found == byTitle.end()) {
             const Song song = co_await songs.create(std::move(fields));
             ++result.created;
@@ -63,15 +63,9 @@ SongDraft SampleSongs::readChart(const QString &chartPath)
 
 NewSong SampleSongs::newSampleSong(const QString &chartPath, const QString &bandId, const QString &updatedBy)
 {
-    const SongDraft draft = readChart(chartPath);
-    return NewSong{.artist = draft.artist(),
-                   .bandId = bandId,
-                   .title = draft.title(),
-                   .updatedBy = updatedBy,
-                   .chordproBody = draft.chordproBody(),
-                   .songKey = draft.songKey(),
-                   .tags = {kSampleTag},
-                   .tempo = draft.tempo()};
+    NewSong song{.bandId = bandId, .updatedBy = updatedBy, .details = readChart(chartPath).details()};
+    song.details.tags = {kSampleTag};
+    return song;
 }
 
 namespace {

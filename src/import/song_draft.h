@@ -1,20 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <optional>
+#include "records/song_details.h"
 
-// The song fields an import proposes from a text: what the editor fills in before saving.
+// The song details an import proposes from a text: what the editor fills in before saving.
 class SongDraft {
 public:
     struct Fields {
-        QString title;
-        QString artist;
-        std::optional<QString> songKey;
-        std::optional<qint64> tempo;
-        QString chordproBody;
-        std::optional<QString> spotifyUrl;
-        std::optional<QString> audioUrl;
-        std::optional<QString> youtubeUrl;
+        SongDetails details;
         // A Spotify link resolved to a title, so the editor can offer a YouTube search.
         bool suggestYoutubeSearch = false;
     };
@@ -22,14 +14,7 @@ public:
     SongDraft() = default;
     explicit SongDraft(Fields fields) : m(std::move(fields)) {}
 
-    const QString &title() const { return m.title; }
-    const QString &artist() const { return m.artist; }
-    const std::optional<QString> &songKey() const { return m.songKey; }
-    std::optional<qint64> tempo() const { return m.tempo; }
-    const QString &chordproBody() const { return m.chordproBody; }
-    const std::optional<QString> &spotifyUrl() const { return m.spotifyUrl; }
-    const std::optional<QString> &audioUrl() const { return m.audioUrl; }
-    const std::optional<QString> &youtubeUrl() const { return m.youtubeUrl; }
+    const SongDetails &details() const { return m.details; }
     bool suggestYoutubeSearch() const { return m.suggestYoutubeSearch; }
 
 private:

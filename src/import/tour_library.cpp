@@ -56,7 +56,7 @@ void TourLibrary::addTourTitleArtMappings(QHash<QString, QString> &map, const QL
     for (const ChartAsset &chart : charts) {
         if (!chart.picturePath)
             continue;
-        map.insert(m_samples.readChart(chart.chartPath).title(), *chart.picturePath);
+        map.insert(m_samples.readChart(chart.chartPath).details().title, *chart.picturePath);
         map.insert(chart.fixedTitle, *chart.picturePath);
     }
 }

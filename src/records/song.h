@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/optional_change.h"
+#include "records/song_details.h"
 #include "records/song_summary.h"
 
 #include <QDateTime>
@@ -31,16 +32,8 @@ public:
     struct Fields {
         QString id;
         QString bandId;
-        QString title;
-        QString artist;
-        std::optional<QString> songKey;
-        std::optional<qint64> tempo;
-        QStringList tags;
+        SongDetails details;
         std::optional<qint64> durationSeconds;
-        QString chordproBody;
-        std::optional<QString> spotifyUrl;
-        std::optional<QString> audioUrl;
-        std::optional<QString> youtubeUrl;
         std::optional<qint64> autoscrollSeconds;
         bool chartIsPdf = false;
         QDateTime updatedAt;
@@ -53,16 +46,17 @@ public:
 
     const QString &id() const { return m.id; }
     const QString &bandId() const { return m.bandId; }
-    const QString &title() const { return m.title; }
-    const QString &artist() const { return m.artist; }
-    const std::optional<QString> &songKey() const { return m.songKey; }
-    std::optional<qint64> tempo() const { return m.tempo; }
-    const QStringList &tags() const { return m.tags; }
+    const SongDetails &details() const { return m.details; }
+    const QString &title() const { return m.details.title; }
+    const QString &artist() const { return m.details.artist; }
+    const std::optional<QString> &songKey() const { return m.details.songKey; }
+    std::optional<qint64> tempo() const { return m.details.tempo; }
+    const QStringList &tags() const { return m.details.tags; }
     std::optional<qint64> durationSeconds() const { return m.durationSeconds; }
-    const QString &chordproBody() const { return m.chordproBody; }
-    const std::optional<QString> &spotifyUrl() const { return m.spotifyUrl; }
-    const std::optional<QString> &audioUrl() const { return m.audioUrl; }
-    const std::optional<QString> &youtubeUrl() const { return m.youtubeUrl; }
+    const QString &chordproBody() const { return m.details.chordproBody; }
+    const std::optional<QString> &spotifyUrl() const { return m.details.spotifyUrl; }
+    const std::optional<QString> &audioUrl() const { return m.details.audioUrl; }
+    const std::optional<QString> &youtubeUrl() const { return m.details.youtubeUrl; }
     std::optional<qint64> autoscrollSeconds() const { return m.autoscrollSeconds; }
     bool chartIsPdf() const { return m.chartIsPdf; }
     const QDateTime &updatedAt() const { return m.updatedAt; }
@@ -72,6 +66,8 @@ public:
 
     // id, band, duration, auto-scroll and the PDF flag always carry over.
     Song copyWith(const SongChanges &changes = {}) const;
+    // Every detail replaced; the rest carried over.
+    Song withDetails(SongDetails details) const;
 
     SongSummary toSummary() const;
 

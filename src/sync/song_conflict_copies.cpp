@@ -33,20 +33,13 @@ Task<> keepConflictedCopy(SongRepository &songs, QString bandId, QString songId,
         if (alreadyHeld)
             co_return;
         NewSong copy{
-            .artist = version.artist(),
             .bandId = bandId,
-            .title = title,
             .updatedBy = updatedBy,
-            .audioUrl = version.audioUrl(),
-            .autoscrollSeconds = version.autoscrollSeconds(),
-            .chordproBody = version.chordproBody(),
+            .details = version.details(),
             .durationSeconds = version.durationSeconds(),
-            .songKey = version.songKey(),
-            .spotifyUrl = version.spotifyUrl(),
-            .tags = version.tags(),
-            .tempo = version.tempo(),
-            .youtubeUrl = version.youtubeUrl(),
+            .autoscrollSeconds = version.autoscrollSeconds(),
         };
+        copy.details.title = title;
         co_await songs.create(std::move(copy));
         logDebug(QStringLiteral("Sync conflict on song %1: %2 as \"%3\"").arg(songId, kept, title));
     } catch (...) {

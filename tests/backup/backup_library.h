@@ -59,9 +59,11 @@ struct BackupLibrary {
     void songs(const Band &band, int count)
     {
         for (int i = 0; i < count; ++i)
-            awaitTask(repositories.songs().create({.artist = QStringLiteral("Artist"), .bandId = band.id(),
-                                                   .title = QStringLiteral("Song %1").arg(i), .updatedBy = QStringLiteral("local-user"),
-                                                   .chordproBody = QStringLiteral("[C]line %1").arg(i)}));
+            awaitTask(repositories.songs().create({.bandId = band.id(),
+                                                   .updatedBy = QStringLiteral("local-user"),
+                                                   .details = {.title = QStringLiteral("Song %1").arg(i),
+                                                               .artist = QStringLiteral("Artist"),
+                                                               .chordproBody = QStringLiteral("[C]line %1").arg(i)}}));
     }
 
     QStringList songTitles(const Band &band)

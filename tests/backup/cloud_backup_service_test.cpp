@@ -182,8 +182,9 @@ TEST_F(BackupServiceFixture, ARestoreBringsTheBackedUpLibraryBackAfterASafetyCop
     const Band mine = band(QStringLiteral("Band"));
     songs(mine, 3);
     awaitTask(service.backUpNow(kUser));
-    awaitTask(repositories.songs().create({.artist = QString(), .bandId = mine.id(), .title = QStringLiteral("Added later"),
-                                           .updatedBy = QStringLiteral("local-user")}));
+    awaitTask(repositories.songs().create({.bandId = mine.id(),
+                                           .updatedBy = QStringLiteral("local-user"),
+                                           .details = {.title = QStringLiteral("Added later"), .artist = QString()}}));
 
     const LibraryRestoreResult result = awaitTask(service.restore(kUser, kAccountSlot));
     EXPECT_EQ(songTitles(mine), (QStringList{QStringLiteral("Song 0"), QStringLiteral("Song 1"), QStringLiteral("Song 2")}));

@@ -32,8 +32,9 @@ struct BandLibrary {
     Song song(const QString &bandId, const QString &title, const QString &artist = {}, QStringList tags = {},
               const QString &body = QStringLiteral("[C]mine"))
     {
-        return awaitTask(repositories.songs().create(
-            {.artist = artist, .bandId = bandId, .title = title, .updatedBy = QStringLiteral("local-user"), .chordproBody = body, .tags = tags}));
+        return awaitTask(repositories.songs().create({.bandId = bandId,
+                                                      .updatedBy = QStringLiteral("local-user"),
+                                                      .details = {.title = title, .artist = artist, .tags = tags, .chordproBody = body}}));
     }
 
     // A song exactly as the shipped chart made it.

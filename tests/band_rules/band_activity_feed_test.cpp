@@ -17,7 +17,7 @@ Song song(const QString &id, const QString &author, const QDateTime &at, bool de
     Song::Fields fields;
     fields.id = id;
     fields.bandId = QStringLiteral("b1");
-    fields.title = QStringLiteral("Song ") + id;
+    fields.details.title = QStringLiteral("Song ") + id;
     fields.updatedAt = at;
     fields.updatedBy = author;
     fields.deleted = deleted;

@@ -49,8 +49,10 @@ public:
         SongArtStore art(repositories.songArt(), folder.directory());
         awaitTask(repositories.bands().create(QStringLiteral("Band"), QStringLiteral("LOCAL1"), QStringLiteral("u1"), kExportBand));
         for (int number = 1; number <= kExportedSongs; ++number) {
-            const Song song = awaitTask(repositories.songs().create(
-                {.artist = QStringLiteral("A"), .bandId = kExportBand, .title = QStringLiteral("Song %1").arg(number), .updatedBy = QStringLiteral("u1")}));
+            const Song song = awaitTask(
+                repositories.songs().create({.bandId = kExportBand,
+                                             .updatedBy = QStringLiteral("u1"),
+                                             .details = {.title = QStringLiteral("Song %1").arg(number), .artist = QStringLiteral("A")}}));
             if (number % 2 == 0)
                 awaitTask(charts.attach(song.id(), QByteArray("%PDF-1.4 chart ").append(QByteArray(2000, 'c')), QStringLiteral("c.pdf")));
             if (number % 3 == 0)

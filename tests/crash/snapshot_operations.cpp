@@ -72,8 +72,10 @@ void prepareChangedLibraryWithBackups(const LibraryFolder &folder)
     awaitTask(repositories.bands().create(QStringLiteral("Band"), QStringLiteral("ABC123"), author, QStringLiteral("b1")));
     std::vector<Song> songs;
     const auto addSong = [&](int number) {
-        const Song song = awaitTask(repositories.songs().create(
-            {.artist = QStringLiteral("A"), .bandId = QStringLiteral("b1"), .title = QStringLiteral("Song %1").arg(number), .updatedBy = author}));
+        const Song song = awaitTask(
+            repositories.songs().create({.bandId = QStringLiteral("b1"),
+                                         .updatedBy = author,
+                                         .details = {.title = QStringLiteral("Song %1").arg(number), .artist = QStringLiteral("A")}}));
         awaitTask(charts.attach(song.id(), chartBytes(QStringLiteral("v1"), number), QStringLiteral("%1.pdf").arg(number)));
         if (number % 2 == 0)
             awaitTask(art.attach(song.id(), QByteArray(700 + number, 'j'), QStringLiteral("%1.jpg").arg(number), true));

@@ -45,8 +45,10 @@ public:
         LocalIdentity identity;
         SqliteRepositories repositories(*database, clock, identity);
         for (int number = 1; number <= kLocalSongs; ++number)
-            awaitTask(repositories.songs().create(
-                {.artist = QStringLiteral("A"), .bandId = kSyncBand, .title = QStringLiteral("Local %1").arg(number), .updatedBy = QStringLiteral("u1")}));
+            awaitTask(
+                repositories.songs().create({.bandId = kSyncBand,
+                                             .updatedBy = QStringLiteral("u1"),
+                                             .details = {.title = QStringLiteral("Local %1").arg(number), .artist = QStringLiteral("A")}}));
         awaitTask(database->close());
     }
 

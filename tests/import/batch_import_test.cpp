@@ -90,7 +90,7 @@ protected:
 
     Song create(const QString &bandId, const QString &title, const QString &artist)
     {
-        return awaitTask(songs.create({.artist = artist, .bandId = bandId, .title = title, .updatedBy = author}));
+        return awaitTask(songs.create({.bandId = bandId, .updatedBy = author, .details = {.title = title, .artist = artist}}));
     }
 
     QString pdfFile(const QString &songId) const { return QDir(dataDir.path()).filePath(QStringLiteral("pdf_charts/%1.pdf").arg(songId)); }
@@ -135,8 +135,8 @@ TEST_F(BatchImport, ScanTakesChartFilesInLowerCasedNameOrderWithoutReadingPdfs)
     const BatchImportRow &pdfRow = result.rows[2];
     EXPECT_TRUE(pdfRow.isPdf());
     EXPECT_EQ(pdfRow.formatLabel(), QStringLiteral("PDF"));
-    EXPECT_EQ(pdfRow.title(), QStringLiteral("c"));
-    EXPECT_EQ(pdfRow.chordproBody(), QString());
+    EXPECT_EQ(pdfRow.details().title, QStringLiteral("c"));
+    EXPECT_EQ(pdfRow.details().chordproBody, QString());
     EXPECT_EQ(toString(pdfRow.kind()), QStringLiteral("BatchImportRowKind.newSong"));
     EXPECT_EQ(scanProgress.calls, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
 }
@@ -257,9 +257,9 @@ TEST_F(BatchImport, UnreadableFilesSayWhy)
         EXPECT_EQ(toString(row.kind()), toString(BatchImportRowKind::unreadable)) << c.name.toStdString();
         EXPECT_EQ(row.skipReason(), c.reason) << c.name.toStdString();
         EXPECT_EQ(row.formatLabel(), c.label) << c.name.toStdString();
-        EXPECT_EQ(row.title(), c.title.isEmpty() ? c.name.section(u'.', 0, 0) : c.title) << c.name.toStdString();
-        EXPECT_EQ(row.artist(), c.artist) << c.name.toStdString();
-        EXPECT_EQ(row.chordproBody(), QString()) << c.name.toStdString();
+        EXPECT_EQ(row.details().title, c.title.isEmpty() ? c.name.section(u'.', 0, 0) : c.title) << c.name.toStdString();
+        EXPECT_EQ(row.details().artist, c.artist) << c.name.toStdString();
+        EXPECT_EQ(row.details().chordproBody, QString()) << c.name.toStdString();
         EXPECT_FALSE(row.artEntry()) << c.name.toStdString();
         EXPECT_FALSE(row.libraryArtist()) << c.name.toStdString();
     }
@@ -296,8 +296,8 @@ TEST_F(BatchImport, TitlesAndArtistsFromChartsAndFileNames)
     ASSERT_EQ(result.rows.size(), std::size(cases));
     for (const BatchImportRow &row : result.rows) {
         const Case &c = *std::find_if(std::begin(cases), std::end(cases), [&](const Case &k) { return row.fileName() == k.name; });
-        EXPECT_EQ(row.title(), c.title) << c.name.toStdString();
-        EXPECT_EQ(row.artist(), c.artist) << c.name.toStdString();
+        EXPECT_EQ(row.details().title, c.title) << c.name.toStdString();
+        EXPECT_EQ(row.details().artist, c.artist) << c.name.toStdString();
         EXPECT_EQ(row.formatLabel(), c.label) << c.name.toStdString();
         EXPECT_EQ(toString(row.kind()), toString(BatchImportRowKind::newSong)) << c.name.toStdString();
     }
@@ -315,12 +315,12 @@ TEST_F(BatchImport, ATextRowCarriesTheChartDraft)
     ASSERT_EQ(result.rows.size(), 1u);
     const BatchImportRow &row = result.rows.front();
     EXPECT_FALSE(row.isPdf());
-    EXPECT_EQ(row.songKey(), QStringLiteral("G"));
-    EXPECT_EQ(row.tempo(), 96);
-    EXPECT_EQ(row.chordproBody(), QStringLiteral("{title: Song}\n{artist: Band}\n{key: G}\n{tempo: 96}\n[G]Hello\n"));
-    EXPECT_EQ(row.youtubeUrl(), withKnownHosts("https://{short}/dQw4w9WgXcQ"));
-    EXPECT_EQ(row.spotifyUrl(), withKnownHosts("https://{player}/track/4uLU6hMCjMI75M1A2tKUQC"));
-    EXPECT_EQ(row.audioUrl(), QStringLiteral("https://example.org/take.mp3"));
+    EXPECT_EQ(row.details().songKey, QStringLiteral("G"));
+    EXPECT_EQ(row.details().tempo, 96);
+    EXPECT_EQ(row.details().chordproBody, QStringLiteral("{title: Song}\n{artist: Band}\n{key: G}\n{tempo: 96}\n[G]Hello\n"));
+    EXPECT_EQ(row.details().youtubeUrl, withKnownHosts("https://{short}/dQw4w9WgXcQ"));
+    EXPECT_EQ(row.details().spotifyUrl, withKnownHosts("https://{player}/track/4uLU6hMCjMI75M1A2tKUQC"));
+    EXPECT_EQ(row.details().audioUrl, QStringLiteral("https://example.org/take.mp3"));
 }
 
 TEST_F(BatchImport, CancellingKeepsTheRowsMadeSoFar)

@@ -12,14 +12,13 @@ TEST(ChartDraft, ChordProChartFillsTheSongFields)
                                         "{x_youtube: https://www.{youtube}/watch?v=dQw4w9WgXcQ}\n"
                                         "[G]Hello [C]world\n");
     const SongDraft draft = buildChartDraft(DetectedFormat::chordPro, text);
-    EXPECT_EQ(draft.title(), QStringLiteral("Song"));
-    EXPECT_EQ(draft.artist(), QStringLiteral("Band"));
-    EXPECT_EQ(draft.songKey(), QStringLiteral("G"));
-    EXPECT_EQ(draft.tempo(), 96);
-    EXPECT_EQ(draft.youtubeUrl(), withKnownHosts("https://{short}/dQw4w9WgXcQ"));
-    EXPECT_EQ(draft.chordproBody(),
-              QStringLiteral("{title: Song}\n{artist: Band}\n{key: G}\n{tempo: 96}\n[G]Hello [C]world\n"));
-    EXPECT_FALSE(draft.spotifyUrl() || draft.audioUrl() || draft.suggestYoutubeSearch());
+    EXPECT_EQ(draft.details().title, QStringLiteral("Song"));
+    EXPECT_EQ(draft.details().artist, QStringLiteral("Band"));
+    EXPECT_EQ(draft.details().songKey, QStringLiteral("G"));
+    EXPECT_EQ(draft.details().tempo, 96);
+    EXPECT_EQ(draft.details().youtubeUrl, withKnownHosts("https://{short}/dQw4w9WgXcQ"));
+    EXPECT_EQ(draft.details().chordproBody, QStringLiteral("{title: Song}\n{artist: Band}\n{key: G}\n{tempo: 96}\n[G]Hello [C]world\n"));
+    EXPECT_FALSE(draft.details().spotifyUrl || draft.details().audioUrl || draft.suggestYoutubeSearch());
 }
 
 TEST(ChartDraft, ArtistAndTempoFallbacks)
@@ -38,18 +37,18 @@ TEST(ChartDraft, ArtistAndTempoFallbacks)
     };
     for (const Case &c : cases) {
         const SongDraft draft = draftFromChartBody(QString::fromUtf8(c.body));
-        EXPECT_EQ(draft.artist(), QString::fromUtf8(c.artist)) << c.body;
-        EXPECT_EQ(draft.tempo(), c.tempo) << c.body;
-        EXPECT_EQ(draft.title(), QString()) << c.body;
-        EXPECT_EQ(draft.songKey(), std::nullopt) << c.body;
+        EXPECT_EQ(draft.details().artist, QString::fromUtf8(c.artist)) << c.body;
+        EXPECT_EQ(draft.details().tempo, c.tempo) << c.body;
+        EXPECT_EQ(draft.details().title, QString()) << c.body;
+        EXPECT_EQ(draft.details().songKey, std::nullopt) << c.body;
     }
 }
 
 TEST(ChartDraft, ChordOverLyricsIsConvertedBeforeReading)
 {
     const SongDraft draft = buildChartDraft(DetectedFormat::chordPro, QStringLiteral("{title: Up}\nG     C\nHello world\n"));
-    EXPECT_EQ(draft.title(), QStringLiteral("Up"));
-    EXPECT_EQ(draft.chordproBody(), QStringLiteral("{title: Up}\n[G]Hello [C]world\n"));
+    EXPECT_EQ(draft.details().title, QStringLiteral("Up"));
+    EXPECT_EQ(draft.details().chordproBody, QStringLiteral("{title: Up}\n[G]Hello [C]world\n"));
 }
 
 TEST(ChartDraft, AChordSheetsTitleLineNamesTheSongInItsChart)
@@ -75,18 +74,18 @@ TEST(ChartDraft, AChordSheetsTitleLineNamesTheSongInItsChart)
         const QString text = QString::fromUtf8(c.text);
         ASSERT_EQ(detectFormat(text), DetectedFormat::ultimateGuitar) << c.text;
         const SongDraft draft = buildChartDraft(DetectedFormat::ultimateGuitar, text);
-        EXPECT_EQ(draft.title(), QString::fromUtf8(c.title)) << c.text;
-        EXPECT_EQ(draft.artist(), QString::fromUtf8(c.artist)) << c.text;
-        EXPECT_EQ(draft.chordproBody(), QString::fromUtf8(c.body)) << c.text;
+        EXPECT_EQ(draft.details().title, QString::fromUtf8(c.title)) << c.text;
+        EXPECT_EQ(draft.details().artist, QString::fromUtf8(c.artist)) << c.text;
+        EXPECT_EQ(draft.details().chordproBody, QString::fromUtf8(c.body)) << c.text;
     }
 }
 
 TEST(ChartDraft, OnSongHeaderBecomesFields)
 {
     const SongDraft draft = buildChartDraft(DetectedFormat::onSong, QStringLiteral("Amazing Song\nThe Band\nKey: D\n\nVerse 1:\n[D]Words\n"));
-    EXPECT_EQ(draft.title(), QStringLiteral("Amazing Song"));
-    EXPECT_EQ(draft.artist(), QStringLiteral("The Band"));
-    EXPECT_EQ(draft.songKey(), QStringLiteral("D"));
+    EXPECT_EQ(draft.details().title, QStringLiteral("Amazing Song"));
+    EXPECT_EQ(draft.details().artist, QStringLiteral("The Band"));
+    EXPECT_EQ(draft.details().songKey, QStringLiteral("D"));
 }
 
 TEST(ChartDraft, InlineChordLinesAreNeverTitleOrArtist)
@@ -94,11 +93,11 @@ TEST(ChartDraft, InlineChordLinesAreNeverTitleOrArtist)
     const QString text = QStringLiteral("[C]Hello [G]world\n[Am]Second [F]line\n");
     ASSERT_EQ(detectFormat(text), DetectedFormat::onSong);
     const SongDraft draft = buildChartDraft(DetectedFormat::onSong, text);
-    EXPECT_EQ(draft.title(), QString());
-    EXPECT_EQ(draft.artist(), QString());
-    EXPECT_EQ(draft.chordproBody(), text);
+    EXPECT_EQ(draft.details().title, QString());
+    EXPECT_EQ(draft.details().artist, QString());
+    EXPECT_EQ(draft.details().chordproBody, text);
     // A title with a bracketed word that is no chord is still the title.
-    EXPECT_EQ(buildChartDraft(DetectedFormat::onSong, QStringLiteral("Song [Live]\nBand\n\n[G]la")).title(),
+    EXPECT_EQ(buildChartDraft(DetectedFormat::onSong, QStringLiteral("Song [Live]\nBand\n\n[G]la")).details().title,
               QStringLiteral("Song [Live]"));
 }
 
@@ -107,9 +106,9 @@ TEST(ChartDraft, WindowsEndedOnSongIsReadLikeUnixText)
     const QString text = QStringLiteral("My Song\r\nThe Band\r\nKey: G\r\n\r\nVerse 1:\r\n[G]Words\r\n");
     ASSERT_EQ(detectFormat(text), DetectedFormat::onSong);
     const SongDraft draft = buildChartDraft(DetectedFormat::onSong, text);
-    EXPECT_EQ(draft.title(), QStringLiteral("My Song"));
-    EXPECT_EQ(draft.songKey(), QStringLiteral("G"));
-    EXPECT_EQ(draft.chordproBody(), buildChartDraft(DetectedFormat::onSong, QString(text).remove(u'\r')).chordproBody());
+    EXPECT_EQ(draft.details().title, QStringLiteral("My Song"));
+    EXPECT_EQ(draft.details().songKey, QStringLiteral("G"));
+    EXPECT_EQ(draft.details().chordproBody, buildChartDraft(DetectedFormat::onSong, QString(text).remove(u'\r')).details().chordproBody);
 }
 
 TEST(ChartDraft, LinksAndTextWithoutMetadata)
@@ -140,11 +139,11 @@ TEST(ChartDraft, LinksAndTextWithoutMetadata)
         const auto expected = [](const char *link) {
             return link ? std::optional(withKnownHosts(link)) : std::nullopt;
         };
-        EXPECT_EQ(draft.chordproBody(), QString::fromUtf8(c.body)) << c.text;
-        EXPECT_EQ(draft.spotifyUrl(), expected(c.spotify)) << c.text;
-        EXPECT_EQ(draft.youtubeUrl(), expected(c.youtube)) << c.text;
-        EXPECT_EQ(draft.title(), QString()) << c.text;
-        EXPECT_EQ(draft.artist(), QString()) << c.text;
+        EXPECT_EQ(draft.details().chordproBody, QString::fromUtf8(c.body)) << c.text;
+        EXPECT_EQ(draft.details().spotifyUrl, expected(c.spotify)) << c.text;
+        EXPECT_EQ(draft.details().youtubeUrl, expected(c.youtube)) << c.text;
+        EXPECT_EQ(draft.details().title, QString()) << c.text;
+        EXPECT_EQ(draft.details().artist, QString()) << c.text;
         EXPECT_FALSE(draft.suggestYoutubeSearch()) << c.text;
     }
 }
@@ -153,9 +152,9 @@ TEST(ChartDraft, LyricsPageReadsNoMetadata)
 {
     const QString page = QStringLiteral("[Verse 1]\n{x_audio: https://example.org/a.mp3}\nSome words\n");
     const SongDraft draft = buildChartDraft(DetectedFormat::genius, page);
-    EXPECT_EQ(draft.audioUrl(), std::nullopt);
-    EXPECT_TRUE(draft.chordproBody().contains(u"Some words"));
-    EXPECT_EQ(draft.title(), QString());
+    EXPECT_EQ(draft.details().audioUrl, std::nullopt);
+    EXPECT_TRUE(draft.details().chordproBody.contains(u"Some words"));
+    EXPECT_EQ(draft.details().title, QString());
 }
 
 TEST(ChartDraft, OnlyPlainAndEmptyAreUnsure)

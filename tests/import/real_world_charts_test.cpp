@@ -22,7 +22,7 @@ TEST(RealWorldCharts, WrittenAndImportedFormsMatch)
         EXPECT_EQ(written, c.expected) << name;
         EXPECT_EQ(parseChordPro(written).toChordPro(), written) << name;
 
-        const QString imported = buildChartDraft(detectFormat(c.input), c.input).chordproBody();
+        const QString imported = buildChartDraft(detectFormat(c.input), c.input).details().chordproBody;
         updateGoldenIfAsked(folder, c.name + QStringLiteral(".imported.cho"), imported);
         EXPECT_EQ(imported, readUtf8File(goldenFolder(folder).filePath(c.name + QStringLiteral(".imported.cho"))))
             << name;

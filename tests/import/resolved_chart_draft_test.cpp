@@ -46,11 +46,11 @@ TEST(ResolvedChartDraft, SpotifyLinkTakesTheTrackTitle)
             services.spotify.answers.insert(withKnownHosts(trackLink), *c.metadata);
         // A URI resolves through its canonical track link.
         const SongDraft draft = services.resolve(DetectedFormat::spotifyLink, " spotify:track:4uLU6hMCjMI75M1A2tKUQC\n");
-        EXPECT_EQ(draft.title(), QString::fromUtf8(c.title)) << c.name;
+        EXPECT_EQ(draft.details().title, QString::fromUtf8(c.title)) << c.name;
         EXPECT_EQ(draft.suggestYoutubeSearch(), c.suggestYoutubeSearch) << c.name;
-        EXPECT_EQ(draft.spotifyUrl(), withKnownHosts(trackLink)) << c.name;
-        EXPECT_EQ(draft.artist(), QString()) << c.name;
-        EXPECT_EQ(draft.chordproBody(), QString()) << c.name;
+        EXPECT_EQ(draft.details().spotifyUrl, withKnownHosts(trackLink)) << c.name;
+        EXPECT_EQ(draft.details().artist, QString()) << c.name;
+        EXPECT_EQ(draft.details().chordproBody, QString()) << c.name;
         EXPECT_EQ(services.spotify.calls, 1) << c.name;
         EXPECT_EQ(services.youtube.calls, 0) << c.name;
     }
@@ -76,10 +76,10 @@ TEST(ResolvedChartDraft, YoutubeLinkTakesTitleAndArtistOfTheVideo)
         if (c.metadata)
             services.youtube.answers.insert(withKnownHosts(videoLink), *c.metadata);
         const SongDraft draft = services.resolve(DetectedFormat::youtubeLink, "https://www.{youtube}/watch?v=dQw4w9WgXcQ ");
-        EXPECT_EQ(draft.artist(), QString::fromUtf8(c.artist)) << c.name;
-        EXPECT_EQ(draft.title(), QString::fromUtf8(c.title)) << c.name;
-        EXPECT_EQ(draft.youtubeUrl(), withKnownHosts(videoLink)) << c.name;
-        EXPECT_EQ(draft.chordproBody(), QString()) << c.name;
+        EXPECT_EQ(draft.details().artist, QString::fromUtf8(c.artist)) << c.name;
+        EXPECT_EQ(draft.details().title, QString::fromUtf8(c.title)) << c.name;
+        EXPECT_EQ(draft.details().youtubeUrl, withKnownHosts(videoLink)) << c.name;
+        EXPECT_EQ(draft.details().chordproBody, QString()) << c.name;
         EXPECT_FALSE(draft.suggestYoutubeSearch()) << c.name;
         EXPECT_EQ(services.youtube.calls, 1) << c.name;
         EXPECT_EQ(services.spotify.calls, 0) << c.name;
@@ -106,9 +106,9 @@ TEST(ResolvedChartDraft, OtherFormatsAreTheBuiltDraftWithoutLookups)
     for (const Case &c : cases) {
         Services services;
         const SongDraft draft = services.resolve(c.format, c.text);
-        EXPECT_EQ(draft.title(), QString::fromUtf8(c.title)) << c.text;
-        EXPECT_EQ(draft.chordproBody(), withKnownHosts(c.body)) << c.text;
-        EXPECT_EQ(draft.youtubeUrl(), c.youtube ? std::optional(withKnownHosts(c.youtube)) : std::nullopt) << c.text;
+        EXPECT_EQ(draft.details().title, QString::fromUtf8(c.title)) << c.text;
+        EXPECT_EQ(draft.details().chordproBody, withKnownHosts(c.body)) << c.text;
+        EXPECT_EQ(draft.details().youtubeUrl, c.youtube ? std::optional(withKnownHosts(c.youtube)) : std::nullopt) << c.text;
         EXPECT_EQ(services.spotify.calls + services.youtube.calls, 0) << c.text;
     }
 }

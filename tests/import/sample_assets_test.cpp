@@ -43,17 +43,17 @@ TEST(SampleAssets, SampleSongsReadWithTitlesKeysAndTempos)
     for (const ChartAsset &asset : assets) {
         const std::string name = asset.chartPath.toStdString();
         const SongDraft draft = draftOf(asset);
-        EXPECT_FALSE(draft.title().isEmpty()) << name;
-        EXPECT_FALSE(draft.artist().isEmpty()) << name;
-        EXPECT_TRUE(draft.songKey()) << name;
-        EXPECT_TRUE(draft.tempo()) << name;
-        EXPECT_TRUE(draft.chordproBody().contains(u'[')) << name;
-        titles.insert(draft.title());
+        EXPECT_FALSE(draft.details().title.isEmpty()) << name;
+        EXPECT_FALSE(draft.details().artist.isEmpty()) << name;
+        EXPECT_TRUE(draft.details().songKey) << name;
+        EXPECT_TRUE(draft.details().tempo) << name;
+        EXPECT_TRUE(draft.details().chordproBody.contains(u'[')) << name;
+        titles.insert(draft.details().title);
         expectPicture(asset);
     }
     // Seeding finds a band's existing samples by title, so no two may share one.
     EXPECT_EQ(titles.size(), assets.size());
-    EXPECT_EQ(draftOf(assets.first()).title(), QStringLiteral("Amazing Grace"));
+    EXPECT_EQ(draftOf(assets.first()).details().title, QStringLiteral("Amazing Grace"));
 }
 
 TEST(SampleAssets, TourChartsCarryTheirFixedTitles)
@@ -62,10 +62,10 @@ TEST(SampleAssets, TourChartsCarryTheirFixedTitles)
         for (const ChartAsset &asset : *table) {
             const std::string name = asset.chartPath.toStdString();
             const SongDraft draft = draftOf(asset);
-            EXPECT_EQ(draft.title(), asset.fixedTitle) << name;
-            EXPECT_EQ(draft.artist(), QStringLiteral("StageQuire")) << name;
+            EXPECT_EQ(draft.details().title, asset.fixedTitle) << name;
+            EXPECT_EQ(draft.details().artist, QStringLiteral("StageQuire")) << name;
             // Example links stand in tab blocks, so reading a tour chart fills no link.
-            EXPECT_FALSE(draft.spotifyUrl() || draft.youtubeUrl() || draft.audioUrl()) << name;
+            EXPECT_FALSE(draft.details().spotifyUrl || draft.details().youtubeUrl || draft.details().audioUrl) << name;
             expectPicture(asset);
         }
     }

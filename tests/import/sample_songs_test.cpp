@@ -67,7 +67,8 @@ TEST_F(SampleSongsTest, TrashedSamplesAreRestoredWithoutAPictureAndWinOverALiveC
     awaitTask(repositories.songs().softDelete(greensleeves.id(), QStringLiteral("u")));
     awaitTask(repositories.songArt().clear(greensleeves.id()));
     // A live song of the same title as the trashed one.
-    const NewSong copy{.artist = QStringLiteral("Me"), .bandId = bandId, .title = QStringLiteral("Amazing Grace"), .updatedBy = me};
+    const NewSong copy{
+        .bandId = bandId, .updatedBy = me, .details = {.title = QStringLiteral("Amazing Grace"), .artist = QStringLiteral("Me")}};
     const Song liveGrace = awaitTask(repositories.songs().create(copy));
 
     const SampleSongsResult again = ensure();

@@ -17,9 +17,13 @@ QDateTime atMillis(qint64 millis)
 
 Song plainSong()
 {
-    return Song({.id = "s1", .bandId = "b1", .title = "T", .artist = "A", .tags = {"x", "y"},
-                 .chordproBody = "{key: G}\nla", .chartIsPdf = false, .updatedAt = atMillis(1'700'000'000'000),
-                 .updatedBy = "u", .deleted = false});
+    return Song({.id = "s1",
+                 .bandId = "b1",
+                 .details = {.title = "T", .artist = "A", .tags = {"x", "y"}, .chordproBody = "{key: G}\nla"},
+                 .chartIsPdf = false,
+                 .updatedAt = atMillis(1'700'000'000'000),
+                 .updatedBy = "u",
+                 .deleted = false});
 }
 
 std::vector<std::string> keysOf(const Json &json)

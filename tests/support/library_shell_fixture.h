@@ -26,10 +26,10 @@ protected:
 
     Song addSong(const QString &title, const QString &chart, std::optional<QString> key = std::nullopt, std::optional<qint64> tempo = std::nullopt)
     {
-        NewSong song{QStringLiteral("Artist"), bandId, title, QStringLiteral("u")};
-        song.chordproBody = chart;
-        song.songKey = std::move(key);
-        song.tempo = tempo;
+        NewSong song{.bandId = bandId, .updatedBy = QStringLiteral("u"), .details = {.title = title, .artist = QStringLiteral("Artist")}};
+        song.details.chordproBody = chart;
+        song.details.songKey = std::move(key);
+        song.details.tempo = tempo;
         Song created = awaitTask(repositories.songs().create(song));
         settleLibrary();
         return created;

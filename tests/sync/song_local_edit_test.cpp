@@ -68,7 +68,8 @@ struct SongLocalEditTest : ::testing::Test {
 
     Song create(const QString &title, const QString &chart, const QString &band = QStringLiteral("b1"))
     {
-        return awaitTask(songs.create({.artist = "Artist", .bandId = band, .title = title, .updatedBy = "u1", .chordproBody = chart}));
+        return awaitTask(
+            songs.create({.bandId = band, .updatedBy = "u1", .details = {.title = title, .artist = "Artist", .chordproBody = chart}}));
     }
 
     // Another device's change, as sync writes it into the row.

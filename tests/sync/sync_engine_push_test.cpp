@@ -342,7 +342,7 @@ TEST_F(SyncEnginePushTest, ARowMergedWhileItsPushMeetsANewerVersionLeavesNoSynci
     world.writeDocument(kBand, "songs", song.id(), Json{{"title", "Intro (band)"}, {"updatedAt", start + 2'000}, {"updatedBy", "u2"}});
     advance(150ms, 10ms);
     ASSERT_EQ(laptop.library().song(song.id()).title(), "Intro (band)");
-    awaitTask(laptop.repositories().songs().create({.bandId = "b2", .title = "Elsewhere", .updatedBy = "u1"}));
+    awaitTask(laptop.repositories().songs().create({.bandId = "b2", .updatedBy = "u1", .details = {.title = "Elsewhere"}}));
     advance(1s, 10ms);
     EXPECT_EQ(pendingSongs(laptop), 1) << "the refused title";
     EXPECT_EQ(phase(), SyncPhase::error) << "nothing is under way";

@@ -75,7 +75,7 @@ struct SyncFixture : ::testing::Test {
     Song createSong(SyncDevice &device, const QString &title, const QString &chart = QStringLiteral("[C]la"))
     {
         return awaitTask(device.repositories().songs().create(
-            {.artist = "Artist", .bandId = kBand, .title = title, .updatedBy = device.uid(), .chordproBody = chart}));
+            {.bandId = kBand, .updatedBy = device.uid(), .details = {.title = title, .artist = "Artist", .chordproBody = chart}}));
     }
 
     Song updateSong(SyncDevice &device, const Song &song, SongChanges changes)

@@ -236,8 +236,10 @@ private:
     void createSong(int device)
     {
         const QString save = nextSave();
-        NewSong fields{.artist = QStringLiteral("Band"), .bandId = kSimBand, .title = QStringLiteral("Song ") + save, .updatedBy = uidOf(device),
-                       .chordproBody = chartWith(save)};
+        NewSong fields{
+            .bandId = kSimBand,
+            .updatedBy = uidOf(device),
+            .details = {.title = QStringLiteral("Song ") + save, .artist = QStringLiteral("Band"), .chordproBody = chartWith(save)}};
         const Song song = awaitTask(repositoriesOf(device).songs().create(std::move(fields)));
         recordSave(QStringLiteral("songs"), song.id(), QStringLiteral("title"), save, QString(), device);
         recordSave(QStringLiteral("songs"), song.id(), QStringLiteral("chordproBody"), save, QString(), device);

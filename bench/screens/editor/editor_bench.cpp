@@ -150,8 +150,8 @@ void BM_HandleChartChanged(benchmark::State &state)
     Song::Fields fields;
     fields.id = QStringLiteral("song-1");
     fields.bandId = QStringLiteral("band-1");
-    fields.title = QStringLiteral("Long Road");
-    fields.chordproBody = chart;
+    fields.details.title = QStringLiteral("Long Road");
+    fields.details.chordproBody = chart;
     auto editor = std::make_shared<SongEditState>(autofilled ? std::nullopt : std::optional<Song>(Song(fields)));
     SongEditImport import(editor, {spotify, youtube, [] {}});
     if (autofilled)

@@ -101,7 +101,7 @@ void BM_BuildPlayContextAfterLoad(benchmark::State &state)
         const QString id = QStringLiteral("song%1").arg(i);
         entries.push_back(i % 10 == 9 ? SetlistEntry::breakEntry(QStringLiteral("Set %1").arg(i / 10), i) : SetlistEntry({.songId = id, .order = i}));
         if (i % 13 != 0)
-            loaded.emplace(id, Song(Song::Fields{.id = id, .title = id, .chordproBody = QString(3000, QLatin1Char('x'))}));
+            loaded.emplace(id, Song(Song::Fields{.id = id, .details = {.title = id, .chordproBody = QString(3000, QLatin1Char('x'))}}));
     }
     const auto loadedSong = [&loaded](const QString &id) -> const Song * {
         const auto it = loaded.find(id);
@@ -146,9 +146,11 @@ void BM_DetailCtrlDownOf200Entries(benchmark::State &state)
             entries.push_back(SetlistEntry::breakEntry(QStringLiteral("Set %1").arg(i / 10 + 2), i));
             continue;
         }
-        NewSong song{QStringLiteral("Artist"), QStringLiteral("band"), QStringLiteral("Song %1").arg(i), QStringLiteral("u")};
-        song.songKey = QStringLiteral("G");
-        song.tempo = 96;
+        NewSong song{.bandId = QStringLiteral("band"),
+                     .updatedBy = QStringLiteral("u"),
+                     .details = {.title = QStringLiteral("Song %1").arg(i), .artist = QStringLiteral("Artist")}};
+        song.details.songKey = QStringLiteral("G");
+        song.details.tempo = 96;
         entries.push_back(SetlistEntry({.songId = awaitTask(repositories.songs().create(song)).id(), .order = i}));
     }
     const Setlist setlist(Setlist::Fields{.id = QStringLiteral("set"), .bandId = QStringLiteral("band"), .name = QStringLiteral("Long night"),

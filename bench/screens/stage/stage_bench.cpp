@@ -47,8 +47,10 @@ struct StageHost {
         root.show();
         QApplication::setActiveWindow(&root);
         const QString band = awaitTask(repositories.bands().create(QStringLiteral("Band"), QStringLiteral("LOCAL1"), QStringLiteral("u"))).id();
-        NewSong song{QStringLiteral("Artist"), band, QStringLiteral("Long"), QStringLiteral("u")};
-        song.chordproBody = longChartText();
+        NewSong song{.bandId = band,
+                     .updatedBy = QStringLiteral("u"),
+                     .details = {.title = QStringLiteral("Long"), .artist = QStringLiteral("Artist")}};
+        song.details.chordproBody = longChartText();
         const Song created = awaitTask(repositories.songs().create(song));
         PerformanceScreen::Services services{
             ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()}, root.messages(), clock, repositories};

@@ -12,7 +12,7 @@
 // temporary built inside a co_await expression as the argument of a coroutine (an aggregate in
 // braces, a conditional, a value converted to the parameter's type), so such an argument is
 // named first as well:
-//     NewSong fields{.title = title, ...};
+//     NewSong fields{.bandId = bandId, .details = {.title = title}};
 //     co_await songs.create(std::move(fields));
 template<typename T = void>
 using Task = QCoro::Task<T>;

@@ -3,6 +3,7 @@
 #include "common/async/task.h"
 #include "data/repository/watched.h"
 #include "records/song.h"
+#include "records/song_details.h"
 #include "records/song_summary.h"
 
 #include <QDateTime>
@@ -12,21 +13,13 @@
 #include <optional>
 #include <vector>
 
-// The fields of a song to create; the first four are required.
+// A song to create: its band, its author and its details (a title is required).
 struct NewSong {
-    QString artist;
     QString bandId;
-    QString title;
     QString updatedBy;
-    std::optional<QString> audioUrl = std::nullopt;
-    std::optional<qint64> autoscrollSeconds = std::nullopt;
-    QString chordproBody = QString();
+    SongDetails details;
     std::optional<qint64> durationSeconds = std::nullopt;
-    std::optional<QString> songKey = std::nullopt;
-    std::optional<QString> spotifyUrl = std::nullopt;
-    QStringList tags = QStringList();
-    std::optional<qint64> tempo = std::nullopt;
-    std::optional<QString> youtubeUrl = std::nullopt;
+    std::optional<qint64> autoscrollSeconds = std::nullopt;
 };
 
 // The one door to a band's songs. Every write stamps its time and marks the row pending;

@@ -46,17 +46,10 @@ std::optional<QString> conversionMessage(DetectedFormat format, const ChartImpor
     return std::nullopt;
 }
 
-// What a chart import may replace, put back whole by its undo.
-struct ChartImportSnapshot {
-    QString title;
-    QString artist;
-    QString chart;
+// The form as an import found it, for the import's undo to put back what the import replaced.
+struct ImportSnapshot {
+    SongDetails form;
     ImportedBody importedBody;
-    std::optional<QString> songKey;
-    std::optional<qint64> tempo;
-    std::optional<QString> spotifyUrl;
-    std::optional<QString> youtubeUrl;
-    std::optional<QString> audioUrl;
 };
 
 // A new song takes every given value; an existing one only fills what is empty.
@@ -74,17 +67,18 @@ void fillLink(std::optional<QString> &field, const std::optional<QString> &value
 
 // The undos run from the status they remove, so they work on copies of what they restore.
 
-void undoChartImport(SongEditState &s, ChartImportSnapshot before, std::function<void()> changed)
+// A chart import may have replaced everything but the tags.
+void undoChartImport(SongEditState &s, ImportSnapshot before, std::function<void()> changed)
 {
-    s.texts.title = before.title;
-    s.texts.artist = before.artist;
-    s.restoreChartBody(before.chart, before.importedBody);
-    s.songKey = before.songKey;
-    s.tempo = before.tempo;
-    s.spotifyUrl = before.spotifyUrl;
-    s.youtubeUrl = before.youtubeUrl;
-    s.audioUrl = before.audioUrl;
-    s.chartWasEmpty = isWhiteSpaceOnly(before.chart);
+    s.texts.title = before.form.title;
+    s.texts.artist = before.form.artist;
+    s.restoreChartBody(before.form.chordproBody, before.importedBody);
+    s.songKey = before.form.songKey;
+    s.tempo = before.form.tempo;
+    s.spotifyUrl = before.form.spotifyUrl;
+    s.youtubeUrl = before.form.youtubeUrl;
+    s.audioUrl = before.form.audioUrl;
+    s.chartWasEmpty = isWhiteSpaceOnly(before.form.chordproBody);
     s.status.reset();
     changed();
 }
@@ -94,24 +88,16 @@ void reimport(SongEditImport &import, QString text, DetectedFormat format, bool 
     import.applyImport(text, ApplyImportOptions{format, false, origin});
 }
 
-struct LinkImportSnapshot {
-    std::optional<QString> spotifyUrl;
-    std::optional<QString> youtubeUrl;
-    QString title;
-    QString artist;
-    QString chart;
-    ImportedBody importedBody;
-};
-
-void undoLinkImport(SongEditState &s, LinkImportSnapshot before, bool clearedBody, std::function<void()> changed)
+// A link import fills the two links, then its look-up the title and artist; the chart only when it cleared it.
+void undoLinkImport(SongEditState &s, ImportSnapshot before, bool clearedBody, std::function<void()> changed)
 {
-    s.spotifyUrl = before.spotifyUrl;
-    s.youtubeUrl = before.youtubeUrl;
-    s.texts.title = before.title;
-    s.texts.artist = before.artist;
+    s.spotifyUrl = before.form.spotifyUrl;
+    s.youtubeUrl = before.form.youtubeUrl;
+    s.texts.title = before.form.title;
+    s.texts.artist = before.form.artist;
     if (clearedBody) {
-        s.restoreChartBody(before.chart, before.importedBody);
-        s.chartWasEmpty = isWhiteSpaceOnly(before.chart);
+        s.restoreChartBody(before.form.chordproBody, before.importedBody);
+        s.chartWasEmpty = isWhiteSpaceOnly(before.form.chordproBody);
     }
     s.status.reset();
     changed();
@@ -177,9 +163,8 @@ void SongEditImport::applyImport(const QString &text, const ApplyImportOptions &
 void SongEditImport::applyChartImport(DetectedFormat format, const QString &text, const ChartImportOptions &options)
 {
     SongEditState &s = *m_state;
-    const SongDraft draft = buildChartDraft(format, text);
-    const ChartImportSnapshot before{s.texts.title, s.texts.artist, s.texts.chart, s.importedBody, s.songKey,
-                                     s.tempo,       s.spotifyUrl,     s.youtubeUrl,  s.audioUrl};
+    const SongDetails draft = buildChartDraft(format, text).details();
+    const ImportSnapshot before{s.formDetails(), s.importedBody};
     const bool origin = options.autofillOrigin.value_or(options.silentAutofill);
     const std::optional<QString> message = conversionMessage(format, options);
 
@@ -195,18 +180,18 @@ void SongEditImport::applyChartImport(DetectedFormat format, const QString &text
     }
 
     const bool isNew = s.isNewSong();
-    fillText(s.texts.title, draft.title(), isNew);
-    fillText(s.texts.artist, draft.artist(), isNew);
-    s.texts.chart = draft.chordproBody();
-    if (draft.songKey())
-        s.songKey = draft.songKey();
-    if (draft.tempo())
-        s.tempo = draft.tempo();
-    fillLink(s.spotifyUrl, draft.spotifyUrl(), isNew);
-    fillLink(s.youtubeUrl, draft.youtubeUrl(), isNew);
-    fillLink(s.audioUrl, draft.audioUrl(), isNew);
-    s.chartWasEmpty = isWhiteSpaceOnly(draft.chordproBody());
-    s.importedBody = ImportedBody{draft.chordproBody(), options.clipboardRaw ? options.clipboardRaw : s.importedBody.clipboardRaw, origin};
+    fillText(s.texts.title, draft.title, isNew);
+    fillText(s.texts.artist, draft.artist, isNew);
+    s.texts.chart = draft.chordproBody;
+    if (draft.songKey)
+        s.songKey = draft.songKey;
+    if (draft.tempo)
+        s.tempo = draft.tempo;
+    fillLink(s.spotifyUrl, draft.spotifyUrl, isNew);
+    fillLink(s.youtubeUrl, draft.youtubeUrl, isNew);
+    fillLink(s.audioUrl, draft.audioUrl, isNew);
+    s.chartWasEmpty = isWhiteSpaceOnly(draft.chordproBody);
+    s.importedBody = ImportedBody{draft.chordproBody, options.clipboardRaw ? options.clipboardRaw : s.importedBody.clipboardRaw, origin};
     s.status = std::move(status);
     if (!isWhiteSpaceOnly(s.texts.title))
         s.titleError.reset();
@@ -216,13 +201,13 @@ void SongEditImport::applyChartImport(DetectedFormat format, const QString &text
 void SongEditImport::applyLinkImport(DetectedFormat format, const QString &text, bool clearBody)
 {
     SongEditState &s = *m_state;
-    const SongDraft draft = buildChartDraft(format, text);
-    const LinkImportSnapshot before{s.spotifyUrl, s.youtubeUrl, s.texts.title, s.texts.artist, s.texts.chart, s.importedBody};
+    const SongDetails draft = buildChartDraft(format, text).details();
+    const ImportSnapshot before{s.formDetails(), s.importedBody};
 
-    if (draft.spotifyUrl())
-        s.spotifyUrl = draft.spotifyUrl();
-    if (draft.youtubeUrl())
-        s.youtubeUrl = draft.youtubeUrl();
+    if (draft.spotifyUrl)
+        s.spotifyUrl = draft.spotifyUrl;
+    if (draft.youtubeUrl)
+        s.youtubeUrl = draft.youtubeUrl;
     if (clearBody) {
         s.setChartBody(QString());
         s.chartWasEmpty = true;
@@ -250,10 +235,10 @@ Task<> SongEditImport::resolveLink(std::weak_ptr<SongEditState> weak, Services s
     if (!state)
         co_return;
     state->resolvingLink = false;
-    if (!draft.title().isEmpty() && isWhiteSpaceOnly(state->texts.title))
-        state->texts.title = draft.title();
-    if (!draft.artist().isEmpty() && isWhiteSpaceOnly(state->texts.artist))
-        state->texts.artist = draft.artist();
+    if (!draft.details().title.isEmpty() && isWhiteSpaceOnly(state->texts.title))
+        state->texts.title = draft.details().title;
+    if (!draft.details().artist.isEmpty() && isWhiteSpaceOnly(state->texts.artist))
+        state->texts.artist = draft.details().artist;
     if (draft.suggestYoutubeSearch())
         state->showYoutubeSearchHint = true;
     services.changed();

@@ -38,6 +38,21 @@ SongEditState::SongEditState(std::optional<Song> song)
 {
 }
 
+SongDetails SongEditState::formDetails() const
+{
+    return {
+        .title = texts.title,
+        .artist = texts.artist,
+        .songKey = songKey,
+        .tempo = tempo,
+        .tags = parseEditorTags(texts.tags),
+        .chordproBody = texts.chart,
+        .spotifyUrl = spotifyUrl,
+        .audioUrl = audioUrl,
+        .youtubeUrl = youtubeUrl,
+    };
+}
+
 SongEditDerived SongEditState::derived() const
 {
     return deriveSongEditValues(texts.chart, songKey, tempo);
@@ -51,19 +66,20 @@ bool SongEditState::isDirty() const
 
 SongFormSnapshot SongEditState::formSnapshot() const
 {
-    return {texts.title, texts.artist, texts.chart, songKey, tempo, importedBody, chartWasEmpty};
+    return {formDetails(), importedBody, chartWasEmpty};
 }
 
 bool SongEditState::restoreFormIfChanged(const SongFormSnapshot &snapshot)
 {
-    if (texts.title == snapshot.title && texts.artist == snapshot.artist && texts.chart == snapshot.chart &&
-        songKey == snapshot.songKey && tempo == snapshot.tempo)
+    const SongDetails &form = snapshot.form;
+    if (texts.title == form.title && texts.artist == form.artist && texts.chart == form.chordproBody && songKey == form.songKey &&
+        tempo == form.tempo)
         return false;
-    texts.title = snapshot.title;
-    texts.artist = snapshot.artist;
-    texts.chart = snapshot.chart;
-    songKey = snapshot.songKey;
-    tempo = snapshot.tempo;
+    texts.title = form.title;
+    texts.artist = form.artist;
+    texts.chart = form.chordproBody;
+    songKey = form.songKey;
+    tempo = form.tempo;
     importedBody = snapshot.importedBody;
     chartWasEmpty = snapshot.chartWasEmpty;
     return true;

@@ -4,6 +4,7 @@
 #include "data/repository/local_audio_repository.h"
 #include "data/repository/song_file_ref.h"
 #include "records/song.h"
+#include "records/song_details.h"
 #include "screen_models/editor/song_edit_derived.h"
 
 #include <QByteArray>
@@ -39,13 +40,10 @@ struct StatusAction {
     std::function<void()> keepAsPdf;
 };
 
-// The parts of the form a file import may change, put back whole when the import is abandoned.
+// The form before a file import, whose title, artist, chart, key and tempo are put back when the
+// import is abandoned.
 struct SongFormSnapshot {
-    QString title;
-    QString artist;
-    QString chart;
-    std::optional<QString> songKey;
-    std::optional<qint64> tempo;
+    SongDetails form;
     ImportedBody importedBody;
     bool chartWasEmpty = false;
 };
@@ -113,6 +111,9 @@ struct SongEditState {
     int artStageGeneration = 0;
     bool showYoutubeSearchHint = false;
 
+    // The form's details as they stand: the texts as typed, the tags parsed from their text.
+    SongDetails formDetails() const;
+
     // Key, tempo and time as the pills show them.
     SongEditDerived derived() const;
 
@@ -121,8 +122,8 @@ struct SongEditState {
     bool isDirty() const;
 
     SongFormSnapshot formSnapshot() const;
-    // Puts the snapshot back whole unless title, artist, chart, key and tempo all still match it;
-    // whether anything was put back.
+    // Puts the snapshot's title, artist, chart, key and tempo back, with its imported-body record,
+    // unless they all still match it; whether anything was put back.
     bool restoreFormIfChanged(const SongFormSnapshot &snapshot);
 
     // The chart replaced whole (key and tempo dialogs, the link harvest, a link import): the

@@ -14,37 +14,29 @@ namespace {
 
 // The song fields a save writes, read from the state before the first wait.
 struct SongSaveFields {
-    QString title;
-    QString artist;
-    QStringList tags;
-    QString chart;
-    std::optional<QString> spotifyUrl;
-    std::optional<QString> youtubeUrl;
-    std::optional<QString> audioUrl;
-    std::optional<QString> songKey;
-    std::optional<qint64> tempo;
+    SongDetails details;
     std::optional<StagedFile> stagedPdf;
     bool pdfChartRemoved = false;
     std::optional<StagedFile> stagedArtwork;
     bool songArtRemoved = false;
 };
 
+// A blank audio URL is saved as none.
+std::optional<QString> savedAudioUrl(const std::optional<QString> &typed)
+{
+    if (!typed)
+        return std::nullopt;
+    const QString audio = trimText(*typed);
+    return audio.isEmpty() ? std::nullopt : std::optional<QString>(audio);
+}
+
 SongSaveFields saveFieldsOf(const SongEditState &state)
 {
     SongSaveFields fields;
-    fields.title = trimText(state.texts.title);
-    fields.artist = trimText(state.texts.artist);
-    fields.tags = parseEditorTags(state.texts.tags);
-    fields.chart = state.texts.chart;
-    fields.spotifyUrl = state.spotifyUrl;
-    fields.youtubeUrl = state.youtubeUrl;
-    if (state.audioUrl) {
-        const QString audio = trimText(*state.audioUrl);
-        if (!audio.isEmpty())
-            fields.audioUrl = audio;
-    }
-    fields.songKey = state.songKey;
-    fields.tempo = state.tempo;
+    fields.details = state.formDetails();
+    fields.details.title = trimText(fields.details.title);
+    fields.details.artist = trimText(fields.details.artist);
+    fields.details.audioUrl = savedAudioUrl(fields.details.audioUrl);
     fields.stagedPdf = state.stagedPdf;
     fields.pdfChartRemoved = state.pdfChartRemoved;
     fields.stagedArtwork = state.stagedArtwork;
@@ -58,26 +50,14 @@ Task<Song> writeSongRow(SongSaveServices services, const std::optional<Song> &ta
                         QString bandId, QString updatedBy)
 {
     if (!target) {
-        NewSong song{fields.artist, bandId, fields.title, updatedBy};
-        song.songKey = fields.songKey;
-        song.tempo = fields.tempo;
-        song.tags = fields.tags;
-        song.chordproBody = fields.chart;
-        song.spotifyUrl = fields.spotifyUrl;
-        song.audioUrl = fields.audioUrl;
-        song.youtubeUrl = fields.youtubeUrl;
+        NewSong song{.bandId = bandId, .updatedBy = updatedBy, .details = fields.details};
         co_return co_await services.songs.create(std::move(song));
     }
-    SongChanges changes;
-    changes.title = fields.title;
-    changes.artist = fields.artist;
-    changes.tags = fields.tags;
-    changes.chordproBody = fields.chart;
-    changes.spotifyUrl = fields.spotifyUrl;
-    changes.audioUrl = fields.audioUrl;
-    changes.youtubeUrl = fields.youtubeUrl;
-    changes.updatedBy = updatedBy;
-    Song edited = target->copyWith(changes);
+    // An existing song keeps its stored key and tempo; only the chart's directives change them.
+    SongDetails details = fields.details;
+    details.songKey = target->songKey();
+    details.tempo = target->tempo();
+    Song edited = target->withDetails(std::move(details)).copyWith({.updatedBy = updatedBy});
     co_return co_await services.localEdit.updateLocalEdit(*target, std::move(edited));
 }
 

@@ -63,7 +63,7 @@ QString batchImportCountsLine(const std::vector<BatchImportRow> &rows)
 
 QString batchImportTitleLine(const BatchImportRow &row)
 {
-    return row.artist().isEmpty() ? row.title() : row.title() + kSeparator + row.artist();
+    return row.details().artist.isEmpty() ? row.details().title : row.details().title + kSeparator + row.details().artist;
 }
 
 QString songCountText(int count)
@@ -86,7 +86,7 @@ BatchImportReview::BatchImportReview(std::vector<BatchImportRow> rows) : m_rows(
     m_searchTexts.reserve(m_rows.size());
     for (int i = 0; i < int(m_rows.size()); ++i) {
         const BatchImportRow &row = m_rows[size_t(i)];
-        m_searchTexts.push_back(toLowerText(row.title() + u' ' + row.artist() + u' ' + row.fileName()));
+        m_searchTexts.push_back(toLowerText(row.details().title + u' ' + row.details().artist + u' ' + row.fileName()));
         if (row.kind() == BatchImportRowKind::newSong)
             m_ticked.insert(i);
     }

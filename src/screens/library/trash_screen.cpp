@@ -54,14 +54,6 @@ QString quotedName(const TrashedItem &item)
     return quotedText(trashItemName(item));
 }
 
-SongSummary summaryOf(const Song &song)
-{
-    return SongSummary({.id = song.id(), .title = song.title(), .artist = song.artist(), .songKey = song.songKey(),
-                        .tempo = song.tempo(), .tags = song.tags(), .durationSeconds = song.durationSeconds(),
-                        .spotifyUrl = song.spotifyUrl(), .audioUrl = song.audioUrl(), .youtubeUrl = song.youtubeUrl(),
-                        .chartIsPdf = song.chartIsPdf(), .updatedAt = song.updatedAt()});
-}
-
 ShortcutEntry trashHelpRow(const QString &keys, const QString &description)
 {
     ShortcutEntry entry;
@@ -264,7 +256,7 @@ void TrashScreen::showBody()
 QWidget *TrashScreen::art(const TrashedItem &item, int size, int cornerRadius)
 {
     if (const auto *song = std::get_if<TrashedSong>(&item))
-        return new SongArtwork(m_services.art, SongArtwork::Args{summaryOf(song->song), m_services.metadata, size, cornerRadius});
+        return new SongArtwork(m_services.art, SongArtwork::Args{song->song.toSummary(), m_services.metadata, size, cornerRadius});
     return new GeneratedArt(m_services.art.generated, trashItemName(item), size);
 }
 

@@ -79,7 +79,9 @@ QStringList createLibraryWithSongFiles(const QString &dataDirectory, const Clock
     QStringList ids;
     for (int i = 0; i < songs; ++i) {
         const Song song = awaitTask(repositories.songs().create(
-            NewSong{QStringLiteral("Artist"), band.id(), QStringLiteral("Song %1").arg(i), QStringLiteral("local-user")}));
+            NewSong{.bandId = band.id(),
+                    .updatedBy = QStringLiteral("local-user"),
+                    .details = {.title = QStringLiteral("Song %1").arg(i), .artist = QStringLiteral("Artist")}}));
         awaitTask(pdfCharts.attach(song.id(), QByteArray("%PDF-1.4 chart ") + QByteArray::number(i), QStringLiteral("chart.pdf")));
         awaitTask(songArt.attach(song.id(), QByteArray("picture ") + QByteArray::number(i), QStringLiteral("cover.jpg"), true));
         ids << song.id();

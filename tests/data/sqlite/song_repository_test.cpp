@@ -16,7 +16,8 @@ struct SongRepositoryTest : LibraryFixture {
 
     Song create(const QString &title, const QString &band = "b1", const QString &chart = QString())
     {
-        return awaitTask(songs.create({.artist = "Artist", .bandId = band, .title = title, .updatedBy = "u1", .chordproBody = chart}));
+        return awaitTask(
+            songs.create({.bandId = band, .updatedBy = "u1", .details = {.title = title, .artist = "Artist", .chordproBody = chart}}));
     }
 
     void insertNote(const QString &id, const QString &songId, const QString &member, std::optional<qint64> syncedAt, bool deleted)
@@ -48,14 +49,14 @@ struct SongRepositoryTest : LibraryFixture {
 
 TEST_F(SongRepositoryTest, CreateTakesKeyAndTempoFromTheChartAndStampsTheRow)
 {
-    const Song song = awaitTask(songs.create({.artist = " The\nBand ",
-                                              .bandId = "b1",
-                                              .title = "  Blue\tMoon  ",
+    const Song song = awaitTask(songs.create({.bandId = "b1",
                                               .updatedBy = "u1",
-                                              .chordproBody = "{key: Eb}\n{tempo: 96}\n[Eb]Hello",
-                                              .songKey = QString("C"),
-                                              .tags = {"slow"},
-                                              .tempo = 120}));
+                                              .details = {.title = "  Blue\tMoon  ",
+                                                          .artist = " The\nBand ",
+                                                          .songKey = QString("C"),
+                                                          .tempo = 120,
+                                                          .tags = {"slow"},
+                                                          .chordproBody = "{key: Eb}\n{tempo: 96}\n[Eb]Hello"}}));
     EXPECT_EQ(song.title(), "Blue Moon");
     EXPECT_EQ(song.artist(), "The Band");
     EXPECT_EQ(song.songKey(), QString("Eb"));
@@ -77,8 +78,10 @@ TEST_F(SongRepositoryTest, CreateTakesKeyAndTempoFromTheChartAndStampsTheRow)
     EXPECT_TRUE(value("SELECT synced_at FROM songs").isNull());
     EXPECT_TRUE(value("SELECT sync_base_json FROM songs").isNull());
 
-    const Song fast = awaitTask(songs.create({.artist = "A", .bandId = "b1", .title = "Fast", .updatedBy = "u1",
-                                              .chordproBody = "{tempo: fast}", .songKey = QString("C"), .tempo = 120}));
+    const Song fast = awaitTask(songs.create(
+        {.bandId = "b1",
+         .updatedBy = "u1",
+         .details = {.title = "Fast", .artist = "A", .songKey = QString("C"), .tempo = 120, .chordproBody = "{tempo: fast}"}}));
     EXPECT_EQ(fast.tempo(), 120);
     EXPECT_EQ(fast.songKey(), QString("C"));
 }
@@ -118,7 +121,7 @@ TEST_F(SongRepositoryTest, UpdateWritesTheRecordAndRefusesAVanishedRow)
 
 TEST_F(SongRepositoryTest, TrashRestoreAndPdfFlagStampTheirColumns)
 {
-    const Song song = awaitTask(songs.create({.artist = "A", .bandId = "b1", .title = "T", .updatedBy = "u1"}));
+    const Song song = awaitTask(songs.create({.bandId = "b1", .updatedBy = "u1", .details = {.title = "T", .artist = "A"}}));
     exec({"songs"}, "UPDATE songs SET pending_sync = 0, chart_updated_at = NULL");
     struct Step {
         const char *name;

@@ -20,7 +20,7 @@ struct Holder : LibraryFixture {
 
 TEST_F(Holder, SyncStoresSeeTheRepositoriesWritesAndTheSignedInUserAsItChanges)
 {
-    const NewSong song{.artist = QStringLiteral("A"), .bandId = band, .title = QStringLiteral("T"), .updatedBy = kLocalUser};
+    const NewSong song{.bandId = band, .updatedBy = kLocalUser, .details = {.title = QStringLiteral("T"), .artist = QStringLiteral("A")}};
     const Song created = awaitTask(repositories.songs().create(song));
     const std::vector<SongSyncState> dirtySongs = awaitTask(repositories.songSync().dirtyRows(band)).rows;
     ASSERT_EQ(dirtySongs.size(), 1u);
@@ -50,7 +50,8 @@ TEST_F(Holder, RowsCreatedTogetherLandAllAsCreatesWriteThemOrNoneAtAll)
     const auto rows = [&](const QString &secondSongId) {
         NewLibraryRows together;
         together.bands = {{QStringLiteral("b1"), QStringLiteral("Tour"), QStringLiteral("LOCAL1"), kLocalUser}};
-        const NewSong song{.artist = QStringLiteral("A"), .bandId = band, .title = QStringLiteral(" T\n"), .updatedBy = kLocalUser};
+        const NewSong song{
+            .bandId = band, .updatedBy = kLocalUser, .details = {.title = QStringLiteral(" T\n"), .artist = QStringLiteral("A")}};
         together.songs = {{QStringLiteral("s1"), song, NewSongFile{QStringLiteral("a.png"), 12}},
                           {secondSongId, song, std::nullopt}};
         together.setlists = {{band, QStringLiteral("Set"), {SetlistEntry({.songId = QStringLiteral("s1"), .order = 0})}, kLocalUser}};

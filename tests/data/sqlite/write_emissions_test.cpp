@@ -57,8 +57,9 @@ TEST_F(WriteEmissionsTest, EachWriteReRunsOnlyTheQueriesOfItsTables)
     using Names = std::set<std::string>;
     std::optional<Song> song;
     std::optional<Setlist> setlist;
-    EXPECT_EQ(emittedBy([&] { song = awaitTask(songs.create({.artist = "A", .bandId = "b1", .title = "T", .updatedBy = "U"})); }),
-              Names{"songs"});
+    EXPECT_EQ(
+        emittedBy([&] { song = awaitTask(songs.create({.bandId = "b1", .updatedBy = "U", .details = {.title = "T", .artist = "A"}})); }),
+        Names{"songs"});
     EXPECT_EQ(emittedBy([&] { awaitTask(songs.softDelete(song->id(), "U")); }), Names{"songs"});
     EXPECT_EQ(emittedBy([&] { setlist = awaitTask(setlists.create("b1", {}, "S", "U")); }), Names{"setlists"});
     EXPECT_EQ(emittedBy([&] { awaitTask(setlists.purge(setlist->id())); }), Names{"setlists"}) << "receipts are settings";

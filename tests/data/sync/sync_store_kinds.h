@@ -24,7 +24,7 @@ struct SongKind {
     static QString localRow(AppDatabase &database, const Clock &clock, const QString &bandId)
     {
         SqliteSongRepository songs(database, clock, [] { return std::optional<QString>(); });
-        return awaitTask(songs.create({.artist = "Artist", .bandId = bandId, .title = "Title", .updatedBy = "u1"})).id();
+        return awaitTask(songs.create({.bandId = bandId, .updatedBy = "u1", .details = {.title = "Title", .artist = "Artist"}})).id();
     }
 };
 

@@ -12,11 +12,11 @@ Song song(const QString &chart, const QString &title, const QString &artist, std
 {
     Song::Fields fields;
     fields.id = QStringLiteral("s1");
-    fields.title = title;
-    fields.artist = artist;
-    fields.songKey = std::move(key);
-    fields.tempo = tempo;
-    fields.chordproBody = chart;
+    fields.details.title = title;
+    fields.details.artist = artist;
+    fields.details.songKey = std::move(key);
+    fields.details.tempo = tempo;
+    fields.details.chordproBody = chart;
     return Song(fields);
 }
 

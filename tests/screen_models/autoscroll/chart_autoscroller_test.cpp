@@ -20,7 +20,7 @@ Song autoscrollSong(QString id, std::optional<qint64> autoscrollSeconds = std::n
     Song::Fields fields;
     fields.id = std::move(id);
     fields.bandId = QStringLiteral("local");
-    fields.title = QStringLiteral("Song");
+    fields.details.title = QStringLiteral("Song");
     fields.autoscrollSeconds = autoscrollSeconds;
     fields.durationSeconds = durationSeconds;
     return Song(std::move(fields));

@@ -10,15 +10,13 @@ namespace {
 Song song(std::optional<QString> key, QString chart = QStringLiteral("[G]Hello [C]world\n"), QStringList tags = {},
           std::optional<qint64> durationSeconds = std::nullopt)
 {
-    return Song({.id = QStringLiteral("s1"),
-                 .bandId = QStringLiteral("band"),
-                 .title = QStringLiteral("Song"),
-                 .songKey = std::move(key),
-                 .tags = std::move(tags),
-                 .durationSeconds = durationSeconds,
-                 .chordproBody = std::move(chart),
-                 .updatedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC),
-                 .updatedBy = QStringLiteral("u")});
+    return Song(
+        {.id = QStringLiteral("s1"),
+         .bandId = QStringLiteral("band"),
+         .details = {.title = QStringLiteral("Song"), .songKey = std::move(key), .tags = std::move(tags), .chordproBody = std::move(chart)},
+         .durationSeconds = durationSeconds,
+         .updatedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC),
+         .updatedBy = QStringLiteral("u")});
 }
 
 ChartPageFacts factsFor(const ChartViewModel &model, bool inSet = false)

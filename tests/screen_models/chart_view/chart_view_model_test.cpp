@@ -14,10 +14,8 @@ Song chartSong(const QString &chart, std::optional<QString> key = std::nullopt, 
 {
     return Song({.id = QStringLiteral("s1"),
                  .bandId = QStringLiteral("band"),
-                 .title = QStringLiteral("Song"),
-                 .songKey = std::move(key),
+                 .details = {.title = QStringLiteral("Song"), .songKey = std::move(key), .chordproBody = chart},
                  .durationSeconds = durationSeconds,
-                 .chordproBody = chart,
                  .updatedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC),
                  .updatedBy = QStringLiteral("u")});
 }

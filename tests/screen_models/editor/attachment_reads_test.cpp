@@ -16,7 +16,7 @@ Song songWithId()
 {
     Song::Fields fields;
     fields.id = kSongId;
-    fields.title = QStringLiteral("Jolene");
+    fields.details.title = QStringLiteral("Jolene");
     return Song(std::move(fields));
 }
 

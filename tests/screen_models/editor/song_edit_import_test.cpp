@@ -19,9 +19,9 @@ Song existingSong(const QString &chart)
     Song::Fields fields;
     fields.id = QStringLiteral("song-1");
     fields.bandId = QStringLiteral("band-1");
-    fields.title = QStringLiteral("Wagon Wheel");
-    fields.artist = QStringLiteral("Old Crow");
-    fields.chordproBody = chart;
+    fields.details.title = QStringLiteral("Wagon Wheel");
+    fields.details.artist = QStringLiteral("Old Crow");
+    fields.details.chordproBody = chart;
     return Song(std::move(fields));
 }
 

@@ -12,13 +12,13 @@ Song storedSong(const QString &chart, std::optional<QString> key = std::nullopt,
     Song::Fields fields;
     fields.id = QStringLiteral("song-1");
     fields.bandId = QStringLiteral("band-1");
-    fields.title = QStringLiteral("Wagon Wheel");
-    fields.artist = QStringLiteral("Old Crow");
-    fields.songKey = std::move(key);
-    fields.tempo = tempo;
-    fields.tags = {QStringLiteral("folk"), QStringLiteral("opener")};
-    fields.chordproBody = chart;
-    fields.spotifyUrl = QStringLiteral("https://open.spotify.com/track/abc");
+    fields.details.title = QStringLiteral("Wagon Wheel");
+    fields.details.artist = QStringLiteral("Old Crow");
+    fields.details.songKey = std::move(key);
+    fields.details.tempo = tempo;
+    fields.details.tags = {QStringLiteral("folk"), QStringLiteral("opener")};
+    fields.details.chordproBody = chart;
+    fields.details.spotifyUrl = QStringLiteral("https://open.spotify.com/track/abc");
     return Song(std::move(fields));
 }
 

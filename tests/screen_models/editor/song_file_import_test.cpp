@@ -102,7 +102,7 @@ TEST(SongFileImport, AFailedExtractionPutsTheFormBackAndSaysSo)
     f.pdfFailure = std::make_exception_ptr(std::runtime_error("poppler broke"));
     f.importFile(f.write(QStringLiteral("broken.pdf"), "%PDF"));
     EXPECT_EQ(f.messages, QStringList{QStringLiteral("Couldn't import \"broken.pdf\".")});
-    EXPECT_EQ(f.state->texts.chart, snapshot.chart);
+    EXPECT_EQ(f.state->texts.chart, snapshot.form.chordproBody);
     EXPECT_FALSE(f.state->stagedPdf);
 }
 

@@ -51,10 +51,12 @@ struct SongSave : LibraryFixture {
 
     Song stored(const QString &chart, std::optional<QString> key, std::optional<qint64> tempo)
     {
-        NewSong song{QStringLiteral("Artist"), kSaveBand, QStringLiteral("Stored"), kLocalUser};
-        song.chordproBody = chart;
-        song.songKey = std::move(key);
-        song.tempo = tempo;
+        NewSong song{.bandId = kSaveBand,
+                     .updatedBy = kLocalUser,
+                     .details = {.title = QStringLiteral("Stored"), .artist = QStringLiteral("Artist")}};
+        song.details.chordproBody = chart;
+        song.details.songKey = std::move(key);
+        song.details.tempo = tempo;
         return awaitTask(repositories.songs().create(std::move(song)));
     }
 };

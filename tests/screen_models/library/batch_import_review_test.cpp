@@ -21,9 +21,9 @@ BatchImportRow reviewRow(const char *title, BatchImportRowKind kind, std::option
                          const char *artist = "")
 {
     BatchImportRow::Fields fields;
-    fields.title = QString::fromUtf8(title);
-    fields.artist = QString::fromUtf8(artist);
-    fields.entry = std::make_shared<NamedEntry>(fields.title.toLower() + QStringLiteral(".cho"));
+    fields.details.title = QString::fromUtf8(title);
+    fields.details.artist = QString::fromUtf8(artist);
+    fields.entry = std::make_shared<NamedEntry>(fields.details.title.toLower() + QStringLiteral(".cho"));
     fields.kind = kind;
     fields.libraryArtist = std::move(libraryArtist);
     if (kind == BatchImportRowKind::unreadable)

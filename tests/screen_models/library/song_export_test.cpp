@@ -25,7 +25,10 @@ struct SongExportTest : LibraryFixture {
 
     QString add(const QString &title, const QString &artist = {}, const QString &chart = QStringLiteral("[C]la"))
     {
-        return awaitTask(repositories.songs().create(NewSong{.artist = artist, .bandId = bandId, .title = title, .updatedBy = QStringLiteral("u"), .chordproBody = chart})).id();
+        return awaitTask(repositories.songs().create(NewSong{.bandId = bandId,
+                                                             .updatedBy = QStringLiteral("u"),
+                                                             .details = {.title = title, .artist = artist, .chordproBody = chart}}))
+            .id();
     }
     DirectoryProvider dataRoot() const
     {

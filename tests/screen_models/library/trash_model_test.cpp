@@ -10,7 +10,8 @@ const QDateTime kTrashNow = QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC)
 
 TrashedItem trashedSong(const QString &title, const QString &artist)
 {
-    return TrashedSong{Song({.id = title, .bandId = "b", .title = title, .artist = artist, .updatedAt = kTrashNow, .deleted = true})};
+    return TrashedSong{
+        Song({.id = title, .bandId = "b", .details = {.title = title, .artist = artist}, .updatedAt = kTrashNow, .deleted = true})};
 }
 
 TrashedItem trashedSetlist(const QString &name)

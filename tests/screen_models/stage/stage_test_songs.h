@@ -15,11 +15,11 @@ inline Song stageSong(const QString &id, const QString &chart, std::optional<QSt
 {
     return Song({.id = id,
                  .bandId = QStringLiteral("band"),
-                 .title = title.isEmpty() ? QStringLiteral("Song ") + id : title,
-                 .artist = QStringLiteral("Artist"),
-                 .songKey = std::move(key),
-                 .tempo = tempo,
-                 .chordproBody = chart,
+                 .details = {.title = title.isEmpty() ? QStringLiteral("Song ") + id : title,
+                             .artist = QStringLiteral("Artist"),
+                             .songKey = std::move(key),
+                             .tempo = tempo,
+                             .chordproBody = chart},
                  .updatedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC),
                  .updatedBy = QStringLiteral("u")});
 }

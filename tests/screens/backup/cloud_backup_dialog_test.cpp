@@ -229,8 +229,10 @@ TEST_F(CloudBackupDialogTest, WithOldBackupsAndPdfChartsTheContentScrollsInsideA
 {
     const Band garage = library.band(QStringLiteral("Garage"));
     library.songs(garage, 3);
-    const Song song = awaitTask(library.repositories.songs().create({.artist = QString(), .bandId = garage.id(), .title = QStringLiteral("PDF one"),
-                                                                    .updatedBy = QStringLiteral("local-user")}));
+    const Song song =
+        awaitTask(library.repositories.songs().create({.bandId = garage.id(),
+                                                       .updatedBy = QStringLiteral("local-user"),
+                                                       .details = {.title = QStringLiteral("PDF one"), .artist = QString()}}));
     awaitTask(library.repositories.pdfCharts().upsert(1024, QStringLiteral("pdf one.pdf"), song.id()));
     plantOtherDevice(40);
     for (int i = 0; i < 4; ++i)

@@ -212,7 +212,8 @@ TEST_F(BandScreenTest, ARenamedMemberIsShownInTheRowsAndLinesAlreadyOnScreen)
     device.activeBand.set(QStringLiteral("b1"));
     remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = kScreenUid, .displayName = "Me", .role = "leader"}));
     remote.putMember(QStringLiteral("b1"), BandMemberInfo({.uid = "uid-ana", .displayName = "Ana", .role = "member"}));
-    awaitTask(device.repositories.songs().create({.bandId = "b1", .title = "Slow Burn", .updatedBy = "uid-ana", .chordproBody = "[C]burn"}));
+    awaitTask(device.repositories.songs().create(
+        {.bandId = "b1", .updatedBy = "uid-ana", .details = {.title = "Slow Burn", .chordproBody = "[C]burn"}}));
     open();
     const auto invite = [this] { return screen->detailPane()->inviteSection(); };
     const auto labelsOf = [&](const QString &name) {

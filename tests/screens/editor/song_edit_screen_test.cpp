@@ -86,9 +86,11 @@ protected:
 
     Song storedSong(const QString &chart)
     {
-        NewSong song{QStringLiteral("Old Crow"), kEditorBand, QStringLiteral("Wagon Wheel"), kLocalUser};
-        song.chordproBody = chart;
-        song.songKey = QStringLiteral("A");
+        NewSong song{.bandId = kEditorBand,
+                     .updatedBy = kLocalUser,
+                     .details = {.title = QStringLiteral("Wagon Wheel"), .artist = QStringLiteral("Old Crow")}};
+        song.details.chordproBody = chart;
+        song.details.songKey = QStringLiteral("A");
         return awaitTask(repositories.songs().create(std::move(song)));
     }
 

@@ -35,7 +35,7 @@ private:
 BatchImportRow scannedRow(const QString &title, BatchImportRowKind kind = BatchImportRowKind::newSong)
 {
     BatchImportRow::Fields fields;
-    fields.title = title;
+    fields.details.title = title;
     fields.entry = std::make_shared<ScannedEntry>(title.toLower() + QStringLiteral(".cho"));
     fields.formatLabel = QStringLiteral("ChordPro");
     fields.kind = kind;

@@ -38,7 +38,8 @@ protected:
 
     Song addSong(const QString &title, const QString &artist = {})
     {
-        Song song = awaitTask(repositories.songs().create(NewSong{artist, bandId, title, QStringLiteral("u")}));
+        Song song = awaitTask(repositories.songs().create(
+            NewSong{.bandId = bandId, .updatedBy = QStringLiteral("u"), .details = {.title = title, .artist = artist}}));
         settleLibrary();
         return song;
     }

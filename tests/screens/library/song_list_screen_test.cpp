@@ -106,7 +106,8 @@ TEST_F(SongListScreenTest, ASongCountThatComesWhileThePageIsMadeStillReachesTheF
                           });
     SqliteRepositories library{immediate, clock, identity};
     const QString band = awaitTask(library.bands().create(QStringLiteral("Tour"), QStringLiteral("LOCAL1"), QStringLiteral("u"))).id();
-    awaitTask(library.songs().create(NewSong{QString(), band, QStringLiteral("Intro"), QStringLiteral("u")}));
+    awaitTask(library.songs().create(
+        NewSong{.bandId = band, .updatedBy = QStringLiteral("u"), .details = {.title = QStringLiteral("Intro"), .artist = QString()}}));
     std::vector<int> reported;
     FirstRunRevealGate gate([&reported](int count) { reported.push_back(count); });
 

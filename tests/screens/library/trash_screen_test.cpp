@@ -36,7 +36,8 @@ protected:
 
     Song trashedSongIn(const QString &band, const QString &title, const QString &artist = {})
     {
-        Song song = awaitTask(repositories.songs().create(NewSong{artist, band, title, QStringLiteral("u")}));
+        Song song = awaitTask(repositories.songs().create(
+            NewSong{.bandId = band, .updatedBy = QStringLiteral("u"), .details = {.title = title, .artist = artist}}));
         awaitTask(repositories.songs().softDelete(song.id(), QStringLiteral("u")));
         settleLibrary();
         return song;

@@ -12,10 +12,7 @@ inline Song testSong(const QString &id, std::optional<QString> key = std::nullop
 {
     return Song({.id = id,
                  .bandId = QStringLiteral("band"),
-                 .title = QStringLiteral("Song ") + id,
-                 .songKey = std::move(key),
-                 .tempo = tempo,
-                 .chordproBody = chart,
+                 .details = {.title = QStringLiteral("Song ") + id, .songKey = std::move(key), .tempo = tempo, .chordproBody = chart},
                  .updatedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC),
                  .updatedBy = QStringLiteral("u")});
 }

@@ -390,8 +390,11 @@ TEST_F(StartupSequence, ASignInBacksTheLibraryUpAndASecondLibraryRestoresFromIt)
         awaitTask(repositories.settings().set(QStringLiteral("auth.fresh_container_session_purge_pending"), QStringLiteral("0")));
         if (withSong) {
             const Band band = awaitTask(repositories.bands().create(QStringLiteral("Garage"), QStringLiteral("LOCAL1"), QStringLiteral("bo")));
-            awaitTask(repositories.songs().create({.artist = QStringLiteral("The Wires"), .bandId = band.id(), .title = QStringLiteral("Lantern"),
-                                                   .updatedBy = QStringLiteral("bo"), .chordproBody = QStringLiteral("[G]light")}));
+            awaitTask(repositories.songs().create({.bandId = band.id(),
+                                                   .updatedBy = QStringLiteral("bo"),
+                                                   .details = {.title = QStringLiteral("Lantern"),
+                                                               .artist = QStringLiteral("The Wires"),
+                                                               .chordproBody = QStringLiteral("[G]light")}}));
         }
         awaitTask(database->close());
         return path;
