@@ -323,6 +323,24 @@ TEST_F(BatchImport, ATextRowCarriesTheChartDraft)
     EXPECT_EQ(row.details().audioUrl, QStringLiteral("https://example.org/take.mp3"));
 }
 
+TEST_F(BatchImport, EveryDetailOfATextRowReachesItsSong)
+{
+    folder->add(QStringLiteral("full.cho"), withKnownHosts("{title: Song}\n{artist: Band}\n{key: G}\n{tempo: 96}\n"
+                                                           "{x_youtube: https://www.{youtube}/watch?v=dQw4w9WgXcQ}\n"
+                                                           "{x_spotify: spotify:track:4uLU6hMCjMI75M1A2tKUQC}\n"
+                                                           "{x_audio: https://example.org/take.mp3}\n[G]Hello\n")
+                                                .toUtf8());
+    EXPECT_EQ(importAll().imported, 1);
+    const Song song = *liveTitled(QStringLiteral("Song"));
+    EXPECT_EQ(song.artist(), QStringLiteral("Band"));
+    EXPECT_EQ(song.songKey(), QStringLiteral("G"));
+    EXPECT_EQ(song.tempo(), 96);
+    EXPECT_EQ(song.chordproBody(), QStringLiteral("{title: Song}\n{artist: Band}\n{key: G}\n{tempo: 96}\n[G]Hello\n"));
+    EXPECT_EQ(song.youtubeUrl(), withKnownHosts("https://{short}/dQw4w9WgXcQ"));
+    EXPECT_EQ(song.spotifyUrl(), withKnownHosts("https://{player}/track/4uLU6hMCjMI75M1A2tKUQC"));
+    EXPECT_EQ(song.audioUrl(), QStringLiteral("https://example.org/take.mp3"));
+}
+
 TEST_F(BatchImport, CancellingKeepsTheRowsMadeSoFar)
 {
     for (const char *name : {"a.cho", "b.cho", "c.cho"})

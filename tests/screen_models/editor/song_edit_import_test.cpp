@@ -235,6 +235,37 @@ TEST(SongEditImport, AClipboardLinkFillsAnExistingSongsEmptyLinkOnceAndLeavesIts
     EXPECT_EQ(f.spotify.calls, 1);
 }
 
+TEST(SongEditImport, AnAutofilledChartFillsEveryDetailAndItsUndoEmptiesEachAgain)
+{
+    ImportFixture f;
+    f.import.autofillFromClipboard(withKnownHosts("{title: Ride}\n{artist: The Band}\n{key: G}\n{tempo: 96}\n"
+                                                  "{x_youtube: https://www.{youtube}/watch?v=dQw4w9WgXcQ}\n"
+                                                  "{x_spotify: spotify:track:4uLU6hMCjMI75M1A2tKUQC}\n"
+                                                  "{x_audio: https://example.org/take.mp3}\n[G]Ride on"),
+                                   false);
+    ASSERT_EQ(f.chip(), QStringLiteral("Imported from clipboard"));
+    const SongDetails filled = f.state->formDetails();
+    EXPECT_EQ(filled.title, QStringLiteral("Ride"));
+    EXPECT_EQ(filled.artist, QStringLiteral("The Band"));
+    EXPECT_EQ(filled.songKey, QStringLiteral("G"));
+    EXPECT_EQ(filled.tempo, 96);
+    EXPECT_EQ(filled.chordproBody, QStringLiteral("{title: Ride}\n{artist: The Band}\n{key: G}\n{tempo: 96}\n[G]Ride on\n"));
+    EXPECT_EQ(filled.youtubeUrl, withKnownHosts("https://{short}/dQw4w9WgXcQ"));
+    EXPECT_EQ(filled.spotifyUrl, withKnownHosts("https://{player}/track/4uLU6hMCjMI75M1A2tKUQC"));
+    EXPECT_EQ(filled.audioUrl, QStringLiteral("https://example.org/take.mp3"));
+
+    f.state->status->undo();
+    const SongDetails undone = f.state->formDetails();
+    EXPECT_EQ(undone.title, QString());
+    EXPECT_EQ(undone.artist, QString());
+    EXPECT_EQ(undone.songKey, std::nullopt);
+    EXPECT_EQ(undone.tempo, std::nullopt);
+    EXPECT_EQ(undone.chordproBody, QString());
+    EXPECT_EQ(undone.youtubeUrl, std::nullopt);
+    EXPECT_EQ(undone.spotifyUrl, std::nullopt);
+    EXPECT_EQ(undone.audioUrl, std::nullopt);
+}
+
 TEST(SongEditImport, TheAutofillLeavesTheChartAloneWhenItIsNotItsToFill)
 {
     struct Case {

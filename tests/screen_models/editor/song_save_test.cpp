@@ -91,6 +91,39 @@ TEST_F(SongSave, ANewSongIsCreatedWithItsTagsAndImportedKeyAndClosesThePage)
     EXPECT_TRUE(localEdit.calls.empty());
 }
 
+TEST_F(SongSave, EveryDetailOfTheFormReachesANewOrAnExistingSong)
+{
+    // An existing song takes its key and tempo from the chart only.
+    const struct {
+        bool existing;
+        const char *chart;
+    } rows[] = {{false, "[A]x"}, {true, "{key: A}\n{tempo: 90}\n[A]x"}};
+    const QString youtube = QStringLiteral("https://youtu.be/dQw4w9WgXcQ");
+    const QString audio = QStringLiteral("https://example.org/take.mp3");
+    for (const auto &row : rows) {
+        auto state = std::make_shared<SongEditState>(
+            row.existing ? std::optional<Song>(stored(QStringLiteral("[G]old"), std::nullopt, std::nullopt)) : std::nullopt);
+        state->texts = {QStringLiteral("Title"), QStringLiteral("Artist"), QStringLiteral("a, b"), QString::fromUtf8(row.chart)};
+        state->songKey = QStringLiteral("A");
+        state->tempo = 90;
+        state->spotifyUrl = kSavedSpotify;
+        state->youtubeUrl = youtube;
+        state->audioUrl = audio;
+        ASSERT_TRUE(save(state).close) << row.chart;
+
+        const Song song = *awaitTask(repositories.songs().getById(state->savedSong->id()));
+        EXPECT_EQ(song.title(), QStringLiteral("Title")) << row.chart;
+        EXPECT_EQ(song.artist(), QStringLiteral("Artist")) << row.chart;
+        EXPECT_EQ(song.tags(), (QStringList{"a", "b"})) << row.chart;
+        EXPECT_EQ(song.chordproBody(), QString::fromUtf8(row.chart));
+        EXPECT_EQ(song.songKey(), QStringLiteral("A")) << row.chart;
+        EXPECT_EQ(song.tempo(), 90) << row.chart;
+        EXPECT_EQ(song.spotifyUrl(), kSavedSpotify) << row.chart;
+        EXPECT_EQ(song.youtubeUrl(), youtube) << row.chart;
+        EXPECT_EQ(song.audioUrl(), audio) << row.chart;
+    }
+}
+
 TEST_F(SongSave, ABlankTitleOrARunningSaveWritesNothing)
 {
     auto state = std::make_shared<SongEditState>(std::nullopt);
