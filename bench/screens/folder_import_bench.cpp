@@ -1,3 +1,4 @@
+#include "app/build_run_services.h"
 #include "chart_folder.h"
 #include "common/clock.h"
 #include "data/art/folder_art_disk_cache.h"
@@ -117,7 +118,12 @@ void BM_FolderImportFromReviewToSongsTab(benchmark::State &state)
         pages.tabPage = [&library](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {
             return tab.tabIndex == 0 ? library.songsTab(app, tab) : nullptr;
         };
-        auto *session = new AppSession(window.get(), AppSession::Platform{clock, data, preferences, desktopWindow, displays, links}, pages);
+        const auto startServices = [&] {
+            const BrowserOpener openBrowser = [&links](const QUrl &url) { return links.openUrl(url); };
+            return buildRunServices(StartupInputs{data, preferences, clock, desktopWindow, displays, openBrowser});
+        };
+        auto *session =
+            new AppSession(window.get(), AppSession::Platform{clock, data, preferences, desktopWindow, displays, links, startServices}, pages);
         Task<> run = session->run();
         SongListScreen *songs = nullptr;
         const bool listed = waitFor([&] {

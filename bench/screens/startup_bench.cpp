@@ -1,3 +1,4 @@
+#include "app/build_run_services.h"
 #include "common/clock.h"
 #include "data/art/folder_art_disk_cache.h"
 #include "data/db/app_database.h"
@@ -116,8 +117,11 @@ void startToFirstFrame(benchmark::State &state, StartupEnd end)
                 return tab.tabIndex == 0 ? library.songsTab(app, tab) : nullptr;
             };
         }
-        auto *session = new AppSession(
-            window.get(), AppSession::Platform{clock, data, preferences, desktopWindow, displays, links, authOver(identity, clock)}, pages);
+        const auto startServices = [&] {
+            return buildRunServices(StartupInputs{data, preferences, clock, desktopWindow, displays, {}, authOver(identity, clock)});
+        };
+        auto *session =
+            new AppSession(window.get(), AppSession::Platform{clock, data, preferences, desktopWindow, displays, links, startServices}, pages);
         Task<> run = session->run();
         while (!startupReached(end, session->root())) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);

@@ -1,9 +1,11 @@
 #include "app/stagequire_assembly.h"
 
+#include "app/build_run_services.h"
 #include "common/async/fire_and_forget.h"
 #include "data/art/folder_art_disk_cache.h"
 #include "media/local_audio_player_controller.h"
 #include "media/reference_invoker.h"
+#include "media/reference_player_controller.h"
 #include "media/spotify_player_controller.h"
 #include "media/unsupported_webview_host.h"
 #include "media/youtube_player_controller.h"
@@ -13,6 +15,7 @@
 #include "screens/tabs/library_screens.h"
 #include "screens/tabs/setlist_screens.h"
 #include "shell/app_session.h"
+#include "shell/desktop/url_launcher.h"
 #include "shell/player/player_callbacks.h"
 #include "shell/root/run_file_dialogs.h"
 #include "shell/window/qt_desktop_window.h"
@@ -53,6 +56,26 @@ struct PlatformServices : QObject {
     BandScreens bands;
 };
 
+// A docked player's stop at exit; the local audio player is not stopped there.
+DockExitObserver::Player dockExitPlayer(ReferencePlayerController &player)
+{
+    return DockExitObserver::Player{[&player] { return player.hasTrackLoaded(); }, [&player] { return player.stop(); }};
+}
+
+// What the start-up builds the run's services over.
+StartupInputs startupInputs(PlatformServices &platform, PlatformSeams &seams)
+{
+    // The sign-in's browser visit goes through the desktop's launcher.
+    const BrowserOpener openBrowser = [launcher = &seams.urlLauncher](const QUrl &url) { return launcher->openUrl(url); };
+    StartupInputs inputs{seams.dataDirectory, seams.preferences, seams.clock, platform.window, platform.displays,
+                         openBrowser,         std::move(seams.startAuth), seams.incomingLinks};
+    inputs.artCache = &platform.artCache;
+    inputs.exitPlayers.push_back(dockExitPlayer(platform.players.youtube));
+    if (ReferencePlayerController *spotify = platform.players.spotify)
+        inputs.exitPlayers.push_back(dockExitPlayer(*spotify));
+    return inputs;
+}
+
 AppScreens screensOver(PlatformServices &platform)
 {
     AppScreens screens;
@@ -80,8 +103,7 @@ AppSession &startStageQuire(QMainWindow &window, PlatformSeams seams)
     auto *platform = new PlatformServices(window, seams);
     AppSession::Platform services{seams.clock,   seams.dataDirectory, seams.preferences, platform->window,
                                   platform->displays, seams.urlLauncher};
-    services.incomingLinks = seams.incomingLinks;
-    services.startAuth = std::move(seams.startAuth);
+    services.startServices = [inputs = startupInputs(*platform, seams)] { return buildRunServices(inputs); };
     services.players = &platform->players;
     services.embeddedPlayers = &platform->embedded;
     services.artCache = &platform->artCache;

@@ -8,6 +8,7 @@
 
 template<typename T>
 class ValueHolder;
+struct AppCloudServices;
 struct BandScope;
 struct MenuServices;
 struct UpdateNotices;
@@ -35,7 +36,6 @@ class SongLocalEdit;
 class ShellKeyboard;
 class ThemeModeController;
 class WindowFullScreen;
-struct StartupProducts;
 
 // What the running session made that the screens above the shell are built over; valid while the
 // root it names lives.
@@ -64,8 +64,8 @@ struct AppScreenContext {
     ExternalLinks *links = nullptr;
     // A member store of the cloud bands; none without a cloud back end.
     std::function<std::unique_ptr<RemoteMemberStore>()> memberStores;
-    // The account, sync and band services the start-up made; none: the cloud screens do not open.
-    StartupProducts *products = nullptr;
+    // The account, sync and band services of the run; none: the cloud screens do not open.
+    const AppCloudServices *cloud = nullptr;
     // Plays a song's references; none: nothing plays.
     ReferenceInvoker *referenceInvoker = nullptr;
     // The stage keeps the display awake and shows the window full screen; none: it does neither.

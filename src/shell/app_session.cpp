@@ -1,27 +1,19 @@
 #include "shell/app_session.h"
 
 #include "band_rules/pending_link_holders.h"
-#include "band_rules/remote_member_store.h"
 #include "common/async/after_frame.h"
 #include "common/async/fire_and_forget.h"
 #include "data/art/folder_art_disk_cache.h"
 #include "data/db/app_database.h"
-#include "data/files/pdf_chart_store.h"
 #include "data/repository/local_identity.h"
-#include "data/sqlite_repositories.h"
+#include "data/repository/repositories.h"
 #include "data/trash/trash_watch.h"
 #include "exit/dock_exit_observer.h"
-#include "import/resource_asset_bundle.h"
-#include "import/sample_songs.h"
 #include "import/tour_library.h"
 #include "media/reference_invoker.h"
-#include "media/reference_player_controller.h"
-#include "metadata/link_metadata.h"
-#include "remote/grpc_cloud_stores.h"
 #include "settings/band_state.h"
 #include "settings/config/build_info.h"
 #include "settings/config/env.h"
-#include "settings/setlist_read_state.h"
 #include "settings/theme_mode_controller.h"
 #include "settings/updates/http_update_manifest_source.h"
 #include "settings/updates/update_checks.h"
@@ -44,28 +36,16 @@
 #include "shell/root/quit_key.h"
 #include "shell/root/shell_keyboard.h"
 #include "shell/root/shell_message_bar.h"
+#include "shell/startup/run_services.h"
 #include "shell/startup/startup_failure_screen.h"
 #include "shell/tour/first_run_coach_tour_host.h"
 #include "shell/tour/model/first_run_coach_tour.h"
 #include "shell/updates/update_notices.h"
 #include "shell/window/desktop_window.h"
-#include "sync/song_conflict_copies.h"
-#include "sync/synced_song_local_edit.h"
 
-#include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QTimer>
-
-namespace {
-
-// A docked player's stop at exit; the local audio player is not stopped there.
-DockExitObserver::Player dockExitPlayer(ReferencePlayerController &player)
-{
-    return DockExitObserver::Player{[&player] { return player.hasTrackLoaded(); }, [&player] { return player.stop(); }};
-}
-
-} // namespace
 
 AppSession::AppSession(QMainWindow *window, Platform platform, AppScreens screens)
     : QObject(window), m_window(window), m_platform(platform), m_screens(std::move(screens)), m_runStartedAtMs(platform.clock.nowUtcMillis()), m_keys(this),
@@ -89,7 +69,7 @@ UpdateNotices &AppSession::updateNotices(AppRoot &root)
     }
     m_links = std::make_unique<ExternalLinks>(m_platform.urlLauncher, root.messages());
     m_updateNotices.reset(new UpdateNotices{*m_updateChecks, BuildInfo::load().version, endpoints.downloadPageUrl, *m_links,
-                                            root.pages(), m_products.repositories->settings(), m_platform.clock});
+                                            root.pages(), m_services->repositories.settings(), m_platform.clock});
     return *m_updateNotices;
 }
 
@@ -111,8 +91,8 @@ Task<> AppSession::tearDown()
         Task<> startup = run();
         co_await startup;
     }
-    if (DockExitObserver *observer = m_products.exitObserver.get()) {
-        Task<> exit = observer->didRequestAppExit();
+    if (m_services) {
+        Task<> exit = m_services->exit.didRequestAppExit();
         co_await exit;
     }
     // The closed library fails the maintenance's next read; it may not resume once the session is gone.
@@ -130,19 +110,9 @@ Task<> AppSession::startUp()
     const QString databasePath = co_await resolveDatabasePathSafely(m_platform.dataDirectory);
     m_databasePath = databasePath;
     try {
-        // The sign-in's browser visit goes through the desktop's launcher.
-        const BrowserOpener openBrowser = [launcher = &m_platform.urlLauncher](const QUrl &url) { return launcher->openUrl(url); };
-        StartupInputs inputs{m_platform.dataDirectory, m_platform.preferences, m_platform.clock, m_platform.window,
-                             m_platform.displays,          openBrowser,           m_platform.startAuth, m_platform.incomingLinks};
-        inputs.artCache = m_platform.artCache;
-        if (m_platform.players != nullptr) {
-            inputs.exitPlayers.push_back(dockExitPlayer(m_platform.players->youtube));
-            if (ReferencePlayerController *spotify = m_platform.players->spotify)
-                inputs.exitPlayers.push_back(dockExitPlayer(*spotify));
-        }
-        Task<StartupProducts> building = buildStageQuire(std::move(inputs));
-        m_products = co_await building;
-        m_damage = m_products.repositories->database().onDamageFound([this](const std::exception_ptr &error) { showDamagedLibrary(error); });
+        Task<std::unique_ptr<RunServices>> building = m_platform.startServices();
+        m_services = co_await building;
+        m_damage = m_services->repositories.database().onDamageFound([this](const std::exception_ptr &error) { showDamagedLibrary(error); });
         showRoot();
         sweepArtCacheAfterFirstFrame();
     } catch (const StartupFailure &failure) {
@@ -156,49 +126,28 @@ Task<> AppSession::startUp()
 
 void AppSession::showRoot()
 {
-    StartupProducts &p = m_products;
+    RunServices &run = *m_services;
     AppRoot *root = replaceRoot();
-    root->followTheme(*p.theme);
+    root->followTheme(run.theme);
     m_keyboard = std::make_unique<ShellKeyboard>(*root, m_keys, m_coachTour.get());
-    Repositories &repositories = *p.repositories;
-    m_bandScope = std::make_unique<BandScopeResolver>(repositories.bands(), repositories.memberships(), *p.activeBand, *p.identity);
+    Repositories &repositories = run.repositories;
+    m_bandScope = std::make_unique<BandScopeResolver>(repositories.bands(), repositories.memberships(), run.activeBand, run.identity);
     const auto maintenance = [this](QString bandId) {
         return m_maintenance.run([this, bandId] {
-            StartupProducts &p = m_products;
+            RunServices &run = *m_services;
             return runStartupMaintenance(
-                StartupMaintenanceServices{*p.repositories, m_platform.dataDirectory, m_platform.clock, *p.identity, m_runStartedAtMs},
+                StartupMaintenanceServices{run.repositories, m_platform.dataDirectory, m_platform.clock, run.identity, m_runStartedAtMs},
                 bandId);
         });
     };
-    // The tour library's pictures land under the data directory, as all song art does.
-    m_assets = std::make_unique<ResourceAssetBundle>();
-    m_samples = std::make_unique<SampleSongs>(repositories, *m_assets, pdfChartDataDirectoryProvider(m_platform.dataDirectory));
-    m_tourLibrary = std::make_unique<TourLibrary>(*m_samples);
-    m_seeding = std::make_unique<QueuedFirstRunSeeding>(*m_tourLibrary, m_maintenance);
-    if (p.backup) {
-        TourLibrary *tour = m_tourLibrary.get();
-        p.backup->backfillTourArt = [tour] { return tour->backfillFirstRunTourArt(); };
-    }
+    m_seeding = std::make_unique<QueuedFirstRunSeeding>(run.tourLibrary, m_maintenance);
     UpdateNotices *updates = &updateNotices(*root);
     showPlayers(*root);
-    if (!m_linkMetadata) {
-        m_linkMetadata = std::make_unique<LinkMetadata>(repositories.oEmbedCache(), m_platform.clock, OEmbedEndpoints::production());
-        // Links deferred while the window was in the background are asked again on return.
-        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive && m_linkMetadata)
-                m_linkMetadata->sweep();
-        });
-    }
-    if (!m_setlistReads)
-        m_setlistReads = std::make_unique<SetlistReadRecorder>(repositories.settings());
-    if (!m_localEdit)
-        m_localEdit = std::make_unique<SyncedSongLocalEdit>(repositories.songs(), *p.conflictCopies, m_platform.clock);
-    m_screenContext.reset(new AppScreenContext{repositories, *p.identity, m_bandScope->scope(), *root, *m_keyboard, m_keys,
-                                               m_platform.clock, m_platform.dataDirectory, *p.libraryArtSize, *p.theme, *p.chartFont, *m_setlistReads, *m_localEdit,
-                                               m_linkMetadata->spotify(), m_linkMetadata->youtube(), m_samples.get(), m_coachTour.get(), updates, m_links.get()});
-    if (GrpcCloudStores *stores = p.cloudStores.get())
-        m_screenContext->memberStores = [stores] { return stores->memberStore(); };
-    m_screenContext->products = &m_products;
+    m_screenContext.reset(new AppScreenContext{repositories, run.identity, m_bandScope->scope(), *root, *m_keyboard, m_keys,
+                                               m_platform.clock, m_platform.dataDirectory, run.libraryArtSize, run.theme, run.chartFont, run.setlistReads, run.localEdit,
+                                               run.spotifyMetadata, run.youtubeMetadata, &run.samples, m_coachTour.get(), updates, m_links.get()});
+    m_screenContext->memberStores = run.memberStores;
+    m_screenContext->cloud = &run.cloud;
     if (m_screens.openBandScreen)
         m_keyboard->menu().band.setOpener([this](QWidget *context) { m_screens.openBandScreen(*m_screenContext, context); });
     m_screenContext->referenceInvoker = m_referenceInvoker.get();
@@ -211,16 +160,16 @@ void AppSession::showRoot()
         openTrash = [this](QWidget *context, const QString &bandId) { m_screens.openTrash(*m_screenContext, context, bandId); };
     const auto watchTrash = [&repositories](const QString &bandId) { return watchTrashHasItems(repositories, bandId); };
     AppHomePage::Services homeServices{
-        HomeGate::Services{repositories.settings(), repositories.bands(), *p.activeBand, *p.identity, m_platform.clock,
+        HomeGate::Services{repositories.settings(), repositories.bands(), run.activeBand, run.identity, m_platform.clock,
                            m_seeding.get(), {}, m_coachTour.get(), &PendingJoinCode::instance(), &PendingImportFile::instance()},
         m_keys, root->pages(), &m_keyboard->menu(), maintenance, openTrash, watchTrash, updates, &root->pages()};
     if (m_screens.tabPage)
         homeServices.buildTabPage = [this](const TabPageContext &tab) { return m_screens.tabPage(*m_screenContext, tab); };
     if (m_screens.importFile)
         homeServices.importFile = [this](const QString &bandId, const QUrl &file) { m_screens.importFile(*m_screenContext, bandId, file); };
-    homeServices.syncNow = p.syncNow.get();
-    homeServices.activeSync = p.activeSync.get();
-    homeServices.engineFactory = p.engineFactory;
+    homeServices.syncNow = &run.syncNow;
+    homeServices.activeSync = &run.activeSync;
+    homeServices.engineFactory = run.engineFactory;
     auto *home = new AppHomePage(std::move(homeServices));
     root->pages().push(Route{QStringLiteral("home"), RouteKind::page, home});
     new EnvBadge(compiledEnv(), BuildInfo::load(), root->layer(RootLayer::environmentBadge));
@@ -232,18 +181,18 @@ void AppSession::showPlayers(AppRoot &root)
 {
     if (m_platform.players == nullptr)
         return;
-    StartupProducts &p = m_products;
+    RunServices &run = *m_services;
     ReferencePlayerSet &players = *m_platform.players;
-    m_referenceInvoker = std::make_unique<ReferenceInvoker>(players, p.repositories->localAudio());
+    m_referenceInvoker = std::make_unique<ReferenceInvoker>(players, run.repositories.localAudio());
     GlobalMenuController &menu = m_keyboard->menu().controller;
     m_playerKeys = std::make_unique<GlobalPlayerKeys>(m_keys, GlobalPlayerKeys::Players{players.inKeyOrder(), &players.youtube},
-                                                      GlobalPlayerKeys::Video{p.videoSize.get(), *p.videoHidden},
+                                                      GlobalPlayerKeys::Video{&run.videoSize, run.videoHidden},
                                                       [&menu] { return menu.isOpen(); });
     root.layer(RootLayer::pages)->layout()->addWidget(new MiniPlayerBar(players.inKeyOrder(), m_platform.clock));
     if (m_platform.embeddedPlayers != nullptr) {
         installPlayerCallbacks(*m_platform.embeddedPlayers, *m_referenceInvoker, root.messages(),
                                referenceViewOf(&root, root.messages(), m_links.get()));
-        m_dockedPlayer = new DockedPlayer(m_platform.embeddedPlayers->spotify, p.videoPosition.get(), root.pages().pagesArea());
+        m_dockedPlayer = new DockedPlayer(m_platform.embeddedPlayers->spotify, &run.videoPosition, root.pages().pagesArea());
     }
 }
 

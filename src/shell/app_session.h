@@ -7,19 +7,14 @@
 #include "shell/app_screens.h"
 #include "shell/keyboard/app_key_filter.h"
 #include "shell/startup/startup_failure.h"
-#include "shell/startup/startup_sequence.h"
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class FolderArtDiskCache;
-class IncomingLinks;
 class AppRoot;
-class AssetBundle;
-class SampleSongs;
-class SyncedSongLocalEdit;
-class TourLibrary;
 class FirstRunSeeding;
 class BandScopeResolver;
 class Clock;
@@ -37,15 +32,16 @@ class HttpUpdateManifestSource;
 class UrlLauncher;
 class WindowFullScreen;
 class GlobalPlayerKeys;
-class LinkMetadata;
 class ReferenceInvoker;
 struct EmbeddedPlayers;
 struct ReferencePlayerSet;
+struct RunServices;
 struct UpdateChecks;
 struct UpdateNotices;
 
-// Everything the running application holds, for as long as the window: the start-up sequence,
-// then the root view over what it made, or the start-up failure screen.
+// Everything the running application holds, for as long as the window: the run's services, which
+// the application builds as the session starts, then the root view over them, or the start-up
+// failure screen.
 class AppSession final : public QObject {
 public:
     struct Platform {
@@ -56,10 +52,9 @@ public:
         DisplayInfo &displays;
         // Opens links, and a sign-in's address, outside the application.
         UrlLauncher &urlLauncher;
-        // Makes the account service; none: from the build's cloud configuration.
-        std::function<AuthServices(const QString &dataDirectory)> startAuth = {};
-        // The links the host was opened with; none: no host hands links over.
-        IncomingLinks *incomingLinks = nullptr;
+        // Builds the run's services in their fixed order, the window shown on the way; throws only
+        // StartupFailure.
+        std::function<Task<std::unique_ptr<RunServices>>()> startServices;
         // The reference players of the run; none: no transport, no playback keys, nothing plays.
         ReferencePlayerSet *players = nullptr;
         // The players among them that ask the application for messages and links; none: nothing asks.
@@ -109,25 +104,16 @@ private:
     Subscription m_quitKey;
     // The first-run tour lives for the run, across rebuilt roots; it takes keys from m_keys.
     std::unique_ptr<FirstRunCoachTour> m_coachTour;
-    StartupProducts m_products;
+    std::unique_ptr<RunServices> m_services;
     std::unique_ptr<ShellKeyboard> m_keyboard;
     std::unique_ptr<BandScopeResolver> m_bandScope;
-    std::unique_ptr<AssetBundle> m_assets;
-    std::unique_ptr<SampleSongs> m_samples;
-    std::unique_ptr<TourLibrary> m_tourLibrary;
     // The home's seeding goes through m_maintenance, which the exit waits for.
     std::unique_ptr<FirstRunSeeding> m_seeding;
-    // Views of setlists are recorded one after another across every page of the run.
-    std::unique_ptr<SetlistReadRecorder> m_setlistReads;
-    // The run's one merge of song saves, and the conflicted copies it keeps.
-    std::unique_ptr<SyncedSongLocalEdit> m_localEdit;
     // One manifest request per run, however often the root is rebuilt.
     std::unique_ptr<HttpUpdateManifestSource> m_updateSource;
     std::unique_ptr<UpdateChecks> m_updateChecks;
     std::unique_ptr<ExternalLinks> m_links;
     std::unique_ptr<UpdateNotices> m_updateNotices;
-    // The run's link metadata over the library's cache, made with the first root.
-    std::unique_ptr<LinkMetadata> m_linkMetadata;
     // The song's references played over the library of this root, and the playback keys.
     std::unique_ptr<ReferenceInvoker> m_referenceInvoker;
     std::unique_ptr<GlobalPlayerKeys> m_playerKeys;

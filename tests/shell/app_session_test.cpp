@@ -1,3 +1,4 @@
+#include "app/build_run_services.h"
 #include "common/async/fire_and_forget.h"
 #include "common/log.h"
 #include "data/db/app_database.h"
@@ -86,9 +87,11 @@ TEST(AppSession, AnExitDuringTheStartupMaintenanceWaitsForItToStop)
     auto *window = new QMainWindow();
     window->resize(1000, 700);
     window->show();
-    auto *session = new AppSession(window,
-                                   AppSession::Platform{clock, data, preferences, desktopWindow, displays, links,
-                                                        [&clock](const QString &path) { return offlineAuth(path, clock); }},
+    const auto startServices = [&] {
+        return buildRunServices(StartupInputs{data, preferences, clock, desktopWindow, displays, {},
+                                              [&clock](const QString &path) { return offlineAuth(path, clock); }});
+    };
+    auto *session = new AppSession(window, AppSession::Platform{clock, data, preferences, desktopWindow, displays, links, startServices},
                                    std::move(screens));
     awaitTask(session->run());
     ASSERT_TRUE(processEventsUntil([session] {

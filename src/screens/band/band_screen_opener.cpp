@@ -4,8 +4,6 @@
 #include "band_rules/pending_link_holders.h"
 #include "common/async/fire_and_forget.h"
 #include "common/async/serial_queue.h"
-#include "data/snapshot/library_snapshot_service.h"
-#include "data/sqlite_repositories.h"
 #include "media/reference_invoker.h"
 #include "media/reference_player_controller.h"
 #include "screens/band/band_screen.h"
@@ -18,7 +16,7 @@
 #include "shell/root/run_file_dialogs.h"
 #include "shell/root/shell_keyboard.h"
 #include "shell/root/shell_message_bar.h"
-#include "shell/startup/startup_sequence.h"
+#include "shell/startup/run_services.h"
 #include "shell/updates/update_notices.h"
 
 BandScreens::BandScreens(RunFileDialogs &files, GeneratedArtPixmaps &art)
@@ -30,22 +28,21 @@ BandScreens::~BandScreens() = default;
 
 void BandScreens::open(const AppScreenContext &app, QWidget *)
 {
-    StartupProducts *products = app.products;
-    if (products == nullptr || !products->band.manager)
+    if (app.cloud == nullptr)
         return;
-    StartupProducts &p = *products;
+    const AppCloudServices &cloud = *app.cloud;
     AppRoot &root = app.root;
     ShellKeyboard &keyboard = app.keyboard;
-    BandScreenServices services{*p.repositories,
-                                *p.band.manager,
-                                *p.activeBand,
-                                *p.unsyncedBands,
-                                *p.syncFailedBands,
-                                *p.auth.service,
-                                *p.syncStatus,
-                                *p.syncNow,
-                                *p.cloudGuard,
-                                *p.snapshots,
+    BandScreenServices services{app.repositories,
+                                cloud.bands,
+                                cloud.activeBand,
+                                cloud.unsyncedBands,
+                                cloud.syncFailedBands,
+                                cloud.auth,
+                                cloud.syncStatus,
+                                cloud.syncNow,
+                                cloud.cloudGuard,
+                                cloud.snapshots,
                                 app.clock,
                                 root.pages(),
                                 root.messages(),
@@ -55,8 +52,8 @@ void BandScreens::open(const AppScreenContext &app, QWidget *)
                                 keyboard.menu().unsavedChanges,
                                 m_art};
     services.memberStoreFactory = app.memberStores;
-    services.cloudBackup = p.backup ? p.backup->service.get() : nullptr;
-    services.marketingConsent = p.consentStore;
+    services.cloudBackup = cloud.backup;
+    services.marketingConsent = cloud.marketingConsent;
     services.tour = app.tour;
     services.links = app.links;
     if (app.updates != nullptr)

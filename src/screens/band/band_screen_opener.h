@@ -10,8 +10,7 @@ struct AppScreenContext;
 
 // Opens the Rodo Dad as a full-screen page over the session's band services, with the flows of
 // the session, taking the pending join code of a link. What its flows keep for the whole run (the
-// queue of consent writes) is made once, here. Without the session's services (no start-up
-// products) nothing opens.
+// queue of consent writes) is made once, here. Without the run's cloud services nothing opens.
 class BandScreens {
 public:
     // The backup and restore flows pick their files through the run's file dialogs; the bands'

@@ -25,7 +25,7 @@
 #include "shell/root/run_file_dialogs.h"
 #include "shell/root/shell_keyboard.h"
 #include "shell/root/shell_message_bar.h"
-#include "shell/startup/startup_sequence.h"
+#include "shell/startup/run_services.h"
 #include "sync/account/auth_service.h"
 #include "sync/sync_status_controller.h"
 
@@ -93,9 +93,9 @@ LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
 BandChipData tabBandChip(const AppScreenContext &app, const TabPageContext &tab)
 {
     BandChipData chip{tab.bandName, &app.keyboard.menu().band, tab.serverBacked};
-    if (StartupProducts *products = app.products; products != nullptr && tab.serverBacked) {
-        chip.syncStatus = products->syncStatus.get();
-        chip.signedOut = products->auth.service && !products->auth.service->currentUser();
+    if (const AppCloudServices *cloud = app.cloud; cloud != nullptr && tab.serverBacked) {
+        chip.syncStatus = &cloud->syncStatus;
+        chip.signedOut = !cloud->auth.currentUser();
     }
     return chip;
 }

@@ -1,6 +1,8 @@
 #include "shell/startup/startup_failure.h"
 
 #include "common/errors.h"
+#include "common/log.h"
+#include "data/db/data_directory.h"
 
 #include <QRegularExpression>
 
@@ -58,4 +60,14 @@ QString StartupFailure::copyDetails() const
 {
     return QStringLiteral("Failed during ") + m_step + QStringLiteral(": ") + m_message + QStringLiteral("\nDatabase: ")
         + m_databasePath + QStringLiteral("\n\n") + m_stack;
+}
+
+Task<QString> resolveDatabasePathSafely(DataDirectory &dataDirectory)
+{
+    try {
+        co_return co_await dataDirectory.databasePath();
+    } catch (...) {
+        logDebug(QStringLiteral("Failed to resolve database path: ") + describeException(std::current_exception()));
+        co_return kUndeterminedDatabasePath;
+    }
 }

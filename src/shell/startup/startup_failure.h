@@ -1,8 +1,12 @@
 #pragma once
 
+#include "common/async/task.h"
+
 #include <QString>
 #include <exception>
 #include <stdexcept>
+
+class DataDirectory;
 
 // A start-up that stopped: the step that failed, the error as one line, the stack (as far as the
 // error carries one) and where the library database is.
@@ -39,3 +43,6 @@ QString normaliseStartupMessage(const QString &text);
 inline const QString kUnknownDatabasePath = QStringLiteral("(unknown)");
 inline const QString kUndeterminedDatabasePath = QStringLiteral("(database path could not be determined)");
 inline const QString kOutsideNamedStep = QStringLiteral("startup");
+
+// The library database path, or the placeholder text when it cannot be found (logged).
+Task<QString> resolveDatabasePathSafely(DataDirectory &dataDirectory);

@@ -1,7 +1,15 @@
 #include "common/errors.h"
+#include "fakes/virtual_clock.h"
+#include "shell/root/page_stack.h"
+#include "shell/root/shell_message_bar.h"
 #include "shell/startup/startup_failure.h"
+#include "shell/startup/startup_failure_screen.h"
 #include "support/qt_printers.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 TEST(StartupFailure, MessagesBecomeOneLine)
@@ -39,4 +47,35 @@ TEST(StartupFailure, AFailureKeepsItsStepAndTakesTheResolvedPath)
                                    QString(), kOutsideNamedStep)
                   .summaryLine(),
               "Failed during startup: Disk full");
+}
+
+TEST(StartupFailureScreen, ShowsTheFailureAndCopiesItsDetailsWithAFourSecondMessage)
+{
+    VirtualClock clock;
+    QWidget host;
+    PageStack pages(&host);
+    ShellMessageBar messages(clock, pages);
+    StartupFailureScreen screen(StartupFailure(QStringLiteral("Theme initialization"), QStringLiteral("boom"),
+                                               QStringLiteral("#0 main"), QStringLiteral("/data/stagequire.sqlite")),
+                                messages);
+    screen.resize(800, 600);
+    screen.show();
+    QStringList texts;
+    for (const QLabel *label : screen.findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Startup failed")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Failed during Theme initialization: boom")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Database: /data/stagequire.sqlite")));
+
+    auto *copy = screen.findChild<QPushButton *>(QStringLiteral("copyDetails"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), "Copy details");
+    copy->click();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "Failed during Theme initialization: boom\nDatabase: /data/stagequire.sqlite\n\n#0 main");
+    EXPECT_EQ(messages.currentText(), "Copied startup details");
+    clock.advance(std::chrono::milliseconds(3999));
+    EXPECT_EQ(messages.currentText(), "Copied startup details");
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(messages.currentText(), "");
 }

@@ -49,7 +49,7 @@ class UnsyncedBandsController;
 class VideoPositionController;
 class VideoSizeController;
 
-// What the start-up is given by the library's entry point.
+// What the start-up is given by the assembly.
 struct StartupInputs {
     DataDirectory &dataDirectory;
     PreferenceStore &preferences;
@@ -140,6 +140,3 @@ struct StartupProducts {
 
 // Creates the services in their fixed order; throws only StartupFailure.
 Task<StartupProducts> buildStageQuire(StartupInputs inputs);
-
-// The library database path, or the placeholder text when it cannot be found (logged).
-Task<QString> resolveDatabasePathSafely(DataDirectory &dataDirectory);

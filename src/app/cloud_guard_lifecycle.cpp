@@ -1,4 +1,4 @@
-#include "shell/startup/cloud_guard_lifecycle.h"
+#include "app/cloud_guard_lifecycle.h"
 
 #include "signin/cloud_launch_guard.h"
 

@@ -1,4 +1,5 @@
 #include "damaged_library.h"
+#include "app/build_run_services.h"
 #include "data/db/data_directory.h"
 #include "data/repository/repositories.h"
 #include "data/repository/song_repository.h"
@@ -71,9 +72,11 @@ QString startUp(const QString &dataDirectory)
         return tab.tabIndex == 0 ? new SongsTab(app.repositories, tab.bandId, songsRead) : nullptr;
     };
     QMainWindow window;
-    auto *session = new AppSession(&window,
-                                   AppSession::Platform{clock, data, preferences, desktopWindow, displays, links,
-                                                        [&clock](const QString &directory) { return offlineAuth(clock, directory); }},
+    const auto startServices = [&] {
+        return buildRunServices(StartupInputs{data, preferences, clock, desktopWindow, displays, {},
+                                              [&clock](const QString &directory) { return offlineAuth(clock, directory); }});
+    };
+    auto *session = new AppSession(&window, AppSession::Platform{clock, data, preferences, desktopWindow, displays, links, startServices},
                                    std::move(screens));
     window.resize(1000, 700);
     window.show();

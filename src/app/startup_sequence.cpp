@@ -1,5 +1,6 @@
-#include "shell/startup/startup_sequence.h"
+#include "app/startup_sequence.h"
 
+#include "app/cloud_guard_lifecycle.h"
 #include "backup/cloud_backup_service.h"
 #include "backup/device_identity.h"
 #include "backup/remote_backup_store.h"
@@ -23,7 +24,6 @@
 #include "settings/video_position_controller.h"
 #include "settings/video_size.h"
 #include "shell/analytics/pilot_analytics.h"
-#include "shell/startup/cloud_guard_lifecycle.h"
 #include "shell/startup/startup_step.h"
 #include "shell/window/desktop_window.h"
 #include "shell/window/desktop_window_placement_controller.h"
@@ -254,15 +254,5 @@ Task<StartupProducts> buildStageQuire(StartupInputs inputs)
         throw;
     } catch (...) {
         throw StartupFailure::from(kUnknownDatabasePath, std::current_exception(), QString(), kOutsideNamedStep);
-    }
-}
-
-Task<QString> resolveDatabasePathSafely(DataDirectory &dataDirectory)
-{
-    try {
-        co_return co_await dataDirectory.databasePath();
-    } catch (...) {
-        logDebug(QStringLiteral("Failed to resolve database path: ") + describeException(std::current_exception()));
-        co_return kUndeterminedDatabasePath;
     }
 }

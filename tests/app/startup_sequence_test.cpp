@@ -1,3 +1,4 @@
+#include "app/startup_sequence.h"
 #include "backup/cloud_backup_service.h"
 #include "common/errors.h"
 #include "common/log.h"
@@ -28,10 +29,7 @@
 #include "settings/theme_mode_controller.h"
 #include "settings/video_position_controller.h"
 #include "settings/video_size.h"
-#include "shell/root/page_stack.h"
-#include "shell/root/shell_message_bar.h"
-#include "shell/startup/startup_failure_screen.h"
-#include "shell/startup/startup_sequence.h"
+#include "shell/startup/startup_failure.h"
 #include "shell/window/saved_window_placement.h"
 #include "signin/auth_startup.h"
 #include "signin/cloud_launch_guard.h"
@@ -42,13 +40,9 @@
 #include "sync/account/marketing_consent_store.h"
 #include "sync/band_sync_engines.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <list>
@@ -292,37 +286,6 @@ TEST_F(StartupSequence, AnUnusableDataDirectoryFailsItsStepButTheDatabasePathIsS
     EXPECT_EQ(failure.step(), "Data directory resolution");
     EXPECT_TRUE(preferences.writes.isEmpty());
     EXPECT_EQ(awaitTask(resolveDatabasePathSafely(data)), kUndeterminedDatabasePath);
-}
-
-TEST(StartupFailureScreen, ShowsTheFailureAndCopiesItsDetailsWithAFourSecondMessage)
-{
-    VirtualClock clock;
-    QWidget host;
-    PageStack pages(&host);
-    ShellMessageBar messages(clock, pages);
-    StartupFailureScreen screen(StartupFailure(QStringLiteral("Theme initialization"), QStringLiteral("boom"),
-                                               QStringLiteral("#0 main"), QStringLiteral("/data/stagequire.sqlite")),
-                                messages);
-    screen.resize(800, 600);
-    screen.show();
-    QStringList texts;
-    for (const QLabel *label : screen.findChildren<QLabel *>())
-        texts << label->text();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Startup failed")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Failed during Theme initialization: boom")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Database: /data/stagequire.sqlite")));
-
-    auto *copy = screen.findChild<QPushButton *>(QStringLiteral("copyDetails"));
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->text(), "Copy details");
-    copy->click();
-    EXPECT_EQ(QApplication::clipboard()->text(),
-              "Failed during Theme initialization: boom\nDatabase: /data/stagequire.sqlite\n\n#0 main");
-    EXPECT_EQ(messages.currentText(), "Copied startup details");
-    clock.advance(std::chrono::milliseconds(3999));
-    EXPECT_EQ(messages.currentText(), "Copied startup details");
-    clock.advance(std::chrono::milliseconds(1));
-    EXPECT_EQ(messages.currentText(), "");
 }
 
 TEST_F(StartupSequence, TheRestServiceSyncsACloudBandThroughTheFirestoreServer)
