@@ -52,11 +52,14 @@ std::string describe(const QWidget *widget)
 } // namespace
 
 // A new musician starts StageQuire and presses Enter on the welcome: the welcome closes, the
-// library shows and the tour begins at its first stop; no song opens behind the welcome. She goes
-// through the tour by Enter, and the keys work on after it: Ctrl+Tab shows the Setlists tab.
+// library loaded behind it shows and the tour begins at its first stop; no song opens behind the
+// welcome. She goes through the tour by Enter, and the keys work on after it: Ctrl+Tab shows the
+// Setlists tab.
 TEST_F(DesktopJourney, EnterOnTheWelcomeStartsTheTourAndTheKeysWorkAfterIt)
 {
     ASSERT_TRUE(shows(QStringLiteral("welcomeTourButton")));
+    // She reads the welcome while the sample songs fill the library behind it.
+    ASSERT_TRUE(app.waitFor([&] { return app.shown(QStringLiteral("songsGrid")) != nullptr; })) << "the library never loaded";
     app.press(Qt::Key_Return);
     ASSERT_TRUE(shows(QStringLiteral("coachMarkCard"))) << "the tour did not start";
     EXPECT_EQ(app.shown(QStringLiteral("welcomeTourButton")), nullptr) << "the welcome stays";

@@ -370,9 +370,10 @@ void SongListScreen::refresh()
         return;
     }
     case SongListBody::list:
+        // The grid is shown with its routes known, so it never takes the focus from a dialog over it.
+        m_grid->setArgs(gridArgs());
         if (m_otherBody)
             showBody(nullptr);
-        m_grid->setArgs(gridArgs());
         m_host.selectPendingItem(m_visible, *m_browser, [](const SongSummary &song) { return song.id(); });
         return;
     }

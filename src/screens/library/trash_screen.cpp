@@ -236,7 +236,6 @@ void TrashScreen::showBody()
         m_empty = nullptr;
         m_browser->setEmptyState(nullptr);
     }
-    m_grid->show();
     LibraryTileGrid::Args args;
     args.itemCount = static_cast<int>(m_visible.size());
     args.onOpen = [this](int index) {
@@ -250,7 +249,9 @@ void TrashScreen::showBody()
     args.tileBuilder = [this](QWidget *parent, int index, bool highlighted, int width) { return tile(parent, index, highlighted, width); };
     args.rowBuilder = [this](QWidget *parent, int index, bool highlighted) { return row(parent, index, highlighted); };
     args.routes = &m_services.pages;
+    // Shown with its routes known, so it never takes the focus from a dialog over it.
     m_grid->setArgs(std::move(args));
+    m_grid->show();
 }
 
 QWidget *TrashScreen::art(const TrashedItem &item, int size, int cornerRadius)
