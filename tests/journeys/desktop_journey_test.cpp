@@ -160,8 +160,6 @@ TEST_F(DesktopJourney, TheKeysComeBackAfterTheFileDialog)
     ASSERT_FALSE(recording.isEmpty());
 
     openLibraryWithoutTour();
-    // Where the focus lands as the tour ends under a window manager is not what this journey checks.
-    app.shown(QStringLiteral("songsGrid"))->setFocus(Qt::OtherFocusReason);
     app.press(Qt::Key_Return);
     ASSERT_TRUE(reaches(QStringLiteral("chartViewScreen")));
     app.press(Qt::Key_E);

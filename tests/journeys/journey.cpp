@@ -31,6 +31,12 @@ void Journey::openLibraryWithoutTour()
     ASSERT_TRUE(shows(QStringLiteral("coachMarkCard")));
     app.press(Qt::Key_Escape);
     ASSERT_TRUE(app.waitFor([&] { return app.shown(QStringLiteral("coachMarkCard")) == nullptr; }));
+    // The keys go on where the tour pointed: the song list.
+    ASSERT_TRUE(app.waitFor([&] {
+        const QWidget *grid = app.shown(QStringLiteral("songsGrid"));
+        const QWidget *focus = app.focused();
+        return grid != nullptr && focus != nullptr && (focus == grid || grid->isAncestorOf(focus));
+    })) << "the song list does not have the keys after the tour";
 }
 
 ::testing::AssertionResult Journey::reaches(const QString &route)

@@ -18,7 +18,7 @@ protected:
 
     // The first-run welcome closed with its button; answers once the library is revealed.
     void closeWelcome();
-    // A fresh install's library, revealed, with its tour skipped (Esc).
+    // A fresh install's library, revealed, with its tour skipped (Esc) and the keys on the song list.
     void openLibraryWithoutTour();
 
     // The text the shown widget of that name shows, or an empty text.
