@@ -40,6 +40,7 @@ TEST_F(NoCloudJourney, EverySignInSaysItIsUnavailableAndTheLibraryWorksOn)
     app.press(Qt::Key_B, Qt::ControlModifier);
     ASSERT_TRUE(reaches(QStringLiteral("bandScreen")));
 
+    ASSERT_TRUE(app.waitFor([&] { return app.shownText(QStringLiteral("Invite your band...")) != nullptr; }));
     app.click(app.shownText(QStringLiteral("Invite your band...")));
     ASSERT_TRUE(shows(QStringLiteral("bandPromptName")));
     app.click(app.shown(QStringLiteral("bandPromptName")));
