@@ -130,7 +130,7 @@ Task<ScannedFile> scanFile(ImportFolderEntryPtr entry)
     details.title = normalizeSingleLineText(details.title);
     details.artist = normalizeSingleLineText(withoutChartContent(details.artist));
     try {
-        validateSongFields({.artist = details.artist, .chordproBody = details.chordproBody, .title = details.title});
+        validateSongFields(details);
     } catch (const InputLimitException &limit) {
         co_return ScannedFile{{.entry = entry,
                                .formatLabel = formatLabel(format),

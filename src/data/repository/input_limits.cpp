@@ -30,15 +30,15 @@ void validateBreakLabel(const QString &label)
 
 } // namespace
 
-void validateSongFields(const SongFieldsToCheck &fields)
+void validateSongFields(const SongDetails &details)
 {
-    require(fields.title.size() <= kTitleLimit, QStringLiteral("Title is too long. Limit is 120 characters."));
-    require(fields.artist.size() <= kArtistLimit, QStringLiteral("Artist is too long. Limit is 120 characters."));
-    require(fields.tags.size() <= kTagCountLimit, QStringLiteral("Too many tags. Limit is 20 tags."));
-    for (const QString &tag : fields.tags)
+    require(details.title.size() <= kTitleLimit, QStringLiteral("Title is too long. Limit is 120 characters."));
+    require(details.artist.size() <= kArtistLimit, QStringLiteral("Artist is too long. Limit is 120 characters."));
+    require(details.tags.size() <= kTagCountLimit, QStringLiteral("Too many tags. Limit is 20 tags."));
+    for (const QString &tag : details.tags)
         require(tag.size() <= kTagLengthLimit,
                 QStringLiteral("Tag \"%1\" is too long. Limit is 40 characters per tag.").arg(tag));
-    require(fields.chordproBody.size() <= kChartLimit, QStringLiteral("Chart is too long. Limit is 10000 characters."));
+    require(details.chordproBody.size() <= kChartLimit, QStringLiteral("Chart is too long. Limit is 10000 characters."));
 }
 
 void validateSetlistFields(const std::vector<SetlistEntry> &entries, const QString &name)

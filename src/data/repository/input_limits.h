@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "records/setlist_entry.h"
+#include "records/song_details.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,13 +15,8 @@ public:
     const QString &message() const noexcept { return userMessage(); }
 };
 
-// Each check raises the first failure in its own order; lengths count UTF-16 code units.
-struct SongFieldsToCheck {
-    QString artist;
-    QString chordproBody;
-    QStringList tags;
-    QString title;
-};
-void validateSongFields(const SongFieldsToCheck &fields);
+// Each check raises the first failure in its own order; lengths count UTF-16 code units. A song's
+// title, artist, tags and chart are checked.
+void validateSongFields(const SongDetails &details);
 void validateSetlistFields(const std::vector<SetlistEntry> &entries, const QString &name);
 void validateNoteFields(const QString &body);

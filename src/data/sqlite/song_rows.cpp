@@ -119,13 +119,16 @@ void insertSong(DbSession &session, const Song &song, bool pendingSync)
 
 Song preparedSong(const Song &song)
 {
-    const QString title = normalizeSingleLineText(song.title());
-    const QString artist = normalizeSingleLineText(song.artist());
+    SongDetails details = song.details();
+    details.title = normalizeSingleLineText(details.title);
+    details.artist = normalizeSingleLineText(details.artist);
     // Only the chart's tempo is asked for: the song's own tempo may be outside int.
-    const SongKeyAndTempo derived = deriveSongKeyAndTempo(song.chordproBody(), song.songKey(), std::nullopt);
-    const std::optional<qint64> tempo = derived.tempo ? std::optional<qint64>(*derived.tempo) : song.tempo();
-    validateSongFields({.artist = artist, .chordproBody = song.chordproBody(), .tags = song.tags(), .title = title});
-    return song.copyWith({.title = title, .artist = artist, .songKey = derived.key, .tempo = tempo});
+    const SongKeyAndTempo derived = deriveSongKeyAndTempo(details.chordproBody, details.songKey, std::nullopt);
+    details.songKey = derived.key;
+    if (derived.tempo)
+        details.tempo = *derived.tempo;
+    validateSongFields(details);
+    return song.withDetails(std::move(details));
 }
 
 Song newSongRecord(const QString &id, const NewSong &fields, const QDateTime &now, bool chartIsPdf)

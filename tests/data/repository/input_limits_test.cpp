@@ -32,23 +32,28 @@ TEST(InputLimits, SongFieldsFailOnTheFirstRowInTableOrder)
     const QString longTag = repeat(41, u't');
     struct Case {
         const char *name;
-        SongFieldsToCheck fields;
+        SongDetails fields;
         QString message;
     };
     const QStringList twentyTags(20, repeat(40));
     const QStringList twentyOneTags(21, longTag);
     const Case cases[] = {
-        {"all at their limits", {repeat(120), repeat(10000), twentyTags, repeat(120)}, ""},
-        {"title 121 before everything else", {repeat(121), repeat(10001), twentyOneTags, repeat(121)},
+        {"all at their limits", {.title = repeat(120), .artist = repeat(120), .tags = twentyTags, .chordproBody = repeat(10000)}, ""},
+        {"title 121 before everything else",
+         {.title = repeat(121), .artist = repeat(121), .tags = twentyOneTags, .chordproBody = repeat(10001)},
          "Title is too long. Limit is 120 characters."},
-        {"artist 121", {repeat(121), repeat(10001), {}, repeat(120)}, "Artist is too long. Limit is 120 characters."},
-        {"21 tags before their lengths", {"", "", twentyOneTags, ""}, "Too many tags. Limit is 20 tags."},
-        {"a tag of 41", {"", repeat(10001), {"ok", longTag}, ""},
+        {"artist 121",
+         {.title = repeat(120), .artist = repeat(121), .chordproBody = repeat(10001)},
+         "Artist is too long. Limit is 120 characters."},
+        {"21 tags before their lengths", {.tags = twentyOneTags}, "Too many tags. Limit is 20 tags."},
+        {"a tag of 41",
+         {.tags = {"ok", longTag}, .chordproBody = repeat(10001)},
          "Tag \"" + longTag + "\" is too long. Limit is 40 characters per tag."},
-        {"chart 10001", {"", repeat(10001), {}, ""}, "Chart is too long. Limit is 10000 characters."},
+        {"chart 10001", {.chordproBody = repeat(10001)}, "Chart is too long. Limit is 10000 characters."},
         // A character outside the Basic Multilingual Plane counts two code units.
-        {"title of 60 astral characters", {"", "", {}, QString::fromUtf8("\xF0\x9F\x8E\xB8").repeated(60)}, ""},
-        {"title of 61 astral characters", {"", "", {}, QString::fromUtf8("\xF0\x9F\x8E\xB8").repeated(61)},
+        {"title of 60 astral characters", {.title = QString::fromUtf8("\xF0\x9F\x8E\xB8").repeated(60)}, ""},
+        {"title of 61 astral characters",
+         {.title = QString::fromUtf8("\xF0\x9F\x8E\xB8").repeated(61)},
          "Title is too long. Limit is 120 characters."},
     };
     for (const Case &c : cases)
