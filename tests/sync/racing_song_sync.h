@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/repository/new_library_rows.h"
 #include "data/repository/repositories.h"
+#include "fakes/forwarding_repositories.h"
 #include "records/band.h"
 
 #include <functional>
@@ -43,44 +43,15 @@ private:
 };
 
 // The library's repositories with the racing song sync store in place of its own.
-class RacingRepositories final : public Repositories {
+class RacingRepositories final : public ForwardingRepositories {
 public:
     RacingRepositories(Repositories &inner, RacingSongSync::AfterPlanningRead afterRead)
-        : m_inner(inner), m_songSync(inner.songSync(), std::move(afterRead))
+        : ForwardingRepositories(inner), m_songSync(inner.songSync(), std::move(afterRead))
     {
     }
 
-    AppDatabase &database() override { return m_inner.database(); }
-    BandRepository &bands() override { return m_inner.bands(); }
-    MembershipRepository &memberships() override { return m_inner.memberships(); }
-    SongRepository &songs() override { return m_inner.songs(); }
-    SetlistRepository &setlists() override { return m_inner.setlists(); }
-    NoteRepository &notes() override { return m_inner.notes(); }
-    LocalAudioRepository &localAudio() override { return m_inner.localAudio(); }
-    PdfChartRepository &pdfCharts() override { return m_inner.pdfCharts(); }
-    SongArtRepository &songArt() override { return m_inner.songArt(); }
-    OEmbedCacheRepository &oEmbedCache() override { return m_inner.oEmbedCache(); }
-    SettingsRepository &settings() override { return m_inner.settings(); }
     SongSyncStore &songSync() override { return m_songSync; }
-    SetlistSyncStore &setlistSync() override { return m_inner.setlistSync(); }
-    NoteSyncStore &noteSync() override { return m_inner.noteSync(); }
-    Task<> migrateAttribution(QString fromUid, QString toUid) override { return m_inner.migrateAttribution(std::move(fromUid), std::move(toUid)); }
-    Task<BandMergeCounts> mergeBandInto(BandMerge merge) override { return m_inner.mergeBandInto(std::move(merge)); }
-    Task<> cascadeSoftDelete(QString bandId, QString updatedBy) override
-    {
-        return m_inner.cascadeSoftDelete(std::move(bandId), std::move(updatedBy));
-    }
-    Task<> retireBandLocally(QString bandId, QString updatedBy) override
-    {
-        return m_inner.retireBandLocally(std::move(bandId), std::move(updatedBy));
-    }
-    Task<std::vector<Band>> createTogether(NewLibraryRows rows) override { return m_inner.createTogether(std::move(rows)); }
-    Task<std::vector<std::exception_ptr>> createSongsWithFiles(std::vector<NewSongWithFiles> songs) override
-    {
-        return m_inner.createSongsWithFiles(std::move(songs));
-    }
 
 private:
-    Repositories &m_inner;
     RacingSongSync m_songSync;
 };
