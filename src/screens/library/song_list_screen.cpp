@@ -372,7 +372,8 @@ void SongListScreen::refresh()
     case SongListBody::list:
         // The grid is shown with its routes known, so it never takes the focus from a dialog over it.
         m_grid->setArgs(gridArgs());
-        if (m_otherBody)
+        // The songs may come before anything else was shown, while the grid is still hidden.
+        if (m_otherBody || m_grid->isHidden())
             showBody(nullptr);
         m_host.selectPendingItem(m_visible, *m_browser, [](const SongSummary &song) { return song.id(); });
         return;

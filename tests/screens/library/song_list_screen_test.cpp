@@ -11,6 +11,8 @@
 #include "shell/lists/keyboard_list_navigator.h"
 #include "shell/welcome/first_run_reveal_gate.h"
 
+#include "fakes/fake_song_attachment_repositories.h"
+#include "fakes/forwarding_repositories.h"
 #include "library_screen_fixture.h"
 #include "support/started_task.h"
 #include "support/widget_grab.h"
@@ -27,9 +29,10 @@ constexpr int kFullSetlistEntries = 200;
 
 class SongListScreenTest : public LibraryScreenFixture {
 protected:
-    SongListScreen *pushSongs(bool serverBacked = false)
+    SongListScreen *pushSongs(bool serverBacked = false) { return pushSongs(repositories, serverBacked); }
+    SongListScreen *pushSongs(Repositories &library, bool serverBacked = false)
     {
-        auto *screen = new SongListScreen(pageServices(), {bandId, QStringLiteral("My Band"), serverBacked, std::nullopt}, {0, [](int) {}});
+        auto *screen = new SongListScreen(pageServices(library), {bandId, QStringLiteral("My Band"), serverBacked, std::nullopt}, {0, [](int) {}});
         screen->setObjectName(QStringLiteral("songs"));
         pushPage(screen);
         settleLibrary();
@@ -94,6 +97,27 @@ TEST_F(SongListScreenTest, TypingFiltersAndAChartOpensWithTheFilteredListInDispl
         ids << id;
     ASSERT_EQ(ids.size(), 3);
     EXPECT_EQ(openers.charts[0].songId, ids[2]);
+}
+
+// A library whose lists of songs with a PDF or a recording are slower than its songs.
+class SongsFirstRepositories final : public ForwardingRepositories {
+public:
+    using ForwardingRepositories::ForwardingRepositories;
+    LocalAudioRepository &localAudio() override { return audio; }
+    PdfChartRepository &pdfCharts() override { return pdfs; }
+
+    FakeLocalAudioRepository audio;
+    FakePdfChartRepository pdfs;
+};
+
+TEST_F(SongListScreenTest, SongsThatComeBeforeTheListsOfTheirFilesShowAsTiles)
+{
+    addSong(QStringLiteral("Intro"));
+    SongsFirstRepositories library(repositories);
+
+    SongListScreen *screen = pushSongs(library);
+    EXPECT_EQ(screen->bodyName(), "songsGrid");
+    EXPECT_EQ(visibleTitles(*screen), QStringList{QStringLiteral("Intro")});
 }
 
 TEST_F(SongListScreenTest, ASongCountThatComesWhileThePageIsMadeStillReachesTheFirstRunGate)
