@@ -63,7 +63,8 @@ std::unique_ptr<RunServices> servicesOf(std::unique_ptr<HeldServices> owned)
                            .cloudGuard = *p.cloudGuard,
                            .snapshots = *p.snapshots,
                            .backup = p.backup ? p.backup->service.get() : nullptr,
-                           .marketingConsent = p.consentStore};
+                           .marketingConsent = p.consentStore,
+                           .memberStores = std::move(memberStores)};
     return std::unique_ptr<RunServices>(new RunServices{.owner = std::shared_ptr<void>(std::move(owned)),
                                                         .repositories = *p.repositories,
                                                         .identity = *p.identity,
@@ -83,7 +84,6 @@ std::unique_ptr<RunServices> servicesOf(std::unique_ptr<HeldServices> owned)
                                                         .samples = held.samples,
                                                         .tourLibrary = held.tour,
                                                         .setlistReads = held.setlistReads,
-                                                        .memberStores = std::move(memberStores),
                                                         .cloud = cloud,
                                                         .exit = *p.exitObserver});
 }

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <functional>
-#include <memory>
 
 template<typename T>
 class ValueHolder;
@@ -28,7 +27,6 @@ class LibraryArtSizeController;
 class LocalIdentity;
 class QUrl;
 class QWidget;
-class RemoteMemberStore;
 class Repositories;
 class SampleSongs;
 class SetlistReadRecorder;
@@ -62,8 +60,6 @@ struct AppScreenContext {
     UpdateNotices *updates = nullptr;
     // Opens links in the browser; none: links do not open.
     ExternalLinks *links = nullptr;
-    // A member store of the cloud bands; none without a cloud back end.
-    std::function<std::unique_ptr<RemoteMemberStore>()> memberStores;
     // The account, sync and band services of the run; none: the cloud screens do not open.
     const AppCloudServices *cloud = nullptr;
     // Plays a song's references; none: nothing plays.

@@ -146,7 +146,6 @@ void AppSession::showRoot()
     m_screenContext.reset(new AppScreenContext{repositories, run.identity, m_bandScope->scope(), *root, *m_keyboard, m_keys,
                                                m_platform.clock, m_platform.dataDirectory, run.libraryArtSize, run.theme, run.chartFont, run.setlistReads, run.localEdit,
                                                run.spotifyMetadata, run.youtubeMetadata, &run.samples, m_coachTour.get(), updates, m_links.get()});
-    m_screenContext->memberStores = run.memberStores;
     m_screenContext->cloud = &run.cloud;
     if (m_screens.openBandScreen)
         m_keyboard->menu().band.setOpener([this](QWidget *context) { m_screens.openBandScreen(*m_screenContext, context); });

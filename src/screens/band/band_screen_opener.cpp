@@ -51,7 +51,7 @@ void BandScreens::open(const AppScreenContext &app, QWidget *)
                                 ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
                                 keyboard.menu().unsavedChanges,
                                 m_art};
-    services.memberStoreFactory = app.memberStores;
+    services.memberStoreFactory = cloud.memberStores;
     services.cloudBackup = cloud.backup;
     services.marketingConsent = cloud.marketingConsent;
     services.tour = app.tour;

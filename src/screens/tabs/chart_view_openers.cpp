@@ -17,6 +17,7 @@
 #include "shell/root/page_stack.h"
 #include "shell/root/shell_keyboard.h"
 #include "shell/root/shell_message_bar.h"
+#include "shell/startup/run_services.h"
 
 namespace {
 
@@ -95,7 +96,8 @@ void openChartPage(const AppScreenContext &app, ChartPageMedia media, PageContex
                                        SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(),
                                                               root.messages(), app.clock},
                                        std::move(seams)};
-    services.memberStores = app.memberStores;
+    if (app.cloud != nullptr)
+        services.memberStores = app.cloud->memberStores;
     services.coachTour = app.tour;
     services.pdf = pdfChartServicesOf(app);
     services.dock = app.dockFootprint;

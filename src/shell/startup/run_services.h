@@ -35,7 +35,8 @@ class VideoPositionController;
 class VideoSizeController;
 class YoutubeMetadataService;
 
-// The account, sync and band services the band screen and the tabs' band chips are built over.
+// The account, sync and band services of the run: the band screen's, the tabs' band chips' and
+// the chart view's cloud members.
 struct AppCloudServices {
     AuthService &auth;
     SyncStatusController &syncStatus;
@@ -50,6 +51,8 @@ struct AppCloudServices {
     CloudBackupService *backup = nullptr;
     // Where the user's marketing-email choice is kept; none without cloud stores.
     MarketingConsentStore *marketingConsent = nullptr;
+    // A member store of the cloud bands; none without a cloud back end.
+    std::function<std::unique_ptr<RemoteMemberStore>()> memberStores = {};
 };
 
 // The run's services over the open library, which the application builds once when the session
@@ -79,8 +82,6 @@ struct RunServices {
     TourLibrary &tourLibrary;
     // Views of setlists are recorded one after another across every page of the run.
     SetlistReadRecorder &setlistReads;
-    // A member store of the cloud bands; none without a cloud back end.
-    std::function<std::unique_ptr<RemoteMemberStore>()> memberStores;
     AppCloudServices cloud;
     // The one tear-down before the process exits.
     DockExitObserver &exit;
