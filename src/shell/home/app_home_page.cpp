@@ -105,10 +105,16 @@ void AppHomePage::rebuild()
     m_library->setVisible(libraryShown);
     m_progress->setVisible(!libraryShown || phase != FirstRunPhase::revealed);
     m_progress->raise();
-    // Keys start at the shown tab once the library is revealed, unless focus is elsewhere.
-    QWidget *focus = QApplication::focusWidget();
-    if (libraryShown && phase == FirstRunPhase::revealed && m_shell && (focus == nullptr || focus == this))
-        m_shell->setFocus(Qt::OtherFocusReason);
+    // Keys start at the shown tab once the library is revealed, whatever the window's activation or
+    // a closing welcome left the focus on, unless a dialog stands over the page; later only when
+    // nothing holds them.
+    if (libraryShown && phase == FirstRunPhase::revealed && m_shell) {
+        QWidget *focus = QApplication::focusWidget();
+        const bool firstReveal = !m_revealKeysGiven;
+        m_revealKeysGiven = true;
+        if ((firstReveal && m_services.routes.isRouteCurrent(this)) || focus == nullptr || focus == this)
+            m_shell->setFocus(Qt::OtherFocusReason);
+    }
     runLinkChecks();
 }
 

@@ -85,6 +85,7 @@ private:
     std::optional<std::vector<Band>> m_bands;
     bool m_tourUpgradeChecked = false;
     bool m_welcomeMarkedDone = false;
+    bool m_revealKeysGiven = false;
     bool m_syncAllowed = false;
     WatchedPtr<std::vector<Band>> m_bandsStream;
     // The engines of the band shown; they go before the page's other parts.
