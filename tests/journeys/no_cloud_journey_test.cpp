@@ -1,8 +1,5 @@
 #include "journeys/journey.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QTest>
 
 namespace {
 
@@ -108,11 +105,8 @@ TEST_F(NoCloudSmallWindowJourney, InvitingFromTheBandsDetailsSaysSignInIsUnavail
     app.click(app.shown(QStringLiteral("bandPromptName")));
     app.type(QStringLiteral("Maya"));
     app.click(app.shownText(QStringLiteral("Continue")));
-    auto *chooser = app.shown<QMenu>(QStringLiteral("signInChooser"));
-    ASSERT_NE(chooser, nullptr);
-    QAction *google = chooser->findChild<QAction *>(QStringLiteral("Sign in with Google"));
-    ASSERT_NE(google, nullptr);
-    QTest::mouseClick(chooser, Qt::LeftButton, {}, chooser->actionGeometry(google).center());
+    ASSERT_TRUE(shows(QStringLiteral("signInChooser")));
+    app.press(Qt::Key_Return); // Google, the first of the chooser
     EXPECT_TRUE(app.waitFor([&] { return textOf(QStringLiteral("signInError")) == kUnavailable; }, std::chrono::seconds(10)))
         << "the band page says " << textOf(QStringLiteral("signInError")).toStdString();
     EXPECT_TRUE(app.shownText(QStringLiteral("Invite your band...")) != nullptr) << "the details stay open";
