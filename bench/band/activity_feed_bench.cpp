@@ -33,7 +33,7 @@ BandActivityContent bandContent()
 {
     BandActivityContent content;
     for (int i = 0; i < kSongs; ++i) {
-        Song song({.id = QStringLiteral("song-%1").arg(i), .bandId = "band", .title = QStringLiteral("Song %1").arg(i), .artist = "Artist",
+        Song song({.id = QStringLiteral("song-%1").arg(i), .bandId = "band", .details = {.title = QStringLiteral("Song %1").arg(i), .artist = "Artist"},
                    .updatedAt = spread(i, kSongs, 90), .updatedBy = authorOf(i), .deleted = i % 33 == 0});
         (song.deleted() ? content.deletedSongs : content.songs).push_back(std::move(song));
     }
