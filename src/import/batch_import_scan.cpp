@@ -86,10 +86,11 @@ struct ScannedFile {
     bool readable = true;
 };
 
-ScannedFile unreadable(const ImportFolderEntryPtr &entry, const QString &reason)
+// A file never read as text (too large, unreadable or binary) was recognised as nothing: no label.
+ScannedFile unreadable(const ImportFolderEntryPtr &entry, const QString &reason, const QString &formatLabel = kPlainText)
 {
     return {{.entry = entry,
-             .formatLabel = kPlainText,
+             .formatLabel = formatLabel,
              .details = {.title = fileNameStem(entry->name())},
              .kind = BatchImportRowKind::unreadable,
              .skipReason = reason},
@@ -111,11 +112,13 @@ Task<ScannedFile> scanFile(ImportFolderEntryPtr entry)
     QString text;
     try {
         text = QString::fromUtf8(co_await entry->readBytes(FolderBatchImport::chartFileReadLimit));
+    } catch (const ImportFileTooLarge &tooLarge) {
+        co_return unreadable(entry, tooLarge.userMessage(), QString());
     } catch (const std::exception &) {
-        co_return unreadable(entry, QStringLiteral("Couldn't read this file"));
+        co_return unreadable(entry, QStringLiteral("Couldn't read this file"), QString());
     }
     if (looksBinary(text))
-        co_return unreadable(entry, QStringLiteral("Not a text file"));
+        co_return unreadable(entry, QStringLiteral("Not a text file"), QString());
     const DetectedFormat format = detectFormat(text);
     if (format == DetectedFormat::empty)
         co_return unreadable(entry, QStringLiteral("Empty file"));

@@ -1,11 +1,21 @@
 #pragma once
 
 #include "common/async/task.h"
+#include "common/errors.h"
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
 #include <vector>
+
+// A file over the size limit it was read under; read no further. Its message names the file.
+class ImportFileTooLarge : public UserFacingException {
+public:
+    explicit ImportFileTooLarge(const QString &fileName)
+        : UserFacingException(QStringLiteral("\"%1\" is too large to import.").arg(fileName))
+    {
+    }
+};
 
 // One file of a folder to import from.
 class ImportFolderEntry {
@@ -14,7 +24,8 @@ public:
 
     // The file name without directories.
     virtual QString name() const = 0;
-    // The whole file; fails when it cannot be read or holds more than maxBytes.
+    // The whole file; fails with ImportFileTooLarge when it holds more than maxBytes, and
+    // otherwise when it cannot be read.
     virtual Task<QByteArray> readBytes(qint64 maxBytes) const = 0;
 };
 

@@ -71,7 +71,7 @@ QByteArray readRegularFile(const QString &path, qint64 maxBytes)
         failRead(path, QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISREG(info.st_mode))
         failRead(path, QStringLiteral("not a regular file"));
-    const auto tooLarge = [&] { failRead(path, QStringLiteral("larger than %1 bytes").arg(maxBytes)); };
+    const auto tooLarge = [&] { throw ImportFileTooLarge(QFileInfo(path).fileName()); };
     if (info.st_size > maxBytes)
         tooLarge();
 

@@ -22,7 +22,7 @@ public:
             if (!m_bytes)
                 throw StateError(QStringLiteral("fake read failure of ") + m_name);
             if (m_bytes->size() > maxBytes)
-                throw StateError(QStringLiteral("fake file too large: ") + m_name);
+                throw ImportFileTooLarge(m_name);
             co_return *m_bytes;
         }
 

@@ -230,10 +230,11 @@ TEST_F(BatchImport, UnreadableFilesSayWhy)
     };
     const QString tooLongTitle(121, u'T');
     const Case cases[] = {
-        {"broken.cho", std::nullopt, "Couldn't read this file"},
-        {"huge.txt", QByteArray(FolderBatchImport::chartFileReadLimit + 1, 'a'), "Couldn't read this file"},
-        {"bin.cho", QByteArray("ab\0cd", 5), "Not a text file"},
-        {"controls.txt", QByteArray("\x01\x02 tiny"), "Not a text file"},
+        // Never read as text: recognised as nothing.
+        {"broken.cho", std::nullopt, "Couldn't read this file", ""},
+        {"huge.txt", QByteArray(FolderBatchImport::chartFileReadLimit + 1, 'a'), "\"huge.txt\" is too large to import.", ""},
+        {"bin.cho", QByteArray("ab\0cd", 5), "Not a text file", ""},
+        {"controls.txt", QByteArray("\x01\x02 tiny"), "Not a text file", ""},
         {"blank.txt", QByteArray(" \n\t\n"), "Empty file"},
         {"web.txt", QByteArray("  https://example.org/page?x=1 \n"), "Just a link, not a chart"},
         {"www.txt", QByteArray("WWW.example.org"), "Just a link, not a chart"},

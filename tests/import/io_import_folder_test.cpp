@@ -108,7 +108,12 @@ TEST_F(IoFolder, ReadsAreCappedAndRefuseWhatIsNoLongerARegularFile)
     ASSERT_EQ(listing.entries.size(), 1u);
     const ImportFolderEntryPtr entry = listing.entries.front();
     EXPECT_EQ(awaitTask(entry->readBytes(100)), QByteArray(100, 'x'));
-    EXPECT_THROW(awaitTask(entry->readBytes(99)), StateError);
+    try {
+        awaitTask(entry->readBytes(99));
+        ADD_FAILURE() << "a file over the cap was read";
+    } catch (const ImportFileTooLarge &tooLarge) {
+        EXPECT_EQ(tooLarge.userMessage(), QStringLiteral("\"chart.cho\" is too large to import."));
+    }
 
     // Swapped for a pipe with no writer after the listing: refused at once, not waited on.
     QFile::remove(in(QStringLiteral("chart.cho")));

@@ -32,16 +32,8 @@ void putFormBack(SongEditImport &import, const SongFormSnapshot &snapshot, const
 
 } // namespace
 
-ImportFileTooLarge::ImportFileTooLarge(const QString &fileName)
-    : UserFacingException(QStringLiteral("\"%1\" is too large to import.").arg(fileName))
-{
-}
-
 Task<QByteArray> readFileWithinLimit(QString path, qint64 limit)
 {
-    const QFileInfo info(path);
-    if (info.exists() && info.size() > limit)
-        throw ImportFileTooLarge(info.fileName());
     const IoImportFolderEntry file(path);
     Task<QByteArray> reading = file.readBytes(limit);
     co_return co_await reading;

@@ -2,6 +2,7 @@
 
 #include "common/async/task.h"
 #include "common/errors.h"
+#include "import/import_folder.h"
 #include "import/pdf_import.h"
 #include "screen_models/editor/art_staging.h"
 #include "screen_models/editor/song_edit_state.h"
@@ -13,12 +14,6 @@
 #include <optional>
 
 class SongEditImport;
-
-// A file the user chose that is over its size limit; read no further.
-class ImportFileTooLarge : public UserFacingException {
-public:
-    explicit ImportFileTooLarge(const QString &fileName);
-};
 
 // The bytes of the file at the path. Its size is checked before anything is read: a file over
 // the limit fails with ImportFileTooLarge unread; only regular files are read, never through a

@@ -388,7 +388,8 @@ private:
         args.art = tick;
         args.artSize = kTickPx;
         args.title = batchImportTitleLine(scanned);
-        args.titleBadge = new MetadataPill(scanned.formatLabel(), MetadataPill::Options{});
+        if (!scanned.formatLabel().isEmpty())
+            args.titleBadge = new MetadataPill(scanned.formatLabel(), MetadataPill::Options{});
         args.subtitle = details;
         args.dense = true;
         args.highlighted = highlighted;
