@@ -24,6 +24,10 @@ namespace {
 constexpr std::chrono::milliseconds kListenWait{10000};
 constexpr std::chrono::milliseconds kRetryPause{50};
 constexpr std::chrono::milliseconds kAcknowledgementWait{5000};
+// The longest socket path the instance can listen on. Qt's local server keeps room in the
+// address for a leading zero (the abstract namespace) besides the trailing one, even for a path,
+// so it refuses one byte less than the address holds.
+constexpr qsizetype kLongestListenablePath = qsizetype(sizeof(sockaddr_un::sun_path)) - 2;
 
 // A connected socket to the running instance, or -1 when none listens there.
 int connectTo(const QString &socketPath)
@@ -124,7 +128,7 @@ std::optional<InstancePlace> instancePlace(const QStringList &socketFolders, con
     QStringList reasons;
     for (const QString &folder : socketFolders) {
         const QString socket = QDir(folder).filePath(key + QStringLiteral(".sock"));
-        if (QFile::encodeName(socket).size() >= qsizetype(sizeof(sockaddr_un::sun_path))) {
+        if (QFile::encodeName(socket).size() > kLongestListenablePath) {
             reasons << QStringLiteral("%1 is too long for a socket").arg(socket);
             continue;
         }

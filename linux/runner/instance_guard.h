@@ -14,8 +14,8 @@ struct InstancePlace {
 };
 
 // The lock file in the data directory (made with its parents), and the socket in the first of the
-// socket folders that can be made private (owned by this user, 0700) and whose socket path fits a
-// socket's address. Empty, with the reason, when none can.
+// socket folders that can be made private (owned by this user, 0700) and whose socket path the
+// instance can listen on. Empty, with the reason, when none can.
 std::optional<InstancePlace> instancePlace(const QStringList &socketFolders, const QString &dataDirectory, QString *error);
 
 // Decides, before the application object exists, whether this process runs the application over

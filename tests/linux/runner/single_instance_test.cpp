@@ -1,5 +1,7 @@
 #include "hand_off_message.h"
 #include "host_process_fixture.h"
+#include "instance_guard.h"
+#include "link_server.h"
 #include "support/wait_until.h"
 
 #include <QCryptographicHash>
@@ -12,6 +14,20 @@
 #include <unistd.h>
 
 namespace {
+
+// The bytes a socket path has past its runtime folder: "/stagequire/", a 24-character key, ".sock".
+constexpr int kSocketPathPastRuntimeFolder = 41;
+// The longest socket path Qt's local server listens on: the address holds 108 bytes, of which Qt
+// keeps two for zeros.
+constexpr int kLongestListenableSocketPath = 106;
+
+// A runtime folder under the root whose instance socket path is `length` bytes long.
+QString runtimeFolderFor(const QTemporaryDir &root, int length)
+{
+    const int padding = length - kSocketPathPastRuntimeFolder - int(QFile::encodeName(root.path()).size()) - 1;
+    return padding > 0 ? root.filePath(QString(padding, QLatin1Char('r'))) : QString();
+}
+
 struct SingleInstanceFixture : HostProcessFixture {
     SingleInstanceFixture() : HostProcessFixture(QStringLiteral(STAGEQUIRE_LINK_PROBE)) {}
 
@@ -183,4 +199,47 @@ TEST_F(SingleInstanceFixture, AStartThatCannotListenSaysWhyAndExits)
         ASSERT_TRUE(exitsWith(start, 1)) << "exit status " << start.exitStatus() << ", code " << start.exitCode();
         EXPECT_THAT(start.readAllStandardError().toStdString(), ::testing::HasSubstr("stagequire: QLocalServer::listen"));
     }
+}
+
+// Whatever the length of the socket path in the runtime folder, the instance listens: in that
+// folder while Qt can listen there, else in the short folder after it.
+TEST(InstancePlace, TheInstanceListensAtEveryLengthOfItsSocketPath)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString shortFolder = root.filePath(QStringLiteral("s"));
+    for (int length = 100; length <= 110; ++length) {
+        SCOPED_TRACE(length);
+        const QString runtime = runtimeFolderFor(root, length);
+        ASSERT_FALSE(runtime.isEmpty()) << "the temporary folder's path is too long for this length";
+        const QString inRuntime = QDir(runtime).filePath(QStringLiteral("stagequire"));
+        QString error;
+        const auto place = instancePlace({inRuntime, shortFolder}, root.filePath(QStringLiteral("data")), &error);
+        ASSERT_TRUE(place) << error.toStdString();
+        const QString fileName = QFileInfo(place->socketPath).fileName();
+        ASSERT_EQ(QFile::encodeName(QDir(inRuntime).filePath(fileName)).size(), length);
+        EXPECT_EQ(QFileInfo(place->socketPath).path(), length <= kLongestListenableSocketPath ? inRuntime : shortFolder);
+        LinkServer server([](const QStringList &) {});
+        EXPECT_TRUE(server.listen(place->socketPath, &error)) << error.toStdString();
+    }
+}
+
+// A start over a runtime folder whose socket path is one byte short of the address's size runs
+// and serves the next start.
+TEST_F(SingleInstanceFixture, AStartWhoseSocketPathIsOneByteShortOfTheAddressRunsAndServes)
+{
+    const QString runtime = runtimeFolderFor(root, kLongestListenableSocketPath + 1);
+    ASSERT_FALSE(runtime.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    QProcess &primary = startPrimary();
+    EXPECT_EQ(nextLine(primary), QStringLiteral("initial")) << primary.readAllStandardError().toStdString();
+
+    QProcess &second = start({QStringLiteral("https://x.example/long-runtime")});
+    ASSERT_TRUE(exitsWith(second, 0)) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(nextLine(primary), QStringLiteral("link https://x.example/long-runtime"));
+    // Its stop takes the socket out of the shared short folder.
+    ::kill(pid_t(primary.processId()), SIGTERM);
+    EXPECT_TRUE(exitsWith(primary, 0));
 }
