@@ -8,6 +8,7 @@
 #include "journeys/running_app.h"
 #include "settings/config/env_config.h"
 #include "support/emulators.h"
+#include "support/watched_step.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <iostream>
+#include <source_location>
 
 namespace {
 
@@ -79,8 +81,10 @@ protected:
 
     // Runs both devices until the condition holds, their virtual time going as fast as the real
     // time does, so that retries come and the calls on their way are given their real time.
-    bool waitFor(const std::function<bool()> &condition, std::chrono::seconds cap = 120s)
+    bool waitFor(const std::function<bool()> &condition, std::chrono::seconds cap = 120s,
+                 const std::source_location &where = std::source_location::current())
     {
+        const WatchedStep step("waiting until the condition at " + placeInTests(where) + " holds on both devices", WatchedStep::cappedAt(cap));
         QElapsedTimer waited;
         waited.start();
         qint64 advanced = 0;

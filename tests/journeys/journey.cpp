@@ -39,16 +39,16 @@ void Journey::openLibraryWithoutTour()
     })) << "the song list does not have the keys after the tour";
 }
 
-::testing::AssertionResult Journey::reaches(const QString &route)
+::testing::AssertionResult Journey::reaches(const QString &route, const std::source_location &where)
 {
-    if (app.waitFor([&] { return app.topRoute() == route; }))
+    if (app.waitFor([&] { return app.topRoute() == route; }, std::chrono::minutes(1), where))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the window shows " << app.topRoute().toStdString() << ", not " << route.toStdString();
 }
 
-::testing::AssertionResult Journey::shows(const QString &name)
+::testing::AssertionResult Journey::shows(const QString &name, const std::source_location &where)
 {
-    if (app.waitFor([&] { return app.shown(name) != nullptr; }))
+    if (app.waitFor([&] { return app.shown(name) != nullptr; }, std::chrono::minutes(1), where))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "nothing named " << name.toStdString() << " is shown over " << app.topRoute().toStdString();
 }

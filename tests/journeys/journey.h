@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <source_location>
 
 // One journey of a musician through StageQuire: the application started over a fresh data
 // folder, as a new install meets it, and the steps the stories share.
@@ -24,9 +25,9 @@ protected:
     // The text the shown widget of that name shows, or an empty text.
     QString textOf(const QString &name) const { return RunningApp::textOf(app.shown(name)); }
     // Waits until the top route is the named one.
-    ::testing::AssertionResult reaches(const QString &route);
+    ::testing::AssertionResult reaches(const QString &route, const std::source_location &where = std::source_location::current());
     // Waits until the shown widget of that name exists.
-    ::testing::AssertionResult shows(const QString &name);
+    ::testing::AssertionResult shows(const QString &name, const std::source_location &where = std::source_location::current());
 
     // A setting of the library as the data folder's database holds it, read with the
     // application closed; none when it is not set.

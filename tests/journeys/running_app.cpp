@@ -14,12 +14,14 @@
 #include "shell/widgets/elided_label.h"
 #include "signin/auth_startup.h"
 #include "support/event_loop.h"
+#include "support/watched_step.h"
 #include "support/widget_grab.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +53,17 @@ bool nameMatches(const QWidget *widget, const QString &name)
 bool isInside(const QWidget *widget, const QWidget *within)
 {
     return within != nullptr && (widget == within || within->isAncestorOf(widget));
+}
+
+// How a step names the widget it acts on: its object name, else its class.
+std::string nameOf(const QWidget *widget)
+{
+    return widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName().toStdString();
+}
+
+std::string keyText(int key, Qt::KeyboardModifiers modifiers)
+{
+    return QKeySequence(static_cast<int>(modifiers) | key).toString().toStdString();
 }
 
 } // namespace
@@ -152,6 +165,7 @@ void RunningApp::restart()
 
 void RunningApp::press(int key, Qt::KeyboardModifiers modifiers)
 {
+    const WatchedStep step("pressing " + keyText(key, modifiers) + " at the window");
     QString lost;
     if (m_xInput)
         EXPECT_TRUE(m_xInput->press(key, modifiers, &lost)) << qPrintable(lost);
@@ -162,6 +176,7 @@ void RunningApp::press(int key, Qt::KeyboardModifiers modifiers)
 
 void RunningApp::type(const QString &text)
 {
+    const WatchedStep step("typing \"" + text.toStdString() + "\" at the window");
     QString lost;
     if (m_xInput) {
         EXPECT_TRUE(m_xInput->type(text, &lost)) << qPrintable(lost);
@@ -179,6 +194,7 @@ void RunningApp::click(QWidget *widget)
 {
     ASSERT_NE(widget, nullptr) << "nothing to click";
     ASSERT_TRUE(widget->isVisible()) << qPrintable(widget->objectName()) << " is not shown";
+    const WatchedStep step("a click on " + nameOf(widget));
     QWidget *window = widget->window();
     QString lost;
     if (m_xInput) {
@@ -197,8 +213,9 @@ void RunningApp::resize(QSize size)
     settle();
 }
 
-bool RunningApp::waitFor(const std::function<bool()> &condition, std::chrono::seconds cap)
+bool RunningApp::waitFor(const std::function<bool()> &condition, std::chrono::seconds cap, const std::source_location &where)
 {
+    const WatchedStep step("waiting until the condition at " + placeInTests(where) + " holds", WatchedStep::cappedAt(cap));
     QElapsedTimer waited;
     waited.start();
     while (!condition()) {

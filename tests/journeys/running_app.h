@@ -19,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <source_location>
 
 class AppSession;
 class PageStack;
@@ -58,7 +59,8 @@ public:
 
     // Runs the event loop, the library's worker answers included, until the condition holds;
     // false when it does not within the cap of real time (a minute unless told).
-    bool waitFor(const std::function<bool()> &condition, std::chrono::seconds cap = std::chrono::minutes(1));
+    bool waitFor(const std::function<bool()> &condition, std::chrono::seconds cap = std::chrono::minutes(1),
+                 const std::source_location &where = std::source_location::current());
     // Lets the posted work run: answers already in, frames, deferred deletes.
     void settle();
     // Moves virtual time on, then settles.

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/async/task.h"
+#include "support/watched_step.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <exception>
 #include <optional>
+#include <source_location>
 #include <type_traits>
 
 namespace detail {
@@ -31,8 +33,9 @@ Task<> captureOutcome(Task<T> task, std::conditional_t<std::is_void_v<T>, bool, 
 // Runs the event loop until the task finishes; returns its result or rethrows its error.
 // (QCoro::waitFor never returns when the task throws.)
 template<typename T>
-T awaitTask(Task<T> task)
+T awaitTask(Task<T> task, const std::source_location &where = std::source_location::current())
 {
+    const WatchedStep step("awaiting the task at " + placeInTests(where), kStepNeverStalls);
     QEventLoop loop;
     std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
     std::exception_ptr error;

@@ -1,7 +1,10 @@
 // Test entry: an application object for the tests' event loops; widgets draw offscreen, unless
-// the program runs on an X server of its own (tests/support/run-under-x asks for xcb).
+// the program runs on an X server of its own (tests/support/run-under-x asks for xcb). A watchdog
+// ends a program that stalls, saying where (support/test_watchdog.h).
 
 #include "common/async/worker.h"
+#include "support/test_watchdog.h"
+#include "support/watched_step.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -24,6 +27,7 @@ constexpr qint64 kSettleCapMs = 60'000;
 // and those run to their end, so that no coroutine frame is left to the leak check.
 void settleInFlightWork()
 {
+    const WatchedStep step("letting the work still in flight settle", WatchedStep::cappedAt(std::chrono::milliseconds(kSettleCapMs)));
     QElapsedTimer waited;
     waited.start();
     while (workerRunsInFlight() > 0 && waited.elapsed() < kSettleCapMs) {
@@ -45,6 +49,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
+    const TestWatchdog watchdog(TestWatchdog::limitFromEnvironment());
+    TestWatchdog::watchEachTest();
     const int failed = RUN_ALL_TESTS();
     settleInFlightWork();
     return failed;
