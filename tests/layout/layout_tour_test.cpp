@@ -1,6 +1,7 @@
 #include "journeys/journey.h"
 #include "layout/allowed_overlaps.h"
 #include "screens/stage/stage_next_up_line.h"
+#include "support/when_shown.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
@@ -118,15 +118,14 @@ protected:
             if (app.shown(opener) == nullptr)
                 continue;
             ++opened;
-            bool looked = false;
-            QTimer::singleShot(200, [&] {
-                check(screen, size);
-                looked = true;
-                if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
-                    menu->close();
-            });
+            const WhenShown menu(
+                "the menu " + screen.toStdString(), [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); },
+                [&](QWidget &shown) {
+                    check(screen, size);
+                    shown.close();
+                });
             app.click(app.shown(opener)); // made anew when the window changes size
-            EXPECT_TRUE(app.waitFor([&] { return looked; })) << screen.toStdString() << " did not open";
+            EXPECT_TRUE(app.waitFor([&] { return menu.acted(); })) << screen.toStdString() << " did not open";
         }
         EXPECT_GT(opened, 0) << screen.toStdString() << ": no size shows " << opener.toStdString();
         app.resize(kSizes[0]);
