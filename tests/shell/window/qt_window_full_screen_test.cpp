@@ -1,4 +1,5 @@
 #include "shell/window/qt_window_full_screen.h"
+#include "support/wait_until.h"
 
 #include <QTest>
 #include <QWidget>
@@ -19,16 +20,13 @@ TEST(QtWindowFullScreen, GivesTheWindowBackAsItWas)
         QtWindowFullScreen fullScreen(window);
         fullScreen.enterFullScreen();
         fullScreen.enterFullScreen();
-        QTest::qWait(20);
-        EXPECT_TRUE(window.isFullScreen()) << state;
+        EXPECT_TRUE(processEventsUntil([&] { return window.isFullScreen(); })) << state;
 
         fullScreen.leaveFullScreen();
         fullScreen.leaveFullScreen();
-        QTest::qWait(20);
+        const auto given = [&] { return state == Qt::WindowNoState ? window.geometry() : window.normalGeometry(); };
+        processEventsUntil([&] { return window.windowState() == state && given() == normal; });
         EXPECT_EQ(window.windowState(), state);
-        if (state == Qt::WindowNoState)
-            EXPECT_EQ(window.geometry(), normal);
-        else
-            EXPECT_EQ(window.normalGeometry(), normal);
+        EXPECT_EQ(given(), normal);
     }
 }
