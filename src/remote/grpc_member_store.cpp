@@ -1,17 +1,22 @@
 #include "remote/grpc_member_store.h"
 
+#include "common/log.h"
+#include "records/decode_error.h"
 #include "remote/listen_batches.h"
 #include "remote/member_document.h"
 
-#include <QHash>
 #include <QList>
+#include <map>
 
 namespace {
 
-// The latest member map of each uid, in the order members first arrived.
+// The latest readable member of each uid, in the order members first arrived. A member document
+// that can't be read (a field of the wrong type, as another member's client may write it) leaves
+// that member out, logged, and never the rest of the band's roster.
 struct Roster {
+    QString bandId;
     QList<QString> order;
-    QHash<QString, FieldMap> members;
+    std::map<QString, BandMemberInfo> members;
 
     void apply(const WatchBatch &batch)
     {
@@ -23,25 +28,33 @@ struct Roster {
             const FieldValue *id = findField(document, QString::fromLatin1(kWatchIdKey));
             const QString uid = id && id->get<QString>() ? *id->get<QString>() : QString();
             if (findField(document, QString::fromLatin1(kWatchRemovedKey))) {
-                if (members.remove(uid))
-                    order.removeOne(uid);
+                remove(uid);
                 continue;
             }
-            if (!members.contains(uid))
-                order.push_back(uid);
-            members.insert(uid, document);
+            try {
+                BandMemberInfo member = memberFromDocument(uid, document);
+                if (!members.contains(uid))
+                    order.push_back(uid);
+                members.insert_or_assign(uid, std::move(member));
+            } catch (const DecodeError &error) {
+                logDebug(QStringLiteral("Band roster: member %1 of band %2 left out: %3").arg(uid, bandId, error.message()));
+                remove(uid);
+            }
         }
+    }
+
+    void remove(const QString &uid)
+    {
+        if (members.erase(uid) > 0)
+            order.removeOne(uid);
     }
 
     std::vector<BandMemberInfo> infos() const
     {
         std::vector<BandMemberInfo> result;
         result.reserve(static_cast<std::size_t>(order.size()));
-        for (const QString &uid : order) {
-            const FieldMap &fields = members[uid];
-            result.push_back(memberInfoFromDoc(uid, fields, memberTimeField(fields, QStringLiteral("joinedAt")),
-                                               memberTimeField(fields, QStringLiteral("lastSyncedAt"))));
-        }
+        for (const QString &uid : order)
+            result.push_back(members.at(uid));
         sortMembersByJoinedAt(result);
         return result;
     }
@@ -63,17 +76,12 @@ Stream<std::vector<BandMemberInfo>> GrpcMemberStore::watchMembers(QString bandId
 {
     auto batches = std::make_shared<Stream<WatchBatch>>(
         listenBatches(m_client, m_clock, QRandomGenerator(m_random.generate()), QStringLiteral("members"), QStringLiteral("bands/") + bandId));
-    return Stream<std::vector<BandMemberInfo>>([batches](std::shared_ptr<StreamChannel<std::vector<BandMemberInfo>>> channel) {
-        auto roster = std::make_shared<Roster>();
+    return Stream<std::vector<BandMemberInfo>>([batches, bandId](std::shared_ptr<StreamChannel<std::vector<BandMemberInfo>>> channel) {
+        auto roster = std::make_shared<Roster>(Roster{bandId, {}, {}});
         auto subscription = std::make_shared<StreamSubscription>(batches->listen(
             {[roster, channel](const WatchBatch &batch) {
                  roster->apply(batch);
-                 // A member document that cannot be read fails this batch's roster, not the stream.
-                 try {
-                     channel->add(roster->infos());
-                 } catch (...) {
-                     channel->addError(std::current_exception());
-                 }
+                 channel->add(roster->infos());
              },
              [channel](std::exception_ptr error) { channel->addError(error); }, [channel] { channel->close(); }}));
         return std::function<Task<>()>([subscription] { return subscription->cancel(); });

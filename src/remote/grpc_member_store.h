@@ -12,7 +12,8 @@ class GrpcMemberStore final : public RemoteMemberStore {
 public:
     GrpcMemberStore(std::shared_ptr<FirestoreGrpcClient> client, Clock &clock, QRandomGenerator random);
 
-    // Each stream keeps its own roster: a full set rebuilds it, removals take members out.
+    // Each stream keeps its own roster: a full set rebuilds it, removals take members out, and a
+    // member whose document can't be read is left out (logged) while the others stay.
     Stream<std::vector<BandMemberInfo>> watchMembers(QString bandId) override;
     // The server stamps its own time; fails NOT_FOUND when the member's document is gone.
     Task<> markSynced(QString bandId, QString uid) override;

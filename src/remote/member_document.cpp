@@ -46,6 +46,12 @@ BandMemberInfo memberInfoFromDoc(const QString &uid, const FieldMap &fields, std
                            std::move(lastSyncedAt), previousUids});
 }
 
+BandMemberInfo memberFromDocument(const QString &uid, const FieldMap &fields)
+{
+    return memberInfoFromDoc(uid, fields, memberTimeField(fields, QStringLiteral("joinedAt")),
+                             memberTimeField(fields, QStringLiteral("lastSyncedAt")));
+}
+
 void sortMembersByJoinedAt(std::vector<BandMemberInfo> &members)
 {
     const QDateTime unknown(QDate(2000, 1, 1), QTime(0, 0), Qt::LocalTime);

@@ -192,9 +192,12 @@ TEST_F(GrpcStoresFixture, MemberRosterFollowsTheServerAndStampsFailForAGoneMembe
     } catch (const GrpcStatusError &error) {
         EXPECT_EQ(error.code(), GrpcCode::kNotFound);
     }
-    // A join time that is not a timestamp fails that roster, not the stream.
+    // A join time that is not a timestamp leaves that member out, not the roster.
     server.putDocument("bands/b1/members/u3", FieldMap{{"joinedAt", 5}});
-    ASSERT_TRUE(processEventsUntil([&] { return !roster->errors.isEmpty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return roster->events.size() == 5; }));
+    ASSERT_EQ(roster->events[4].size(), 1U);
+    EXPECT_EQ(roster->events[4][0].uid(), "u2");
+    EXPECT_TRUE(roster->errors.isEmpty());
     EXPECT_FALSE(roster->ended);
     awaitTask(roster->subscription.cancel());
 }
