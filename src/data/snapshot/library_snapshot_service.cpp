@@ -425,8 +425,12 @@ Task<LibraryRestoreResult> LibrarySnapshotService::restoreFrom(QString path, QSt
 {
     for (const QString &table : tables)
         requireSafeTableName(table);
-    if (!QFileInfo::exists(path))
+    const QFileInfo file(path);
+    if (!file.exists())
         throw StateError(QStringLiteral("Backup file not found: ") + path);
+    // A named pipe or a device would hold the restore's first read forever.
+    if (!file.isFile())
+        throw StateError(QStringLiteral("Backup file is not a regular file: ") + path);
     const QString libraryPath = co_await m_databasePath();
     refuseLibraryFile(path, libraryPath, QStringLiteral("A restore can't read from the library itself: "));
     auto inspect = [path] { return inspectSnapshotFile(path); };

@@ -1,5 +1,6 @@
 #include "snapshot_fixture.h"
 #include "support/file_size_limit.h"
+#include "support/started_task.h"
 #include "support/task_failure.h"
 
 #include "common/errors.h"
@@ -7,7 +8,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -244,6 +248,27 @@ TEST_F(Restore, MissingDamagedOrForeignFilesFailBeforeAnySafetyCopy)
     const auto before = dump();
     EXPECT_EQ(failureOf<StateError>(service->restoreFrom(path(QStringLiteral("nope.sqlite")))),
               QStringLiteral("Backup file not found: ") + path(QStringLiteral("nope.sqlite")));
+    EXPECT_EQ(failureOf<StateError>(service->restoreFrom(temp.path())), QStringLiteral("Backup file is not a regular file: ") + temp.path());
+
+    // A named pipe would hold the first read until something writes into it.
+    const QString pipe = path(QStringLiteral("pipe.sqlite"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const StartedTask<LibraryRestoreResult> fromPipe(service->restoreFrom(pipe));
+    const bool ended = processEventsUntil([&] { return fromPipe.done(); }, 5'000);
+    // A restore that opened the pipe waits in each open for a writer: one comes and goes, so
+    // that the test can end.
+    processEventsUntil(
+        [&] {
+            if (const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                ::close(writer);
+            return fromPipe.done();
+        },
+        60'000);
+    ASSERT_TRUE(ended) << "the restore from a named pipe still waited after 5 s";
+    const std::optional<StateError> refused = fromPipe.failure<StateError>();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(), QStringLiteral("Backup file is not a regular file: ") + pipe);
+
 
     const QString notSqlite = path(QStringLiteral("text.sqlite"));
     QFile text(notSqlite);
