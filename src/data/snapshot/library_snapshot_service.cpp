@@ -116,6 +116,12 @@ void copyTable(DbSession &session, const QString &table)
     session.write({table}, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM restore_snapshot.%1").arg(table, columns));
 }
 
+// The name of an embedded kind of file in a message.
+QString fileKindName(const QString &kind)
+{
+    return kind == payloadKinds()[0].kind ? QStringLiteral("PDF chart") : QStringLiteral("artwork");
+}
+
 bool snapshotHasFilePayloadCandidateRows(DbSession &session, const QStringList &restoring)
 {
     for (const PayloadKind &kind : payloadKinds()) {
@@ -178,14 +184,35 @@ bool stageFilePayloads(DbSession &session, const std::vector<FileTarget> &target
             const auto rows = named.find(kind);
             if (rows != named.end() && rows->second.contains(songId))
                 throw StateError(QStringLiteral("The backup's %1 of \"%2\" can't be restored: %3")
-                                     .arg(kind == payloadKinds()[0].kind ? QStringLiteral("PDF chart") : QStringLiteral("artwork"),
-                                          snapshotSongName(session, songId), QString::fromUtf8(error.what())));
+                                     .arg(fileKindName(kind), snapshotSongName(session, songId), QString::fromUtf8(error.what())));
             logDebug(QStringLiteral("Restore skipped a file: %1").arg(QString::fromUtf8(error.what())));
         }
     });
     for (const FileTarget &target : targets)
         syncStagingFolder(target.folder);
     return staged;
+}
+
+// The song ids of the restored file rows, by payload kind, for which the snapshot embeds no file
+// of their kind: a file missing when the backup was written, or a payload of a kind this build
+// doesn't know. Their rows stay without files.
+std::map<QString, QStringList> restoredRowsWithoutPayloads(DbSession &session, const std::vector<FileTarget> &targets,
+                                                          const QStringList &restoring)
+{
+    std::map<QString, QStringList> missing;
+    for (const FileTarget &target : targets) {
+        if (!restoring.contains(target.table))
+            continue;
+        const QStringList ids = firstColumn(
+            session,
+            QStringLiteral("SELECT song_id FROM main.%1 WHERE song_id NOT IN (SELECT song_id FROM restore_snapshot.%2 WHERE kind = ?) "
+                           "ORDER BY song_id")
+                .arg(requireSafeTableName(target.table), payloadTable),
+            {target.kind});
+        if (!ids.isEmpty())
+            missing[target.kind] = ids;
+    }
+    return missing;
 }
 
 QStringList orphanedSongScopedIds(DbSession &session, const QString &table)
@@ -243,6 +270,8 @@ struct RestoreRequest {
 struct RestoredTables {
     QStringList tables;
     bool filePayloadsMissing = false;
+    // With a payload table: the restored file rows it holds no file for, by kind.
+    std::map<QString, QStringList> rowsWithoutFiles;
     bool staged = false;
     QStringList reclaimedFiles;
 };
@@ -287,6 +316,10 @@ RestoredTables restoreTables(DbSession &session, const RestoreRequest &request, 
                     if (out.tables.contains(songsTable)) {
                         stage(QStringLiteral("restore: reclaim"));
                         out.reclaimedFiles = reclaimOrphanedSongScopedRows(session, snapshotTables, request.targets);
+                    }
+                    if (hasPayloads) {
+                        out.rowsWithoutFiles = restoredRowsWithoutPayloads(session, request.targets, out.tables);
+                        out.filePayloadsMissing = !out.rowsWithoutFiles.empty();
                     }
                     if (out.tables.contains(settingsTable)) {
                         stage(QStringLiteral("restore: settings"));
@@ -476,6 +509,8 @@ Task<LibraryRestoreResult> LibrarySnapshotService::restoreFrom(QString path, QSt
         }
         std::rethrow_exception(failure);
     }
+    for (const auto &[kind, songIds] : restored.rowsWithoutFiles)
+        logDebug(QStringLiteral("Restore: the backup holds no %1 file for the songs %2").arg(fileKindName(kind), songIds.join(QStringLiteral(", "))));
     if (restored.staged)
         co_await moveStagedFiles(request.targets);
     auto erase = [files = restored.reclaimedFiles] {

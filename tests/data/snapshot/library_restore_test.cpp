@@ -4,6 +4,7 @@
 #include "support/task_failure.h"
 
 #include "common/errors.h"
+#include "common/log.h"
 #include "data/db/sqlite_error.h"
 
 #include <QFile>
@@ -122,15 +123,49 @@ TEST_F(Restore, CloudRestoreReplacesTheSyncedTablesAndReclaimsFilesOfVanishedSon
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM settings WHERE key = 'theme' AND value = 'light'")), 1);
 }
 
-TEST_F(Restore, FilePayloadsMissingOnlyWhenFileRowsCameWithoutThePayloadTable)
+// Whether a restore says that file rows came without their files, and what it logs of them.
+TEST_F(Restore, FilePayloadsMissingWhenARestoredFileRowComesWithoutItsFile)
 {
     seed();
     awaitTask(service->backupTo(backup));
-    editFile(backup, QStringLiteral("DROP TABLE snapshot_file_payloads"));
-    EXPECT_TRUE(awaitTask(service->restoreFrom(backup)).filePayloadsMissing);
-
-    editFile(backup, QStringLiteral("DELETE FROM pdf_charts; DELETE FROM song_art"));
-    EXPECT_FALSE(awaitTask(service->restoreFrom(backup)).filePayloadsMissing);
+    struct Case {
+        const char *name;
+        const char *edit;
+        bool missing;
+        const char *logged;
+    };
+    const Case cases[] = {
+        {"no payload table", "DROP TABLE snapshot_file_payloads", true, nullptr},
+        {"no payload table nor file rows", "DROP TABLE snapshot_file_payloads; DELETE FROM pdf_charts; DELETE FROM song_art", false, nullptr},
+        {"every file embedded", "", false, nullptr},
+        // A chart missing when the backup was written has no payload.
+        {"a chart without its payload", "DELETE FROM snapshot_file_payloads WHERE kind = 'pdf_chart'", true,
+         "Restore: the backup holds no PDF chart file for the songs s1"},
+        {"a chart's payload of an unknown kind", "UPDATE snapshot_file_payloads SET kind = 'pdf' WHERE kind = 'pdf_chart'", true,
+         "Restore: the backup holds no PDF chart file for the songs s1"},
+        {"art without its payload", "DELETE FROM snapshot_file_payloads WHERE kind = 'song_art'", true,
+         "Restore: the backup holds no artwork file for the songs s2"},
+        // The row of a song the backup lacks is reclaimed, so no restored row lacks its file.
+        {"a file row of no song", "INSERT INTO pdf_charts (song_id, file_name, byte_size, updated_at) VALUES ('gone', 'g.pdf', 1, 1)",
+         false, nullptr},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString edited = path(QStringLiteral("edited.sqlite"));
+        QFile::remove(edited);
+        ASSERT_TRUE(QFile::copy(backup, edited));
+        if (*test.edit != '\0')
+            editFile(edited, QString::fromUtf8(test.edit));
+        QStringList logged;
+        LibraryRestoreResult result;
+        {
+            const ScopedLogSink sink([&logged](LogChannel, const QString &line) { logged << line; });
+            result = awaitTask(service->restoreFrom(edited));
+        }
+        EXPECT_EQ(result.filePayloadsMissing, test.missing);
+        const QStringList fileLines = logged.filter(QStringLiteral("Restore: the backup holds no"));
+        EXPECT_EQ(fileLines, test.logged ? QStringList{QString::fromUtf8(test.logged)} : QStringList()) << logged.join('\n').toStdString();
+    }
 }
 
 TEST_F(Restore, OlderAndNewerSchemasRestoreThroughTheirSharedColumns)
@@ -268,7 +303,6 @@ TEST_F(Restore, MissingDamagedOrForeignFilesFailBeforeAnySafetyCopy)
     const std::optional<StateError> refused = fromPipe.failure<StateError>();
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), QStringLiteral("Backup file is not a regular file: ") + pipe);
-
 
     const QString notSqlite = path(QStringLiteral("text.sqlite"));
     QFile text(notSqlite);
