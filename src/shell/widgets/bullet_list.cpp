@@ -16,7 +16,8 @@ BulletList::BulletList(const std::vector<QWidget *> &items, QWidget *parent) : Q
         item->setParent(this);
         if (auto *label = qobject_cast<QLabel *>(item))
             label->setWordWrap(true);
-        grid->addWidget(item, row, 1, Qt::AlignTop | Qt::AlignLeft);
+        // Top only: the item takes the column's whole width, so a wrapped line gets its height there.
+        grid->addWidget(item, row, 1, Qt::AlignTop);
         ++row;
     }
 }

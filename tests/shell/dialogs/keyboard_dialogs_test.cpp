@@ -5,6 +5,7 @@
 #include "shell/dialogs/form_dialog.h"
 #include "shell/dialogs/text_prompt_dialog.h"
 #include "shell/keyboard/keyboard_dialog_bindings.h"
+#include "shell/widgets/bullet_list.h"
 
 #include "support/event_loop.h"
 #include "support/qt_printers.h"
@@ -90,6 +91,36 @@ TEST_F(KeyboardDialogs, destructiveConfirmationAsksAgainAndOnlyYConfirms)
     EXPECT_EQ(pages().size(), 2);
     press(Qt::Key_Y);
     EXPECT_TRUE(awaitTask(std::move(task)));
+}
+
+// Each line of the list wraps in the dialog's whole width and shows every wrapped line, in a
+// small window too.
+TEST_F(KeyboardDialogs, destructiveConfirmationShowsEveryLineOfItsListWhole)
+{
+    for (const QSize window : {QSize(800, 600), QSize(1000, 700)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(window.width()).arg(window.height()).toStdString());
+        root.resize(window);
+        DestructiveConfirmRequest request;
+        for (const char *line : {"This replaces your current local library with the selected backup.",
+                                 "A safety copy of your current library is saved first.", "This device-only action is not synced."})
+            request.items.push_back(new QLabel(QString::fromUtf8(line)));
+        request.title = QStringLiteral("Restore library from backup?");
+        request.confirmLabel = QStringLiteral("Restore");
+        auto task = showDestructiveConfirmDialog(pages(), firstPage, std::move(request));
+        settle();
+        const auto *list = topRoute()->findChild<BulletList *>();
+        ASSERT_NE(list, nullptr);
+        QList<QLabel *> lines = list->findChildren<QLabel *>();
+        lines.removeIf([](const QLabel *label) { return !label->wordWrap(); }); // the bullets
+        ASSERT_EQ(lines.size(), 3);
+        for (const QLabel *line : lines) {
+            EXPECT_EQ(line->width(), lines[0]->width()) << line->text().toStdString() << " wraps in a narrower width";
+            EXPECT_GE(line->height(), line->heightForWidth(line->width())) << line->text().toStdString() << " is cut";
+        }
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(awaitTask(std::move(task)));
+        settle();
+    }
 }
 
 TEST_F(KeyboardDialogs, destructiveConfirmationEscInTheSecondStepGivesFalse)
