@@ -1,6 +1,6 @@
 #include "import/batch_import.h"
 
-#include "chart/chordpro/bracket_label.h"
+#include "chart/chords/likely_chord.h"
 #include "chart/convert/format_detection.h"
 #include "common/text.h"
 #include "data/repository/first_value.h"

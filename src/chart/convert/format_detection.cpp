@@ -1,6 +1,7 @@
 #include "chart/convert/format_detection.h"
 
 #include "chart/chordpro/bracket_label.h"
+#include "chart/chords/likely_chord.h"
 #include "chart/convert/line_classifiers.h"
 #include "chart/convert/line_endings.h"
 #include "chart/convert/lyrics_site_links.h"

@@ -1,6 +1,6 @@
 #include "chart/convert/line_classifiers.h"
 
-#include "chart/chordpro/bracket_label.h"
+#include "chart/chords/likely_chord.h"
 #include "common/text.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "chart/chordpro/empty_line.h"
 #include "chart/chordpro/lyric_line.h"
 #include "chart/chordpro/meta_directive.h"
+#include "chart/chords/likely_chord.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "chart/chordpro/bracket_label.h"
+#include "chart/chords/likely_chord.h"
 #include "chart/convert/line_classifiers.h"
 
 #include "support/qt_printers.h"
