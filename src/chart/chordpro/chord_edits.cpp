@@ -37,9 +37,10 @@ bool transposeLine(QStringView line, const LyricLine &model, int semitones, QStr
         if (!(written == *segments[segment].chord()))
             return false;
         ++segment;
-        if (!written.isRawText()) {
+        const Chord moved = written.transpose(semitones);
+        if (!written.isRawText() || !(moved == written)) {
             out += line.mid(copied, open + 1 - copied);
-            out += rewrittenToken(token, written.transpose(semitones));
+            out += rewrittenToken(token, moved);
             copied = close;
         }
         open = line.indexOf(u'[', close + 1);

@@ -1,5 +1,6 @@
 #include "chart/chords/chord.h"
 
+#include "chart/chords/likely_chord.h"
 #include "chart/chords/pitch_class.h"
 #include "common/text.h"
 
@@ -151,7 +152,7 @@ QString Chord::text() const
 Chord Chord::transpose(int semitones) const
 {
     if (!m_root)
-        return *this;
+        return transposeParenthesised(semitones).value_or(*this);
     QString root = transposeNote(*m_root, semitones, m_preferFlats);
     std::optional<QString> bass;
     if (m_bass)
@@ -159,6 +160,20 @@ Chord Chord::transpose(int semitones) const
     Chord moved(QString(), std::move(root), m_quality, std::move(bass), m_preferFlats);
     moved.m_keepsRaw = false;
     return moved;
+}
+
+std::optional<Chord> Chord::transposeParenthesised(int semitones) const
+{
+    const QStringView written = trimTextView(m_raw);
+    if (written.size() < 3 || written.front() != u'(' || written.back() != u')')
+        return std::nullopt;
+    const QStringView inner = written.sliced(1, written.size() - 2);
+    if (!isLikelyChord(inner))
+        return std::nullopt;
+    Chord chord = parse(inner);
+    chord.m_preferFlats = chord.m_preferFlats || m_preferFlats;
+    const Chord moved = chord.transpose(semitones);
+    return Chord(u'(' + moved.text() + u')', std::nullopt, QString(), std::nullopt, moved.m_preferFlats);
 }
 
 bool Chord::operator==(const Chord &other) const

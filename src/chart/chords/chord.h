@@ -48,7 +48,8 @@ public:
         }
     }
 
-    // Moves root and bass; a raw-text chord comes back unchanged.
+    // Moves root and bass. A raw-text chord comes back unchanged, except a chord in parentheses
+    // ("(D)", "(Am7/G)": an optional or passing chord), whose chord moves inside them.
     Chord transpose(int semitones) const;
 
     // preferFlats is not compared.
@@ -58,6 +59,8 @@ public:
     QString toString() const;
 
 private:
+    std::optional<Chord> transposeParenthesised(int semitones) const;
+
     // Kept only where it differs from the display text (a raw-text chord, " Am ", "A♭"): most
     // tokens are written as displayed, and storing them twice would double the chart's texts.
     QString m_raw;

@@ -114,6 +114,28 @@ TEST(Chord, RawTextChordsSurviveAnyTransposition)
     }
 }
 
+TEST(Chord, AChordInParenthesesMovesInsideThemAndOtherTextInParenthesesStays)
+{
+    struct Case {
+        const char *token;
+        int steps;
+        const char *moved;
+    };
+    const Case cases[] = {
+        {"(D)", 2, "(E)"},         {"(Bb)", 2, "(C)"},         {"(F#m7/C#)", -1, "(Fm7/C)"},
+        {" ( Am7 ) ", 2, "(Bm7)"}, {"(Eb/G)", 12, "(Eb/G)"},  {"(Fade out)", 2, "(Fade out)"},
+        {"((D))", 2, "((D))"},     {"(H7)", 2, "(H7)"},        {"()", 2, "()"},
+        {"(D", 2, "(D"},           {"(x2)", 2, "(x2)"},
+    };
+    for (const Case &c : cases) {
+        const Chord moved = Chord::parse(QString::fromUtf8(c.token)).transpose(c.steps);
+        EXPECT_EQ(moved.text(), QString::fromUtf8(c.moved)) << c.token << " by " << c.steps;
+        EXPECT_TRUE(moved.isRawText()) << c.token;
+    }
+    // Moved on from its new spelling, the chord keeps the flats it was written with.
+    EXPECT_EQ(Chord::parse(u"(Bb)").transpose(2).transpose(1).text(), QStringLiteral("(Db)"));
+}
+
 TEST(Chord, EqualityAndHashIgnoreTheSpellingFlagButNotTheRawText)
 {
     const Chord flat(QStringLiteral("A"), QStringLiteral("A"), QString(), std::nullopt, true);
