@@ -3,16 +3,6 @@
 #include "chart/chords/likely_chord.h"
 #include "common/text.h"
 
-namespace {
-
-bool isAsciiLetter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
-}
-
-} // namespace
-
 std::optional<QString> standaloneNonChordBracketLabel(QStringView trimmedLine)
 {
     constexpr qsizetype kMaxLabel = 80;
@@ -20,7 +10,8 @@ std::optional<QString> standaloneNonChordBracketLabel(QStringView trimmedLine)
     if (inner < 1 || inner > kMaxLabel || trimmedLine.front() != u'[' || trimmedLine.back() != u']')
         return std::nullopt;
     const QStringView token = trimmedLine.mid(1, inner);
-    if (!isAsciiLetter(token.front()))
+    // A letter of any alphabet: "[Куплет 1]" is a label as "[Verse 1]" is.
+    if (!token.front().isLetter())
         return std::nullopt;
     for (QChar c : token) {
         if (c == u'[' || c == u']' || c == u'|' || c == u'/')

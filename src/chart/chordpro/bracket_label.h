@@ -5,6 +5,6 @@
 #include <optional>
 
 // The label of a trimmed line that is one bracket token of 1 to 80 characters, starting with
-// a letter and holding no "[", "]", "|" or "/" ("[Chorus]" gives "Chorus"); none when the token
-// is a chord or "N.C." ("[Am]", "[N.C.]").
+// a letter of any alphabet and holding no "[", "]", "|" or "/" ("[Chorus]" gives "Chorus",
+// "[Припев]" "Припев"); none when the token is a chord or "N.C." ("[Am]", "[N.C.]").
 std::optional<QString> standaloneNonChordBracketLabel(QStringView trimmedLine);

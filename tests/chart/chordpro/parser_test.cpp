@@ -107,6 +107,8 @@ TEST(BracketLabels, LabelsAreWordsButNeverChords)
         {u"[nc]", std::nullopt},       {u"[ Chorus]", std::nullopt}, {u"[A/B]", std::nullopt},
         {u"[x|y]", std::nullopt},      {u"[]", std::nullopt},      {u"[Intro] [G]", std::nullopt},
         {u"[1st]", std::nullopt},      {u"[Cmin7]", std::nullopt}, {u"[Fadd9]", std::nullopt},
+        {u"[Куплет 1]", u"Куплет 1"_qs}, {u"[Припев]", u"Припев"_qs}, {u"[Écho]", u"Écho"_qs},
+        {u"[-Intro]", std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(standaloneNonChordBracketLabel(c.line), c.label) << QString::fromUtf16(c.line).toStdString();

@@ -65,6 +65,7 @@ TEST(FormatDetection, DecidesInOrder)
         // Lyrics pages.
         {"[Verse 1]\nla la\n[Chorus]\nlo lo", F::genius},
         {"[Verse 1]\nla la", F::plainText},
+        {"[Куплет 1]\nla la\n[Припев]\nlo lo", F::genius},
         {"Some [lyric](https://{lyrics}/123/x) here", F::genius},
         {"Some [lyric](https://evil{lyrics}/123/x) here", F::plainText},
         // OnSong.
