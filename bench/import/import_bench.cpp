@@ -1,3 +1,4 @@
+#include "chart/convert/capo_and_tuning_lines.h"
 #include "chart/convert/chord_over_lyrics_converter.h"
 #include "chart/convert/format_detection.h"
 #include "chart/convert/page_furniture.h"
@@ -33,7 +34,7 @@ void BM_DetectAndConvertChordPage(benchmark::State &state)
     for (auto _ : state) {
         const DetectedFormat format = detectFormat(page);
         benchmark::DoNotOptimize(format);
-        QString chart = convertChordOverLyricsToChordPro(stripPageFurniture(page));
+        QString chart = convertChordOverLyricsToChordPro(capoAndTuningLinesAsDirectives(stripPageFurniture(page)));
         benchmark::DoNotOptimize(chart);
     }
     state.SetBytesProcessed(state.iterations() * page.size());

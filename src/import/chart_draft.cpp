@@ -1,6 +1,7 @@
 #include "import/chart_draft.h"
 
 #include "chart/chordpro/chord_pro_parser.h"
+#include "chart/convert/capo_and_tuning_lines.h"
 #include "chart/convert/chord_over_lyrics_converter.h"
 #include "chart/convert/line_classifiers.h"
 #include "chart/convert/line_endings.h"
@@ -74,8 +75,10 @@ SongDraft buildChartDraft(DetectedFormat format, const QString &text)
     case DetectedFormat::onSong:
         return draftFromChartBody(convertOnSongToChordPro(text));
     case DetectedFormat::genius: return SongDraft({.details = {.chordproBody = convertGeniusToChordPro(stripPageFurniture(text))}});
-    case DetectedFormat::ultimateGuitar:
-        return draftFromChartBody(convertChordOverLyricsToChordPro(stripPageFurniture(withTitleLineAsDirectives(text))));
+    case DetectedFormat::ultimateGuitar: {
+        const QString sheet = capoAndTuningLinesAsDirectives(stripPageFurniture(withTitleLineAsDirectives(text)));
+        return draftFromChartBody(convertChordOverLyricsToChordPro(sheet));
+    }
     case DetectedFormat::spotifyLink: {
         const QString link = trimText(text);
         return SongDraft({.details = {.spotifyUrl = spotifyOEmbedLookupUrl(link).value_or(link)}});

@@ -1,6 +1,7 @@
 #include "chart/convert/page_furniture.h"
 
 #include "chart/chordpro/bracket_label.h"
+#include "chart/convert/capo_and_tuning_lines.h"
 #include "chart/convert/line_classifiers.h"
 #include "chart/convert/line_endings.h"
 #include "chart/convert/pattern_white_space.h"
@@ -118,16 +119,14 @@ bool isFooterLine(const QString &lower)
     return markers.contains(lower) || startsWithAny(lower, prefixes);
 }
 
-// Capo, tuning and credit lines, and view counters, inside the song.
+// Credit lines and view counters inside the song. Capo and tuning lines are the song's own, kept.
 bool isInlineFurniture(const QString &trimmed, const QString &lower)
 {
     if (trimmed.isEmpty() || trimmed.startsWith(u'{'))
         return false;
-    static const QStringList prefixes = {QStringLiteral("capo:"), QStringLiteral("tuning:"),
-                                         QStringLiteral("difficulty:"), QStringLiteral("author "),
+    static const QStringList prefixes = {QStringLiteral("difficulty:"), QStringLiteral("author "),
                                          QStringLiteral("last edit on")};
-    return startsWithAny(lower, prefixes) || (lower.startsWith(u"capo ") && lower.contains(u"fret"))
-        || (trimmed[0].isDigit() && viewsLine().match(trimmed).hasMatch());
+    return startsWithAny(lower, prefixes) || (trimmed[0].isDigit() && viewsLine().match(trimmed).hasMatch());
 }
 
 qsizetype nextNonBlank(const QStringList &lines, qsizetype from)
@@ -141,8 +140,7 @@ qsizetype nextNonBlank(const QStringList &lines, qsizetype from)
 // too: they alone do not make the lines above a chart a page's.
 bool marksCopiedPage(const QString &trimmed)
 {
-    const QString lower = toLowerText(trimmed);
-    if (lower.startsWith(u"capo:") || lower.startsWith(u"tuning:") || symbolsOnlyLine().match(trimmed).hasMatch())
+    if (isCapoOrTuningLine(trimmed) || symbolsOnlyLine().match(trimmed).hasMatch())
         return false;
     return isHeaderMarkerLine(trimmed);
 }
@@ -220,10 +218,11 @@ QString stripPageFurniture(const QString &text)
         }
     }
 
+    // Of a page's header, the directives typed above it and the song's capo and tuning stay.
     QStringList result;
     for (qsizetype i = 0; i < start; ++i) {
         const QString trimmed = trimText(lines[i]);
-        if (isChordProDirectiveLine(trimmed))
+        if (isChordProDirectiveLine(trimmed) || isCapoOrTuningLine(trimmed))
             result.append(trimmed);
     }
     for (qsizetype i = start; i < footer; ++i) {

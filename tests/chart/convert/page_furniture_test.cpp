@@ -33,9 +33,9 @@ TEST(PageFurniture, LinesAboveTheChartAreCutOnlyUnderAPageHeader)
         {QStringLiteral("Harbor Lights\n[Verse 1]\nla la"), QStringLiteral("Harbor Lights\n[Verse 1]\nla la")},
         // Chords over lyrics above the first label are the song's, whatever follows them.
         {QStringLiteral("G\nHello world\n---\n[Chorus]\nC\nGoodbye"), QStringLiteral("G\nHello world\n---\n[Chorus]\nC\nGoodbye")},
-        // A separator or a tuning line alone is no page's header; the tuning line goes as everywhere.
+        // A separator or a tuning line alone is no page's header.
         {QStringLiteral("Harbor Lights\n=====\nTuning: D A D G A D\n[Verse 1]\nla la"),
-         QStringLiteral("Harbor Lights\n=====\n[Verse 1]\nla la")},
+         QStringLiteral("Harbor Lights\n=====\nTuning: D A D G A D\n[Verse 1]\nla la")},
         // A copied page's header goes, the lines of it that no marker names included.
         {QStringLiteral("Tabs\nHarbor Lights Chords by Maya Quill\n\nG   C\nHello world"), QStringLiteral("G   C\nHello world")},
         {QStringLiteral("Song Title Lyrics\nBy Someone\n[Verse 1]\nla la"), QStringLiteral("[Verse 1]\nla la")},
