@@ -57,6 +57,10 @@ TEST(FormatDetection, DecidesInOrder)
         {"G\n[Chorus]\nC\nHello", F::plainText},
         {"G\n\nC\nHello", F::plainText},
         {"N.C.\nHello\nn/c\nWorld", F::ultimateGuitar},
+        // A chord line that is no chord line ("G - D - Em", "G*", "Am(V)") hides none of the pairs around
+        // it, and makes no pair itself: one pair beside it is still not enough.
+        {"G C\nHello there\nG - D - Em\nOn we go\nAm F\nWorld", F::ultimateGuitar},
+        {"G C\nHello there\nG*  Am(V)\nWorld", F::plainText},
         // Bare tab blocks.
         {"e|---0---3---|\nB|---1---0---|\nG|---0---0---|\nD|---2---0---|", F::ultimateGuitar},
         {"e|---0---3---|\nB|---1---0---|\nG|---0---0---|", F::plainText},
