@@ -104,6 +104,28 @@ TEST_F(DesktopJourney, TabGoesRoundTheSongsTabAndBackToTheList)
     EXPECT_TRUE(enterOpens(kNextSong)) << "the arrows and Enter do not work on the list";
 }
 
+// She tabs to the Songs tab's menu button: Enter opens the menu, and so does Space, which plays
+// no song while the button has the keys; Esc gives the keys back to the button.
+TEST_F(DesktopJourney, EnterAndSpaceOnTheFocusedMenuButtonOpenTheMenu)
+{
+    openLibraryWithoutTour();
+    QWidget *button = app.shown(QStringLiteral("globalMenuButton"));
+    ASSERT_NE(button, nullptr);
+    for (int presses = 0; app.focused() != button && presses < 20; ++presses)
+        app.press(Qt::Key_Tab);
+    ASSERT_EQ(app.focused(), button) << "Tab never reached the menu button";
+    for (const auto &[key, way] : {std::pair{Qt::Key_Return, "Enter"}, std::pair{Qt::Key_Space, "Space"}}) {
+        SCOPED_TRACE(way);
+        app.press(key);
+        ASSERT_TRUE(app.waitFor([&] { return app.shown(QStringLiteral("globalMenu")) != nullptr; }, std::chrono::seconds(10)))
+            << way << " did not open the menu";
+        EXPECT_EQ(textOf(QStringLiteral("messageBarText")), QString()) << way << " reached the song behind the button";
+        app.press(Qt::Key_Escape);
+        ASSERT_TRUE(app.waitFor([&] { return app.shown(QStringLiteral("globalMenu")) == nullptr; })) << "Esc left the menu open";
+        ASSERT_TRUE(app.waitFor([&] { return app.focused() == button; })) << "the keys went to " << describe(app.focused());
+    }
+}
+
 // Shift+F10 on a song opens its actions; the popup takes the keys: Down moves in it, not in the
 // grid behind, and Esc closes it and nothing else.
 TEST_F(DesktopJourney, TheSongActionsPopupTakesTheKeys)

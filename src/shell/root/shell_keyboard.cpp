@@ -1,5 +1,6 @@
 #include "shell/root/shell_keyboard.h"
 
+#include "shell/keyboard/focused_button_keys.h"
 #include "shell/menu/app_shortcuts.h"
 #include "shell/menu_widgets/global_menu_host.h"
 #include "shell/root/app_root.h"
@@ -11,6 +12,7 @@ ShellKeyboard::ShellKeyboard(AppRoot &root, AppKeyFilter &keys, FirstRunCoachTou
     : m_help(m_registry, root.pages()), m_menu(tour), m_dispatch(installFocusKeyDispatch(keys, &root))
 {
     m_menuHost = new GlobalMenuHost(m_menu.controller, root.layer(RootLayer::globalMenu), keys, root.clock());
+    m_buttonKeys = std::make_unique<FocusedButtonKeys>(keys);
     m_rootShortcuts =
         new AppShortcuts(&root, AppShortcuts::Services{root.pages(), m_pendingUndo, m_help, &root.messages(), &m_menu.controller});
 }

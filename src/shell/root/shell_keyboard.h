@@ -7,11 +7,13 @@
 #include "shell/menu/menu_services.h"
 
 #include <QPointer>
+#include <memory>
 
 class AppKeyFilter;
 class AppShortcuts;
 class AppRoot;
 class FirstRunCoachTour;
+class FocusedButtonKeys;
 class GlobalMenuHost;
 
 // The keyboard framework joined to the app shell: the root shortcuts over the shell's navigator,
@@ -39,5 +41,6 @@ private:
     MenuServices m_menu;
     Subscription m_dispatch;
     QPointer<GlobalMenuHost> m_menuHost;
+    std::unique_ptr<FocusedButtonKeys> m_buttonKeys; // after the open menu's keys, ahead of every screen's
     QPointer<AppShortcuts> m_rootShortcuts; // uses the members above, so it goes with them
 };

@@ -2,6 +2,9 @@
 
 namespace {
 
+// The primary colour's share in the fill of the popup row that the keys or the pointer reached.
+constexpr double kPopupRowReachedOpacity = 0.28;
+
 QString css(const QColor &color)
 {
     return color.alpha() == 255 ? color.name(QColor::HexRgb)
@@ -88,8 +91,15 @@ QString themeStyleSheet(const AppTheme &theme)
                             "QFrame#metadataPill[emphasised=\"true\"] { background: %3; }\n"
                             "QFrame#metadataPill[emphasised=\"true\"] QLabel { color: %4; }\n")
                  .arg(css(s.surfaceContainerHigh), css(s.onSurfaceVariant), css(s.secondaryContainer), css(s.onSecondaryContainer));
-    sheet += QStringLiteral("QMenu { background: %1; color: %2; border-radius: 10px; font-size: 13px; }\n")
-                 .arg(css(theme.popupMenuBackground), css(s.onSurface));
+    // A popup's rows are drawn by the sheet, so that the row the keys or the pointer reached
+    // shows (a sheet that gives only the menu's background leaves it unmarked).
+    sheet += QStringLiteral("QMenu { background: %1; color: %2; border-radius: 10px; font-size: 13px; padding: 4px 0; }\n"
+                            "QMenu::item { padding: 6px 24px 6px 12px; margin: 0 4px; border-radius: 6px; background: transparent; }\n"
+                            "QMenu::item:selected { background: %3; color: %2; }\n"
+                            "QMenu::item:disabled { color: %4; }\n")
+                 .arg(css(theme.popupMenuBackground), css(s.onSurface),
+                      css(blend(s.primary, kPopupRowReachedOpacity, theme.popupMenuBackground)),
+                      css(themePalette(theme).color(QPalette::Disabled, QPalette::WindowText)));
     sheet += QStringLiteral("QFrame#messageBar { background: %1; border-radius: 10px; }\n").arg(css(theme.snackBarBackground));
     sheet += QStringLiteral("QLabel#messageBarText { color: %1; font-size: 13px; }\n").arg(css(theme.snackBarText));
     sheet += QStringLiteral("QPushButton#messageBarAction { background: transparent; color: %1; }\n").arg(css(theme.snackBarAction));

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <optional>
 
 namespace {
@@ -41,6 +42,52 @@ TEST_F(ShellKeys, HardwareKeyHandlersSeeKeysBeforeTheDispatcher)
     swallowEsc.release();
     press(Qt::Key_Escape);
     EXPECT_EQ(root.pages().size(), 1);
+}
+
+// A button the user reaches with Tab is pressed by Enter, keypad Enter and Space, ahead of a
+// page's own handler of Space (the Songs tab's plays the highlighted song); a held key presses it
+// once. A button that has the focus from the program, as a dialog's first control may, is not:
+// Enter and Space go their usual ways, so Enter never answers a dialog for the user.
+TEST_F(ShellKeys, EnterAndSpacePressTheButtonTheUserTabbedTo)
+{
+    QWidget *screen = pushScreen(QStringLiteral("songs"));
+    auto *button = new QPushButton(QStringLiteral("Menu"), screen);
+    button->show();
+    int pressed = 0;
+    QObject::connect(button, &QAbstractButton::clicked, [&pressed] { ++pressed; });
+    int played = 0;
+    Subscription play = keys.addHandler([&played](const QKeyEvent &event) {
+        if (event.type() != QEvent::KeyPress || event.key() != Qt::Key_Space)
+            return false;
+        ++played;
+        return true;
+    });
+
+    button->setFocus(Qt::OtherFocusReason);
+    press(Qt::Key_Return);
+    press(Qt::Key_Space);
+    EXPECT_EQ(pressed, 0) << "a button the user did not choose";
+    EXPECT_EQ(played, 1);
+
+    screen->setFocus();
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    press(Qt::Key_Return);
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    press(Qt::Key_Space);
+    EXPECT_EQ(pressed, 3);
+    EXPECT_EQ(played, 1) << "Space went past the button";
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(root.windowHandle(), &held);
+    press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(pressed, 3) << "a held key or Ctrl+Enter";
+    EXPECT_EQ(played, 1);
+
+    // The focus leaves and comes back, as it does when a menu the button opened closes.
+    screen->setFocus();
+    button->setFocus(Qt::OtherFocusReason);
+    press(Qt::Key_Space);
+    EXPECT_EQ(pressed, 4);
 }
 
 TEST_F(ShellKeys, F1OpensTheHelpAsAnInWindowDialogThatEscCloses)

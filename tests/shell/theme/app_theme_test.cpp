@@ -2,11 +2,13 @@
 #include "shell/theme/app_theme.h"
 #include "shell/theme/theme_style.h"
 #include "support/qt_printers.h"
+#include "support/widget_grab.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -159,4 +161,36 @@ TEST(ThemeStyle, TextFieldsKeepRoomForTheirWholeLineWithAndWithoutTheFocus)
         EXPECT_GE(contents(true).height(), field.fontMetrics().height()) << themeMemberName(choice).toStdString();
         EXPECT_EQ(contents(true), contents(false)) << themeMemberName(choice).toStdString();
     }
+}
+
+// The row of a popup menu that the keys have reached stands out from its neighbours in every
+// theme, dark and light: Down and Enter in a song's actions show where they are.
+TEST(ThemeStyle, APopupMenuShowsTheRowTheKeysReached)
+{
+    for (AppThemeChoice choice : kAllThemeChoices) {
+        const AppTheme theme = buildAppTheme(choice);
+        QApplication::setPalette(themePalette(theme));
+        qApp->setStyleSheet(themeStyleSheet(theme));
+        QMenu menu;
+        menu.addAction(QStringLiteral("Edit song"));
+        QAction *reached = menu.addAction(QStringLiteral("Add to setlist..."));
+        menu.addAction(QStringLiteral("Delete"));
+        menu.popup(QPoint(0, 0));
+        menu.setActiveAction(reached);
+        // Beside the text, at the row's right end.
+        const auto rowColour = [&menu](QAction *action) {
+            const QRect row = menu.actionGeometry(action);
+            return menu.grab().toImage().pixelColor(row.right() - 6, row.center().y());
+        };
+        const QColor shown = rowColour(reached);
+        const QColor other = rowColour(menu.actions().front());
+        const auto luminance = [](const QColor &c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); };
+        const double contrast = (std::max(luminance(shown), luminance(other)) + 0.05) / (std::min(luminance(shown), luminance(other)) + 0.05);
+        EXPECT_GE(contrast, 1.15) << themeMemberName(choice).toStdString() << ": the reached row " << shown.name().toStdString()
+                                  << " beside " << other.name().toStdString();
+        saveWidgetGrab(menu, QStringLiteral("popup_menu_") + themeMemberName(choice));
+        menu.close();
+    }
+    QApplication::setPalette(QPalette());
+    qApp->setStyleSheet(QString());
 }
