@@ -90,6 +90,11 @@ void SnapshotScratchSpace::sweepStale(const QString &prefix)
     }
 }
 
+void SnapshotScratchSpace::removeOnce(const QString &folder)
+{
+    attemptDelete([folder] { removeFolder(folder); }, true);
+}
+
 Task<> SnapshotScratchSpace::release(QString folder)
 {
     // Named first: g++ 12 destroys temporaries of a co_await expression twice.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 
 #include <QString>
@@ -30,6 +31,7 @@ public:
     Task<T> use(QString prefix, std::function<Task<T>(QString snapshotPath)> action)
     {
         const QString folder = prepare(prefix);
+        const LifeToken alive = m_life.token();
         std::exception_ptr failure;
         std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
         try {
@@ -44,8 +46,13 @@ public:
         } catch (...) {
             failure = std::current_exception();
         }
-        Task<> releasing = release(folder);
-        co_await releasing;
+        // The space goes with its service, which may end while the action waits on a request.
+        if (alive) {
+            Task<> releasing = release(folder);
+            co_await releasing;
+        } else {
+            removeOnce(folder);
+        }
         if (failure)
             std::rethrow_exception(failure);
         if constexpr (!std::is_void_v<T>)
@@ -62,8 +69,11 @@ private:
     QString prepare(const QString &prefix);
     void sweepStale(const QString &prefix);
     Task<> release(QString folder);
+    // One attempt, without the delays of a retry.
+    static void removeOnce(const QString &folder);
     static QString snapshotPathIn(const QString &folder);
 
     QString m_root;
     Clock &m_clock;
+    LifeGuard m_life;
 };

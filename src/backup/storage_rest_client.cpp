@@ -1,6 +1,6 @@
 #include "backup/storage_rest_client.h"
 
-#include "common/async/completion.h"
+#include "common/async/emitted_or_gone.h"
 #include "common/clock.h"
 #include "common/json.h"
 #include "config/build_config.h"
@@ -194,8 +194,6 @@ Task<StorageRestClient::Response> StorageRestClient::send(QNetworkRequest reques
             reply->deleteLater();
         }
     });
-    const Completion<bool> finished;
-    QObject::connect(reply, &QNetworkReply::finished, reply, [finished] { finished.complete(true); });
     StallWatch watch(m_clock, kStallLimit, [reply] {
         if (reply)
             reply->abort();
@@ -204,7 +202,9 @@ Task<StorageRestClient::Response> StorageRestClient::send(QNetworkRequest reques
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&watch] { watch.progressed(); });
     // Progress reports are spaced out in real time; every piece of the body also counts.
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&watch] { watch.progressed(); });
-    co_await finished;
+    // A reply its manager deleted unanswered (at tear-down) ends the wait too, as dropped.
+    Task<bool> answering = emittedOrGone(reply.data(), &QNetworkReply::finished);
+    co_await answering;
 
     if (watch.stalled())
         throw StorageRestException(kNetworkFailed,

@@ -160,6 +160,26 @@ TEST_F(StorageFixture, ATransferThatEndsEarlyOrNeverConnectsIsANetworkFailure)
               QStringLiteral("network-request-failed"));
 }
 
+TEST_F(StorageFixture, ARequestWhoseManagerGoesAtTearDownEndsAsDroppedAndLeavesNoWaitingTask)
+{
+    server.intercept = [](const FakeHttpRequest &, const QString &) {
+        FakeHttpResponse never;
+        never.silent = true;
+        return std::optional(never);
+    };
+    auto closing = std::make_unique<QNetworkAccessManager>();
+    StorageRestClient client(*closing, server.base(), server.bucket(), clock);
+    StartedTask<std::optional<QByteArray>> reading(client.getBytes(QStringLiteral("token-U"), kAccountObject));
+    ASSERT_TRUE(processEventsUntil([&] { return server.requests().size() == 1; }));
+    // The manager deletes the unanswered reply with itself, as the run's services do at exit.
+    closing.reset();
+    ASSERT_TRUE(reading.finish()) << "the request's coroutine still waits for an answer that cannot come";
+    const std::optional<StorageRestException> failure = reading.failure<StorageRestException>();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code(), QStringLiteral("network-request-failed"));
+    EXPECT_EQ(failure->message(), QStringLiteral("The storage request was dropped"));
+}
+
 TEST_F(StorageFixture, ASlowTransferLivesAsLongAsItMovesAndAStallEndsItAfterThirtySeconds)
 {
     const QByteArray snapshot(3 * 1024, 's');
