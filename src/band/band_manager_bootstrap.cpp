@@ -96,6 +96,7 @@ Task<QString> BandManager::bootstrapDisplayName()
 
 Task<> BandManager::runBootstrapFromCloud(bool allowRecovery)
 {
+    const LifeToken alive = m_life.token();
     try {
         std::optional<QString> token;
         if (allowRecovery)
@@ -171,6 +172,9 @@ Task<> BandManager::runBootstrapFromCloud(bool allowRecovery)
         if (!storedIsLive && !after.empty())
             co_await activateAndPersist(std::move(after));
     } catch (...) {
+        // A call dropped at tear-down fails after the manager has gone.
+        if (!alive)
+            co_return;
         m_lastBootstrapSucceeded = false;
         logBootstrap(QStringLiteral("failed: ") + describeException(std::current_exception()));
     }
@@ -193,6 +197,7 @@ Task<> BandManager::carryOver(QString previousIdToken, bool hasPreviousToken, QS
     const std::optional<QString> newUid = signedInUid();
     if (!newUid || *newUid == previousUid)
         co_return;
+    const LifeToken alive = m_life.token();
     try {
         const std::optional<QString> token = co_await tryGetIdToken();
         if (!token) {
@@ -226,6 +231,8 @@ Task<> BandManager::carryOver(QString previousIdToken, bool hasPreviousToken, QS
                 co_await clearUnsynced(band.id());
                 ++carried;
             } catch (...) {
+                if (!alive)
+                    co_return;
                 m_carryOverFailures.flag(band.id());
                 logBootstrap(QStringLiteral("membership carry-over failed for %1: %2").arg(band.id(), describeException(std::current_exception())));
             }

@@ -57,11 +57,12 @@ void OEmbedSpotifyMetadataService::prefetch(QStringList links)
 
 Task<> OEmbedSpotifyMetadataService::prefetchInSlices(QStringList links)
 {
+    const LifeToken alive = m_life.token();
     for (qsizetype i = 0; i < links.size(); ++i) {
         // A library's worth of links would hold the UI thread for several frames in one event.
         if (i > 0 && i % kPrefetchSlice == 0) {
             co_await NextEvent();
-            if (m_disposed)
+            if (!alive || m_disposed)
                 co_return;
         }
         if (const std::optional<QString> url = spotifyOEmbedLookupUrl(links[i]))
@@ -109,11 +110,15 @@ Task<> OEmbedSpotifyMetadataService::resolveUncached(QString url, Resolution res
 
 Task<std::optional<SpotifyOEmbedMetadata>> OEmbedSpotifyMetadataService::fetchAndRecord(QString url, qint64 attemptsSoFar)
 {
+    const LifeToken alive = m_life.token();
     std::optional<qint64> pausedUntil;
     std::function<Task<SpotifyOEmbedResult>()> request = [client = &m.client, url] { return client->fetch(url); };
     std::function<void(qint64)> onPaused = [&pausedUntil](qint64 until) { pausedUntil = until; };
     Task<std::optional<SpotifyOEmbedResult>> throttled = m.throttle.run(std::move(request), std::move(onPaused));
     const std::optional<SpotifyOEmbedResult> result = co_await throttled;
+    // A request dropped at tear-down ends after the service has gone.
+    if (!alive)
+        co_return std::nullopt;
     if (!result) {
         defer(url, pausedUntil.value_or(m.clock.nowUtcMillis()));
         co_return std::nullopt;
@@ -224,6 +229,7 @@ void OEmbedSpotifyMetadataService::sweep()
 
 Task<> OEmbedSpotifyMetadataService::sweepDue(QStringList due)
 {
+    const LifeToken alive = m_life.token();
     std::vector<Task<std::optional<SpotifyOEmbedMetadata>>> answers;
     answers.reserve(static_cast<std::size_t>(due.size()));
     for (const QString &url : due)
@@ -233,7 +239,7 @@ Task<> OEmbedSpotifyMetadataService::sweepDue(QStringList due)
         if (co_await answers[static_cast<std::size_t>(i)])
             found.insert(due[i]);
     }
-    if (!found.isEmpty() && !m_disposed)
+    if (!found.isEmpty() && alive && !m_disposed)
         m_resolvedUrls.publish(found);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/spotify/spotify_metadata_service.h"
+#include "common/async/life_guard.h"
 #include "common/clock.h"
 #include "metadata/shared_answer.h"
 #include "metadata/spotify_o_embed_client.h"
@@ -18,7 +19,7 @@ class SpotifyOEmbedThrottle;
 // every other failure is retried after a back-off (1, 2, 4... minutes, a quarter either way, at most
 // 6 hours, or the server's retry-after when longer) by a sweep that announces what it resolved.
 // A rate limit, or five unavailable answers in a row, pauses every request of the throttle.
-// It lives as long as the run: resolutions in flight keep using it.
+// It lives as long as the run; a request its end drops finishes without touching it.
 class OEmbedSpotifyMetadataService final : public SpotifyMetadataService {
 public:
     static constexpr std::chrono::seconds kDefaultRateLimitPause{60};
@@ -77,4 +78,5 @@ private:
     std::optional<qint64> m_sweepDue;
     Broadcast<QSet<QString>> m_resolvedUrls;
     bool m_disposed = false;
+    LifeGuard m_life;
 };

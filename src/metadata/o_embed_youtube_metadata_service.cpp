@@ -27,13 +27,14 @@ Task<std::optional<YoutubeOEmbedMetadata>> OEmbedYoutubeMetadataService::resolve
 
 Task<> OEmbedYoutubeMetadataService::fetchInto(QString url, Entry entry)
 {
+    const LifeToken alive = m_life.token();
     std::optional<YoutubeOEmbedMetadata> answer;
     try {
         answer = co_await m_client.fetch(url);
     } catch (...) {
         logDebug(QStringLiteral("YouTube metadata for ") + url + QStringLiteral(" failed: ") + describeException(std::current_exception()));
-        const auto known = m_memo.constFind(url);
-        if (known != m_memo.cend() && *known == entry)
+        // A request dropped at tear-down fails after the service has gone: only its waiters hear.
+        if (alive && m_memo.value(url) == entry)
             m_memo.remove(url);
     }
     entry.finish(std::move(answer));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/youtube/youtube_metadata_service.h"
+#include "common/async/life_guard.h"
 #include "metadata/shared_answer.h"
 
 #include <QHash>
@@ -24,4 +25,5 @@ private:
 
     YoutubeOEmbedClient &m_client;
     QHash<QString, Entry> m_memo;
+    LifeGuard m_life;
 };

@@ -23,14 +23,21 @@ std::optional<qint64> SpotifyOEmbedThrottle::pausedUntil(qint64 nowMillis)
 Task<std::optional<SpotifyOEmbedResult>> SpotifyOEmbedThrottle::run(std::function<Task<SpotifyOEmbedResult>()> action,
                                                                     std::function<void(qint64)> onPaused)
 {
+    // A request dropped at tear-down ends after the throttle and its limiter have gone.
+    const LifeToken alive = m_life.token();
     co_await m_limiter.enter();
+    if (!alive)
+        co_return std::nullopt;
     std::optional<SpotifyOEmbedResult> result;
     try {
         result = co_await runInside(std::move(action), std::move(onPaused));
     } catch (...) {
-        m_limiter.leave();
+        if (alive)
+            m_limiter.leave();
         throw;
     }
+    if (!alive)
+        co_return std::nullopt;
     m_limiter.leave();
     co_return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "metadata/spotify_o_embed_client.h"
 
@@ -34,4 +35,5 @@ private:
     Clock &m_clock;
     std::optional<qint64> m_pausedUntil;
     std::optional<qint64> m_nextFreeSlot;
+    LifeGuard m_life;
 };

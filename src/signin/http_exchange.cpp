@@ -1,5 +1,6 @@
 #include "signin/http_exchange.h"
 
+#include "common/async/emitted_or_gone.h"
 #include "common/clock.h"
 #include "common/errors.h"
 #include "signin/sign_in_cancellation.h"
@@ -7,7 +8,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <qcoro/qcorosignal.h>
 
 namespace {
 
@@ -42,12 +42,17 @@ Task<HttpAnswer> exchangeWithin(QNetworkAccessManager &network, QNetworkRequest 
             }
         });
     }
-    if (!reply->isFinished())
-        co_await qCoro(reply.data(), &QNetworkReply::finished);
+    if (!reply->isFinished()) {
+        // A reply its manager deleted unanswered (at tear-down) ends the wait too.
+        Task<bool> answering = emittedOrGone(reply.data(), &QNetworkReply::finished);
+        co_await answering;
+    }
     timer.cancel();
     cancelled.release();
-    reply->deleteLater();
     const QString address = url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    if (!reply)
+        throw HttpTransportError(QStringLiteral("The request to %1 was dropped").arg(address).toStdString());
+    reply->deleteLater();
     if (timedOut)
         throw TimeoutError(address);
     if (tooLarge)

@@ -123,6 +123,21 @@ TEST_F(BandBootstrapTest, WithoutATokenTheRunIsSkippedAndAFailureIsLoggedNeverTh
     EXPECT_TRUE(log.has("Band bootstrap: failed: Server error (500: internal)"));
 }
 
+TEST(BandBootstrapTearDown, ARunWhoseDeviceGoesWhileTheServiceHoldsItsAnswerEndsWithoutTouchingTheManager)
+{
+    FakeJoinService service;
+    auto device = std::make_unique<BandDevice>(service);
+    device->signIn("user-abcdefghij");
+    FakeHttpResponse held = FakeHttpResponse{.body = R"({"bands":[]})", .hold = true};
+    service.scripted["/v1/me/bands"].append(held);
+    StartedTask<void> running(device->manager.bootstrapFromCloud());
+    ASSERT_TRUE(processEventsUntil([&] { return service.server.requests.size() == 1; }));
+    // The join client's manager deletes the unanswered request with itself, as at the application's exit.
+    device.reset();
+    ASSERT_TRUE(running.finish()) << "the run still waits for an answer that cannot come";
+    EXPECT_FALSE(running.error());
+}
+
 TEST(BandBootstrapLines, UidsAreShortenedToTheirLastSixCharactersAndALateAnswerIsDropped)
 {
     EXPECT_EQ(redactUid(QString("abcdefghij")), "...efghij");
