@@ -1,5 +1,6 @@
 #include "screen_models/art/artwork_downloads.h"
 
+#include "common/async/emitted_or_gone.h"
 #include "common/clock.h"
 #include "common/errors.h"
 
@@ -8,7 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <qcoro/qcorosignal.h>
+#include <QScopeGuard>
 
 bool isAllowedArtworkUrl(const QUrl &url, Env env)
 {
@@ -35,10 +36,12 @@ Task<QByteArray> ArtworkDownloads::fetch(QString url)
     // Every hop is checked like the first address.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QPointer<QNetworkReply> reply = m_client->get(request);
-    // The reply goes with this download however it ends.
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply.data(), [](QNetworkReply *r) {
-        r->disconnect(); // its handlers below point into this download
-        r->deleteLater();
+    // The reply goes with this download however it ends, unless its manager deleted it first.
+    const auto release = qScopeGuard([reply] {
+        if (reply) {
+            reply->disconnect(); // its handlers below point into this download
+            reply->deleteLater();
+        }
     });
     QString refusal;
     // Aborts are queued, so the reply is never finished inside its own signal or the timer.
@@ -61,9 +64,14 @@ Task<QByteArray> ArtworkDownloads::fetch(QString url)
             stop(QStringLiteral("Artwork response too large"));
     });
     TimerHandle limit = m_clock.singleShot(kArtworkTimeLimit, [stop] { stop(QStringLiteral("Artwork download timed out")); });
-    if (!reply->isFinished())
-        co_await qCoro(reply.data(), &QNetworkReply::finished);
+    if (!reply->isFinished()) {
+        // A reply its manager deleted unanswered (at tear-down) ends the wait too.
+        Task<bool> answering = emittedOrGone(reply.data(), &QNetworkReply::finished);
+        co_await answering;
+    }
     limit.cancel();
+    if (!reply)
+        throw StateError(QStringLiteral("Artwork download dropped. URL: ") + url);
     if (!refusal.isEmpty())
         throw StateError(refusal + QStringLiteral(". URL: ") + url);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

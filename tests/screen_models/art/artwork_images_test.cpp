@@ -2,11 +2,13 @@
 #include "screen_models/art/artwork_images.h"
 
 #include "common/async/fire_and_forget.h"
+#include "common/errors.h"
 #include "data/art/folder_art_disk_cache.h"
 #include "fakes/fake_http_server.h"
 #include "fakes/virtual_clock.h"
 #include "support/event_loop.h"
 #include "support/qt_printers.h"
+#include "support/started_task.h"
 #include "support/wait_until.h"
 
 #include <QBuffer>
@@ -84,6 +86,22 @@ TEST(ArtworkDownloads, OnlyHttpsOrLoopbackHttpInDevelopmentBuilds)
     };
     for (const Case &c : cases)
         EXPECT_EQ(isAllowedArtworkUrl(QUrl(QString::fromLatin1(c.url)), c.env), c.allowed) << c.url;
+}
+
+TEST(ArtworkDownloads, ADownloadWhoseServiceGoesBeforeTheAnswerEndsAsDropped)
+{
+    FakeHttpServer server;
+    server.hold = true;
+    VirtualClock clock;
+    auto downloads = std::make_unique<ArtworkDownloads>(clock, Env::dev);
+    StartedTask<QByteArray> fetching(downloads->fetch(server.url(QStringLiteral("/held.jpg")).toString()));
+    ASSERT_TRUE(processEventsUntil([&server] { return server.requestedPaths.size() == 1; }));
+    // Its client deletes the unanswered request with itself, as at the application's exit.
+    downloads.reset();
+    ASSERT_TRUE(fetching.finish()) << "the download still waits for an answer that cannot come";
+    const std::optional<StateError> failure = fetching.failure<StateError>();
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->message().startsWith(QStringLiteral("Artwork download dropped"))) << failure->message().toStdString();
 }
 
 TEST_F(ArtworkImagesTest, DecodesAtTheAskedWidthAndServesLaterAsksFromMemoryThenDisk)
