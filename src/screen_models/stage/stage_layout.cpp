@@ -18,6 +18,7 @@ constexpr double kNextUpMinBesideMetronomePx = 120;
 constexpr double kNextUpGapPx = 6;
 constexpr double kNextUpGapOverMetronomePx = 78;
 constexpr double kNextUpAboveMetronomeColumnPx = 4;
+constexpr double kChartClearOfOverlaysPx = 8;
 
 } // namespace
 
@@ -100,6 +101,13 @@ double stageNextUpBottom(double pillTop, std::optional<double> metronomeColumnTo
     if (!metronomeColumnTop)
         return overPill;
     return std::min(overPill, *metronomeColumnTop - kNextUpAboveMetronomeColumnPx);
+}
+
+double stageChartBottomMargin(double usualMargin, double areaHeight, std::optional<double> overlaysTop)
+{
+    if (!overlaysTop)
+        return usualMargin;
+    return std::max(usualMargin, areaHeight - *overlaysTop + kChartClearOfOverlaysPx);
 }
 
 int StageSidebarState::cursor(int entryCount, int currentIndex) const

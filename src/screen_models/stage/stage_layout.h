@@ -58,6 +58,12 @@ double stageNextUpGap(bool metronomeShows);
 // so that no beat covers the line.
 double stageNextUpBottom(double pillTop, std::optional<double> metronomeColumnTop);
 
+// The text chart's bottom margin: its usual one, or more where what stands over the chart's lower
+// right corner (the next-up line, the metronome's column) reaches higher than that, so that the
+// chart's last line ends 8 above it, fitted or scrolled to its end. `overlaysTop` in the area's
+// coordinates.
+double stageChartBottomMargin(double usualMargin, double areaHeight, std::optional<double> overlaysTop);
+
 // The sidebar's keyboard cursor and the user's collapse flag.
 class StageSidebarState {
 public:

@@ -93,6 +93,8 @@ BandDetailPane::BandDetailPane(Services services, QWidget *parent)
 void BandDetailPane::setArgs(Args args)
 {
     m_args = std::move(args);
+    m_badge = nullptr; // goes with the header
+    m_badgeBesideName.reset();
     delete m_top;
     m_top = new QWidget(m_content);
     auto *top = new QVBoxLayout(m_top);
@@ -166,20 +168,22 @@ QWidget *BandDetailPane::buildHeader()
     m_name->setTextFormat(Qt::PlainText);
     m_name->setFont(sizedFont(m_name->font(), kTitlePx, QFont::DemiBold));
     m_name->setMinimumWidth(0);
-    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    nameLine->addWidget(m_name, 1);
+    m_name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    nameLine->addWidget(m_name, 0);
+    nameLine->addStretch(1);
     column->addLayout(nameLine);
     auto *statusLine = new QHBoxLayout();
     statusLine->setSpacing(8);
     statusLine->addWidget(buildStatusLine(), 0);
+    statusLine->addStretch(1);
     column->addLayout(statusLine);
     if (a.current) {
-        // Beside the name on a narrow block, at the end of the status line otherwise.
-        auto *badge = new CurrentBadge(QStringLiteral("Current band"), block);
-        const bool besideName = width() - 2 * 16 - kArtPx - 12 - 44 < kBadgeBesideNameBelowPx;
-        (besideName ? nameLine : statusLine)->addWidget(badge, 0, Qt::AlignVCenter);
+        m_badge = new CurrentBadge(QStringLiteral("Current band"), block);
+        m_nameLine = nameLine;
+        m_statusLine = statusLine;
+        placeBadge(block->width() < kBadgeBesideNameBelowPx);
+        block->installEventFilter(this);
     }
-    statusLine->addStretch(1);
     row->addWidget(block, 1, Qt::AlignVCenter);
 
     auto *manage = new IconButton(LucideGlyph::ellipsis, kManageButtonStyle, header);
@@ -191,6 +195,28 @@ QWidget *BandDetailPane::buildHeader()
     m_manage = manage;
     row->addWidget(manage, 0, Qt::AlignTop);
     return header;
+}
+
+// Beside the name on a narrow block, at the end of the status line otherwise: decided at every
+// width the block is given, not once at the width the pane had when the band was shown.
+bool BandDetailPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_badge != nullptr && watched == m_badge->parentWidget())
+        placeBadge(static_cast<QWidget *>(watched)->width() < kBadgeBesideNameBelowPx);
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void BandDetailPane::placeBadge(bool besideName)
+{
+    if (m_badgeBesideName == besideName)
+        return;
+    m_badgeBesideName = besideName;
+    m_nameLine->removeWidget(m_badge);
+    m_statusLine->removeWidget(m_badge);
+    // Before each line's closing stretch.
+    QHBoxLayout *line = besideName ? m_nameLine : m_statusLine;
+    line->insertWidget(line->count() - 1, m_badge, 0, Qt::AlignVCenter);
+    m_badge->show();
 }
 
 QWidget *BandDetailPane::buildStatusLine()

@@ -12,6 +12,7 @@ class BandInviteSection;
 class Clock;
 class GeneratedArtPixmaps;
 class QAbstractButton;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class RemoteMemberStore;
@@ -70,8 +71,12 @@ public:
     BandInviteSection *inviteSection() const { return m_invite; }
     QLabel *nameLabel() const { return m_name; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildHeader();
+    void placeBadge(bool besideName);
     QWidget *buildStatusLine();
     QWidget *buildCard();
 
@@ -81,6 +86,11 @@ private:
     QVBoxLayout *m_column;
     QWidget *m_top = nullptr;
     QLabel *m_name = nullptr;
+    // The current band's badge and the two lines it may stand in.
+    QWidget *m_badge = nullptr;
+    QHBoxLayout *m_nameLine = nullptr;
+    QHBoxLayout *m_statusLine = nullptr;
+    std::optional<bool> m_badgeBesideName;
     QAbstractButton *m_manage = nullptr;
     QWidget *m_card = nullptr;
     BandInviteSection *m_invite = nullptr;

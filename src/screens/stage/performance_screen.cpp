@@ -343,6 +343,7 @@ StageChartLook PerformanceScreen::chartLook() const
     if (song.tempo())
         tempo = static_cast<int>(*song.tempo());
     StageChartLook look;
+    look.padding.setBottom(m_chartBottomPx);
     look.source = ChartSource{chart.shown, chart.capo, chart.declaredCapo, m_showChords, m_showComments,
                               ChartMetadata{song.title(), song.artist(), song.songKey(), tempo}};
     if (const std::optional<QString> family = chartFontFamily(m_chartFont)) {
@@ -410,22 +411,39 @@ void PerformanceScreen::showTextChart(ChordProView &chart)
     chart.setArguments(std::move(arguments));
 }
 
-// The next-up line stands over the chart above the pill, clear of the metronome when it shows.
+// The next-up line stands over the chart above the pill, clear of the metronome when it shows;
+// the text chart ends above both.
 void PerformanceScreen::placeCornerControls()
 {
     const AutoscrollTransportPill *pill = m_chrome->pill();
-    if (pill == nullptr || m_nextUp->isHidden())
+    if (pill == nullptr)
         return;
     const QRect chart = m_chrome->chartLayer()->geometry();
     std::optional<double> metronomeTop;
     if (const MetronomeOverlay *overlay = m_chrome->metronomeOverlay(); overlay != nullptr && metronome().on())
         if (const std::optional<int> top = overlay->columnTop())
             metronomeTop = *top - chart.top();
-    const int lineWidth = static_cast<int>(stageNextUpWidth(chart.width(), metronomeTop.has_value()));
-    const int lineHeight = m_nextUp->sizeHint().height();
-    const int lineBottom = static_cast<int>(stageNextUpBottom(pill->y() - chart.top(), metronomeTop));
-    m_nextUp->setGeometry(chart.width() - kCornerMarginPx - lineWidth, lineBottom - lineHeight, lineWidth, lineHeight);
-    m_nextUp->raise();
+    std::optional<double> overlaysTop = metronomeTop;
+    if (!m_nextUp->isHidden()) {
+        const int lineWidth = static_cast<int>(stageNextUpWidth(chart.width(), metronomeTop.has_value()));
+        const int lineHeight = m_nextUp->sizeHint().height();
+        const int lineBottom = static_cast<int>(stageNextUpBottom(pill->y() - chart.top(), metronomeTop));
+        m_nextUp->setGeometry(chart.width() - kCornerMarginPx - lineWidth, lineBottom - lineHeight, lineWidth, lineHeight);
+        m_nextUp->raise();
+        overlaysTop = lineBottom - lineHeight;
+    }
+    keepChartClearOf(chart.height(), overlaysTop);
+}
+
+// A changed margin lays the chart out again and fits it anew.
+void PerformanceScreen::keepChartClearOf(int areaHeight, std::optional<double> overlaysTop)
+{
+    const double bottom = stageChartBottomMargin(StageChartLook().padding.bottom(), areaHeight, overlaysTop);
+    if (bottom == m_chartBottomPx)
+        return;
+    m_chartBottomPx = bottom;
+    requestFit();
+    refreshChart();
 }
 
 void PerformanceScreen::paintEvent(QPaintEvent *)

@@ -146,6 +146,7 @@ private:
     void refreshTopStrip();
     void refreshSidebar();
     void placeCornerControls();
+    void keepChartClearOf(int areaHeight, std::optional<double> overlaysTop);
 
     bool handleKey(const KeyPress &press);
     void pageTurn(PageTurnDirection direction, bool isRepeat = false);
@@ -181,6 +182,8 @@ private:
     PerformanceTextFitController m_textFit;
     StageFitScheduler m_fit;
     int m_fitCount = 0;
+    // The text chart's bottom margin, clear of the next-up line and the metronome.
+    double m_chartBottomPx = StageChartLook().padding.bottom();
     StagePalette m_palette;
     bool m_showChords = true;
     bool m_showComments = false;

@@ -92,10 +92,13 @@ QWidget *ShortcutsHelpDialog::buildHeader(bool wide)
     row->setSpacing(8);
     row->addWidget(new QLabel(QStringLiteral("\u2328"), header));
     auto *title = new QLabel(QStringLiteral("Keyboard shortcuts"), header);
+    title->setObjectName(QStringLiteral("helpTitle"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Its whole width counts in the dialog's: the dialog widens for it wherever the window lets it
+    // (an ignored width let a long screen name squeeze it); only a narrow window takes it down to half.
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     title->setMinimumWidth(title->fontMetrics().horizontalAdvance(title->text()) / 2);
     row->addWidget(title, 1);
     if (m_screenName) {

@@ -216,3 +216,21 @@ TEST(StagePalette, DarkAndPaperRolesFollowTheThemeAccents)
     for (const QColor &tone : {paper.secondaryTone, paper.mutedTone, paper.dimTone, paper.faintTone})
         EXPECT_EQ(tone.alpha(), 255);
 }
+
+// The chart keeps its usual margin under low overlays and ends 8 above those that reach higher.
+TEST(StageLayout, TheChartEndsAboveWhatStandsOverItsLowerRightCorner)
+{
+    struct Case {
+        const char *name;
+        std::optional<double> overlaysTop;
+        double margin;
+    };
+    const Case cases[] = {
+        {"nothing over the corner", std::nullopt, 108},
+        {"the next-up line alone, low", 420, 108},
+        {"exactly at the usual margin", 408, 108},
+        {"the metronome's column, high", 340, 168},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(stageChartBottomMargin(108, 500, c.overlaysTop), c.margin) << c.name;
+}

@@ -9,7 +9,9 @@
 #include "shell/widgets/elided_label.h"
 #include "shell/widgets/library_tile_buttons.h"
 
+#include "layout/layout_check.h"
 #include "library_screen_fixture.h"
+#include "shell/keyboard/shortcuts_help_dialog.h"
 #include "support/started_task.h"
 #include "support/widget_grab.h"
 
@@ -176,4 +178,20 @@ TEST_F(TrashScreenTest, TrashedSongsAndSetlistsShowDimmedWithTheirAges)
     EXPECT_EQ(trashItemName(screen->visibleItems()[0]), "Friday Late") << "the latest first";
     clock.advance(std::chrono::seconds(1));
     saveWidgetGrab(root, QStringLiteral("trash_1600x1000"));
+}
+
+// F1 on Recently Deleted at 1400x900: the help's header shows its whole title beside the long
+// screen name, with nothing cut or laid over anything else.
+TEST_F(TrashScreenTest, TheHelpShowsItsWholeTitleBesideTheScreensName)
+{
+    root.resize(1400, 900);
+    pushTrash(QStringLiteral("b1"));
+    press(Qt::Key_F1);
+    ShortcutsHelpDialog *help = openHelp();
+    ASSERT_NE(help, nullptr);
+    settle();
+    EXPECT_EQ(help->findChild<QLabel *>(QStringLiteral("screenPill"))->text(), QStringLiteral("Recently Deleted"));
+    for (const LayoutFault &fault : layoutFaults(*help, {}))
+        ADD_FAILURE() << describe(fault).toStdString();
+    saveWidgetGrab(root, QStringLiteral("recently_deleted_help_1400"));
 }

@@ -9,6 +9,7 @@
 #include "screen_models/pdf/pdf_chart_opener.h"
 #include "screen_models/pdf/poppler_chart_renderer.h"
 #include "screens/autoscroll/autoscroll_transport_pill.h"
+#include "screens/chart/chart_canvas.h"
 #include "screens/chart/chord_pro_view.h"
 #include "screens/pdf/pdf_chart_view.h"
 #include "screens/stage/stage_next_up_line.h"
@@ -17,6 +18,7 @@
 #include "support/wait_until.h"
 #include "support/widget_grab.h"
 
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -128,4 +130,41 @@ TEST_F(StageTourGrabTest, ATourSongWithAPdfChartOnStage)
     EXPECT_FALSE(stage->pdfView()->errorText());
     EXPECT_TRUE(stage->pdfView()->geometry().contains(stage->nextUpLine()->geometry()));
     saveWidgetGrab(root, QStringLiteral("stage_tour_pdf"));
+}
+
+// At 800x600 with the set beside it, the set's last song with the metronome on and off: the chart,
+// scrolled to its end, ends above the next-up line and the metronome's beat and count-in number,
+// which stand over the chart's lower right corner.
+TEST_F(StageTourGrabTest, TheChartEndsAboveTheNextUpLineAndTheMetronome)
+{
+    root.resize(800, 600);
+    settle();
+    const SetlistPlayContext set = featuresSet(5);
+    PerformanceScreen *stage = open({set.current().song, set, {}});
+    ASSERT_TRUE(stage->sidebarShown());
+    const auto inStage = [stage](const QWidget *widget) { return QRect(widget->mapTo(stage, QPoint(0, 0)), widget->size()); };
+    for (const bool metronomeOn : {true, false}) {
+        SCOPED_TRACE(metronomeOn ? "metronome on" : "metronome off");
+        press(Qt::Key_M);
+        advance(StageFitScheduler::kResizeDebounce);
+        settleLibrary();
+        QScrollBar *scroll = stage->chartView()->verticalScrollBar();
+        scroll->setValue(scroll->maximum());
+        settle();
+        const auto *canvas = stage->chartView()->findChild<ChartCanvas *>();
+        ASSERT_NE(canvas, nullptr);
+        ASSERT_GT(canvas->rowCount(), 0);
+        const QRectF lastRow = canvas->rowRect(canvas->rowCount() - 1);
+        const int chartEnd = canvas->mapTo(stage, lastRow.bottomLeft().toPoint()).y();
+        EXPECT_LE(chartEnd, inStage(stage->nextUpLine()).top()) << "the chart runs under " << stage->nextUpLine()->text().toStdString();
+        const QWidget *beat = stage->findChild<QWidget *>(QStringLiteral("metronomeIndicator"));
+        const QWidget *countIn = stage->findChild<QWidget *>(QStringLiteral("metronomeCountIn"));
+        ASSERT_EQ(beat != nullptr && beat->isVisible(), metronomeOn);
+        if (metronomeOn) {
+            EXPECT_LE(chartEnd, inStage(beat).top()) << "the chart runs under the beat";
+            ASSERT_NE(countIn, nullptr);
+            EXPECT_LE(chartEnd, inStage(countIn).top()) << "the chart runs under the count-in number";
+        }
+        saveWidgetGrab(root, QStringLiteral("stage_800_last_song_metronome_%1").arg(metronomeOn ? QStringLiteral("on") : QStringLiteral("off")));
+    }
 }
