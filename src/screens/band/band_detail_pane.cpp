@@ -9,6 +9,7 @@
 #include "screens/band/glyph_icon.h"
 #include "screens/band/sync_status_row.h"
 #include "shell/keyboard/shortcut_tooltip.h"
+#include "shell/widgets/elided_label.h"
 #include "shell/widgets/icon_button.h"
 #include "shell/widgets/lucide_icon.h"
 #include "shell/widgets/popup_placement.h"
@@ -163,12 +164,10 @@ QWidget *BandDetailPane::buildHeader()
     column->setSpacing(4);
     auto *nameLine = new QHBoxLayout();
     nameLine->setSpacing(8);
-    m_name = new QLabel(a.band.name(), block);
+    // One line, cut with an ellipsis where the badge beside it leaves too little room.
+    m_name = new ElidedLabel(a.band.name(), block);
     m_name->setObjectName(QStringLiteral("bandDetailName"));
-    m_name->setTextFormat(Qt::PlainText);
     m_name->setFont(sizedFont(m_name->font(), kTitlePx, QFont::DemiBold));
-    m_name->setMinimumWidth(0);
-    m_name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     nameLine->addWidget(m_name, 0);
     nameLine->addStretch(1);
     column->addLayout(nameLine);

@@ -10,10 +10,10 @@
 
 class BandInviteSection;
 class Clock;
+class ElidedLabel;
 class GeneratedArtPixmaps;
 class QAbstractButton;
 class QHBoxLayout;
-class QLabel;
 class QVBoxLayout;
 class RemoteMemberStore;
 class Repositories;
@@ -69,7 +69,7 @@ public:
     void showManageMenu();
     QWidget *card() const { return m_card; }
     BandInviteSection *inviteSection() const { return m_invite; }
-    QLabel *nameLabel() const { return m_name; }
+    ElidedLabel *nameLabel() const { return m_name; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -85,7 +85,7 @@ private:
     QWidget *m_content;
     QVBoxLayout *m_column;
     QWidget *m_top = nullptr;
-    QLabel *m_name = nullptr;
+    ElidedLabel *m_name = nullptr;
     // The current band's badge and the two lines it may stand in.
     QWidget *m_badge = nullptr;
     QHBoxLayout *m_nameLine = nullptr;

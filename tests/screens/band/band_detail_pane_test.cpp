@@ -24,9 +24,7 @@ TEST_F(BandDetailPaneTest, TheCurrentBadgeFollowsTheWidthTheHeaderHas)
     const Band band = device.band(QStringLiteral("Garage Trio"), QStringLiteral("LOCAL1"), QStringLiteral("l1"));
     QWidget window;
     auto *pane = new BandDetailPane({device.repositories, device.clock, art}, &window);
-    BandDetailPane::Args args;
-    args.band = band;
-    args.current = true;
+    BandDetailPane::Args args{BandDetailFlags{.current = true}, band};
     // Shown before the pane has been laid out, as when the band screen opens.
     pane->setArgs(args);
     struct Case {

@@ -10,6 +10,7 @@
 #include "shell/lists/keyboard_list_navigator.h"
 #include "shell/menu/command.h"
 #include "shell/root/app_top_bar.h"
+#include "shell/widgets/elided_label.h"
 #include "shell/widgets/section_card.h"
 #include "support/gate.h"
 #include "support/started_task.h"
@@ -177,8 +178,8 @@ TEST_F(BandScreenTest, NamesFromOtherPeopleArePlainText)
     device.band(QStringLiteral("<img src=x><b>Ska</b>"), QStringLiteral("LOCAL1"), QStringLiteral("a"));
     device.activeBand.set(QStringLiteral("a"));
     open();
-    QLabel *name = screen->detailPane()->nameLabel();
-    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+    // The header's name is drawn as the text it is: an elided label knows no rich text.
+    const ElidedLabel *name = screen->detailPane()->nameLabel();
     EXPECT_EQ(name->text(), "<img src=x><b>Ska</b>");
     for (QLabel *label : screen->findChildren<QLabel *>())
         if (label->text().contains("<img")) {
