@@ -9,7 +9,8 @@ QString stageFitInputs(const StageChartLook &look)
     const ChartSource &source = look.source;
     const ChartMetadata &facts = source.metadata;
     const QString shape = QString::number(source.capo) + QLatin1Char(',') + QString::number(source.declaredCapo) + QLatin1Char(',')
-                          + QLatin1Char(source.showChords ? 'c' : '-') + QLatin1Char(source.showComments ? 'm' : '-');
+                          + QLatin1Char(source.showChords ? 'c' : '-') + QLatin1Char(source.showComments ? 'm' : '-') + QLatin1Char(',')
+                          + QString::number(look.padding.bottom());
     // A fixed seed: the same inputs give the same text for the page's whole life.
     const size_t hash = qHashMulti(0, source.song.toChordPro(), facts.title, facts.artist, facts.songKey.value_or(QString()),
                                    facts.tempo.value_or(-1), look.families.join(QLatin1Char('\n')));

@@ -15,7 +15,8 @@ struct StageChartLook {
 };
 
 // A short text that changes whenever something that shapes the laid-out chart changes: the shown
-// chart, its capo, the chords and comments toggles, the song's facts the chart quotes, the font.
+// chart, its capo, the chords and comments toggles, the song's facts the chart quotes, the font,
+// the bottom margin (raised while the metronome stands over the chart).
 QString stageFitInputs(const StageChartLook &look);
 
 // Answers whether the whole chart, laid out as the stage lays it out at a text size in the chart

@@ -368,16 +368,17 @@ TEST(AutoFitProbe, TheRealLayoutFitsShortChartsLargeAndLongChartsSmall)
 TEST(AutoFitProbe, FitInputsChangeWithEverythingThatShapesTheChart)
 {
     const StageChartLook base = lookOf(u"[G]Hello\n"_qs);
-    std::vector<StageChartLook> changed(6, base);
+    std::vector<StageChartLook> changed(7, base);
     changed[0].source.song = parseChordPro(u"[G]Hello there\n"_qs);
     changed[1].source.showChords = false;
     changed[2].source.showComments = true;
     changed[3].families = {u"Bitter"_qs};
     changed[4].source.capo = 2;
     changed[5].source.metadata.title = u"Title"_qs;
+    changed[6].padding.setBottom(170);
     QSet<QString> seen{stageFitInputs(base)};
     for (const StageChartLook &look : changed)
         seen.insert(stageFitInputs(look));
-    EXPECT_EQ(seen.size(), 7);
+    EXPECT_EQ(seen.size(), 8);
     EXPECT_EQ(stageFitInputs(base), stageFitInputs(lookOf(u"[G]Hello\n"_qs)));
 }

@@ -132,9 +132,9 @@ TEST_F(StageTourGrabTest, ATourSongWithAPdfChartOnStage)
     saveWidgetGrab(root, QStringLiteral("stage_tour_pdf"));
 }
 
-// At 800x600 with the set beside it, the set's last song with the metronome on and off: the chart,
-// scrolled to its end, ends above the next-up line and the metronome's beat and count-in number,
-// which stand over the chart's lower right corner.
+// At 800x600 with the set beside it, a song of the set with the metronome on and off: the chart
+// is fitted anew to the room left above the next-up line and the metronome's beat and count-in
+// number, which stand over the chart's lower right corner, and its last line ends above them.
 TEST_F(StageTourGrabTest, TheChartEndsAboveTheNextUpLineAndTheMetronome)
 {
     root.resize(800, 600);
@@ -148,9 +148,7 @@ TEST_F(StageTourGrabTest, TheChartEndsAboveTheNextUpLineAndTheMetronome)
         press(Qt::Key_M);
         advance(StageFitScheduler::kResizeDebounce);
         settleLibrary();
-        QScrollBar *scroll = stage->chartView()->verticalScrollBar();
-        scroll->setValue(scroll->maximum());
-        settle();
+        EXPECT_EQ(stage->chartView()->verticalScrollBar()->maximum(), 0) << "the whole song fits at " << stage->textFit().shownSize();
         const auto *canvas = stage->chartView()->findChild<ChartCanvas *>();
         ASSERT_NE(canvas, nullptr);
         ASSERT_GT(canvas->rowCount(), 0);
@@ -165,6 +163,6 @@ TEST_F(StageTourGrabTest, TheChartEndsAboveTheNextUpLineAndTheMetronome)
             ASSERT_NE(countIn, nullptr);
             EXPECT_LE(chartEnd, inStage(countIn).top()) << "the chart runs under the count-in number";
         }
-        saveWidgetGrab(root, QStringLiteral("stage_800_last_song_metronome_%1").arg(metronomeOn ? QStringLiteral("on") : QStringLiteral("off")));
+        saveWidgetGrab(root, QStringLiteral("stage_800_metronome_%1").arg(metronomeOn ? QStringLiteral("on") : QStringLiteral("off")));
     }
 }
