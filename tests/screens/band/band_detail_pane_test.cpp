@@ -2,9 +2,8 @@
 
 #include "layout/layout_check.h"
 #include "screens/band/band_detail_pane.h"
+#include "shell/widgets/elided_label.h"
 #include "support/widget_grab.h"
-
-#include <QLabel>
 
 namespace {
 
@@ -17,7 +16,8 @@ QRect inPane(const QWidget *widget, const QWidget *pane)
 
 // The current band's badge stands where the header's width puts it, whatever width the pane had
 // when the band was shown: at the end of the status line, under the name, where the name block
-// is 320 or wider; right after the name where it is narrower.
+// is 320 or wider; right after the name where it is narrower, the name cut only where the two
+// leave it too little room.
 TEST_F(BandDetailPaneTest, TheCurrentBadgeFollowsTheWidthTheHeaderHas)
 {
     useBackstageTheme();
@@ -30,8 +30,10 @@ TEST_F(BandDetailPaneTest, TheCurrentBadgeFollowsTheWidthTheHeaderHas)
     struct Case {
         int width;
         bool besideName;
+        bool nameCut;
     };
-    for (const Case c : {Case{900, false}, Case{380, true}, Case{900, false}}) {
+    // At 440 the name and the badge fit on their line; at 380 the name gives way.
+    for (const Case c : {Case{900, false, false}, Case{440, true, false}, Case{380, true, true}, Case{900, false, false}}) {
         SCOPED_TRACE(c.width);
         window.resize(c.width, 500);
         pane->setGeometry(window.rect());
@@ -44,10 +46,12 @@ TEST_F(BandDetailPaneTest, TheCurrentBadgeFollowsTheWidthTheHeaderHas)
         const QRect name = inPane(pane->nameLabel(), pane);
         if (c.besideName) {
             EXPECT_LT(shown.top(), name.bottom()) << "beside the name";
+            EXPECT_LE(name.width(), pane->nameLabel()->sizeHint().width()) << "no wider than the name";
             EXPECT_LE(shown.left() - name.right(), 10) << "right after the name";
         } else {
             EXPECT_GT(shown.top(), name.bottom()) << "under the name";
         }
+        EXPECT_EQ(pane->nameLabel()->isElided(), c.nameCut) << pane->nameLabel()->shownText().toStdString();
         const QWidget *header = pane->findChild<QWidget *>(QStringLiteral("bandDetailHeader"));
         for (const LayoutFault &fault : layoutFaults(*header, {}))
             ADD_FAILURE() << describe(fault).toStdString();
