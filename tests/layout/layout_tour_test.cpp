@@ -242,6 +242,9 @@ TEST_F(LayoutTour, EveryScreenShowsWholeAtEveryWindowSize)
     app.click(app.shown(QStringLiteral("menu-footer-trash")));
     ASSERT_TRUE(reaches(QStringLiteral("trashScreen")));
     look(QStringLiteral("recently-deleted"));
+    app.press(Qt::Key_F1);
+    look(QStringLiteral("recently-deleted-help"));
+    app.press(Qt::Key_Escape);
     back(QStringLiteral("home"));
 
     // The Setlists tab, a set, a song of it and the set on the stage.
@@ -258,6 +261,11 @@ TEST_F(LayoutTour, EveryScreenShowsWholeAtEveryWindowSize)
     app.press(Qt::Key_F5);
     ASSERT_TRUE(reaches(QStringLiteral("performanceScreen")));
     look(QStringLiteral("stage-in-set"));
+    // The metronome's beat over the chart's corner, under the next song's line.
+    app.press(Qt::Key_M);
+    ASSERT_TRUE(shows(QStringLiteral("metronomeIndicator")));
+    look(QStringLiteral("stage-in-set-metronome"));
+    app.press(Qt::Key_M);
     // The set's last song with the metronome on: its beat beside the "Last song" line.
     for (int step = 0; step < 20; ++step)
         app.press(Qt::Key_Down, Qt::ControlModifier);
@@ -279,6 +287,16 @@ TEST_F(LayoutTour, EveryScreenShowsWholeAtEveryWindowSize)
     look(QStringLiteral("band"));
     lookAtModalMenu(QStringLiteral("band-manage-menu"), QStringLiteral("bandManageButton"));
     lookAtPopup(QStringLiteral("sign-in"), QStringLiteral("Sign in"));
+    // The narrow layout's own page of the current band, its badge under the name.
+    showAt(kSizes[2]);
+    QWidget *details = nullptr;
+    for (QWidget *row : app.shown(QStringLiteral("bandList"))->findChildren<QWidget *>(QStringLiteral("bandListRow")))
+        if (row->isVisible() && app.textsIn(row).contains(QStringLiteral("Current \u00b7 On this device only")))
+            details = row->findChild<QWidget *>(QStringLiteral("bandDetailsButton"));
+    ASSERT_NE(details, nullptr);
+    app.click(details);
+    ASSERT_TRUE(shows(QStringLiteral("currentBadge")));
+    check(QStringLiteral("band-detail-narrow"), kSizes[2]);
 }
 
 } // namespace
