@@ -296,6 +296,9 @@ TEST_F(LayoutTour, EveryScreenShowsWholeAtEveryWindowSize)
     ASSERT_NE(details, nullptr);
     app.click(details);
     ASSERT_TRUE(shows(QStringLiteral("currentBadge")));
+    const QWidget *name = app.shown(QStringLiteral("bandDetailName"));
+    EXPECT_GE(app.shown(QStringLiteral("currentBadge"))->mapToGlobal(QPoint(0, 0)).y(), name->mapToGlobal(QPoint(0, name->height())).y())
+        << "the current badge stands beside the name";
     check(QStringLiteral("band-detail-narrow"), kSizes[2]);
 }
 
