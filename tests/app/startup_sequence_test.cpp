@@ -312,7 +312,9 @@ TEST_F(StartupSequence, TheRestServiceSyncsACloudBandThroughTheFirestoreServer)
     engines->start();
     EXPECT_TRUE(processEventsUntil([&] { return awaitTask(products.repositories->songs().getById(QStringLiteral("s1"))).has_value(); }))
         << "the band's song arrives from the server";
-    EXPECT_EQ(firestore.openListens(), 4) << "songs, setlists, notes and the roster";
+    // The song's listen may answer before the other three are open.
+    EXPECT_TRUE(processEventsUntil([&firestore] { return firestore.openListens() == 4; }))
+        << "songs, setlists, notes and the roster; open: " << firestore.openListens();
     awaitTask(products.consentStore->recordOptIn(true, QStringLiteral("uid-bo")));
     EXPECT_EQ(awaitTask(products.consentStore->readOptIn(QStringLiteral("uid-bo"))), true);
 
