@@ -3,7 +3,6 @@
 #include "support/watched_step.h"
 
 #include <QtGlobal>
-#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -20,8 +19,10 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kLookEvery = 1s;
-// Before the runner's limit: room enough to print the stack and end on our own.
-constexpr auto kMostMarginBeforeLimit = 30s;
+// The share of the runner's limit left when the program ends itself: room to print the stack
+// and end on its own, though its clock started after the runner's (an X server started first)
+// and a loaded machine prints slowly.
+constexpr int kMarginPercentOfLimit = 15;
 // How long the main thread has to print its own stack before the program ends all the same.
 constexpr auto kStackWait = 10s;
 
@@ -128,8 +129,7 @@ std::optional<std::string> TestWatchdog::stalled() const
                 + " s (it counts as stalled after " + std::to_string(innermost.stallsAfter.count()) + " s)";
     }
     if (m_limit) {
-        const auto margin = std::min<std::chrono::steady_clock::duration>(kMostMarginBeforeLimit, *m_limit / 10);
-        if (now - m_started > *m_limit - margin)
+        if (now - m_started > *m_limit * (100 - kMarginPercentOfLimit) / 100)
             return "the program has run " + std::to_string(secondsOf(now - m_started)) + " s of the " + std::to_string(m_limit->count())
                 + " s the test runner gives it";
     }
