@@ -189,7 +189,8 @@ TEST_F(DesktopJourney, TheKeysComeBackAfterTheFileDialog)
     app.desktopFileDialogs = true;
     app.click(app.shown(QStringLiteral("localAudioPill")));
     ASSERT_TRUE(app.waitFor([] { return shownWindow<QFileDialog>() != nullptr && shownWindow<QFileDialog>()->isActiveWindow(); }))
-        << "no active file dialog";
+        << (shownWindow<QFileDialog>() != nullptr ? "the file dialog is shown, not active; the active window is " + describe(QApplication::activeWindow())
+                                                  : std::string("no file dialog is shown"));
     app.type(recording);
     app.press(Qt::Key_Return);
     ASSERT_TRUE(windowCloses([] { return shownWindow<QFileDialog>() != nullptr; }));
