@@ -93,21 +93,21 @@ void BM_LibraryGridPageDown(benchmark::State &state)
 }
 BENCHMARK(BM_LibraryGridPageDown)->Unit(benchmark::kMillisecond);
 
-std::shared_ptr<const std::vector<SongSummary>> tenThousandSummaries()
+std::shared_ptr<const std::vector<SongSummary>> librarySummaries(int count)
 {
     auto songs = std::make_shared<std::vector<SongSummary>>();
-    for (int i = 0; i < kLibraryItems; ++i) {
-        songs->push_back(SongSummary({.id = QString::number(i), .title = QStringLiteral("Song %1 of the night").arg(kLibraryItems - i),
+    for (int i = 0; i < count; ++i) {
+        songs->push_back(SongSummary({.id = QString::number(i), .title = QStringLiteral("Song %1 of the night").arg(count - i),
                                       .artist = QStringLiteral("Artist %1").arg(i % 97), .tags = {"rock", "live"},
                                       .updatedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC)}));
     }
     return songs;
 }
 
-// A new emission of 10,000 songs: their search keys made and sorted by Title.
+// A new emission of the library's songs: their search keys made and sorted by Title.
 void BM_SongListIndexAndSortByTitle(benchmark::State &state)
 {
-    const SongListModel::SongList original = tenThousandSummaries();
+    const SongListModel::SongList original = librarySummaries(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         SongListModel model;
@@ -116,12 +116,36 @@ void BM_SongListIndexAndSortByTitle(benchmark::State &state)
         benchmark::DoNotOptimize(model.visibleSongs(emitted, QString()));
     }
 }
-BENCHMARK(BM_SongListIndexAndSortByTitle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SongListIndexAndSortByTitle)->ArgName("songs")->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+
+// A new emission in which one song was renamed and the others are the summaries already shown,
+// as the library re-reads them after an edit.
+void BM_SongListEmissionAfterOneSongChanges(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    SongListModel::SongList shown = librarySummaries(count);
+    SongListModel model;
+    model.visibleSongs(shown, QString());
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto next = std::make_shared<std::vector<SongSummary>>(*shown);
+        const SongSummary &song = (*next)[std::size_t(count / 2)];
+        (*next)[std::size_t(count / 2)] = SongSummary({.id = song.id(), .title = QStringLiteral("Renamed %1").arg(++round),
+                                                       .artist = song.artist(), .tags = song.tags(), .updatedAt = song.updatedAt()});
+        shown = std::move(next);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(model.visibleSongs(shown, QString()));
+    }
+    state.counters["sorts"] = model.sortRuns();
+}
+BENCHMARK(BM_SongListEmissionAfterOneSongChanges)->ArgName("songs")->Arg(1'000)->Arg(10'000)->Arg(50'000)
+    ->Unit(benchmark::kMillisecond);
 
 // One keystroke on a list already indexed and sorted: only the filter runs.
 void BM_SongListFilterKeystroke(benchmark::State &state)
 {
-    const SongListModel::SongList songs = tenThousandSummaries();
+    const SongListModel::SongList songs = librarySummaries(static_cast<int>(state.range(0)));
     SongListModel model;
     model.visibleSongs(songs, QString());
     const QStringList queries{"s", "so", "son", "song", "song 1", "song 12"};
@@ -130,12 +154,12 @@ void BM_SongListFilterKeystroke(benchmark::State &state)
         benchmark::DoNotOptimize(model.visibleSongs(songs, queries[i++ % queries.size()]));
     state.counters["sorts"] = model.sortRuns();
 }
-BENCHMARK(BM_SongListFilterKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SongListFilterKeystroke)->ArgName("songs")->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
 
 // The song picker's filter over 10,000 songs at one keystroke.
 void BM_SongPickerFilterKeystroke(benchmark::State &state)
 {
-    const SongListModel::SongList songs = tenThousandSummaries();
+    const SongListModel::SongList songs = librarySummaries(kLibraryItems);
     const QSet<QString> excluded{"1", "2", "3"};
     const QStringList queries{"s", "so", "son", "song", "song 1", "song 12"};
     int i = 0;

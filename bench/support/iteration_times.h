@@ -10,9 +10,11 @@
 class IterationTimes {
 public:
     // Ends the iteration's time now.
-    void stop(benchmark::State &state, const QElapsedTimer &started)
+    void stop(benchmark::State &state, const QElapsedTimer &started) { add(state, started.nsecsElapsed()); }
+
+    // The iteration took `elapsed` nanoseconds of what the benchmark measures.
+    void add(benchmark::State &state, qint64 elapsed)
     {
-        const qint64 elapsed = started.nsecsElapsed();
         state.SetIterationTime(double(elapsed) / 1e9);
         m_ms.push_back(double(elapsed) / 1e6);
     }

@@ -36,11 +36,11 @@ void insertSongs(DbSession &session, const QString &bandId, int count, int pendi
 
 } // namespace
 
-SeededLibrary::SeededLibrary(int pending, AppDatabase::UnitRunner runner)
+SeededLibrary::SeededLibrary(int pending, AppDatabase::UnitRunner runner, int songs)
 {
     database = std::make_unique<AppDatabase>([path = path()] { return fixedPath(path); }, clock, std::move(runner));
-    awaitTask(database->transaction([pending](DbSession &session) {
-        insertSongs(session, QStringLiteral("band"), kSongs, pending, QStringLiteral("song-"));
+    awaitTask(database->transaction([pending, songs](DbSession &session) {
+        insertSongs(session, QStringLiteral("band"), songs, pending, QStringLiteral("song-"));
     }));
 }
 

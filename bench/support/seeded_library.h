@@ -6,13 +6,13 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// A library file with 10,000 songs of about 3 KB of chart each in band "band"; the first
-// `pending` of them (ids song-0 on) still to push.
+// A library file with 10,000 songs (or `songs`) of about 3 KB of chart each in band "band"; the
+// first `pending` of them (ids song-0 on) still to push.
 struct SeededLibrary {
     static constexpr int kSongs = 10'000;
 
     // The library's units run as `runner` runs them, or on its own worker.
-    explicit SeededLibrary(int pending = 100, AppDatabase::UnitRunner runner = {});
+    explicit SeededLibrary(int pending = 100, AppDatabase::UnitRunner runner = {}, int songs = kSongs);
     ~SeededLibrary();
 
     // Adds `count` more such songs to the band, ids idPrefix + "0" on, none to push.
