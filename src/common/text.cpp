@@ -77,9 +77,52 @@ QString toUpperText(const QString &text)
     return text.toUpper();
 }
 
+namespace {
+
+// Text in ASCII alone lower-cases letter by letter, A to Z, as the full mapping does, at a small
+// part of its cost (a library lower-cases every song's title, artist and tags as it loads).
+enum class AsciiCase { notAscii, lower, hasUpper };
+
+AsciiCase asciiCaseOf(QStringView text)
+{
+    bool upper = false;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return AsciiCase::notAscii;
+        upper |= c >= u'A' && c <= u'Z';
+    }
+    return upper ? AsciiCase::hasUpper : AsciiCase::lower;
+}
+
+QString lowerAsciiInPlace(QString text)
+{
+    for (QChar &c : text) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return text;
+}
+
+} // namespace
+
 QString toLowerText(const QString &text)
 {
+    switch (asciiCaseOf(text)) {
+    case AsciiCase::notAscii: return text.toLower();
+    case AsciiCase::lower: return text;
+    case AsciiCase::hasUpper: return lowerAsciiInPlace(text);
+    }
     return text.toLower();
+}
+
+QString toLowerText(QString &&text)
+{
+    switch (asciiCaseOf(text)) {
+    case AsciiCase::notAscii: return std::move(text).toLower();
+    case AsciiCase::lower: return std::move(text);
+    case AsciiCase::hasUpper: return lowerAsciiInPlace(std::move(text));
+    }
+    return std::move(text).toLower();
 }
 
 QString quotedText(const QString &text)

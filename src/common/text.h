@@ -44,6 +44,8 @@ std::optional<qint64> parseIntText(QStringView text);
 // Locale-independent Unicode case mapping.
 QString toUpperText(const QString &text);
 QString toLowerText(const QString &text);
+// The same, in the text's own buffer where it holds the only copy.
+QString toLowerText(QString &&text);
 
 // Every maximal run of U+0000-U+001F and U+007F becomes one space, then the text is trimmed.
 QString normalizeSingleLineText(const QString &text);

@@ -41,6 +41,20 @@ TEST(TextRules, CaseMappingIgnoresTheLocale)
     QLocale::setDefault(QLocale::c());
 }
 
+// Lower-casing takes a short way for text in ASCII alone: with every character of the basic plane
+// beside ASCII capitals, both forms agree with the full mapping.
+TEST(TextRules, LowerCaseAgreesWithTheFullMappingForEveryCharacter)
+{
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        const QString text = QStringLiteral("Ab") + QChar(char16_t(c)) + QStringLiteral("Z");
+        const QString expected = text.toLower();
+        ASSERT_EQ(toLowerText(text), expected) << "U+" << std::hex << unsigned(c);
+        ASSERT_EQ(toLowerText(QString(text)), expected) << "U+" << std::hex << unsigned(c) << ", in its own buffer";
+    }
+    const QString lower = QString::fromLatin1("already lower");
+    EXPECT_TRUE(toLowerText(lower).isSharedWith(lower)) << "nothing to change: no copy";
+}
+
 TEST(TextRules, NormalizeSingleLineTextFoldsControlRuns)
 {
     EXPECT_EQ(normalizeSingleLineText(QStringLiteral("\x01" "Amazing\t\n\nGrace\r\n")), QStringLiteral("Amazing Grace"));
