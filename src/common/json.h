@@ -17,11 +17,8 @@ inline QString fromStdString(const std::string &text)
     return QString::fromStdString(text);
 }
 
-// Compact JSON text (no spaces), as stored in the library.
-inline QString compactJson(const Json &value)
-{
-    return fromStdString(value.dump());
-}
+// Compact JSON text (no spaces), as stored in the library: what Json::dump gives (plain_json.cpp).
+QString compactJson(const Json &value);
 
 // Parses JSON text; throws nlohmann::json::parse_error on malformed text.
 inline Json parseJson(const QString &text)

@@ -3,18 +3,47 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
 constexpr int kMaxDepth = 64;
 constexpr std::size_t kMaxPlainDigits = 18; // any 18 digits fit in 64 bits
 
-// The text leaves the plain form; caught where the reader starts.
+// The text leaves the plain form; caught where the reader or writer starts.
 struct NotPlain {};
 
 bool within(unsigned byte, unsigned low, unsigned high)
 {
     return byte >= low && byte <= high;
+}
+
+// The length of the well-formed UTF-8 sequence at `at` (RFC 3629: no overlong forms, no
+// surrogates, nothing past U+10FFFF), or 0.
+std::size_t utf8SequenceLength(std::string_view text, std::size_t at)
+{
+    const auto byteAt = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    const unsigned lead = byteAt(at);
+    const unsigned second = byteAt(at + 1);
+    const auto continuations = [&](std::size_t count) {
+        for (std::size_t i = 2; i < count; ++i) {
+            if (!within(byteAt(at + i), 0x80, 0xBF))
+                return false;
+        }
+        return true;
+    };
+    if (within(lead, 0xC2, 0xDF) && within(second, 0x80, 0xBF))
+        return 2;
+    const bool three = (lead == 0xE0 && within(second, 0xA0, 0xBF)) ||
+                       ((within(lead, 0xE1, 0xEC) || within(lead, 0xEE, 0xEF)) && within(second, 0x80, 0xBF)) ||
+                       (lead == 0xED && within(second, 0x80, 0x9F));
+    if (three && continuations(3))
+        return 3;
+    const bool four = (lead == 0xF0 && within(second, 0x90, 0xBF)) || (within(lead, 0xF1, 0xF3) && within(second, 0x80, 0xBF)) ||
+                      (lead == 0xF4 && within(second, 0x80, 0x8F));
+    if (four && continuations(4))
+        return 4;
+    return 0;
 }
 
 class PlainJsonReader {
@@ -200,29 +229,10 @@ private:
         }
     }
 
-    // The length of the well-formed UTF-8 sequence at the reading position (RFC 3629: no
-    // overlong forms, no surrogates, nothing past U+10FFFF), whose first byte is given.
-    std::size_t sequenceLength(unsigned lead) const
+    std::size_t sequenceLength(unsigned) const
     {
-        const unsigned second = byteAt(m_at + 1);
-        const auto continuations = [&](std::size_t count) {
-            for (std::size_t i = 2; i < count; ++i) {
-                if (!within(byteAt(m_at + i), 0x80, 0xBF))
-                    return false;
-            }
-            return true;
-        };
-        if (within(lead, 0xC2, 0xDF) && within(second, 0x80, 0xBF))
-            return 2;
-        const bool three = (lead == 0xE0 && within(second, 0xA0, 0xBF)) ||
-                           ((within(lead, 0xE1, 0xEC) || within(lead, 0xEE, 0xEF)) && within(second, 0x80, 0xBF)) ||
-                           (lead == 0xED && within(second, 0x80, 0x9F));
-        if (three && continuations(3))
-            return 3;
-        const bool four = (lead == 0xF0 && within(second, 0x90, 0xBF)) || (within(lead, 0xF1, 0xF3) && within(second, 0x80, 0xBF)) ||
-                          (lead == 0xF4 && within(second, 0x80, 0x8F));
-        if (four && continuations(4))
-            return 4;
+        if (const std::size_t length = utf8SequenceLength(m_text, m_at))
+            return length;
         throw NotPlain{};
     }
 
@@ -230,7 +240,133 @@ private:
     std::size_t m_at = 0;
 };
 
+// Writes what Json::dump writes with its defaults: no spaces, members in their order, text in
+// UTF-8 as it is with '"', '\\' and the control characters escaped.
+class PlainJsonWriter {
+public:
+    std::string take() { return std::move(m_out); }
+
+    void value(const Json &value)
+    {
+        switch (value.type()) {
+        case Json::value_t::null:
+            m_out += "null";
+            return;
+        case Json::value_t::boolean:
+            m_out += value.get<bool>() ? "true" : "false";
+            return;
+        case Json::value_t::number_integer:
+            number(value.get<std::int64_t>());
+            return;
+        case Json::value_t::number_unsigned:
+            number(value.get<std::uint64_t>());
+            return;
+        case Json::value_t::string:
+            string(value.get_ref<const std::string &>());
+            return;
+        case Json::value_t::object: {
+            m_out += '{';
+            bool first = true;
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (!first)
+                    m_out += ',';
+                first = false;
+                string(it.key());
+                m_out += ':';
+                this->value(it.value());
+            }
+            m_out += '}';
+            return;
+        }
+        case Json::value_t::array: {
+            m_out += '[';
+            bool first = true;
+            for (const Json &element : value) {
+                if (!first)
+                    m_out += ',';
+                first = false;
+                this->value(element);
+            }
+            m_out += ']';
+            return;
+        }
+        default: // floating-point numbers, binary data, discarded values
+            throw NotPlain{};
+        }
+    }
+
+private:
+    template<typename Integer>
+    void number(Integer number)
+    {
+        char digits[24];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+        m_out.append(digits, written.ptr);
+    }
+
+    void string(const std::string &text)
+    {
+        static constexpr char kHex[] = "0123456789abcdef";
+        m_out += '"';
+        std::size_t plainFrom = 0;
+        const auto flush = [&](std::size_t to) { m_out.append(text, plainFrom, to - plainFrom); };
+        for (std::size_t at = 0; at < text.size();) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            if (byte >= 0x80) {
+                const std::size_t length = utf8SequenceLength(text, at);
+                if (length == 0)
+                    throw NotPlain{};
+                at += length;
+                continue;
+            }
+            const char *escape = nullptr;
+            switch (byte) {
+            case '\b': escape = "\\b"; break;
+            case '\t': escape = "\\t"; break;
+            case '\n': escape = "\\n"; break;
+            case '\f': escape = "\\f"; break;
+            case '\r': escape = "\\r"; break;
+            case '"': escape = "\\\""; break;
+            case '\\': escape = "\\\\"; break;
+            default: break;
+            }
+            if (escape == nullptr && byte >= 0x20) {
+                ++at;
+                continue;
+            }
+            flush(at);
+            if (escape != nullptr) {
+                m_out += escape;
+            } else {
+                const char unicode[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
+                m_out.append(unicode, sizeof unicode);
+            }
+            plainFrom = ++at;
+        }
+        flush(text.size());
+        m_out += '"';
+    }
+
+    std::string m_out;
+};
+
 } // namespace
+
+std::string dumpJson(const Json &value)
+{
+    PlainJsonWriter writer;
+    try {
+        writer.value(value);
+    } catch (const NotPlain &) {
+        return value.dump();
+    }
+    return writer.take();
+}
+
+QString compactJson(const Json &value)
+{
+    return fromStdString(dumpJson(value));
+}
 
 std::optional<Json> parsePlainJson(std::string_view utf8)
 {

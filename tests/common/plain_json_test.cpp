@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 namespace {
@@ -131,5 +132,30 @@ TEST(PlainJson, AgreesWithTheFullParserOnRandomFieldMapsAndTheirCorruptions)
                 ASSERT_TRUE(readsLikeTheFullParser(corrupted, true)) << corrupted;
             }
         }
+    }
+}
+
+// The writer gives the text Json::dump gives, byte for byte: every one-byte character and some
+// of every UTF-8 length in strings and keys, numbers at their limits, nesting and empty
+// containers; what it leaves to Json::dump (real numbers, text that is not UTF-8) comes out of
+// Json::dump, errors included.
+TEST(PlainJson, WritesWhatJsonDumpWrites)
+{
+    std::string everyByte;
+    for (int byte = 0; byte < 0x80; ++byte)
+        everyByte += static_cast<char>(byte);
+    const std::vector<Json> values{
+        nullptr, true, false, 0, -1, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::uint64_t>::max(), "",
+        everyByte, Json::object({{everyByte, everyByte}}), "\xc3\xa9\xe2\x82\xac\xef\xbf\xbf\xf0\x9d\x84\x9e\xf4\x8f\xbf\xbf",
+        Json::array(), Json::object(), Json::array({Json::array(), Json::object(), Json::array({1, "a", Json::object({{"k", nullptr}})})}),
+        Json::object({{"z", 1}, {"a", Json::array({true, "line\nbreak"})}, {"m", Json::object({{"n", -7}})}}),
+        3.25, Json::object({{"tempo", 120}, {"ratio", 0.5}}), Json::array({1e300, -0.0}),
+    };
+    for (const Json &value : values)
+        EXPECT_EQ(dumpJson(value), value.dump()) << value.dump();
+    EXPECT_EQ(compactJson(values.back()), QString::fromStdString(values.back().dump()));
+    for (const std::string bad : {"\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82", "ok\xff"}) {
+        EXPECT_THROW(dumpJson(Json::object({{"text", bad}})), Json::type_error) << "a malformed string fails as Json::dump fails";
+        EXPECT_THROW(dumpJson(Json::object({{bad, 1}})), Json::type_error) << "so does a malformed key";
     }
 }
