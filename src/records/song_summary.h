@@ -23,6 +23,8 @@ public:
         std::optional<QString> youtubeUrl;
         bool chartIsPdf = false;
         QDateTime updatedAt;
+
+        bool operator==(const Fields &) const = default;
     };
 
     explicit SongSummary(Fields fields) : m(std::make_shared<const Fields>(std::move(fields))) {}
@@ -42,6 +44,10 @@ public:
     const std::optional<QString> &youtubeUrl() const { return m->youtubeUrl; }
     bool chartIsPdf() const { return m->chartIsPdf; }
     const QDateTime &updatedAt() const { return m->updatedAt; }
+
+    // Whether both are copies of one summary: a re-read list hands on the summaries of unchanged rows.
+    bool isCopyOf(const SongSummary &other) const { return m == other.m; }
+    friend bool operator==(const SongSummary &a, const SongSummary &b) { return a.m == b.m || *a.m == *b.m; }
 
 private:
     std::shared_ptr<const Fields> m;

@@ -30,6 +30,37 @@ std::vector<Record> byTitle(std::vector<Record> records)
     return records;
 }
 
+// A re-read hands on the summaries of the rows that did not change: the list's watchers tell
+// unchanged songs by their shared fields, and the old list, let go on the UI thread, frees only
+// what changed. `last` is the last read in the query's own order, which a re-read keeps; a song
+// found elsewhere is looked up by id. Touched by the watched query alone, on the database worker.
+std::vector<SongSummary> sharingUnchanged(std::vector<SongSummary> read, std::vector<SongSummary> &last)
+{
+    QHash<QString, std::size_t> byId; // made at the first song that is not where it was
+    std::size_t next = 0;
+    for (SongSummary &song : read) {
+        std::optional<std::size_t> at;
+        if (next < last.size() && last[next].id() == song.id()) {
+            at = next;
+        } else if (!last.empty()) {
+            if (byId.isEmpty()) {
+                byId.reserve(static_cast<qsizetype>(last.size()));
+                for (std::size_t i = 0; i < last.size(); ++i)
+                    byId.insert(last[i].id(), i);
+            }
+            if (const auto found = byId.constFind(song.id()); found != byId.constEnd())
+                at = *found;
+        }
+        if (!at)
+            continue;
+        next = *at + 1;
+        if (last[*at] == song)
+            song = last[*at];
+    }
+    last = read;
+    return read;
+}
+
 } // namespace
 
 Task<std::optional<Song>> SqliteSongRepository::getById(QString id)
@@ -78,8 +109,10 @@ WatchedPtr<std::vector<SongSummary>> SqliteSongRepository::watchAllSummaries(QSt
     if (WatchedPtr<std::vector<SongSummary>> shared = m_summaries.value(bandId).lock())
         return shared;
     const QString sql = QStringLiteral("SELECT %1 FROM songs WHERE band_id = ? AND deleted = 0").arg(summaryColumns());
-    WatchedPtr<std::vector<SongSummary>> watched =
-        watchQuery(m_database, kSongs, [sql, bandId](DbSession &session) { return byTitle(summariesFromQuery(session, sql, {bandId})); });
+    auto last = std::make_shared<std::vector<SongSummary>>();
+    WatchedPtr<std::vector<SongSummary>> watched = watchQuery(m_database, kSongs, [sql, bandId, last](DbSession &session) {
+        return byTitle(sharingUnchanged(summariesFromQuery(session, sql, {bandId}), *last));
+    });
     m_summaries.insert(bandId, watched);
     return watched;
 }

@@ -221,6 +221,31 @@ TEST_F(SongRepositoryTest, ASecondWatcherOfABandsListGetsItCurrent)
     EXPECT_TRUE(other.last().empty());
 }
 
+// A re-read of a band's list hands on the summaries of the songs that did not change, so that its
+// watchers tell them apart from the changed ones by their shared fields.
+TEST_F(SongRepositoryTest, ARereadListSharesTheSummariesOfUnchangedSongs)
+{
+    Emissions<std::vector<SongSummary>> list(songs.watchAllSummaries("b1"));
+    const Song apple = create("apple");
+    const Song mango = create("mango");
+    create("pear");
+    settle();
+    const std::vector<SongSummary> before = list.last();
+    ASSERT_EQ(before.size(), 3u);
+
+    awaitTask(songs.update(mango.withDetails({.title = "banana", .artist = "Artist"})));
+    settle();
+    const std::vector<SongSummary> after = list.last();
+    ASSERT_EQ(after.size(), 3u);
+    const auto byId = [](const std::vector<SongSummary> &summaries, const QString &id) {
+        return *std::find_if(summaries.begin(), summaries.end(), [&](const SongSummary &song) { return song.id() == id; });
+    };
+    EXPECT_TRUE(byId(after, apple.id()).isCopyOf(byId(before, apple.id())));
+    EXPECT_FALSE(byId(after, mango.id()).isCopyOf(byId(before, mango.id())));
+    EXPECT_EQ(byId(after, mango.id()).title(), "banana");
+    EXPECT_EQ(byId(after, apple.id()), byId(before, apple.id()));
+}
+
 TEST_F(SongRepositoryTest, AValueOfTheWrongTypeFailsTheReadInsteadOfReadingAsZero)
 {
     struct Case {
