@@ -48,6 +48,8 @@ public:
     explicit SortCycler(std::vector<LibrarySort<Item>> sorts) : m_sorts(std::move(sorts)) {}
 
     const LibrarySort<Item> &current() const { return m_sorts[m_index]; }
+    const LibrarySort<Item> &at(int index) const { return m_sorts[index]; }
+    int count() const { return static_cast<int>(m_sorts.size()); }
     int index() const { return m_index; }
     // Moves to the next order, after the last to the first; returns the new index.
     int cycle()

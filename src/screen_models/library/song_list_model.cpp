@@ -1,6 +1,12 @@
 #include "screen_models/library/song_list_model.h"
 
 #include "common/text.h"
+#include "screen_models/library/song_list_match.h"
+
+#include <QStringMatcher>
+#include <algorithm>
+#include <iterator>
+#include <limits>
 
 IndexedSong IndexedSong::of(const SongSummary &song)
 {
@@ -18,7 +24,8 @@ IndexedSong IndexedSong::of(const SongSummary &song)
     }
     // One string lower-cased in place. Lower-casing maps each character on its own, so the parts
     // keep their lengths unless one maps to more code units; only then are they measured alone.
-    IndexedSong indexed{song, std::move(joined).toLower(), song.title().size(), song.artist().size()};
+    const qint64 updatedAtMs = song.updatedAt().isValid() ? song.updatedAt().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    IndexedSong indexed{toLowerText(std::move(joined)), song.title().size(), song.artist().size(), updatedAtMs};
     if (indexed.searchText.size() != length) {
         indexed.titleLength = toLowerText(song.title()).size();
         indexed.artistLength = toLowerText(song.artist()).size();
@@ -35,40 +42,136 @@ std::vector<LibrarySort<IndexedSong>> songListSorts()
                                         return codeUnitLess(a.artistLower(), b.artistLower());
                                     }};
     LibrarySort<IndexedSong> recent{QStringLiteral("Recent"), {}, [](const IndexedSong &a, const IndexedSong &b) {
-                                        return a.summary.updatedAt() > b.summary.updatedAt();
+                                        return a.updatedAtMs > b.updatedAtMs;
                                     }};
     return {title, artist, recent};
 }
 
-const std::vector<IndexedSong> &SongListModel::sorted(const SongList &songs)
+namespace {
+
+template<typename Entry>
+auto entryOrder(const LibrarySort<IndexedSong> &sort)
 {
-    if (songs != m_memoList) {
-        m_memoList = songs;
-        m_memo.clear();
+    return [&compare = sort.compare](const Entry &a, const Entry &b) { return compare(a.song, b.song); };
+}
+
+} // namespace
+
+void SongListModel::follow(const SongList &songs)
+{
+    if (songs == m_list)
+        return;
+    const SongList before = std::exchange(m_list, songs);
+    // One order is carried over to the new list, the current one if it was made; the others are
+    // made again from it when asked for.
+    const int held = madeOrder();
+    std::optional<Order> order;
+    if (held >= 0)
+        order = std::exchange(m_orders[std::size_t(held)], std::nullopt);
+    for (std::optional<Order> &other : m_orders)
+        other.reset();
+    if (!before || !songs || !order)
+        return;
+    const SongListMatch match = matchSongLists(*before, *songs);
+    for (Entry &entry : *order)
+        entry.listIndex = match.kept[std::size_t(entry.listIndex)]; // -1: gone or changed
+    Order fresh;
+    fresh.reserve(match.fresh.size());
+    for (const int at : match.fresh)
+        fresh.push_back({IndexedSong::of((*songs)[std::size_t(at)]), at});
+    if (!fresh.empty() && fresh.size() == songs->size()) {
+        sortWhole(fresh, held);
+        m_orders[std::size_t(held)] = std::move(fresh);
+        return;
     }
-    auto found = m_memo.find(m_sort.index());
-    if (found != m_memo.end())
-        return *found;
-    std::vector<IndexedSong> indexed;
-    if (songs) {
-        indexed.reserve(songs->size());
-        for (const SongSummary &song : *songs)
-            indexed.push_back(IndexedSong::of(song));
+    takeIn(*order, std::move(fresh), held);
+    m_orders[std::size_t(held)] = std::move(order);
+}
+
+// The songs kept stand in order already: those that came or changed are sorted and merged in
+// among them, and those that went are left out, in one pass into the spare order.
+void SongListModel::takeIn(Order &order, Order fresh, int sortIndex)
+{
+    const auto less = entryOrder<Entry>(m_sort.at(sortIndex));
+    std::sort(fresh.begin(), fresh.end(), less);
+    m_spare.clear();
+    m_spare.reserve(order.size() + fresh.size());
+    auto next = fresh.begin();
+    for (Entry &entry : order) {
+        if (entry.listIndex < 0)
+            continue;
+        for (; next != fresh.end() && less(*next, entry); ++next)
+            m_spare.push_back(std::move(*next));
+        m_spare.push_back(std::move(entry));
     }
-    m_sort.current().sortInPlace(indexed);
+    std::move(next, fresh.end(), std::back_inserter(m_spare));
+    std::swap(order, m_spare);
+}
+
+int SongListModel::madeOrder() const
+{
+    if (m_orders[std::size_t(m_sort.index())])
+        return m_sort.index();
+    const auto made = std::find_if(m_orders.begin(), m_orders.end(), [](const std::optional<Order> &order) { return order.has_value(); });
+    return made == m_orders.end() ? -1 : static_cast<int>(made - m_orders.begin());
+}
+
+const SongListModel::Order &SongListModel::sorted()
+{
+    std::optional<Order> &current = m_orders[std::size_t(m_sort.index())];
+    if (current)
+        return *current;
+    Order order;
+    if (const int made = madeOrder(); made >= 0) {
+        order = *m_orders[std::size_t(made)]; // its songs are prepared already
+    } else if (m_list) {
+        order.reserve(m_list->size());
+        for (std::size_t i = 0; i < m_list->size(); ++i)
+            order.push_back({IndexedSong::of((*m_list)[i]), static_cast<int>(i)});
+    }
+    sortWhole(order, m_sort.index());
+    current = std::move(order);
+    return *current;
+}
+
+// Keeps the songs that already stand in order where they are and sorts only the others in among
+// them: the library hands its songs sorted by title, so the Title order costs little more than a
+// pass over them.
+void SongListModel::sortWhole(Order &order, int sortIndex)
+{
     ++m_sortRuns;
-    return *m_memo.emplace(m_sort.index(), std::move(indexed));
+    const auto less = entryOrder<Entry>(m_sort.at(sortIndex));
+    Order inOrder;
+    Order others;
+    inOrder.reserve(order.size());
+    for (Entry &entry : order) {
+        if (inOrder.empty() || !less(entry, inOrder.back()))
+            inOrder.push_back(std::move(entry));
+        else
+            others.push_back(std::move(entry));
+    }
+    order.clear();
+    std::sort(others.begin(), others.end(), less);
+    std::merge(std::make_move_iterator(inOrder.begin()), std::make_move_iterator(inOrder.end()), std::make_move_iterator(others.begin()),
+               std::make_move_iterator(others.end()), std::back_inserter(order), less);
 }
 
 std::vector<SongSummary> SongListModel::visibleSongs(const SongList &songs, const QString &query)
 {
-    const std::vector<IndexedSong> &all = sorted(songs);
+    follow(songs);
+    const Order &all = sorted();
     std::vector<SongSummary> visible;
-    if (query.isEmpty())
+    if (query.isEmpty()) {
         visible.reserve(all.size());
-    for (const IndexedSong &song : all) {
-        if (query.isEmpty() || song.searchText.contains(query))
-            visible.push_back(song.summary);
+        for (const Entry &entry : all)
+            visible.push_back((*m_list)[std::size_t(entry.listIndex)]);
+        return visible;
+    }
+    // One matcher for every song: the query's search table is made once.
+    const QStringMatcher matcher(query);
+    for (const Entry &entry : all) {
+        if (matcher.indexIn(entry.song.searchText) >= 0)
+            visible.push_back((*m_list)[std::size_t(entry.listIndex)]);
     }
     return visible;
 }

@@ -3,7 +3,6 @@
 #include "records/song_summary.h"
 #include "screen_models/library/library_sort.h"
 
-#include <QHash>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -11,13 +10,14 @@
 
 // One song of an emitted list, prepared once for search and sort: its search text (title, artist
 // and every tag joined with single spaces, so an empty artist leaves two spaces), and its title
-// and artist, all lower-cased with full Unicode case mapping.
+// and artist, all lower-cased with full Unicode case mapping, and its time of change.
 struct IndexedSong {
-    SongSummary summary;
     QString searchText;
     // The title and artist are the search text's first two parts.
     qsizetype titleLength = 0;
     qsizetype artistLength = 0;
+    // In milliseconds since the epoch; an unknown time before every known one.
+    qint64 updatedAtMs = 0;
 
     QStringView titleLower() const { return QStringView(searchText).first(titleLength); }
     QStringView artistLower() const { return QStringView(searchText).sliced(titleLength + 1, artistLength); }
@@ -30,29 +30,43 @@ struct IndexedSong {
 std::vector<LibrarySort<IndexedSong>> songListSorts();
 
 // The Songs tab's list: the songs of the latest emitted list, sorted by the current order and
-// filtered by the query. Keys and sorted orders are computed once per emitted list (known by the
-// identity of its shared value), so a keystroke only filters and a return to an order already
-// used for the list sorts nothing.
+// filtered by the query. A song is prepared for search once and keeps its place while later lists
+// bring it with the same title, artist, tags and time of change: a new list (an edit, a sync
+// batch, an import) costs one pass over it and the sorting of the songs that changed, a keystroke
+// only filters, and a return to an order already used for the list sorts nothing.
 class SongListModel {
 public:
     using SongList = std::shared_ptr<const std::vector<SongSummary>>;
 
-    SongListModel() : m_sort(songListSorts()) {}
+    SongListModel() : m_sort(songListSorts()), m_orders(static_cast<std::size_t>(m_sort.count())) {}
 
     SortCycler<IndexedSong> &sort() { return m_sort; }
     const SortCycler<IndexedSong> &sort() const { return m_sort; }
 
     // The visible songs for the trimmed, lower-cased query (empty: all) in the current order.
     std::vector<SongSummary> visibleSongs(const SongList &songs, const QString &query);
-    // How many times a list was sorted.
+    // How many times a whole list was sorted.
     int sortRuns() const { return m_sortRuns; }
 
 private:
-    const std::vector<IndexedSong> &sorted(const SongList &songs);
+    // A prepared song and its place in the emitted list.
+    struct Entry {
+        IndexedSong song;
+        int listIndex = 0;
+    };
+    using Order = std::vector<Entry>;
+
+    // The current order if it was made, else another made one, else -1.
+    int madeOrder() const;
+    void follow(const SongList &songs);
+    void takeIn(Order &order, Order fresh, int sortIndex);
+    const Order &sorted();
+    void sortWhole(Order &order, int sortIndex);
 
     SortCycler<IndexedSong> m_sort;
-    SongList m_memoList;
-    QHash<int, std::vector<IndexedSong>> m_memo;
+    SongList m_list; // the list the orders below hold
+    std::vector<std::optional<Order>> m_orders; // by sort index, those made
+    Order m_spare; // where a new list's order is made, so that its room is not asked for each time
     int m_sortRuns = 0;
 };
 

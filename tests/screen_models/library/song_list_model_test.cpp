@@ -73,8 +73,76 @@ TEST(SongListModel, SortsByCodeUnitsOrRecencyOncePerListAndOrder)
     EXPECT_EQ(model.sortRuns(), 3) << "back at an order already used for this list: nothing sorted";
 
     songs = sampleList(); // a new emission, equal in content
-    model.visibleSongs(songs, "");
-    EXPECT_EQ(model.sortRuns(), 4);
+    EXPECT_EQ(titlesOfList(model.visibleSongs(songs, "")), (QStringList{"harbour Lights", "Intro", "Zebra", "Éclair"}));
+    EXPECT_EQ(model.sortRuns(), 3) << "the songs keep their places";
+}
+
+// Each new list is the last one with a few songs renamed, retagged, touched, removed or added, the
+// way the library hands them after edits, sync batches and imports: unchanged songs as copies of
+// the summaries before, in the library's order by title. Whatever the order, the model shows what
+// a model that saw only the new list shows, and sorts no whole list again.
+TEST(SongListModel, ANewListShowsWhatAFreshModelShowsWithoutSortingItWhole)
+{
+    std::vector<SongSummary> songs;
+    for (int i = 0; i < 60; ++i) {
+        songs.push_back(SongSummary({.id = QStringLiteral("id-%1").arg(i), .title = QStringLiteral("Song %1").arg(i, 3, 10, QLatin1Char('0')),
+                                     .artist = QStringLiteral("Artist %1").arg((i * 37) % 60, 3, 10, QLatin1Char('0')),
+                                     .tags = {QStringLiteral("tag%1").arg(i % 5)},
+                                     .updatedAt = QDateTime::fromSecsSinceEpoch(1'000 + (i * 17) % 60, Qt::UTC)}));
+    }
+    const auto changed = [](const SongSummary &song, std::optional<QString> title, std::optional<QStringList> tags, std::optional<qint64> at) {
+        return SongSummary({.id = song.id(), .title = title.value_or(song.title()), .artist = song.artist(), .tags = tags.value_or(song.tags()),
+                            .updatedAt = at ? QDateTime::fromSecsSinceEpoch(*at, Qt::UTC) : song.updatedAt()});
+    };
+    struct Step {
+        const char *what;
+        std::function<void(std::vector<SongSummary> &)> edit;
+    };
+    const std::vector<Step> steps{
+        {"one renamed to the front", [&](auto &list) { list[30] = changed(list[30], "A first song", {}, 5'000); }},
+        {"one renamed to the end", [&](auto &list) { list[0] = changed(list[0], "Zz last song", {}, 5'001); }},
+        {"a tag changed in place", [&](auto &list) { list[10] = changed(list[10], {}, QStringList{"ballad"}, 5'002); }},
+        {"touched only", [&](auto &list) { list[12] = changed(list[12], {}, {}, 5'003); }},
+        {"equal but not shared", [&](auto &list) { list[20] = changed(list[20], {}, {}, {}); }},
+        {"one removed", [&](auto &list) { list.erase(list.begin() + 7); }},
+        {"two in a row removed", [&](auto &list) { list.erase(list.begin() + 15, list.begin() + 17); }},
+        {"a run removed", [&](auto &list) { list.erase(list.begin() + 20, list.begin() + 32); }},
+        {"one added", [&](auto &list) {
+             list.insert(list.begin() + 3, SongSummary({.id = "new-1", .title = "Song 002b", .artist = "Artist 500", .updatedAt = QDateTime::fromSecsSinceEpoch(6'000, Qt::UTC)}));
+         }},
+        {"several added", [&](auto &list) {
+             for (int i = 0; i < 5; ++i)
+                 list.insert(list.begin() + 10, SongSummary({.id = QStringLiteral("new-run-%1").arg(i), .title = QStringLiteral("Song 009%1").arg(i),
+                                                             .artist = QStringLiteral("Artist 6%1").arg(i), .updatedAt = QDateTime::fromSecsSinceEpoch(6'100 + i, Qt::UTC)}));
+         }},
+        {"every song anew", [&](auto &list) {
+             for (SongSummary &song : list)
+                 song = changed(song, {}, {}, {});
+         }},
+        {"all gone", [&](auto &list) { list.clear(); }},
+    };
+    for (int order = 0; order < 3; ++order) {
+        SongListModel model;
+        for (int i = 0; i < order; ++i)
+            model.sort().cycle();
+        std::vector<SongSummary> current = songs;
+        SongListModel::SongList list = std::make_shared<const std::vector<SongSummary>>(current);
+        model.visibleSongs(list, "");
+        for (const Step &step : steps) {
+            step.edit(current);
+            // The library's order: by title, as it reads them.
+            std::stable_sort(current.begin(), current.end(), [](const SongSummary &a, const SongSummary &b) { return a.title() < b.title(); });
+            list = std::make_shared<const std::vector<SongSummary>>(current);
+            SongListModel fresh;
+            for (int i = 0; i < order; ++i)
+                fresh.sort().cycle();
+            const std::string context = std::string(step.what) + ", order " + model.sort().current().label.toStdString();
+            EXPECT_EQ(titlesOfList(model.visibleSongs(list, "")), titlesOfList(fresh.visibleSongs(list, ""))) << context;
+            EXPECT_EQ(titlesOfList(model.visibleSongs(list, "tag1")), titlesOfList(fresh.visibleSongs(list, "tag1"))) << context;
+            const bool wholeListNew = std::string(step.what) == "every song anew";
+            EXPECT_EQ(model.sortRuns(), 1) << context << (wholeListNew ? ": equal songs keep their places" : "");
+        }
+    }
 }
 
 TEST(SongListModel, ATitleWhoseLowerCaseIsLongerKeepsItsArtistApart)

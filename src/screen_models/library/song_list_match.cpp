@@ -1,0 +1,99 @@
+#include "screen_models/library/song_list_match.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr int kUnmatched = -1;
+constexpr int kChanged = -2;
+
+bool searchesAndSortsAlike(const SongSummary &a, const SongSummary &b)
+{
+    return a.isCopyOf(b)
+           || (a.title() == b.title() && a.artist() == b.artist() && a.tags() == b.tags() && a.updatedAt() == b.updatedAt());
+}
+
+// The walk's state: where each old song went, and where the walk stands in the old list.
+class Walk {
+public:
+    Walk(const std::vector<SongSummary> &before) : m_before(before), m_found(before.size(), kUnmatched) {}
+
+    // The old place of the song, or -1: where the walk stands or one on, else (once the walk
+    // lost its way) by its id.
+    int find(const SongSummary &song, bool byId)
+    {
+        if (isAt(m_next, song))
+            return m_next;
+        if (isAt(m_next + 1, song))
+            return m_next + 1;
+        if (!byId)
+            return -1;
+        if (!m_indexed) {
+            m_byId.reserve(static_cast<qsizetype>(m_before.size()));
+            for (std::size_t i = 0; i < m_before.size(); ++i)
+                m_byId.insert(m_before[i].id(), static_cast<int>(i));
+            m_indexed = true;
+        }
+        const int i = m_byId.value(song.id(), -1);
+        return i >= 0 && m_found[static_cast<std::size_t>(i)] == kUnmatched ? i : -1;
+    }
+
+    // The song at `at` of the new list is the old one at `from`; true when it is kept as it was.
+    bool take(int from, const SongSummary &song, int at)
+    {
+        m_next = std::max(m_next, from + 1);
+        const bool alike = searchesAndSortsAlike(m_before[static_cast<std::size_t>(from)], song);
+        m_found[static_cast<std::size_t>(from)] = alike ? at : kChanged;
+        return alike;
+    }
+
+    std::vector<int> kept()
+    {
+        for (int &at : m_found) {
+            if (at == kChanged)
+                at = kUnmatched;
+        }
+        return std::move(m_found);
+    }
+
+private:
+    bool isAt(int i, const SongSummary &song) const
+    {
+        if (i >= static_cast<int>(m_before.size()))
+            return false;
+        const SongSummary &old = m_before[static_cast<std::size_t>(i)];
+        return m_found[static_cast<std::size_t>(i)] == kUnmatched && (old.isCopyOf(song) || old.id() == song.id());
+    }
+
+    const std::vector<SongSummary> &m_before;
+    std::vector<int> m_found;
+    int m_next = 0;
+    QHash<QString, int> m_byId;
+    bool m_indexed = false;
+};
+
+} // namespace
+
+SongListMatch matchSongLists(const std::vector<SongSummary> &before, const std::vector<SongSummary> &after)
+{
+    Walk walk(before);
+    SongListMatch match;
+    // A song not found where the walk stands is new, or the walk lost its way: at the second miss
+    // in a row it looks both up by id.
+    int missed = -1;
+    for (int at = 0; at < static_cast<int>(after.size()); ++at) {
+        const SongSummary &song = after[static_cast<std::size_t>(at)];
+        const bool lost = missed >= 0;
+        if (lost) {
+            const int from = walk.find(after[static_cast<std::size_t>(missed)], true);
+            if (from >= 0 && walk.take(from, after[static_cast<std::size_t>(missed)], missed))
+                match.fresh.pop_back();
+        }
+        const int from = walk.find(song, lost);
+        missed = from < 0 && !lost ? at : -1;
+        if (from < 0 || !walk.take(from, song, at))
+            match.fresh.push_back(at);
+    }
+    match.kept = walk.kept();
+    return match;
+}
