@@ -48,8 +48,9 @@ public:
 
     void resetItems()
     {
-        for (QWidget *item : m_built)
-            delete item;
+        for (int entry = m_builtFrom; entry < m_builtTo; ++entry)
+            delete m_built[static_cast<std::size_t>(entry)];
+        m_builtFrom = m_builtTo = 0;
         const Config &c = m_owner.m_config;
         const int entries = m_owner.scrollingCount();
         m_built.assign(static_cast<std::size_t>(entries), nullptr);
@@ -62,14 +63,23 @@ public:
     {
         return entry >= 0 && entry < static_cast<int>(m_built.size()) ? m_built[static_cast<std::size_t>(entry)] : nullptr;
     }
-    int builtCount() const
+    std::vector<int> builtEntries() const
     {
-        return static_cast<int>(std::count_if(m_built.begin(), m_built.end(), [](QWidget *w) { return w != nullptr; }));
+        std::vector<int> entries;
+        for (int entry = m_builtFrom; entry < m_builtTo; ++entry) {
+            if (m_built[static_cast<std::size_t>(entry)])
+                entries.push_back(entry);
+        }
+        return entries;
     }
+    int builtCount() const { return static_cast<int>(builtEntries().size()); }
     int entryOf(const QWidget *item) const
     {
-        const auto found = std::find(m_built.begin(), m_built.end(), item);
-        return found == m_built.end() ? -1 : static_cast<int>(found - m_built.begin());
+        for (int entry = m_builtFrom; entry < m_builtTo; ++entry) {
+            if (m_built[static_cast<std::size_t>(entry)] == item)
+                return entry;
+        }
+        return -1;
     }
     // Deletes the entry's view so the next layout builds it again.
     void drop(int entry)
@@ -79,14 +89,25 @@ public:
             m_built[static_cast<std::size_t>(entry)] = nullptr;
         }
     }
-    // Takes the built views out, by entry, for the caller to put back where they now belong.
-    std::vector<QWidget *> takeBuilt()
+    // Takes the built views out with their entries, in entry order, for the caller to put back
+    // where they now belong.
+    std::vector<std::pair<int, QWidget *>> takeBuilt()
     {
-        std::vector<QWidget *> views = std::move(m_built);
-        m_built.assign(views.size(), nullptr);
+        std::vector<std::pair<int, QWidget *>> views;
+        for (int entry = m_builtFrom; entry < m_builtTo; ++entry) {
+            if (QWidget *&view = m_built[static_cast<std::size_t>(entry)]) {
+                views.emplace_back(entry, view);
+                view = nullptr;
+            }
+        }
+        m_builtFrom = m_builtTo = 0;
         return views;
     }
-    void putBuilt(int entry, QWidget *item) { m_built[static_cast<std::size_t>(entry)] = item; }
+    void putBuilt(int entry, QWidget *item)
+    {
+        m_built[static_cast<std::size_t>(entry)] = item;
+        widenBuilt(entry);
+    }
 
     int columns() const { return std::max(1, m_owner.m_config.columns); }
     QRect entryRect(int entry) const
@@ -150,16 +171,21 @@ public:
                 break;
         }
         const int scroll = verticalScrollBar()->value();
-        for (int entry = 0; entry < entries; ++entry) {
+        const int from = m_builtFrom;
+        const int to = std::min(m_builtTo, entries);
+        m_builtFrom = m_builtTo = 0;
+        for (int entry = from; entry < to; ++entry) {
             QWidget *item = m_built[static_cast<std::size_t>(entry)];
-            if (!item || item == m_owner.m_dragged)
+            if (!item)
                 continue;
             const int row = entry / cols;
-            if (row < first - kKeepRows() || row > last + kKeepRows()) {
+            if (item != m_owner.m_dragged && (row < first - kKeepRows() || row > last + kKeepRows())) {
                 drop(entry);
                 continue;
             }
-            item->setGeometry(entryRect(entry).translated(0, -scroll));
+            widenBuilt(entry);
+            if (item != m_owner.m_dragged)
+                item->setGeometry(entryRect(entry).translated(0, -scroll));
         }
         if (unbuiltBelow && !m_buildBelowQueued) {
             m_buildBelowQueued = true;
@@ -237,6 +263,7 @@ private:
         if (!slot) {
             const int index = m_owner.itemOfEntry(entry);
             slot = m_owner.m_config.itemBuilder(viewport(), index, index == m_owner.selectedIndex());
+            widenBuilt(entry);
             if (m_owner.m_config.itemIdentity)
                 slot->setProperty(kItemIdentityProperty, m_owner.m_config.itemIdentity(index));
             slot->setParent(viewport());
@@ -259,8 +286,23 @@ private:
         setViewportMargins(0, 0, range > 0 ? -bar->sizeHint().width() : 0, 0);
     }
 
+    // Keeps every built view's entry within [m_builtFrom, m_builtTo), so that passes over the views
+    // cost what is built, not what the list holds.
+    void widenBuilt(int entry)
+    {
+        if (m_builtFrom == m_builtTo) {
+            m_builtFrom = entry;
+            m_builtTo = entry + 1;
+            return;
+        }
+        m_builtFrom = std::min(m_builtFrom, entry);
+        m_builtTo = std::max(m_builtTo, entry + 1);
+    }
+
     KeyboardListNavigator &m_owner;
     std::vector<QWidget *> m_built; // by entry of the scrolling region; null while not built
+    int m_builtFrom = 0;
+    int m_builtTo = 0;
     LazyRowExtents m_rows;
     bool m_inLayout = false;
     bool m_inResize = false;
@@ -370,20 +412,23 @@ void KeyboardListNavigator::setConfig(Config config)
     if (shapeChanged || (countChanged && !byIdentity)) {
         m_area->resetItems();
     } else {
-        std::vector<QWidget *> views = m_area->takeBuilt();
+        const std::vector<std::pair<int, QWidget *>> views = m_area->takeBuilt();
         // Items came or went: the views that keep their identity go to where their items now are.
         if (countChanged)
             m_area->resetItems();
+        // The scroll position stays, and views far from it are dropped at the next layout: a view
+        // is kept only by an item that now stands near where the views stood, so only the
+        // identities of those places are asked for, not every item's.
         QHash<QString, int> newEntry;
-        const bool anyBuilt = std::any_of(views.begin(), views.end(), [](QWidget *view) { return view != nullptr; });
-        if (byIdentity && anyBuilt) {
-            for (int entry = 0; entry < scrollingCount(); ++entry)
+        if (byIdentity && !views.empty()) {
+            const int first = views.front().first;
+            const int last = views.back().first;
+            const int span = last - first + 1;
+            const int to = std::min(scrollingCount() - 1, last + span);
+            for (int entry = std::max(0, first - span); entry <= to; ++entry)
                 newEntry.insert(m_config.itemIdentity(itemOfEntry(entry)), entry);
         }
-        for (int entry = 0; entry < static_cast<int>(views.size()); ++entry) {
-            QWidget *view = views[static_cast<std::size_t>(entry)];
-            if (!view)
-                continue;
+        for (const auto &[entry, view] : views) {
             const QVariant identity = view->property(kItemIdentityProperty);
             const int target = !byIdentity ? entry : identity.isValid() ? newEntry.value(identity.toString(), -1) : -1;
             if (target < 0 || m_area->built(target)) {
@@ -394,7 +439,7 @@ void KeyboardListNavigator::setConfig(Config config)
             if (byIdentity)
                 view->setProperty(kItemIdentityProperty, m_config.itemIdentity(itemOfEntry(target)));
         }
-        for (int entry = 0; entry < scrollingCount(); ++entry)
+        for (const int entry : m_area->builtEntries())
             refreshItem(itemOfEntry(entry));
     }
     m_shownSelected = selectedIndex();

@@ -62,6 +62,8 @@ public:
 
     // The screen rebuilt the list: a new count keeps the selection's position (clamped) and builds
     // every item afresh; the same count keeps the built items (moved by identity) and refreshes them.
+    // With identities, a built view follows its item to where it now stands near the built views,
+    // whatever the count; only the identities of those places are asked for.
     void setConfig(Config config);
     const Config &config() const { return m_config; }
 

@@ -345,6 +345,52 @@ TEST(KeyboardListNavigator, ItemsThatComeAndGoLeaveTheOthersTheirViews)
     EXPECT_EQ(static_cast<QLabel *>(list.itemWidget(4))->text(), "Coda");
 }
 
+// A long list scrolled halfway, whose items change around the view: the views follow their items,
+// and the new list is asked for the identities near the view alone, not for each of its items.
+TEST(KeyboardListNavigator, ALongListAsksOnlyTheItemsNearTheViewForTheirIdentities)
+{
+    QStringList names;
+    for (int i = 0; i < 20'000; ++i)
+        names << QStringLiteral("item %1").arg(i);
+    int asked = 0;
+    const auto config = [&] {
+        KeyboardListNavigator::Config c = rows(static_cast<int>(names.size()));
+        c.itemIdentity = [&](int index) {
+            ++asked;
+            return names[index];
+        };
+        return c;
+    };
+    KeyboardListNavigator list(config());
+    list.resize(300, 400);
+    list.show();
+    QCoreApplication::processEvents();
+    list.scrollArea()->verticalScrollBar()->setValue(10'000 * Row::kHeight);
+    QCoreApplication::processEvents();
+    QWidget *shown = list.itemWidget(10'002);
+    ASSERT_NE(shown, nullptr);
+
+    struct Change {
+        const char *what;
+        std::function<void()> apply;
+        int shownAt; // where item 10,002's view stands after it
+    };
+    const std::vector<Change> changes{
+        {"one item in view went", [&] { names.removeAt(10'001); }, 10'001},
+        {"one came above the view", [&] { names.insert(9'990, QStringLiteral("new")); }, 10'002},
+        {"one far above went, the count alone changes", [&] { names.removeAt(5); }, 10'001},
+        {"the same items again", [] {}, 10'001},
+    };
+    for (const Change &change : changes) {
+        change.apply();
+        asked = 0;
+        list.setConfig(config());
+        EXPECT_LT(asked, 500) << change.what;
+        EXPECT_EQ(list.itemWidget(change.shownAt), shown) << change.what;
+        EXPECT_EQ(static_cast<Row *>(shown)->index, change.shownAt) << change.what;
+    }
+}
+
 TEST(KeyboardListNavigator, ItemsInViewAreBuiltAtOnceAndThoseBelowItAnEventLater)
 {
     const auto grid = [](int count) {
