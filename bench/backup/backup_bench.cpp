@@ -8,6 +8,7 @@
 #include "data/sqlite_repositories.h"
 #include "fakes/fake_auth_service.h"
 #include "fakes/fake_storage_server.h"
+#include "process_status.h"
 #include "run_benchmarks.h"
 #include "seeded_library.h"
 #include "settings/band_state.h"
@@ -24,18 +25,6 @@ namespace {
 
 const QString kServeStorage = QStringLiteral("--serve-storage");
 const QString kUser = QStringLiteral("U");
-
-// A size from this process's status file ("VmRSS", "VmHWM"), in bytes.
-qint64 statusBytes(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return 0;
-}
 
 // Starts the resident high-water mark afresh at the current size.
 void resetPeakResident()

@@ -7,6 +7,7 @@
 #include "fakes/memory_preference_store.h"
 #include "fakes/recording_song_openers.h"
 #include "iteration_times.h"
+#include "process_status.h"
 #include "screen_models/art/artwork_downloads.h"
 #include "screen_models/art/artwork_images.h"
 #include "screen_models/art/generated_art_pixmaps.h"
@@ -108,13 +109,16 @@ struct SongsTabBench {
 };
 
 // The Songs tab opened over the band's songs, from the push of the page to its first tiles
-// painted; the UI thread's share of it as "ui_busy_ms".
+// painted; the UI thread's share of it as "ui_busy_ms", and the memory the first open took
+// (anonymous, so not the library file's mapped pages) as "first_open_mb".
 void BM_SongsTabOpen(benchmark::State &state)
 {
     SongsTabBench bench(static_cast<int>(state.range(0)));
     IterationTimes times;
     double busyMs = 0;
+    double firstOpenMb = -1;
     for (auto _ : state) {
+        const qint64 anonymousBefore = statusBytes("RssAnon");
         QElapsedTimer started;
         started.start();
         TimedApplication::instance().resetTimes();
@@ -124,6 +128,8 @@ void BM_SongsTabOpen(benchmark::State &state)
         }
         times.stop(state, started);
         busyMs += double(TimedApplication::instance().busy().count()) / 1e6;
+        if (firstOpenMb < 0)
+            firstOpenMb = double(statusBytes("RssAnon") - anonymousBefore) / (1024 * 1024);
         state.PauseTiming();
         bench.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -131,6 +137,7 @@ void BM_SongsTabOpen(benchmark::State &state)
     }
     times.report(state);
     state.counters["ui_busy_ms"] = benchmark::Counter(busyMs, benchmark::Counter::kAvgIterations);
+    state.counters["first_open_mb"] = firstOpenMb;
 }
 BENCHMARK(BM_SongsTabOpen)->ArgName("songs")->Arg(1'000)->Arg(10'000)->Arg(50'000)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Iterations(5);
