@@ -202,7 +202,7 @@ private:
             } else if (c < 0x80) {
                 ++m_at;
             } else {
-                m_at += sequenceLength(c);
+                m_at += sequenceLength();
             }
         }
     }
@@ -229,7 +229,8 @@ private:
         }
     }
 
-    std::size_t sequenceLength(unsigned) const
+    // The length of the well-formed UTF-8 sequence at the reading position.
+    std::size_t sequenceLength() const
     {
         if (const std::size_t length = utf8SequenceLength(m_text, m_at))
             return length;

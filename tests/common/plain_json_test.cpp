@@ -106,7 +106,8 @@ TEST(PlainJson, LeavesEverythingElseToTheFullParser)
 }
 
 // Field maps of every kind of value, whole and with single bytes changed: whatever the reader
-// reads is what the full parser reads, and it never reads what the full parser refuses.
+// reads is what the full parser reads, and it never reads what the full parser refuses; the
+// writer writes each value read as Json::dump writes it.
 TEST(PlainJson, AgreesWithTheFullParserOnRandomFieldMapsAndTheirCorruptions)
 {
     std::mt19937 random(36);
@@ -124,12 +125,14 @@ TEST(PlainJson, AgreesWithTheFullParserOnRandomFieldMapsAndTheirCorruptions)
         const std::string text = fields.dump(random() % 2 ? 1 : -1);
         const bool escapesControls = text.find("\\u") != std::string::npos;
         ASSERT_TRUE(readsLikeTheFullParser(text, !escapesControls)) << text;
+        ASSERT_EQ(dumpJson(fields), fields.dump()) << text;
         for (int change = 0; change < 10; ++change) {
             std::string corrupted = text;
             corrupted[random() % corrupted.size()] = alphabet[random() % alphabet.size()];
             const std::optional<Json> quick = parsePlainJson(corrupted);
             if (quick) {
                 ASSERT_TRUE(readsLikeTheFullParser(corrupted, true)) << corrupted;
+                ASSERT_EQ(dumpJson(*quick), quick->dump()) << corrupted;
             }
         }
     }
