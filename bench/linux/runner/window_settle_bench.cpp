@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <csignal>
 
@@ -68,6 +69,7 @@ void BM_StartToSettledSongsTab(benchmark::State &state)
     const QString framesFolder = qEnvironmentVariable("STAGEQUIRE_SETTLE_FRAMES");
     double firstMs = 0;
     double changes = 0;
+    double slowestMs = 0;
     int runs = 0;
     for (auto _ : state) {
         // Every run on its own copy of the library, runtime folder and window.
@@ -94,12 +96,15 @@ void BM_StartToSettledSongsTab(benchmark::State &state)
             return;
         }
         state.SetIterationTime(double(settling.lastChangeMs) / 1e3);
+        slowestMs = std::max(slowestMs, double(settling.lastChangeMs));
         firstMs += double(settling.firstChangeMs);
         changes += settling.changes;
     }
-    // The first change of the screen (the window mapped, or its first frame) and how many grabs differed.
+    // The first change of the screen (the window mapped, or its first frame), how many grabs
+    // differed, and the slowest run's settling, which is what every start must stay within.
     state.counters["first_change_ms"] = benchmark::Counter(firstMs, benchmark::Counter::kAvgIterations);
     state.counters["changes"] = benchmark::Counter(changes, benchmark::Counter::kAvgIterations);
+    state.counters["slowest_ms"] = slowestMs;
 }
 BENCHMARK(BM_StartToSettledSongsTab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
