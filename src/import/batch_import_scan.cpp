@@ -2,6 +2,7 @@
 
 #include "chart/chords/likely_chord.h"
 #include "chart/convert/format_detection.h"
+#include "chart/convert/title_and_artist.h"
 #include "common/text.h"
 #include "data/repository/first_value.h"
 #include "data/repository/input_limits.h"
@@ -10,7 +11,6 @@
 #include "import/art_stem_match.h"
 #include "import/chart_draft.h"
 #include "import/looks_binary.h"
-#include "import/title_and_artist.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,10 +1,8 @@
 #include "import/chart_draft.h"
 
 #include "chart/chordpro/chord_pro_parser.h"
-#include "chart/convert/capo_and_tuning_lines.h"
 #include "chart/convert/chord_over_lyrics_converter.h"
-#include "chart/convert/line_classifiers.h"
-#include "chart/convert/line_endings.h"
+#include "chart/convert/chord_sheet_converter.h"
 #include "chart/convert/lyrics_page_converter.h"
 #include "chart/convert/on_song_converter.h"
 #include "chart/convert/page_furniture.h"
@@ -13,33 +11,6 @@
 #include "common/optional_value.h"
 #include "common/text.h"
 #include "import/reference_link_harvest.h"
-#include "import/title_and_artist.h"
-
-namespace {
-
-// A chord sheet whose first line names the song as "Title - Artist": that line becomes the
-// chart's title and artist directives, which the draft reads into its fields and the page
-// furniture cut keeps. Any other first line is left as it is.
-QString withTitleLineAsDirectives(const QString &text)
-{
-    QStringList lines = linesWithUnixEndings(text);
-    qsizetype first = 0;
-    while (first < lines.size() && isWhiteSpaceOnly(lines[first]))
-        ++first;
-    if (first == lines.size())
-        return text;
-    const QString line = trimText(lines[first]);
-    const bool plain = !isChordOnlyLine(line) && !line.contains(u'[') && !line.contains(u'{') && !line.contains(u'}');
-    const TitleAndArtist named = titleAndArtistFromName(line);
-    const QString title = trimText(named.title);
-    const QString artist = trimText(named.artist);
-    if (!plain || title.isEmpty() || artist.isEmpty())
-        return text;
-    lines[first] = QStringLiteral("{title: ") + title + QStringLiteral("}\n{artist: ") + artist + u'}';
-    return lines.join(u'\n');
-}
-
-} // namespace
 
 bool isConfidentlyDetected(DetectedFormat format)
 {
@@ -75,10 +46,8 @@ SongDraft buildChartDraft(DetectedFormat format, const QString &text)
     case DetectedFormat::onSong:
         return draftFromChartBody(convertOnSongToChordPro(text));
     case DetectedFormat::genius: return SongDraft({.details = {.chordproBody = convertGeniusToChordPro(stripPageFurniture(text))}});
-    case DetectedFormat::ultimateGuitar: {
-        const QString sheet = capoAndTuningLinesAsDirectives(stripPageFurniture(withTitleLineAsDirectives(text)));
-        return draftFromChartBody(convertChordOverLyricsToChordPro(sheet));
-    }
+    case DetectedFormat::ultimateGuitar:
+        return draftFromChartBody(convertChordSheetToChordPro(text));
     case DetectedFormat::spotifyLink: {
         const QString link = trimText(text);
         return SongDraft({.details = {.spotifyUrl = spotifyOEmbedLookupUrl(link).value_or(link)}});

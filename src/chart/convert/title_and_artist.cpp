@@ -1,4 +1,4 @@
-#include "import/title_and_artist.h"
+#include "chart/convert/title_and_artist.h"
 
 TitleAndArtist titleAndArtistFromName(const QString &name)
 {
