@@ -1,8 +1,6 @@
 #include "chart/chordpro/chord_pro_parser.h"
-#include "chart/convert/chord_over_lyrics_converter.h"
+#include "chart/convert/chart_formats.h"
 #include "chart/convert/format_detection.h"
-#include "chart/convert/lyrics_page_converter.h"
-#include "chart/convert/on_song_converter.h"
 
 #include <QString>
 
@@ -22,7 +20,7 @@ void check(bool holds, const char *property)
 
 } // namespace
 
-// Any bytes, read as UTF-8: parse, write, transpose, detection and the three converters. Besides
+// Any bytes, read as UTF-8: parse, write, transpose, detection and every format's converter. Besides
 // the sanitizers' findings, writing a parsed, transposed or converted chart must be stable.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -36,9 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(parseChordPro(moved).toChordPro() == moved, "a transposed chart writes stably");
 
     detectFormat(text);
-    for (const QString &converted :
-         {convertChordOverLyricsToChordPro(text), convertOnSongToChordPro(text), convertGeniusToChordPro(text)}) {
-        const QString chart = parseChordPro(converted).toChordPro();
+    for (const ChartFormat &format : chartFormats()) {
+        if (!format.toChordPro)
+            continue;
+        const QString chart = parseChordPro(format.toChordPro(text)).toChordPro();
         check(parseChordPro(chart).toChordPro() == chart, "a converted chart writes stably");
     }
     return 0;

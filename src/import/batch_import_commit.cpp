@@ -1,5 +1,6 @@
 #include "import/batch_import.h"
 
+#include "chart/convert/chart_formats.h"
 #include "chart/convert/format_detection.h"
 #include "common/clock.h"
 #include "common/errors.h"
@@ -14,12 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-bool isLinkOrEmpty(DetectedFormat format)
-{
-    return format == DetectedFormat::empty || format == DetectedFormat::spotifyLink
-        || format == DetectedFormat::youtubeLink || format == DetectedFormat::youtubePlaylist;
-}
 
 std::vector<int> chosenIndices(const QSet<int> &chosen, const std::vector<BatchImportRow> &rows)
 {
@@ -121,9 +116,10 @@ Task<> FolderBatchImport::preparePdf(NewSongWithFiles &prepared, const BatchImpo
         prepared.pdfChart = co_await writing;
         co_return;
     }
+    // A text that holds no chart (blank, or a lone link) is kept whole.
     const DetectedFormat format = detectFormat(*text);
-    if (isLinkOrEmpty(format)) {
-        prepared.song.details.chordproBody = QStringLiteral("{start_of_tab}\n") + *text + QStringLiteral("\n{end_of_tab}\n");
+    if (format == DetectedFormat::empty || chartFormat(format).isLink) {
+        prepared.song.details.chordproBody = asTabSection(*text);
         co_return;
     }
     // The chart and the links harvested from it go to the song, as for a text file; the title and

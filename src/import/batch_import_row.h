@@ -19,8 +19,8 @@ public:
     struct Fields {
         ImportFolderEntryPtr entry;
         bool isPdf = false;
-        // "PDF", "ChordPro", "OnSong", "Ultimate Guitar", "Genius" or "Plain text"; empty for a file
-        // that was never read as text.
+        // What the file was recognised as: its format's label (`ChartFormat`) or "PDF"; empty for a
+        // file that was never read as text.
         QString formatLabel;
         // A PDF or unreadable row has only a title and an artist.
         SongDetails details;

@@ -1,6 +1,7 @@
 #include "import/batch_import.h"
 
 #include "chart/chords/likely_chord.h"
+#include "chart/convert/chart_formats.h"
 #include "chart/convert/format_detection.h"
 #include "chart/convert/title_and_artist.h"
 #include "common/text.h"
@@ -18,14 +19,6 @@
 
 namespace {
 
-const QStringList &chartExtensions()
-{
-    static const QStringList extensions{QStringLiteral("cho"), QStringLiteral("chopro"), QStringLiteral("chordpro"),
-                                        QStringLiteral("crd"), QStringLiteral("pro"), QStringLiteral("onsong"),
-                                        QStringLiteral("txt"), QStringLiteral("pdf")};
-    return extensions;
-}
-
 // In order of preference when one chart has several pictures.
 const QStringList &pictureExtensions()
 {
@@ -34,33 +27,9 @@ const QStringList &pictureExtensions()
     return extensions;
 }
 
-const QString kPdf = QStringLiteral("pdf");
-const QString kPlainText = QStringLiteral("Plain text");
-
 QString titleKey(const QString &title)
 {
     return toLowerText(trimText(title));
-}
-
-QString formatLabel(DetectedFormat format)
-{
-    switch (format) {
-    case DetectedFormat::chordPro:
-        return QStringLiteral("ChordPro");
-    case DetectedFormat::onSong:
-        return QStringLiteral("OnSong");
-    case DetectedFormat::ultimateGuitar:
-        return QStringLiteral("Ultimate Guitar");
-    case DetectedFormat::genius:
-        return QStringLiteral("Genius");
-    case DetectedFormat::plainText:
-    case DetectedFormat::spotifyLink:
-    case DetectedFormat::youtubeLink:
-    case DetectedFormat::youtubePlaylist:
-    case DetectedFormat::empty:
-        break;
-    }
-    return kPlainText;
 }
 
 // A title or artist holding a bracketed chord is chart content, not a name.
@@ -86,8 +55,10 @@ struct ScannedFile {
     bool readable = true;
 };
 
-// A file never read as text (too large, unreadable or binary) was recognised as nothing: no label.
-ScannedFile unreadable(const ImportFolderEntryPtr &entry, const QString &reason, const QString &formatLabel = kPlainText)
+// A file read as text but holding no chart (blank, or a lone link) reads as plain text; one never
+// read as text (too large, unreadable or binary) was recognised as nothing: no label.
+ScannedFile unreadable(const ImportFolderEntryPtr &entry, const QString &reason,
+                       const QString &formatLabel = chartFormat(DetectedFormat::plainText).label)
 {
     return {{.entry = entry,
              .formatLabel = formatLabel,
@@ -101,11 +72,11 @@ Task<ScannedFile> scanFile(ImportFolderEntryPtr entry)
 {
     const QString name = entry->name();
     const QString stem = fileNameStem(name);
-    if (fileNameExtension(name) == kPdf) {
+    if (fileNameExtension(name) == kPdfChartExtension) {
         const TitleAndArtist named = titleAndArtistFromName(stem);
         co_return ScannedFile{{.entry = entry,
                                .isPdf = true,
-                               .formatLabel = QStringLiteral("PDF"),
+                               .formatLabel = kPdfChartLabel.toString(),
                                .details = {.title = named.title, .artist = named.artist}}};
     }
 
@@ -120,10 +91,10 @@ Task<ScannedFile> scanFile(ImportFolderEntryPtr entry)
     if (looksBinary(text))
         co_return unreadable(entry, QStringLiteral("Not a text file"), QString());
     const DetectedFormat format = detectFormat(text);
+    const ChartFormat &chart = chartFormat(format);
     if (format == DetectedFormat::empty)
         co_return unreadable(entry, QStringLiteral("Empty file"));
-    if (format == DetectedFormat::spotifyLink || format == DetectedFormat::youtubeLink
-        || format == DetectedFormat::youtubePlaylist || isBareLink(text))
+    if (chart.isLink || isBareLink(text))
         co_return unreadable(entry, QStringLiteral("Just a link, not a chart"));
 
     SongDetails details = buildChartDraft(format, text).details();
@@ -136,13 +107,13 @@ Task<ScannedFile> scanFile(ImportFolderEntryPtr entry)
         validateSongFields(details);
     } catch (const InputLimitException &limit) {
         co_return ScannedFile{{.entry = entry,
-                               .formatLabel = formatLabel(format),
+                               .formatLabel = chart.label,
                                .details = {.title = details.title, .artist = details.artist},
                                .kind = BatchImportRowKind::unreadable,
                                .skipReason = limit.message()},
                               false};
     }
-    co_return ScannedFile{{.entry = entry, .formatLabel = formatLabel(format), .details = std::move(details)}};
+    co_return ScannedFile{{.entry = entry, .formatLabel = chart.label, .details = std::move(details)}};
 }
 
 struct SortedEntry {
@@ -167,7 +138,7 @@ std::vector<SortedEntry> entriesWithExtensions(const ImportFolderListing &listin
 // Charts by lower-cased name, in code-unit order; names equal but for case by their own order.
 std::vector<ImportFolderEntryPtr> sortedCharts(const ImportFolderListing &listing)
 {
-    std::vector<SortedEntry> charts = entriesWithExtensions(listing, chartExtensions());
+    std::vector<SortedEntry> charts = entriesWithExtensions(listing, chartFileExtensions());
     std::sort(charts.begin(), charts.end(), [](const SortedEntry &a, const SortedEntry &b) {
         return std::tie(a.key, a.name) < std::tie(b.key, b.name);
     });

@@ -1,16 +1,26 @@
 #include "import/chart_draft.h"
 
 #include "chart/chordpro/chord_pro_parser.h"
-#include "chart/convert/chord_over_lyrics_converter.h"
-#include "chart/convert/chord_sheet_converter.h"
-#include "chart/convert/lyrics_page_converter.h"
-#include "chart/convert/on_song_converter.h"
-#include "chart/convert/page_furniture.h"
+#include "chart/convert/chart_formats.h"
 #include "chart/spotify/spotify_links.h"
 #include "chart/youtube/youtube_links.h"
 #include "common/optional_value.h"
 #include "common/text.h"
 #include "import/reference_link_harvest.h"
+
+namespace {
+
+// A lone link fills its field in the form the link look-ups take; a playlist link stays as it is.
+SongDraft linkDraft(DetectedFormat format, const QString &link)
+{
+    if (format == DetectedFormat::spotifyLink)
+        return SongDraft({.details = {.spotifyUrl = spotifyOEmbedLookupUrl(link).value_or(link)}});
+    if (format == DetectedFormat::youtubeLink)
+        return SongDraft({.details = {.youtubeUrl = youtubeCanonicalUrl(link).value_or(link)}});
+    return SongDraft({.details = {.youtubeUrl = link}});
+}
+
+} // namespace
 
 bool isConfidentlyDetected(DetectedFormat format)
 {
@@ -40,28 +50,11 @@ SongDraft draftFromChartBody(const QString &body)
 
 SongDraft buildChartDraft(DetectedFormat format, const QString &text)
 {
-    switch (format) {
-    case DetectedFormat::chordPro:
-        return draftFromChartBody(convertChordOverLyricsToChordPro(text));
-    case DetectedFormat::onSong:
-        return draftFromChartBody(convertOnSongToChordPro(text));
-    case DetectedFormat::genius: return SongDraft({.details = {.chordproBody = convertGeniusToChordPro(stripPageFurniture(text))}});
-    case DetectedFormat::ultimateGuitar:
-        return draftFromChartBody(convertChordSheetToChordPro(text));
-    case DetectedFormat::spotifyLink: {
-        const QString link = trimText(text);
-        return SongDraft({.details = {.spotifyUrl = spotifyOEmbedLookupUrl(link).value_or(link)}});
-    }
-    case DetectedFormat::youtubeLink: {
-        const QString link = trimText(text);
-        return SongDraft({.details = {.youtubeUrl = youtubeCanonicalUrl(link).value_or(link)}});
-    }
-    case DetectedFormat::youtubePlaylist: return SongDraft({.details = {.youtubeUrl = trimText(text)}});
-    case DetectedFormat::plainText:
-        return SongDraft({.details = {.chordproBody = QStringLiteral("{start_of_tab}\n") + stripPageFurniture(text) +
-                                                      QStringLiteral("\n{end_of_tab}\n")}});
-    case DetectedFormat::empty:
-        break;
-    }
-    return SongDraft();
+    const ChartFormat &chart = chartFormat(format);
+    if (chart.isLink)
+        return linkDraft(format, trimText(text));
+    if (!chart.toChordPro)
+        return SongDraft();
+    const QString body = chart.toChordPro(text);
+    return chart.readsDirectives ? draftFromChartBody(body) : SongDraft({.details = {.chordproBody = body}});
 }

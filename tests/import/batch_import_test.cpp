@@ -284,6 +284,11 @@ TEST_F(BatchImport, TitlesAndArtistsFromChartsAndFileNames)
         {" - Lead.pdf", "%PDF", " - Lead", "", "PDF"},
         {"A - B - C.pdf", "%PDF", "A - B", "C", "PDF"},
         {"Words.txt", "Just some words here\nand some more words\n", "Words", "", "Plain text"},
+        // Each format's label, as the review shows what a file was recognised as.
+        {"Set.onsong", "Title: Night Song\nArtist: The Band\nKey: G\n[G]la la\n", "Night Song", "The Band", "OnSong"},
+        {"Sheet.txt", "Harbor Lights - Maya Quill\nG     C\nHello world\nAm    F\nGoodbye now\n", "Harbor Lights", "Maya Quill",
+         "Ultimate Guitar"},
+        {"Lyrics.txt", "[Verse 1]\nla la\n[Chorus]\nlo lo\n", "Lyrics", "", "Genius"},
         // A bracketed chord makes the title and artist chart content, dropped.
         {"Chorded.cho", "{title: [G]Hello}\n{artist: [Am]Them}\n[G]Hi\n", "Chorded", "", "ChordPro"},
         {"Live.cho", "{title: Song [Live]}\n{subtitle: The Band}\n[G]Hi\n", "Song [Live]", "The Band", "ChordPro"},

@@ -12,3 +12,6 @@ enum class DetectedFormat {
     plainText,
     empty,
 };
+
+// How many kinds there are: `empty` stays the last.
+inline constexpr int kDetectedFormatCount = int(DetectedFormat::empty) + 1;

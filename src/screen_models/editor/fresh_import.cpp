@@ -1,5 +1,6 @@
 #include "screen_models/editor/fresh_import.h"
 
+#include "chart/convert/chart_formats.h"
 #include "chart/convert/format_detection.h"
 #include "import/chart_draft.h"
 
@@ -21,11 +22,6 @@ qsizetype commonSuffix(const QString &a, const QString &b, qsizetype limit)
     while (n < limit && a[a.size() - 1 - n] == b[b.size() - 1 - n])
         ++n;
     return n;
-}
-
-bool isLinkFormat(DetectedFormat format)
-{
-    return format == DetectedFormat::spotifyLink || format == DetectedFormat::youtubeLink || format == DetectedFormat::youtubePlaylist;
 }
 
 } // namespace
@@ -74,7 +70,7 @@ std::optional<QString> freshImportFromEdit(const std::optional<QString> &autofil
         candidate = edited;
     }
     const DetectedFormat format = detectFormat(candidate);
-    if (!isConfidentlyDetected(format) || isLinkFormat(format))
+    if (!isConfidentlyDetected(format) || chartFormat(format).isLink)
         return std::nullopt;
     return candidate;
 }

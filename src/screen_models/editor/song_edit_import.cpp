@@ -1,5 +1,6 @@
 #include "screen_models/editor/song_edit_import.h"
 
+#include "chart/convert/chart_formats.h"
 #include "chart/convert/format_detection.h"
 #include "common/async/fire_and_forget.h"
 #include "common/text.h"
@@ -17,28 +18,15 @@ bool isBlank(const std::optional<QString> &text)
     return !text || isWhiteSpaceOnly(*text);
 }
 
-bool isLink(DetectedFormat format)
+QString convertedFrom(QStringView label)
 {
-    return format == DetectedFormat::spotifyLink || format == DetectedFormat::youtubeLink || format == DetectedFormat::youtubePlaylist;
-}
-
-bool isForeignChart(DetectedFormat format)
-{
-    return format == DetectedFormat::onSong || format == DetectedFormat::genius || format == DetectedFormat::ultimateGuitar;
+    return QStringLiteral("Converted from ") + label.toString();
 }
 
 std::optional<QString> conversionMessage(DetectedFormat format, const ChartImportOptions &options)
 {
-    switch (format) {
-    case DetectedFormat::genius:
-        return QStringLiteral("Converted from Genius");
-    case DetectedFormat::onSong:
-        return QStringLiteral("Converted from OnSong");
-    case DetectedFormat::ultimateGuitar:
-        return QStringLiteral("Converted from Ultimate Guitar");
-    default:
-        break;
-    }
+    if (const ChartFormat &chart = chartFormat(format); chart.isForeign)
+        return convertedFrom(chart.label);
     if (options.silentAutofill)
         return QStringLiteral("Imported from clipboard");
     if (options.replacesAutofill)
@@ -150,7 +138,7 @@ void SongEditImport::applyImport(const QString &text, const ApplyImportOptions &
     const DetectedFormat format = options.forced ? *options.forced : detectFormat(text);
     if (format == DetectedFormat::empty)
         return;
-    if (isLink(format)) {
+    if (chartFormat(format).isLink) {
         applyLinkImport(format, text, true);
         return;
     }
@@ -171,7 +159,7 @@ void SongEditImport::applyChartImport(DetectedFormat format, const QString &text
     std::optional<StatusAction> status;
     if (message || s.convertedPdf) {
         StatusAction action;
-        action.message = message.value_or(QStringLiteral("Converted from PDF"));
+        action.message = message.value_or(convertedFrom(kPdfChartLabel));
         action.undo = [state = m_state.get(), before, changed = m_services.changed] { undoChartImport(*state, before, changed); };
         action.changeFormat = [this, text, origin](DetectedFormat chosen) { reimport(*this, text, chosen, origin); };
         if (s.convertedPdf)
@@ -281,7 +269,7 @@ void SongEditImport::handleChartChanged(const QString &edited, int caret)
             return std::nullopt;
         // An existing song converts only an edit that turns its chart into a foreign one; ChordPro,
         // plain text and links stay as typed, and so does typing in a chart that already read as foreign.
-        if (!isNew && (!isForeignChart(format) || isForeignChart(detectFormat(previous))))
+        if (!isNew && (!chartFormat(format).isForeign || chartFormat(detectFormat(previous)).isForeign))
             return std::nullopt;
         return format;
     };
@@ -303,8 +291,7 @@ void SongEditImport::autofillFromClipboard(const std::optional<QString> &clipboa
     if (trimmed.isEmpty() || trimmed == s.lastAutofillText || trimmed == s.clipboardAtImport || isOwnClipboardExport(trimmed))
         return;
     const DetectedFormat format = detectFormat(trimmed);
-    const bool fillsLink = (format == DetectedFormat::spotifyLink && isBlank(s.spotifyUrl)) ||
-                           ((format == DetectedFormat::youtubeLink || format == DetectedFormat::youtubePlaylist) && isBlank(s.youtubeUrl));
+    const bool fillsLink = chartFormat(format).isLink && isBlank(format == DetectedFormat::spotifyLink ? s.spotifyUrl : s.youtubeUrl);
     if (fillsLink) {
         s.lastAutofillText = trimmed;
         s.importedBody.clipboardRaw = *clipboard;

@@ -1,5 +1,6 @@
 #include "screen_models/editor/song_file_import.h"
 
+#include "chart/convert/chart_formats.h"
 #include "common/async/fire_and_forget.h"
 #include "common/log.h"
 #include "import/art_stem_match.h"
@@ -20,7 +21,7 @@ bool isSiblingArtExtension(const QString &extension)
 
 bool isPdfFileName(const QString &name)
 {
-    return name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+    return name.endsWith(u'.' + kPdfChartExtension.toString(), Qt::CaseInsensitive);
 }
 
 // The form as it was before an abandoned import, shown again.

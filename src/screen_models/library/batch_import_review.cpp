@@ -1,5 +1,6 @@
 #include "screen_models/library/batch_import_review.h"
 
+#include "chart/convert/chart_formats.h"
 #include "common/text.h"
 
 #include <QStringList>
@@ -78,7 +79,10 @@ QString batchImportFailuresTitle(int imported, int failed)
 
 QString supportedChartExtensionsText()
 {
-    return QStringLiteral(".cho, .chopro, .chordpro, .crd, .pro, .onsong, .txt, .pdf");
+    QStringList dotted;
+    for (const QString &extension : chartFileExtensions())
+        dotted << u'.' + extension;
+    return dotted.join(QStringLiteral(", "));
 }
 
 BatchImportReview::BatchImportReview(std::vector<BatchImportRow> rows) : m_rows(std::move(rows)), m_countsLine(batchImportCountsLine(m_rows))

@@ -2,6 +2,7 @@
 
 #include "screens/editor/song_edit_screen.h"
 
+#include "chart/convert/chart_formats.h"
 #include "common/async/fire_and_forget.h"
 #include "common/log.h"
 #include "common/text.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr qreal kAudioUrlTextPx = 12.5;
 constexpr int kAudioUrlDialogWidthPx = 420;
 
-const QStringList kChartFileExtensions{QStringLiteral("cho"), QStringLiteral("chopro"), QStringLiteral("chordpro"), QStringLiteral("crd"),
-                                       QStringLiteral("pro"), QStringLiteral("onsong"), QStringLiteral("txt"), QStringLiteral("pdf")};
 const QStringList kArtworkExtensions{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
                                      QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("bmp")};
 const QStringList kAudioExtensions{QStringLiteral("mp3"), QStringLiteral("wav"), QStringLiteral("m4a"), QStringLiteral("aac"),
@@ -152,7 +151,7 @@ Task<> SongEditScreen::runFileImport(QPointer<SongEditScreen> page, QString path
     if (path.isEmpty()) {
         if (page->m_services.files == nullptr)
             co_return;
-        Task<std::optional<PickedFile>> picking = page->m_services.files->pickFiles(page, kChartFileExtensions, false);
+        Task<std::optional<PickedFile>> picking = page->m_services.files->pickFiles(page, chartFileExtensions(), false);
         const std::optional<PickedFile> picked = co_await picking;
         if (!page)
             co_return;
@@ -191,7 +190,7 @@ Task<std::optional<StagedFile>> SongEditScreen::pickFileWithin(QPointer<SongEdit
 
 Task<> SongEditScreen::runPickPdfChart(QPointer<SongEditScreen> page)
 {
-    Task<std::optional<StagedFile>> picking = pickFileWithin(page, {QStringLiteral("pdf")}, FolderBatchImport::pdfFileReadLimit);
+    Task<std::optional<StagedFile>> picking = pickFileWithin(page, {kPdfChartExtension.toString()}, FolderBatchImport::pdfFileReadLimit);
     const std::optional<StagedFile> pdf = co_await picking;
     if (!page || !pdf)
         co_return;

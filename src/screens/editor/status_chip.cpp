@@ -1,5 +1,6 @@
 #include "screens/editor/status_chip.h"
 
+#include "chart/convert/chart_formats.h"
 #include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/widgets/elided_label.h"
 #include "shell/widgets/icon_button.h"
@@ -57,18 +58,6 @@ StatusChip::StatusChip(QWidget *parent) : QFrame(parent)
     row->addWidget(m_undo);
 }
 
-const std::vector<std::pair<QString, DetectedFormat>> &StatusChip::formatChoices()
-{
-    static const std::vector<std::pair<QString, DetectedFormat>> choices{
-        {QStringLiteral("ChordPro"), DetectedFormat::chordPro},
-        {QStringLiteral("OnSong"), DetectedFormat::onSong},
-        {QStringLiteral("Genius lyrics"), DetectedFormat::genius},
-        {QStringLiteral("Ultimate Guitar"), DetectedFormat::ultimateGuitar},
-        {QStringLiteral("Plain text"), DetectedFormat::plainText},
-    };
-    return choices;
-}
-
 void StatusChip::setStatus(const StatusAction &status)
 {
     m_status = status;
@@ -88,8 +77,10 @@ void StatusChip::chooseFormat()
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("formatMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const auto &[label, format] : formatChoices()) {
-        menu->addAction(label, this, [this, format = format] {
+    for (const ChartFormat &chart : chartFormats()) {
+        if (chart.choiceLabel.isEmpty())
+            continue;
+        menu->addAction(chart.choiceLabel, this, [this, format = chart.kind] {
             const std::function<void(DetectedFormat)> change = m_status.changeFormat;
             if (change)
                 change(format);

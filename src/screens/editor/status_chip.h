@@ -24,9 +24,6 @@ public:
     IconButton *formatButton() const { return m_format; }
     IconButton *undoButton() const { return m_undo; }
 
-    // The format menu's entries in their order, with the format each redoes the import as.
-    static const std::vector<std::pair<QString, DetectedFormat>> &formatChoices();
-
 private:
     void chooseFormat();
 

@@ -35,6 +35,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -100,6 +101,13 @@ protected:
     {
         field->setFocus();
         QTest::keyClicks(field, text);
+        settle();
+    }
+    // A paste into the chart field, as the platform inserts it.
+    void pasteIntoChart(const QString &text)
+    {
+        screen->chartField()->setFocus();
+        screen->chartField()->insertPlainText(text);
         settle();
     }
     // A key event sent to the window, as the platform sends it (auto-repeat included).
@@ -344,19 +352,18 @@ StatusChip *statusChip(QWidget *screen)
     return screen->findChild<StatusChip *>(QStringLiteral("statusChip"));
 }
 
+const QString kGeniusPage = QStringLiteral("[Verse 1]\nla la\n[Chorus]\nlo lo");
+
 TEST_F(SongEditScreenTest, APastedGeniusPageShowsItsChipWhoseUndoPutsThePasteBack)
 {
     open();
-    const QString page = QStringLiteral("[Verse 1]\nla la\n[Chorus]\nlo lo");
-    screen->chartField()->setFocus();
-    screen->chartField()->insertPlainText(page);
-    settle();
+    pasteIntoChart(kGeniusPage);
     StatusChip *chip = statusChip(screen);
     ASSERT_TRUE(chip->isVisible());
     EXPECT_EQ(chip->message(), QStringLiteral("Converted from Genius"));
     EXPECT_TRUE(chip->formatButton()->isVisible());
     EXPECT_FALSE(chip->keepAsPdfButton()->isVisible());
-    EXPECT_NE(screen->chartField()->chartText(), page);
+    EXPECT_NE(screen->chartField()->chartText(), kGeniusPage);
 
     root.resize(1100, 760);
     settle();
@@ -369,7 +376,30 @@ TEST_F(SongEditScreenTest, APastedGeniusPageShowsItsChipWhoseUndoPutsThePasteBac
     chip->undoButton()->click();
     settle();
     EXPECT_FALSE(chip->isVisible());
-    EXPECT_EQ(screen->chartField()->chartText(), page);
+    EXPECT_EQ(screen->chartField()->chartText(), kGeniusPage);
+}
+
+TEST_F(SongEditScreenTest, TheChipsFormatMenuRedoesTheImportAsTheChosenFormat)
+{
+    open();
+    pasteIntoChart(kGeniusPage);
+    StatusChip *chip = statusChip(screen);
+    ASSERT_TRUE(chip->isVisible());
+    chip->formatButton()->click();
+    settle();
+    QMenu *menu = chip->findChild<QMenu *>(QStringLiteral("formatMenu"));
+    ASSERT_TRUE(menu && menu->isVisible());
+    QStringList entries;
+    for (const QAction *action : menu->actions())
+        entries << action->text();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("ChordPro"), QStringLiteral("OnSong"), QStringLiteral("Genius lyrics"),
+                                    QStringLiteral("Ultimate Guitar"), QStringLiteral("Plain text")}));
+
+    menu->actions().constLast()->trigger();
+    menu->close();
+    settle();
+    EXPECT_FALSE(chip->isVisible());
+    EXPECT_EQ(screen->chartField()->chartText(), QStringLiteral("{start_of_tab}\n") + kGeniusPage + QStringLiteral("\n{end_of_tab}\n"));
 }
 
 TEST_F(SongEditScreenTest, SaveWaitsWhileAPastedLinkIsLookedUp)
