@@ -24,11 +24,16 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment)
 
 QString ElidedLabel::shownText() const
 {
+    const int room = contentsRect().width();
+    const int dpi = logicalDpiY();
+    if (m_measured.room == room && m_measured.dpi == dpi && m_measured.text == m_text && m_measured.font == font())
+        return m_measured.shown;
     // Whole whenever the label is as wide as its size hint asks: the metrics' elision measures
     // in fractions and would cut a text that fits in whole pixels.
     const QFontMetrics metrics = fontMetrics();
-    const int room = contentsRect().width();
-    return metrics.horizontalAdvance(m_text) <= room ? m_text : metrics.elidedText(m_text, Qt::ElideRight, room);
+    const QString shown = metrics.horizontalAdvance(m_text) <= room ? m_text : metrics.elidedText(m_text, Qt::ElideRight, room);
+    m_measured = {m_text, room, font(), dpi, shown};
+    return shown;
 }
 
 QSize ElidedLabel::sizeHint() const

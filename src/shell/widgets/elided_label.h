@@ -24,4 +24,14 @@ protected:
 private:
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // The shown text as last measured, for the room, font and resolution it was measured in: a
+    // label is painted again far more often than any of them change.
+    struct Measured {
+        QString text;
+        int room = -1;
+        QFont font;
+        int dpi = 0;
+        QString shown;
+    };
+    mutable Measured m_measured;
 };

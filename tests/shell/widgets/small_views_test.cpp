@@ -36,6 +36,29 @@
 
 namespace {
 
+// The shown text is measured once and kept while the label is painted again; a new text, width or
+// font shows at once.
+TEST(ElidedLabel, TheShownTextFollowsItsTextWidthAndFont)
+{
+    ElidedLabel label(QStringLiteral("A title long enough to be cut"));
+    label.resize(label.sizeHint());
+    EXPECT_EQ(label.shownText(), label.text());
+    label.resize(label.sizeHint().width() / 2, label.height());
+    const QString cut = label.shownText();
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    label.setText(QStringLiteral("Short"));
+    EXPECT_EQ(label.shownText(), "Short");
+    label.setText(QStringLiteral("A title long enough to be cut"));
+    EXPECT_EQ(label.shownText(), cut);
+    QFont larger = label.font();
+    larger.setPixelSize(larger.pixelSize() > 0 ? larger.pixelSize() * 2 : 40);
+    label.setFont(larger);
+    EXPECT_LT(label.shownText().size(), cut.size()) << "a larger font leaves room for less";
+    label.setFont(QFont());
+    label.resize(label.sizeHint());
+    EXPECT_EQ(label.shownText(), label.text());
+}
+
 TEST(FlatToggle, SpaceFlipsWithFocusAndEnterPassesOn)
 {
     QList<bool> changes;
