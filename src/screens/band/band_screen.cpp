@@ -124,6 +124,7 @@ QWidget *BandScreen::buildTopBar()
     const BandHubLayout layout = bandHubLayout(m_wide, m_narrowDetailOpen, nudgeShown(), m_flows->signInNews(), selectedBand());
     if (layout.detailOnly)
         options.leading = new TopNavBackButton(m_services.shortcuts.routes, &m_services.messages, [this] { closeNarrowDetail(); });
+    m_topBarForDetail = layout.detailOnly;
     m_topBar = new AppTopBar(layout.title, options, this);
     m_topBar->setObjectName(QStringLiteral("bandScreenTopBar"));
     if (options.leading != nullptr)
@@ -138,7 +139,10 @@ void BandScreen::rebuildTopBar()
     QWidget *old = m_topBar;
     // The layout hands back the item that held the old bar; it is ours to free.
     delete m_column->replaceWidget(old, buildTopBar());
-    delete old;
+    // Later: a resize while the screen is being shown rebuilds it, and Qt is still walking the
+    // screen's children, the old bar among them; or the old bar's own back button closed the detail.
+    old->hide();
+    old->deleteLater();
 }
 
 QWidget *BandScreen::buildBody()
@@ -258,8 +262,7 @@ void BandScreen::applyLayout(const BandHubLayout &layout)
     m_paneDivider->setVisible(layout.paneDividerShown);
     m_detailPane->setVisible(layout.detailShown);
     m_nudge->setVisible(layout.nudgeShown);
-    const bool hadBack = m_topBar->leadingArea()->findChild<TopNavBackButton *>() != nullptr;
-    if (hadBack != layout.detailOnly)
+    if (m_topBarForDetail != layout.detailOnly)
         rebuildTopBar();
     else
         m_topBar->setTitle(layout.title);

@@ -158,6 +158,8 @@ private:
     std::vector<Subscription> m_watches;
 
     AppTopBar *m_topBar = nullptr;
+    // Whether the bar leads with the narrow detail's own back (to the list) rather than the route's.
+    bool m_topBarForDetail = false;
     QVBoxLayout *m_column = nullptr;
     QStackedWidget *m_body = nullptr;
     QWidget *m_hub = nullptr;

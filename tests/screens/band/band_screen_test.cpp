@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -160,6 +161,26 @@ TEST_F(BandScreenTest, HelpRowsFollowTheLayoutAndWideningClosesTheNarrowDetail)
     EXPECT_FALSE(screen->narrowDetailOpen());
     EXPECT_TRUE(screen->listPane()->list()->hasFocus() || screen->listPane()->list()->isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(helpKeysOf(registry), (QStringList{"Up / Down", "Enter"}));
+}
+
+// The bands are often read before the screen first shows. Shown then in a small window, the
+// screen narrows while Qt is still showing its children one by one, and shows its bar; a later
+// refresh that keeps the layout keeps that bar.
+TEST_F(BandScreenTest, ShownNarrowAfterItsBandsArrivedItKeepsItsBar)
+{
+    device.band(QStringLiteral("Alpha"), QStringLiteral("LOCAL1"), QStringLiteral("a"));
+    root.resize(800, 600);
+    screen = new BandScreen(services(), std::nullopt);
+    ASSERT_TRUE(settleUntil([this] { return !screen->bands().empty(); }));
+    pushPage(screen);
+    settle();
+    ASSERT_FALSE(screen->isWide());
+    const QPointer<AppTopBar> bar = screen->topBar();
+    EXPECT_TRUE(bar->isVisible());
+
+    device.band(QStringLiteral("Beta"), QStringLiteral("LOCAL1"), QStringLiteral("b"));
+    ASSERT_TRUE(settleUntil([this] { return screen->bands().size() == 2; }));
+    EXPECT_EQ(screen->topBar(), bar.data()) << "a refresh in the same layout builds no new bar";
 }
 
 TEST_F(BandScreenTest, OpenedWithAJoinCodeTheJoinRunsOnceAfterTheFirstFrame)
