@@ -13,6 +13,7 @@
 #include "shell/widgets/icon_button.h"
 #include "shell/widgets/lucide_icon.h"
 #include "shell/widgets/sized_font.h"
+#include "shell/widgets/widget_tap.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -213,7 +214,7 @@ void BandHubActionRow::paintEvent(QPaintEvent *)
 void BandHubActionRow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_args.enabled && m_args.onTap)
-        m_args.onTap();
+        runTap(*event, m_args.onTap);
 }
 
 StartOtherBandNudgeRow::StartOtherBandNudgeRow(std::function<void()> onStart, std::function<void()> onDismiss, QWidget *parent)
@@ -254,7 +255,7 @@ StartOtherBandNudgeRow::StartOtherBandNudgeRow(std::function<void()> onStart, st
 void StartOtherBandNudgeRow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onStart)
-        m_onStart();
+        runTap(*event, m_onStart);
 }
 
 void StartOtherBandNudgeRow::paintEvent(QPaintEvent *)

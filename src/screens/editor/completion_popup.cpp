@@ -3,6 +3,7 @@
 #include "screen_models/editor/chart_completion.h"
 #include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/widgets/sized_font.h"
+#include "shell/widgets/widget_tap.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -62,7 +63,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_clicked();
+            runTap(*event, m_clicked);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "shell/theme/app_theme.h"
 #include "shell/widgets/color_opacity.h"
 #include "shell/widgets/sized_font.h"
+#include "shell/widgets/widget_tap.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -60,7 +61,7 @@ void MetronomeBox::mouseReleaseEvent(QMouseEvent *event)
     if (!rect().contains(event->position().toPoint()) || !m_onTap)
         return;
     if (!m_onDoubleTap) {
-        m_onTap();
+        runTap(*event, m_onTap);
         return;
     }
     // A tap counts once no second tap follows within the double-click interval.

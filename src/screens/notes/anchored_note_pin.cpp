@@ -4,6 +4,7 @@
 #include "screens/notes/note_card_body.h"
 #include "screens/notes/note_icons.h"
 #include "shell/root/root_layers.h"
+#include "shell/widgets/widget_tap.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,7 +22,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *) override { m_onClick(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { runTap(*event, m_onClick); }
 
 private:
     std::function<void()> m_onClick;

@@ -4,6 +4,7 @@
 #include "screen_models/colors.h"
 #include "screens/notes/note_icons.h"
 #include "shell/theme/app_theme.h"
+#include "shell/widgets/widget_tap.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -171,7 +172,7 @@ void NoteCardBody::mouseReleaseEvent(QMouseEvent *event)
     if (!rect().contains(event->position().toPoint()))
         return;
     try {
-        m_args.onTap(); // last: it may close the card
+        runTap(*event, m_args.onTap); // last: it may close the card
     } catch (...) {
         reportUnhandledError(QStringLiteral("note card"), std::current_exception());
     }

@@ -6,6 +6,7 @@
 #include "shell/lists/keyboard_list_navigator.h"
 #include "shell/widgets/library_tile_buttons.h"
 #include "shell/widgets/sized_font.h"
+#include "shell/widgets/widget_tap.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,7 +98,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
+            runTap(*event, m_onTap);
     }
 
 private:

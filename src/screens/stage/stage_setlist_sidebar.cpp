@@ -4,6 +4,7 @@
 #include "screens/stage/stage_font.h"
 #include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/widgets/color_opacity.h"
+#include "shell/widgets/widget_tap.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -84,7 +85,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
-            m_onClick();
+            runTap(*event, m_onClick);
     }
 
 private:

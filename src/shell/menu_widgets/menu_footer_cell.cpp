@@ -4,6 +4,7 @@
 #include "shell/widgets/elided_label.h"
 #include "shell/widgets/lucide_icon.h"
 #include "shell/widgets/sized_font.h"
+#include "shell/widgets/widget_tap.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -44,5 +45,5 @@ void MenuFooterCell::highlightChanged()
 void MenuFooterCell::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_clicked)
-        m_clicked();
+        runTap(*event, m_clicked);
 }

@@ -6,6 +6,7 @@
 #include "shell/widgets/lucide_icon.h"
 #include "shell/widgets/sized_font.h"
 #include "shell/widgets/stepper_control.h"
+#include "shell/widgets/widget_tap.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -108,7 +109,7 @@ void MenuRow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !m_item.stepper
         && m_callbacks.clicked) {
-        m_callbacks.clicked();
+        runTap(*event, m_callbacks.clicked);
         return;
     }
     QWidget::mouseReleaseEvent(event);

@@ -16,7 +16,8 @@ namespace {
 constexpr IconButtonStyle kClearButtonStyle{18, 12, 9};
 constexpr double kPillFocusBorderPx = 1.6;
 
-void runGuarded(const std::function<void()> &callback, const QString &context)
+// From a copy: the callback may delete the pill, and with it the pill's own.
+void runGuarded(std::function<void()> callback, const QString &context)
 {
     if (!callback)
         return;

@@ -2,6 +2,7 @@
 
 #include "screens/library/tiles/library_row_highlight.h"
 #include "screens/library/tiles/long_press.h"
+#include "shell/widgets/widget_tap.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,5 +104,5 @@ void ArtListRow::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
     if (isTapRelease(*this, *event, m_longPress) && m_args.onTap)
-        m_args.onTap();
+        runTap(*event, m_args.onTap);
 }

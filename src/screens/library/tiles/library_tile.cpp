@@ -5,6 +5,7 @@
 #include "screens/library/tiles/long_press.h"
 #include "shell/widgets/elided_label.h"
 #include "shell/widgets/sized_font.h"
+#include "shell/widgets/widget_tap.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -123,5 +124,5 @@ void LibraryTile::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
     if (isTapRelease(*this, *event, m_longPress) && m_args.onTap)
-        m_args.onTap();
+        runTap(*event, m_args.onTap);
 }

@@ -9,6 +9,7 @@
 #include "shell/widgets/lucide_icon.h"
 #include "shell/widgets/progress_spinner.h"
 #include "shell/widgets/sized_font.h"
+#include "shell/widgets/widget_tap.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -121,7 +122,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
+            runTap(*event, m_onClick);
     }
 
 private:
