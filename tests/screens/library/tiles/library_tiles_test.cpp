@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QNativeGestureEvent>
+#include <QPointer>
 #include <QPointingDevice>
 #include <QVBoxLayout>
 
@@ -216,6 +217,64 @@ TEST_F(LibraryTilesTest, ATapIsNoLongPressAndALongPressIsNoTap)
     QTest::mouseRelease(&row, Qt::LeftButton, {}, QPoint(100, 20));
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(longPresses, 1);
+}
+
+// A tap takes its click, so Qt hands it on to none of the item's parents: a parent would act on
+// it too, and after a tap that deleted the item (a list it rebuilds) Qt would walk freed widgets.
+TEST_F(LibraryTilesTest, ATapKeepsItsClickFromTheParentsOfItsRowOrTile)
+{
+    struct ReleaseCount final : QObject {
+        int releases = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            releases += event->type() == QEvent::MouseButtonRelease ? 1 : 0;
+            return false;
+        }
+    };
+    using Builder = std::function<QWidget *(std::function<void()> onTap, QWidget *parent)>;
+    const Builder row = [this](std::function<void()> onTap, QWidget *parent) -> QWidget * {
+        ArtListRow::Args args;
+        args.art = plainArt(64);
+        args.title = QStringLiteral("Night Drive");
+        args.onTap = std::move(onTap);
+        return new ArtListRow(clock, std::move(args), parent);
+    };
+    const Builder tile = [this](std::function<void()> onTap, QWidget *parent) -> QWidget * {
+        LibraryTile::Args args;
+        args.art = plainArt(200);
+        args.width = 200;
+        args.title = QStringLiteral("Night Drive");
+        args.onTap = std::move(onTap);
+        return new LibraryTile(clock, std::move(args), parent);
+    };
+    struct Case {
+        const char *name;
+        Builder build;
+        bool tapDeletes;
+    };
+    const std::vector<Case> cases = {{"row", row, false}, {"row deleted by its tap", row, true}, {"tile", tile, false},
+                                     {"tile deleted by its tap", tile, true}};
+    for (const Case &c : cases) {
+        ReleaseCount count;
+        QWidget parent;
+        parent.installEventFilter(&count);
+        int taps = 0;
+        QPointer<QWidget> item;
+        item = c.build(
+            [&] {
+                ++taps;
+                if (c.tapDeletes)
+                    delete item.data();
+            },
+            &parent);
+        item->resize(item->sizeHint().expandedTo(QSize(200, 70)));
+        parent.resize(item->size());
+        parent.show();
+        QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(40, 20));
+        EXPECT_EQ(taps, 1) << c.name;
+        EXPECT_EQ(item.isNull(), c.tapDeletes) << c.name;
+        EXPECT_EQ(count.releases, 0) << c.name << ": the click went on to the parent";
+    }
 }
 
 TEST_F(LibraryTilesTest, ARowTitleTakesTwoLinesOnlyAboveTheTextScaleOf115)
