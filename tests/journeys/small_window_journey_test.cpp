@@ -9,8 +9,8 @@ protected:
 };
 
 // How often the band screen opens in one journey: its bands are read on the library's thread, and
-// now and then that read is in before the screen first shows.
-constexpr int kBandScreenOpenings = 12;
+// that read is in before the screen first shows about once in sixteen openings.
+constexpr int kBandScreenOpenings = 30;
 
 } // namespace
 
