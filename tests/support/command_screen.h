@@ -21,7 +21,7 @@ public:
         const ShortcutEntryLookup lookup(m_commands, this);
         std::vector<ShortcutEntry> entries;
         for (const Command &command : m_commands) {
-            if (command.keysLabel)
+            if (!command.keysLabel().isEmpty())
                 entries.push_back(lookup(command.id));
         }
         m_registry.registerScreen(m_name, std::move(entries), this);

@@ -13,15 +13,15 @@ SongListBody songListBodyFor(bool songsLoaded, int songCount, int visibleCount, 
     return visibleCount == 0 ? SongListBody::noMatches : SongListBody::list;
 }
 
-SongsEmptyPanel songsEmptyPanel(bool canEdit)
+SongsEmptyPanel songsEmptyPanel(bool canEdit, const SongsEmptyKeys &keys)
 {
     const SongsEmptyPanel::Hint menu{QStringLiteral("F2 or `"), QStringLiteral("opens the menu")};
     if (!canEdit)
         return {QStringLiteral("No songs yet - they appear when your band syncs"), std::nullopt, {menu}, false};
     return {QStringLiteral("No songs yet"),
             QStringLiteral("Got a folder of charts? \"Import folder of songs...\" in the menu takes them all at once."),
-            {{QStringLiteral("Ctrl+N"), QStringLiteral("to create a new song")},
-             {QStringLiteral("Ctrl+I"), QStringLiteral("to import from file")},
+            {{keys.newSong, QStringLiteral("to create a new song")},
+             {keys.import, QStringLiteral("to import from file")},
              menu},
             true};
 }

@@ -28,4 +28,9 @@ struct SongsEmptyPanel {
     std::vector<Hint> hints;
     bool addButton = false;
 };
-SongsEmptyPanel songsEmptyPanel(bool canEdit);
+// The keys of the commands its hints name, as the tab's commands show them.
+struct SongsEmptyKeys {
+    QString newSong;
+    QString import;
+};
+SongsEmptyPanel songsEmptyPanel(bool canEdit, const SongsEmptyKeys &keys);

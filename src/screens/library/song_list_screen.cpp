@@ -90,12 +90,12 @@ SongListScreen::SongListScreen(LibraryPageServices services, Band band, Tabs tab
     options.searchHint = QStringLiteral("Artist / Title / Tag");
     if (rights().canEdit) {
         options.addTooltip = QStringLiteral("New song");
-        options.addKeys = QStringLiteral("Ctrl+N");
+        options.addKeys = commandKeysLabel(m_commands, QStringLiteral("song.new"));
         options.onAdd = [this] { addSong(false); };
     }
     options.sortLabel = m_model.sort().current().label;
     options.sortTooltip = m_model.sort().nextTooltip();
-    options.sortKeys = QStringLiteral("F3");
+    options.sortKeys = commandKeysLabel(m_commands, QStringLiteral("song.cycleSort"));
     options.onCycleSort = [this] { cycleSort(); };
     options.tabIndex = m_tabs.index;
     options.onSelectTab = m_tabs.select;
@@ -176,7 +176,6 @@ std::vector<Command> SongListScreen::buildCommands()
                                .run = [this](QWidget *) { addSong(false); },
                                .icon = LucideGlyph::plus,
                                .activators = {K::ctrl(Qt::Key_N)},
-                               .keysLabel = QStringLiteral("Ctrl+N"),
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("New song"),
                                .enabledWhen = canEdit});
@@ -185,7 +184,6 @@ std::vector<Command> SongListScreen::buildCommands()
                                .run = [this](QWidget *) { addSong(true); },
                                .icon = LucideGlyph::download,
                                .activators = {K::ctrl(Qt::Key_I)},
-                               .keysLabel = QStringLiteral("Ctrl+I"),
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("Import song from file..."),
                                .enabledWhen = canEdit});
@@ -210,7 +208,6 @@ std::vector<Command> SongListScreen::buildCommands()
                                    },
                                .icon = LucideGlyph::listMusic,
                                .activators = {K::plain(Qt::Key_F6)},
-                               .keysLabel = QStringLiteral("F6"),
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("Add highlighted song to a setlist"),
                                .enabledWhen = [this] { return rights().canEditSetlists; }});
@@ -219,14 +216,13 @@ std::vector<Command> SongListScreen::buildCommands()
                                .run = [this](QWidget *) { cycleSort(); },
                                .icon = LucideGlyph::arrowUpDown,
                                .activators = {K::plain(Qt::Key_F3)},
-                               .keysLabel = QStringLiteral("F3"),
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("Cycle sort (Title / Artist / Recent)")});
     commands.push_back(Command{.id = QStringLiteral("song.deleteHighlighted"),
                                .label = QStringLiteral("Delete highlighted song"),
                                .run = [this](QWidget *) { deleteHighlighted(); },
                                .icon = LucideGlyph::trash,
-                               .keysLabel = QStringLiteral("Delete"),
+                               .shownKeys = {KeyCombination::plain(Qt::Key_Delete)},
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("Delete highlighted song"),
                                .enabledWhen = canEdit});
@@ -236,7 +232,6 @@ std::vector<Command> SongListScreen::buildCommands()
                                .label = QStringLiteral("Show actions for the highlighted song"),
                                .run = [this](QWidget *) { showHighlightedActions(); },
                                .activators = {K::shifted(Qt::Key_F10), K::plain(Qt::Key_Menu)},
-                               .keysLabel = QStringLiteral("Shift+F10 or Menu"),
                                .helpLabel = QStringLiteral("Show actions for the highlighted song"),
                                .enabledWhen = canEdit});
     return commands;
@@ -256,11 +251,9 @@ void SongListScreen::registerHelp()
                                             QStringLiteral("Playback")),
                                     helpRow(QStringLiteral("Shift+Space"), QStringLiteral("Play the highlighted song's next reference source"),
                                             QStringLiteral("Playback")),
-                                    lookup(QStringLiteral("song.addToSetlist"))};
-    ShortcutEntry deleteRow = helpRow(QStringLiteral("Delete"), QStringLiteral("Delete highlighted song"));
-    deleteRow.enabledWhen = [this] { return rights().canEdit; };
-    rows.push_back(deleteRow);
-    rows.push_back(lookup(QStringLiteral("song.contextMenu")));
+                                    lookup(QStringLiteral("song.addToSetlist")),
+                                    lookup(QStringLiteral("song.deleteHighlighted")),
+                                    lookup(QStringLiteral("song.contextMenu"))};
     rows.push_back(helpRow(QStringLiteral("Ctrl+B"), QStringLiteral("Rodo Dad - switch, start, or join a band")));
     if (m_services.settings)
         rows.push_back(lookup(QStringLiteral("app.settings")));
@@ -336,7 +329,8 @@ void SongListScreen::refresh()
         return;
     }
     case SongListBody::emptyPanel: {
-        const SongsEmptyPanel texts = songsEmptyPanel(scope.canEdit);
+        const SongsEmptyPanel texts = songsEmptyPanel(
+            scope.canEdit, {commandKeysLabel(m_commands, QStringLiteral("song.new")), commandKeysLabel(m_commands, QStringLiteral("song.import"))});
         LibraryEmptyState::Args args;
         args.icon = LucideGlyph::listMusic;
         args.title = texts.title;
@@ -346,7 +340,7 @@ void SongListScreen::refresh()
         if (texts.addButton) {
             args.onAction = [this] { addSong(false); };
             args.actionTooltip = QStringLiteral("New song");
-            args.actionKeys = QStringLiteral("Ctrl+N");
+            args.actionKeys = commandKeysLabel(m_commands, QStringLiteral("song.new"));
         }
         args.routes = &m_services.pages;
         auto *empty = new LibraryEmptyState(std::move(args));

@@ -77,7 +77,7 @@ TrashScreen::TrashScreen(LibraryPageServices services, QString bandId, QWidget *
                                              fireAndForget(restore(*item), QStringLiteral("restore"));
                                      },
                                  .icon = LucideGlyph::rotateCcw,
-                                 .keysLabel = QStringLiteral("Enter"),
+                                 .shownKeys = {KeyCombination::plain(Qt::Key_Return)},
                                  .showInMenu = true,
                                  .helpLabel = QStringLiteral("Restore highlighted item"),
                                  .enabledWhen = eitherRight});
@@ -89,7 +89,7 @@ TrashScreen::TrashScreen(LibraryPageServices services, QString bandId, QWidget *
                                              fireAndForget(confirmAndPurge(*item), QStringLiteral("delete forever"));
                                      },
                                  .icon = LucideGlyph::trash,
-                                 .keysLabel = QStringLiteral("Delete"),
+                                 .shownKeys = {KeyCombination::plain(Qt::Key_Delete)},
                                  .showInMenu = true,
                                  .helpLabel = QStringLiteral("Delete highlighted item forever"),
                                  .enabledWhen = eitherRight});
@@ -147,11 +147,11 @@ void TrashScreen::registerHelp()
     std::vector<ShortcutEntry> rows{trashHelpRow(QStringLiteral("A-Z 0-9"), QStringLiteral("Start filtering, even while the list has focus")),
                                     trashHelpRow(QStringLiteral("Esc"), QStringLiteral("Clear the search filter")),
                                     trashHelpRow(QStringLiteral("+ / -"), QStringLiteral("Bigger / smaller art"))};
-    if (rights().canEdit || rights().canEditSetlists) {
-        rows.push_back(trashHelpRow(QStringLiteral("Enter"), QStringLiteral("Restore highlighted item")));
-        rows.push_back(trashHelpRow(QStringLiteral("Delete"), QStringLiteral("Delete highlighted item forever")));
-    }
     const ShortcutEntryLookup lookup(m_commands, this);
+    if (rights().canEdit || rights().canEditSetlists) {
+        rows.push_back(lookup(QStringLiteral("trash.restoreHighlighted")));
+        rows.push_back(lookup(QStringLiteral("trash.purgeHighlighted")));
+    }
     for (const Command &command : m_commands) {
         if (!command.activators.empty())
             rows.push_back(lookup(command.id));

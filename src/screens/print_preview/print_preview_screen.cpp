@@ -53,7 +53,6 @@ PrintPreviewScreen::PrintPreviewScreen(QString title, QString jobName, PrintDocu
                                  .run = [this](QWidget *) { print(); },
                                  .icon = LucideGlyph::printer,
                                  .activators = {KeyCombination::plain(Qt::Key_Return), KeyCombination::plain(Qt::Key_Enter)},
-                                 .keysLabel = QStringLiteral("Enter"),
                                  .showInMenu = true,
                                  .helpLabel = QStringLiteral("Send these pages to the printer"),
                                  .section = MenuSection::share});
@@ -98,7 +97,7 @@ QWidget *PrintPreviewScreen::buildTopBar(const QString &title)
     auto *printButton = new IconButton(LucideGlyph::printer, kTopNavIconButtonStyle, bar);
     printButton->setObjectName(QStringLiteral("printButton"));
     printButton->setAccessibleName(QStringLiteral("Print"));
-    ShortcutTooltip::attach(printButton, QStringLiteral("Print"), QStringLiteral("Enter"));
+    ShortcutTooltip::attach(printButton, QStringLiteral("Print"), commandKeysLabel(m_commands, QStringLiteral("print.send")));
     connect(printButton, &QAbstractButton::clicked, this, &PrintPreviewScreen::print);
     bar->trailing()->addWidget(printButton);
     if (m_services.shortcuts.menu != nullptr)

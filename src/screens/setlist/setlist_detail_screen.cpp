@@ -106,7 +106,6 @@ std::vector<Command> SetlistDetailScreen::buildCommands()
                                .run = [this](QWidget *) { perform(); },
                                .icon = LucideGlyph::mic,
                                .activators = {K::plain(Qt::Key_F5)},
-                               .keysLabel = QStringLiteral("F5"),
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("Perform this set (fullscreen stage view)"),
                                .section = MenuSection::playback});
@@ -115,7 +114,6 @@ std::vector<Command> SetlistDetailScreen::buildCommands()
                                .run = [this](QWidget *) { addSongs(); },
                                .icon = LucideGlyph::listPlus,
                                .activators = {K::plain(Qt::Key_F6)},
-                               .keysLabel = QStringLiteral("F6"),
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("Add songs"),
                                .enabledWhen = editing,
@@ -125,7 +123,6 @@ std::vector<Command> SetlistDetailScreen::buildCommands()
                                .run = [this](QWidget *) { insertBreak(); },
                                .icon = LucideGlyph::separatorHorizontal,
                                .activators = {K::plain(Qt::Key_B)},
-                               .keysLabel = QStringLiteral("B"),
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("Insert break after the highlighted entry"),
                                .enabledWhen = editing,
@@ -140,7 +137,6 @@ std::vector<Command> SetlistDetailScreen::buildCommands()
                                    },
                                .icon = LucideGlyph::users,
                                .activators = {K::ctrl(Qt::Key_B)},
-                               .keysLabel = QStringLiteral("Ctrl+B"),
                                .helpLabel = QStringLiteral("Rodo Dad - switch, start, or join a band"),
                                .enabledWhen = [menu] { return menu != nullptr && menu->band.hasOpener(); }});
     commands.push_back(Command{.id = QStringLiteral("setlist.override"),
@@ -148,7 +144,6 @@ std::vector<Command> SetlistDetailScreen::buildCommands()
                                .run = [this](QWidget *) { editOverrideForSelected(); },
                                .icon = LucideGlyph::slidersHorizontal,
                                .activators = {K::plain(Qt::Key_O)},
-                               .keysLabel = QStringLiteral("O"),
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("Override key, capo or tempo for the highlighted entry"),
                                .enabledWhen = [this] { return mayEdit() && highlightedIsSong(); },
@@ -157,7 +152,7 @@ std::vector<Command> SetlistDetailScreen::buildCommands()
                                .label = QStringLiteral("Remove highlighted entry"),
                                .run = [this](QWidget *) { removeAt(selected()); },
                                .icon = LucideGlyph::listMinus,
-                               .keysLabel = QStringLiteral("Delete"),
+                               .shownKeys = {KeyCombination::plain(Qt::Key_Delete)},
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("Remove highlighted entry"),
                                .enabledWhen = editingNonEmpty,
@@ -167,7 +162,6 @@ std::vector<Command> SetlistDetailScreen::buildCommands()
                                .run = [this](QWidget *) { moveHighlighted(-1); },
                                .icon = LucideGlyph::arrowUp,
                                .activators = {K::ctrl(Qt::Key_Up)},
-                               .keysLabel = QStringLiteral("Ctrl+Up"),
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("Move the highlighted entry up"),
                                .enabledWhen = editingNonEmpty,
@@ -177,7 +171,6 @@ std::vector<Command> SetlistDetailScreen::buildCommands()
                                .run = [this](QWidget *) { moveHighlighted(+1); },
                                .icon = LucideGlyph::arrowDown,
                                .activators = {K::ctrl(Qt::Key_Down)},
-                               .keysLabel = QStringLiteral("Ctrl+Down"),
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("Move the highlighted entry down"),
                                .enabledWhen = editingNonEmpty,
@@ -187,7 +180,6 @@ std::vector<Command> SetlistDetailScreen::buildCommands()
                                .run = [this](QWidget *) { printSetlist(); },
                                .icon = LucideGlyph::printer,
                                .activators = {K::ctrl(Qt::Key_P)},
-                               .keysLabel = QStringLiteral("Ctrl+P"),
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("Print this set as a stage sheet"),
                                .enabledWhen = [this] { return !m_model->editor().isEmpty(); },
@@ -228,19 +220,19 @@ QWidget *SetlistDetailScreen::buildTopBar()
     options.routes = &m_services.shortcuts.routes;
     options.messages = &m_services.messages;
     auto *bar = new AppTopBar(m_model->setlist().name(), options, this);
-    const auto addButton = [bar](LucideGlyph glyph, const QString &name, const QString &tooltip, const QString &keys,
-                                 std::function<void()> run) {
+    const auto addButton = [this, bar](LucideGlyph glyph, const QString &name, const QString &tooltip, const char *commandId,
+                                       std::function<void()> run) {
         auto *button = new IconButton(glyph, kTopNavIconButtonStyle, bar);
         button->setObjectName(name);
         button->setAccessibleName(tooltip);
-        ShortcutTooltip::attach(button, tooltip, keys);
+        ShortcutTooltip::attach(button, tooltip, commandKeysLabel(m_commands, QString::fromLatin1(commandId)));
         QObject::connect(button, &QAbstractButton::clicked, bar, std::move(run));
         bar->trailing()->addWidget(button);
     };
-    addButton(LucideGlyph::mic, QStringLiteral("performButton"), QStringLiteral("Perform"), QStringLiteral("F5"), [this] { perform(); });
+    addButton(LucideGlyph::mic, QStringLiteral("performButton"), QStringLiteral("Perform"), "setlist.perform", [this] { perform(); });
     if (mayEdit()) {
-        addButton(LucideGlyph::listPlus, QStringLiteral("addSongsButton"), QStringLiteral("Add songs"), QStringLiteral("F6"), [this] { addSongs(); });
-        addButton(LucideGlyph::separatorHorizontal, QStringLiteral("insertBreakButton"), QStringLiteral("Insert break"), QStringLiteral("B"),
+        addButton(LucideGlyph::listPlus, QStringLiteral("addSongsButton"), QStringLiteral("Add songs"), "setlist.addSongs", [this] { addSongs(); });
+        addButton(LucideGlyph::separatorHorizontal, QStringLiteral("insertBreakButton"), QStringLiteral("Insert break"), "setlist.insertBreak",
                   [this] { insertBreak(); });
     }
     if (m_services.shortcuts.menu != nullptr)
@@ -293,15 +285,16 @@ void SetlistDetailScreen::showEmptyPanel()
     if (m_emptyPanel && m_emptyPanelMayEdit == mayEdit())
         return;
     delete m_emptyPanel.data();
+    const auto keysOf = [this](const char *commandId) { return commandKeysLabel(m_commands, QString::fromLatin1(commandId)); };
     LibraryEmptyState::Args args;
     args.icon = LucideGlyph::listPlus;
     args.title = QStringLiteral("No songs yet");
     args.routes = &m_services.shortcuts.routes;
     if (mayEdit()) {
-        args.shortcuts = {{QStringLiteral("F6"), QStringLiteral("to add songs")}, {QStringLiteral("B"), QStringLiteral("to insert a break")}};
+        args.shortcuts = {{keysOf("setlist.addSongs"), QStringLiteral("to add songs")}, {keysOf("setlist.insertBreak"), QStringLiteral("to insert a break")}};
         args.onAction = [this] { addSongs(); };
         args.actionTooltip = QStringLiteral("Add songs");
-        args.actionKeys = QStringLiteral("F6");
+        args.actionKeys = keysOf("setlist.addSongs");
     }
     args.shortcuts.push_back({QStringLiteral("F2 or `"), QStringLiteral("opens the menu")});
     auto *panel = new LibraryEmptyState(std::move(args), m_body->widget(emptyDetailPage));

@@ -74,12 +74,12 @@ SetlistListScreen::SetlistListScreen(SetlistScreenServices services, QString ban
     options.searchHint = QStringLiteral("Search setlists");
     if (mayEdit()) {
         options.addTooltip = QStringLiteral("New setlist");
-        options.addKeys = QStringLiteral("Ctrl+N");
+        options.addKeys = commandKeysLabel(m_commands, QStringLiteral("setlist.new"));
         options.onAdd = [this] { createSetlist(); };
     }
     options.sortLabel = m_model.sort().current().label;
     options.sortTooltip = m_model.sort().nextTooltip();
-    options.sortKeys = QStringLiteral("F3");
+    options.sortKeys = commandKeysLabel(m_commands, QStringLiteral("setlist.cycleSort"));
     options.onCycleSort = [this] { cycleSort(); };
     options.tabIndex = m_tab.index;
     options.onSelectTab = m_tab.select;
@@ -125,7 +125,6 @@ std::vector<Command> SetlistListScreen::buildCommands()
                                .run = [this](QWidget *) { createSetlist(); },
                                .icon = LucideGlyph::plus,
                                .activators = {K::ctrl(Qt::Key_N)},
-                               .keysLabel = QStringLiteral("Ctrl+N"),
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("New setlist"),
                                .enabledWhen = editing,
@@ -135,7 +134,6 @@ std::vector<Command> SetlistListScreen::buildCommands()
                                .run = [this](QWidget *) { cycleSort(); },
                                .icon = LucideGlyph::arrowUpDown,
                                .activators = {K::plain(Qt::Key_F3)},
-                               .keysLabel = QStringLiteral("F3"),
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("Cycle sort (Title / Recent)"),
                                .section = MenuSection::annotate});
@@ -151,7 +149,6 @@ std::vector<Command> SetlistListScreen::buildCommands()
                                .run = [this](QWidget *) { duplicateHighlighted(); },
                                .icon = LucideGlyph::copy,
                                .activators = {K::ctrlShift(Qt::Key_N)},
-                               .keysLabel = QStringLiteral("Ctrl+Shift+N"),
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("Duplicate setlist"),
                                .enabledWhen = editing,
@@ -160,7 +157,7 @@ std::vector<Command> SetlistListScreen::buildCommands()
                                .label = QStringLiteral("Delete highlighted setlist"),
                                .run = [this](QWidget *) { deleteHighlighted(); },
                                .icon = LucideGlyph::trash,
-                               .keysLabel = QStringLiteral("Delete"),
+                               .shownKeys = {KeyCombination::plain(Qt::Key_Delete)},
                                .showInMenu = true,
                                .helpLabel = QStringLiteral("Delete highlighted setlist"),
                                .enabledWhen = editing,
@@ -171,7 +168,6 @@ std::vector<Command> SetlistListScreen::buildCommands()
                                .label = QStringLiteral("Show actions for the highlighted setlist"),
                                .run = [this](QWidget *) { showHighlightedActionsMenu(); },
                                .activators = {K::shifted(Qt::Key_F10), K::plain(Qt::Key_Menu)},
-                               .keysLabel = QStringLiteral("Shift+F10 or Menu"),
                                .helpLabel = QStringLiteral("Show actions for the highlighted setlist (Rename, Duplicate, Delete)"),
                                .enabledWhen = editing});
     return commands;
@@ -187,7 +183,7 @@ void SetlistListScreen::registerHelp()
         helpRow(QStringLiteral("Esc"), QStringLiteral("Clear the search filter")),
         entry(QStringLiteral("setlist.cycleSort")),
         helpRow(QStringLiteral("+ / -"), QStringLiteral("Bigger / smaller art")),
-        helpRow(QStringLiteral("Delete"), QStringLiteral("Delete highlighted setlist"), [this] { return mayEdit(); }),
+        entry(QStringLiteral("setlist.deleteHighlighted")),
         entry(QStringLiteral("setlist.contextMenu")),
         helpRow(QStringLiteral("Ctrl+B"), QStringLiteral("Rodo Dad - switch, start, or join a band")),
     };
@@ -265,10 +261,10 @@ void SetlistListScreen::showEmptyPanel(bool noMatch)
     } else {
         args.title = QStringLiteral("No setlists yet");
         if (mayEdit()) {
-            args.shortcuts.push_back({QStringLiteral("Ctrl+N"), QStringLiteral("to create a new setlist")});
+            args.shortcuts.push_back({commandKeysLabel(m_commands, QStringLiteral("setlist.new")), QStringLiteral("to create a new setlist")});
             args.onAction = [this] { createSetlist(); };
             args.actionTooltip = QStringLiteral("New setlist");
-            args.actionKeys = QStringLiteral("Ctrl+N");
+            args.actionKeys = commandKeysLabel(m_commands, QStringLiteral("setlist.new"));
         }
         args.shortcuts.push_back({QStringLiteral("F2 or `"), QStringLiteral("opens the menu")});
     }

@@ -5,7 +5,6 @@
 namespace {
 
 const QString kSettingsLabel = QStringLiteral("Settings");
-const QString kSettingsKeys = QStringLiteral("F9");
 
 Task<> showSettingsThen(SettingsDialogServices services, std::function<void()> afterClose)
 {
@@ -28,7 +27,6 @@ Command standardSettingsCommand(SettingsDialogServices services)
                    .run = [open = openSettings(services, {})](QWidget *) { open(); },
                    .icon = LucideGlyph::settings,
                    .activators = {KeyCombination::plain(Qt::Key_F9)},
-                   .keysLabel = kSettingsKeys,
                    .showInMenu = true,
                    .helpLabel = kSettingsLabel,
                    .section = MenuSection::app,
@@ -37,10 +35,7 @@ Command standardSettingsCommand(SettingsDialogServices services)
 
 ShortcutEntry standardSettingsShortcutEntry(SettingsDialogServices services, std::function<void()> afterClose)
 {
-    ShortcutEntry entry;
-    entry.activators = {KeyCombination::plain(Qt::Key_F9)};
-    entry.keysLabel = kSettingsKeys;
-    entry.description = kSettingsLabel;
+    ShortcutEntry entry = standardSettingsCommand(services).toShortcutEntry(nullptr);
     entry.intent = Intent::callback(openSettings(services, std::move(afterClose)));
     entry.group = QStringLiteral("Song");
     return entry;

@@ -193,10 +193,14 @@ TEST(SongListBody, WelcomeOnlyForAnEditableLocalBandWithAnEmptyTrash)
         const Case &c = cases[i];
         EXPECT_EQ(songListBodyFor(c.loaded, c.songs, c.visible, c.canEdit, c.serverBacked, c.deleted), c.body) << "case " << i;
     }
-    EXPECT_EQ(songsEmptyPanel(true).title, "No songs yet");
-    EXPECT_EQ(songsEmptyPanel(true).hints.size(), 3u);
-    EXPECT_EQ(songsEmptyPanel(false).title, "No songs yet - they appear when your band syncs");
-    EXPECT_FALSE(songsEmptyPanel(false).addButton);
+    const SongsEmptyKeys keys{QStringLiteral("Ctrl+N"), QStringLiteral("Ctrl+I")};
+    const SongsEmptyPanel editable = songsEmptyPanel(true, keys);
+    EXPECT_EQ(editable.title, "No songs yet");
+    ASSERT_EQ(editable.hints.size(), 3u);
+    EXPECT_EQ(editable.hints[0].keys, "Ctrl+N");
+    EXPECT_EQ(editable.hints[1].keys, "Ctrl+I");
+    EXPECT_EQ(songsEmptyPanel(false, keys).title, "No songs yet - they appear when your band syncs");
+    EXPECT_FALSE(songsEmptyPanel(false, keys).addButton);
 }
 
 TEST(LibraryMessages, CountsAndQuotes)

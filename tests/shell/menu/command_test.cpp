@@ -22,7 +22,6 @@ Command command(const char *id, Ran &ran, std::function<bool()> enabledWhen = {}
     c.label = QStringLiteral("Label of ") + c.id;
     c.run = [&ran, id = c.id](QWidget *) { ran.ids << id; };
     c.activators = {K::plain(Qt::Key_E)};
-    c.keysLabel = QStringLiteral("E");
     c.showInMenu = true;
     c.enabledWhen = std::move(enabledWhen);
     return c;
@@ -56,13 +55,58 @@ TEST(Command, ShortcutEntryRunsTheCommandOnlyWhileEnabledAndHidesItsHelpRowMeanw
     EXPECT_EQ(plain.toShortcutEntry(nullptr).description, "Label of song.new") << "no help label: the label";
 }
 
-TEST(Command, WithoutAKeysLabelItHasNoShortcutEntryButStillAMenuRow)
+TEST(Command, WithoutKeysItHasNoShortcutEntryButStillAMenuRowWithoutKeys)
 {
     Ran ran;
     Command bare = command("song.export", ran);
-    bare.keysLabel.reset();
+    bare.activators.clear();
     EXPECT_THROW(bare.toShortcutEntry(nullptr), StateError);
-    EXPECT_EQ(bare.toGlobalMenuItem(nullptr).label, "Label of song.export");
+    const GlobalMenuItem item = bare.toGlobalMenuItem(nullptr);
+    EXPECT_EQ(item.label, "Label of song.export");
+    EXPECT_EQ(item.keysLabel, std::nullopt);
+}
+
+TEST(Command, ItsKeysTextNamesItsShownKeysWhichItNeverBindsOfItself)
+{
+    Ran ran;
+    Command remove = command("song.deleteHighlighted", ran);
+    remove.activators.clear();
+    remove.shownKeys = {K::plain(Qt::Key_Delete)};
+    const ShortcutEntry entry = remove.toShortcutEntry(nullptr);
+    EXPECT_EQ(entry.keysLabel, "Delete");
+    EXPECT_TRUE(entry.activators.empty()) << "the list binds Delete, not the screen";
+    const GlobalMenuItem item = remove.toGlobalMenuItem(nullptr);
+    EXPECT_EQ(item.keysLabel, QStringLiteral("Delete"));
+    EXPECT_TRUE(item.activators.empty()) << "Delete in the open menu does not choose the row";
+
+    Command enlarge = command("stage.enlarge", ran);
+    enlarge.activators = {K::plain(Qt::Key_Equal), K::plain(Qt::Key_Plus)};
+    enlarge.shownKeys = {K::plain(Qt::Key_Plus)};
+    EXPECT_EQ(enlarge.toShortcutEntry(nullptr).keysLabel, "+");
+    EXPECT_EQ(enlarge.toShortcutEntry(nullptr).activators, enlarge.activators);
+
+    Command menu = command("song.contextMenu", ran);
+    menu.activators = {K::shifted(Qt::Key_F10), K::plain(Qt::Key_Menu)};
+    EXPECT_EQ(menu.toShortcutEntry(nullptr).keysLabel, "Shift+F10 or Menu");
+    EXPECT_EQ(menu.toGlobalMenuItem(nullptr).keysLabel, QStringLiteral("Shift+F10 or Menu"));
+    EXPECT_EQ(menu.keysLabel(QStringLiteral(" / ")), "Shift+F10 / Menu");
+}
+
+TEST(Command, ListsGiveACommandByIdItsKeysTextAndTheFirstCommandThatHoldsAKey)
+{
+    Ran ran;
+    Command sidebar = command("stage.sidebarDown", ran);
+    sidebar.activators = {K::ctrl(Qt::Key_Down)};
+    Command turn = command("stage.turnAdvance", ran);
+    turn.activators = {K::plain(Qt::Key_PageDown), K::plain(Qt::Key_Down), K::ctrl(Qt::Key_Down)};
+    const std::vector<Command> commands{sidebar, turn};
+    EXPECT_EQ(commandById(commands, QStringLiteral("stage.turnAdvance")).id, "stage.turnAdvance");
+    EXPECT_EQ(commandKeysLabel(commands, QStringLiteral("stage.sidebarDown")), "Ctrl+Down");
+    EXPECT_THROW(commandKeysLabel(commands, QStringLiteral("stage.nothing")), StateError);
+    ASSERT_NE(commandForKey(commands, K::ctrl(Qt::Key_Down)), nullptr);
+    EXPECT_EQ(commandForKey(commands, K::ctrl(Qt::Key_Down))->id, "stage.sidebarDown") << "the earlier command takes the key";
+    EXPECT_EQ(commandForKey(commands, K::plain(Qt::Key_Down))->id, "stage.turnAdvance");
+    EXPECT_EQ(commandForKey(commands, K::shifted(Qt::Key_Down)), nullptr) << "modifiers match exactly";
 }
 
 TEST(Command, MenuItemsKeepListOrderAndLeaveOutHiddenAndDisabledCommands)
@@ -72,7 +116,7 @@ TEST(Command, MenuItemsKeepListOrderAndLeaveOutHiddenAndDisabledCommands)
     print.icon = LucideGlyph::copy;
     print.section = MenuSection::share;
     print.keysInLabel = true;
-    print.keysLabel = QStringLiteral("Ctrl+P");
+    print.activators = {K::ctrl(Qt::Key_P)};
     Command hidden = command("chart.hidden", ran);
     hidden.showInMenu = false;
     Command disabled = command("chart.disabled", ran, [] { return false; });

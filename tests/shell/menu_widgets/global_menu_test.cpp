@@ -24,15 +24,13 @@ namespace {
 
 using K = KeyCombination;
 
-Command command(const char *id, const char *label, std::optional<MenuSection> section, K key, const char *keysLabel,
-                QStringList &ran)
+Command command(const char *id, const char *label, std::optional<MenuSection> section, K key, QStringList &ran)
 {
     Command c;
     c.id = QString::fromLatin1(id);
     c.label = QString::fromLatin1(label);
     c.run = [&ran, id = c.id](QWidget *) { ran << id; };
     c.activators = {key};
-    c.keysLabel = QString::fromLatin1(keysLabel);
     c.showInMenu = true;
     c.section = section;
     return c;
@@ -83,10 +81,10 @@ protected:
     std::vector<Command> chartCommands()
     {
         return {
-            command("chart.edit", "Edit song", MenuSection::annotate, K::plain(Qt::Key_E), "E", ran),
-            command("chart.save", "Save", MenuSection::annotate, K::ctrl(Qt::Key_S), "Ctrl+S", ran),
-            command("chart.print", "Print", MenuSection::share, K::ctrl(Qt::Key_P), "Ctrl+P", ran),
-            command("chart.metronome", "Metronome", MenuSection::playback, K::plain(Qt::Key_M), "M", ran),
+            command("chart.edit", "Edit song", MenuSection::annotate, K::plain(Qt::Key_E), ran),
+            command("chart.save", "Save", MenuSection::annotate, K::ctrl(Qt::Key_S), ran),
+            command("chart.print", "Print", MenuSection::share, K::ctrl(Qt::Key_P), ran),
+            command("chart.metronome", "Metronome", MenuSection::playback, K::plain(Qt::Key_M), ran),
         };
     }
     std::vector<GlobalMenuItem> textSizeStepper()
