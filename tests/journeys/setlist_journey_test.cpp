@@ -73,6 +73,17 @@ TEST_F(SetlistJourney, ASetsKeyAndTempoOverridesOutlastPerformingIt)
     const QStringList stageTitle = app.textsIn(app.shown(QStringLiteral("stageTopStrip")));
     EXPECT_TRUE(stageTitle.filter(kLastSong).join(QString()).contains(QStringLiteral("E · 132 bpm"))) << stageTitle.join(QStringLiteral(" | ")).toStdString();
 
+    // F1 on stage: the help lists the stage's keys as its commands name them; Esc closes only the help.
+    app.press(Qt::Key_F1);
+    ASSERT_TRUE(app.waitFor([&] { return app.shown(QStringLiteral("shortcutsHelp")) != nullptr; }));
+    const QStringList help = app.textsIn(app.shown(QStringLiteral("shortcutsHelp")));
+    for (const char *text : {"PgDn / Right / Down", "Turn the page; at the end, next song in the set", "< / >", "Ctrl+Up / Ctrl+Down",
+                             "Esc or F5", "Exit Performance Mode"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(text))) << text << " in " << help.join(QStringLiteral(" | ")).toStdString();
+    app.press(Qt::Key_Escape);
+    ASSERT_TRUE(app.waitFor([&] { return app.shown(QStringLiteral("shortcutsHelp")) == nullptr; }));
+    ASSERT_TRUE(reaches(QStringLiteral("performanceScreen")));
+
     app.press(Qt::Key_Escape);
     ASSERT_TRUE(reaches(QStringLiteral("setlistDetailScreen")));
     EXPECT_FALSE(app.fullScreen.fullScreen);

@@ -195,9 +195,14 @@ bool ChartChrome::eventFilter(QObject *watched, QEvent *event)
 
 // Moving the chart -------------------------------------------------------------------------------
 
+bool ChartChrome::canScrollByKey() const
+{
+    return m_scrollPosition.attached();
+}
+
 bool ChartChrome::scrollByKey(const KeyPress &press)
 {
-    if (!m_scrollPosition.attached())
+    if (!canScrollByKey())
         return false;
     const ChartScrollExtent extent{m_scrollPosition.offset(), m_scrollPosition.maxExtent(), double(shownChart()->viewport()->height())};
     const std::optional<double> offset = chartScrollOffset(press, extent);

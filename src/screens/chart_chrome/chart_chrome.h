@@ -114,6 +114,8 @@ public:
 
     // Jumps where a scroll key sends the shown chart, ending a running turn; false for other keys.
     bool scrollByKey(const KeyPress &press);
+    // Whether the shown chart has a scroll position the scroll keys can move.
+    bool canScrollByKey() const;
     // Pauses autoscroll and turns one page within the chart (a turn during a turn goes on from
     // where it heads); false at the chart's end, where the page moves to another song.
     bool turnPage(PageTurnDirection direction);

@@ -6,54 +6,12 @@
 #include "screen_models/autoscroll/chart_autoscroller.h"
 #include "screen_models/metronome/metronome_host.h"
 #include "screen_models/pdf/pdf_zoom_controller.h"
-#include "screen_models/stage/stage_keys.h"
 #include "screens/pdf/pdf_chart_view.h"
 #include "shell/keyboard/key_combination.h"
 #include "shell/keyboard/route_stack.h"
 #include "shell/keyboard/shortcuts_help.h"
 
-// What the stage's keys, taps and toggles do.
-
-bool PerformanceScreen::handleKey(const KeyPress &press)
-{
-    const std::optional<StageKeyAction> action = stageKeyAction(press.combination.key, press.combination.control);
-    if (!action)
-        return false;
-    switch (*action) {
-    case StageKeyAction::sidebarDown: navigateSidebarHighlight(+1); break;
-    case StageKeyAction::sidebarUp: navigateSidebarHighlight(-1); break;
-    case StageKeyAction::turnAdvance: pageTurn(PageTurnDirection::advance, press.isRepeat); break;
-    case StageKeyAction::turnBack: pageTurn(PageTurnDirection::back, press.isRepeat); break;
-    case StageKeyAction::scrollHome:
-    case StageKeyAction::scrollEnd: {
-        if (!m_chrome->scrollByKey(press))
-            return false;
-        break;
-    }
-    case StageKeyAction::jumpToHighlight: {
-        if (!m_sidebarShown)
-            return false;
-        const SetlistPlayContext *set = context();
-        if (set != nullptr && m_sidebar.highlight() && *m_sidebar.highlight() != set->index())
-            jumpToIndex(m_sidebar.cursor(entryCount(), set->index()));
-        break;
-    }
-    case StageKeyAction::close: closePage(); break;
-    case StageKeyAction::help: showHelp(); break;
-    case StageKeyAction::enlarge: enlargeChart(+1); break;
-    case StageKeyAction::shrink: enlargeChart(-1); break;
-    case StageKeyAction::resetFit: resetToAutoFit(); break;
-    case StageKeyAction::toggleSidebar: toggleSidebar(); break;
-    case StageKeyAction::toggleChords: toggleChords(); break;
-    case StageKeyAction::toggleComments: toggleComments(); break;
-    case StageKeyAction::toggleMetronome: metronome().toggleMetronome(); break;
-    case StageKeyAction::toggleAutoscroll: autoscroller().toggle(); break;
-    case StageKeyAction::slower: autoscroller().nudge(ChartAutoscroller::kSlowerFactor); break;
-    case StageKeyAction::faster: autoscroller().nudge(ChartAutoscroller::kFasterFactor); break;
-    case StageKeyAction::nothing: break;
-    }
-    return true;
-}
+// What the stage's commands, taps and toggles do.
 
 // A turn moves one page within the chart over 220 ms; at the chart's end (or on the empty-chart
 // panel) it moves to the next or previous song of the set, unless the key is held down.
@@ -91,6 +49,14 @@ void PerformanceScreen::jumpToIndex(int index)
 {
     m_playthrough.goToIndex(index);
     setFocus();
+}
+
+// Only while the sidebar shows, and only to another song than the current one.
+void PerformanceScreen::jumpToHighlight()
+{
+    const SetlistPlayContext *set = context();
+    if (set != nullptr && m_sidebar.highlight() && *m_sidebar.highlight() != set->index())
+        jumpToIndex(m_sidebar.cursor(entryCount(), set->index()));
 }
 
 void PerformanceScreen::enlargeChart(int direction)

@@ -11,7 +11,6 @@
 #include "screen_models/metronome/metronome_host.h"
 #include "screen_models/pdf/pdf_zoom_controller.h"
 #include "screen_models/setlist/setlist_override_resolvers.h"
-#include "screen_models/stage/stage_keys.h"
 #include "screens/autoscroll/autoscroll_transport_pill.h"
 #include "screens/chart/chord_pro_view.h"
 #include "screens/chart_chrome/chart_empty_state.h"
@@ -79,6 +78,7 @@ PerformanceScreen::PerformanceScreen(PerformanceArguments arguments, Services se
     options.screenName = QString::fromLatin1(kScreenName);
     options.restoreFocus = [this] { setFocus(); };
     new ScreenShortcuts(this, std::move(options), m_services.shortcuts);
+    m_commands = buildCommands();
     KeyScope::on(this)->setKeyHandler([this](const KeyPress &press) { return handleKey(press); });
 
     // Opening, in order: the stored flags, the help rows, the first song, the minimum text size,
@@ -181,19 +181,6 @@ ChartGestureLayer::Options PerformanceScreen::gestureOptions()
             page->m_playthrough.goNext();
     };
     return gestures;
-}
-
-std::vector<ShortcutEntry> PerformanceScreen::buildShortcutEntries()
-{
-    std::vector<ShortcutEntry> entries;
-    for (const StageHelpRow &row : stageHelpRows(m_pdf->isPdfMode())) {
-        ShortcutEntry entry;
-        entry.keysLabel = row.keysLabel;
-        entry.description = row.description;
-        entry.isGesture = row.isGesture;
-        entries.push_back(std::move(entry));
-    }
-    return entries;
 }
 
 Task<> PerformanceScreen::loadFlags(QPointer<PerformanceScreen> page)
@@ -306,6 +293,7 @@ void PerformanceScreen::refreshTopStrip()
     strip.metronome = &metronome();
     strip.sidebarToggle = stageSidebarCanShow(context() != nullptr, width());
     strip.sidebarShown = m_sidebarShown;
+    strip.keysOf = [page](const char *commandId) { return page ? commandKeysLabel(page->m_commands, QString::fromLatin1(commandId)) : QString(); };
     strip.onClose = [page] { if (page) page->closePage(); };
     strip.onToggleChords = [page] { if (page) page->toggleChords(); };
     strip.onToggleComments = [page] { if (page) page->toggleComments(); };

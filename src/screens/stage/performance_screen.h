@@ -18,6 +18,7 @@
 #include "settings/chart_font_choice.h"
 #include "shell/keyboard/key_combination.h"
 #include "shell/keyboard/page_turn.h"
+#include "shell/menu/command.h"
 #include "shell/menu/screen_shortcuts.h"
 #include "shell/root/push_library_screen.h"
 
@@ -102,6 +103,8 @@ public:
     bool controlsVisible() const { return m_controlsVisible; }
     bool sidebarShown() const { return m_sidebarShown; }
     const StageSidebarState &sidebarState() const { return m_sidebar; }
+    // Its keys, in the order they are tried.
+    const std::vector<Command> &commands() const { return m_commands; }
     // How many automatic fits laid the chart out on this page; a cached size needs none.
     int fitCount() const { return m_fitCount; }
 
@@ -133,6 +136,7 @@ private:
     std::optional<QString> pdfChartSongId() const override { return m_stage.song().id(); }
     QString pdfChartScreenName() const override { return QString::fromLatin1(kScreenName); }
     const void *pdfChartShortcutOwner() const override { return this; }
+    // The help rows, made from the stage's commands (built again: their texts follow the chart kind).
     std::vector<ShortcutEntry> buildShortcutEntries() override;
     void pdfChartChanged() override { refresh(); }
 
@@ -148,11 +152,14 @@ private:
     void placeCornerControls();
     void keepChartClearOf(int areaHeight, std::optional<double> overlaysTop);
 
+    // The stage's keys; the page's key handler runs the first command that holds a key.
+    std::vector<Command> buildCommands();
     bool handleKey(const KeyPress &press);
     void pageTurn(PageTurnDirection direction, bool isRepeat = false);
     void handleChartTap(double x, double width);
     void navigateSidebarHighlight(int delta);
     void jumpToIndex(int index);
+    void jumpToHighlight();
     void enlargeChart(int direction);
     void resetToAutoFit();
     void toggleChords();
@@ -190,6 +197,8 @@ private:
     bool m_paperStage = false;
     bool m_controlsVisible = true;
     bool m_sidebarShown = false;
+    std::vector<Command> m_commands;
+    bool m_keyHeld = false; // the key that runs a command is a repeat: a held key never leaves the song
     StageSidebarState m_sidebar;
     ChartFontChoice m_chartFont = ChartFontChoice::system;
     Subscription m_chartFontSubscription;

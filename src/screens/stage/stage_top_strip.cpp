@@ -110,13 +110,14 @@ void StageTopStrip::rebuild()
     const StageStripButtons shown = buttons();
     m_fold = computeStageStripFold(width() - 2 * kSidePaddingPx, shown);
 
-    const auto iconButton = [this, &palette](const char *name, LucideGlyph glyph, const QString &tooltip, const char *keys,
-                                             std::function<void()> onClick) {
+    const auto keysOf = [&c](const char *commandId) { return c.keysOf ? c.keysOf(commandId) : QString(); };
+    const auto iconButton = [this, &palette, &keysOf](const char *name, LucideGlyph glyph, const QString &tooltip, const char *commandId,
+                                                      std::function<void()> onClick) {
         auto *button = new IconButton(glyph, kTopNavIconButtonStyle, this);
         button->setObjectName(QString::fromLatin1(name));
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconColor(palette.strongTone);
-        ShortcutTooltip::attach(button, tooltip, QString::fromLatin1(keys));
+        ShortcutTooltip::attach(button, tooltip, keysOf(commandId));
         connect(button, &QAbstractButton::clicked, this, [onClick = std::move(onClick)] {
             if (onClick)
                 onClick();
@@ -135,7 +136,7 @@ void StageTopStrip::rebuild()
         m_row->addWidget(button);
     };
 
-    iconButton("stageClose", LucideGlyph::x, QStringLiteral("Exit Performance Mode"), "Esc or F5", c.onClose);
+    iconButton("stageClose", LucideGlyph::x, QStringLiteral("Exit Performance Mode"), "stage.close", c.onClose);
     m_row->addWidget(new StageTitleBlock(c.title, c.artist, c.facts, palette, this), 1);
     if (c.position) {
         auto *position = new QLabel(*c.position, this);
@@ -150,18 +151,18 @@ void StageTopStrip::rebuild()
     }
     if (shown.chordsToggle && !m_fold.chords) {
         toggle("stageChordsToggle",
-               {LucideGlyph::listMusic, nullptr, c.chordsOn, QStringLiteral("Show/Hide chords"), QStringLiteral("H"), palette.chordAccent},
+               {LucideGlyph::listMusic, nullptr, c.chordsOn, QStringLiteral("Show/Hide chords"), keysOf("stage.toggleChords"), palette.chordAccent},
                c.onToggleChords);
     }
     if (c.textChart && !m_fold.comments) {
         toggle("stageCommentsToggle",
-               {LucideGlyph::fileText, nullptr, c.commentsOn, QStringLiteral("Show/Hide comments"), QStringLiteral("C"), palette.commentAccent},
+               {LucideGlyph::fileText, nullptr, c.commentsOn, QStringLiteral("Show/Hide comments"), keysOf("stage.toggleComments"), palette.commentAccent},
                c.onToggleComments);
     }
     if (c.textChart && !m_fold.smaller)
-        iconButton("stageSmaller", LucideGlyph::minus, QStringLiteral("Smaller text · Auto-fit (0)"), "-", [c] { if (c.onEnlarge) c.onEnlarge(-1); });
+        iconButton("stageSmaller", LucideGlyph::minus, QStringLiteral("Smaller text · Auto-fit (0)"), "stage.shrink", [c] { if (c.onEnlarge) c.onEnlarge(-1); });
     if (c.textChart && !m_fold.bigger)
-        iconButton("stageBigger", LucideGlyph::plus, QStringLiteral("Bigger text · Auto-fit (0)"), "+", [c] { if (c.onEnlarge) c.onEnlarge(+1); });
+        iconButton("stageBigger", LucideGlyph::plus, QStringLiteral("Bigger text · Auto-fit (0)"), "stage.enlarge", [c] { if (c.onEnlarge) c.onEnlarge(+1); });
     if (c.metronome != nullptr && !m_fold.metronome) {
         MetronomeToggleButton *metronome = buildMetronomeToggle(*c.metronome, {palette.chordAccent, palette.secondaryTone}, this);
         metronome->setObjectName(QStringLiteral("stageMetronomeToggle"));
@@ -172,7 +173,7 @@ void StageTopStrip::rebuild()
         const QColor colour = c.sidebarShown ? palette.chordAccent : palette.secondaryTone;
         toggle("stageSidebarToggle",
                {LucideGlyph::listMusic, new SidebarGlyph(colour, c.sidebarShown), c.sidebarShown, QStringLiteral("Show/Hide setlist"),
-                QStringLiteral("S"), palette.chordAccent},
+                keysOf("stage.toggleSidebar"), palette.chordAccent},
                c.onToggleSidebar);
     }
 }

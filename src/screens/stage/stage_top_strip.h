@@ -37,6 +37,7 @@ public:
         MetronomeHost *metronome = nullptr; // none: no metronome toggle
         bool sidebarToggle = false;         // the sidebar can show
         bool sidebarShown = false;
+        std::function<QString(const char *commandId)> keysOf; // the keys text of a stage command, for the tooltips
         std::function<void()> onClose;
         std::function<void()> onToggleChords;
         std::function<void()> onToggleComments;

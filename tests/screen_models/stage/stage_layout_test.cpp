@@ -1,4 +1,3 @@
-#include "screen_models/stage/stage_keys.h"
 #include "screen_models/stage/stage_layout.h"
 #include "screen_models/stage/stage_palette.h"
 
@@ -126,78 +125,6 @@ TEST(StageSidebarState, CursorAndNavigation)
     sidebar.clearHighlight();
     EXPECT_EQ(sidebar.cursor(5, 1), 1);
     EXPECT_EQ(sidebar.cursor(2, 4), 1);
-}
-
-TEST(StageKeys, TheKeyTableInItsOrder)
-{
-    using A = StageKeyAction;
-    struct Case {
-        int key;
-        bool control;
-        std::optional<A> action;
-    };
-    const Case cases[] = {
-        {Qt::Key_Down, true, A::sidebarDown},
-        {Qt::Key_Up, true, A::sidebarUp},
-        {Qt::Key_Down, false, A::turnAdvance},
-        {Qt::Key_PageDown, false, A::turnAdvance},
-        {Qt::Key_Right, true, A::turnAdvance},
-        {Qt::Key_Left, false, A::turnBack},
-        {Qt::Key_Up, false, A::turnBack},
-        {Qt::Key_Home, false, A::scrollHome},
-        {Qt::Key_End, false, A::scrollEnd},
-        {Qt::Key_Enter, false, A::jumpToHighlight},
-        {Qt::Key_Return, false, A::jumpToHighlight},
-        {Qt::Key_Escape, false, A::close},
-        {Qt::Key_F5, false, A::close},
-        {Qt::Key_F1, false, A::help},
-        {Qt::Key_Equal, false, A::enlarge},
-        {Qt::Key_Plus, false, A::enlarge},
-        {Qt::Key_Minus, false, A::shrink},
-        {Qt::Key_0, false, A::resetFit},
-        // Ctrl with +, - or 0 is taken and does nothing: no zoom of the whole window on stage.
-        {Qt::Key_Equal, true, A::nothing},
-        {Qt::Key_Plus, true, A::nothing},
-        {Qt::Key_Minus, true, A::nothing},
-        {Qt::Key_0, true, A::nothing},
-        {Qt::Key_S, true, A::nothing},
-        {Qt::Key_S, false, A::toggleSidebar},
-        {Qt::Key_H, false, A::toggleChords},
-        {Qt::Key_C, false, A::toggleComments},
-        {Qt::Key_M, false, A::toggleMetronome},
-        {Qt::Key_A, false, A::toggleAutoscroll},
-        {Qt::Key_Comma, false, A::slower},
-        {Qt::Key_BracketLeft, false, A::slower},
-        {Qt::Key_Period, false, A::faster},
-        {Qt::Key_BracketRight, false, A::faster},
-        {Qt::Key_Space, false, A::nothing},
-        {Qt::Key_Tab, false, std::nullopt},
-        {Qt::Key_Q, true, std::nullopt},
-        {Qt::Key_1, false, std::nullopt},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.key) + (c.control ? " with Ctrl" : ""));
-        EXPECT_EQ(stageKeyAction(c.key, c.control), c.action);
-    }
-}
-
-TEST(StageKeys, SixteenHelpRowsWithTheTextSizeRowsByChartKind)
-{
-    const std::vector<StageHelpRow> text = stageHelpRows(false);
-    const std::vector<StageHelpRow> pdf = stageHelpRows(true);
-    ASSERT_EQ(text.size(), 16u);
-    ASSERT_EQ(pdf.size(), 16u);
-    EXPECT_EQ(text[3], (StageHelpRow{u"Tap edges / center"_qs, u"Edges turn pages; center toggles clean stage"_qs, true}));
-    EXPECT_EQ(text[6].description, u"Bigger/smaller text"_qs);
-    EXPECT_EQ(pdf[6].description, u"Zoom in/out (also pinch)"_qs);
-    EXPECT_EQ(text[7].description, u"Auto-fit text"_qs);
-    EXPECT_EQ(pdf[7].description, u"Fit to width"_qs);
-    EXPECT_EQ(text[15], (StageHelpRow{u"Esc or F5"_qs, u"Exit Performance Mode"_qs, false}));
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i != 6 && i != 7) {
-            EXPECT_EQ(text[i], pdf[i]);
-        }
-    }
 }
 
 TEST(StagePalette, DarkAndPaperRolesFollowTheThemeAccents)

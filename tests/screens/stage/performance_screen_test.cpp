@@ -7,6 +7,7 @@
 #include "screens/stage/stage_title_block.h"
 #include "screens/stage/stage_top_strip.h"
 #include "shell/keyboard/key_dispatcher.h"
+#include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/keyboard/shortcuts_help_dialog.h"
 #include "shell/window/qt_window_full_screen.h"
 
@@ -431,4 +432,103 @@ TEST_F(StagePageTest, TheDisplayStaysAwakeAndTheWindowFullScreenWhileTheStageIsO
     EXPECT_EQ(keepAwake.calls, QStringList({QStringLiteral("keepAwake"), QStringLiteral("allowSleep")}));
     EXPECT_FALSE(root.isFullScreen());
     EXPECT_EQ(root.geometry(), before);
+}
+
+TEST_F(StagePageTest, EachKeyRunsTheFirstOfTheStagesCommandsThatHoldsItWhateverShiftAltOrMetaSay)
+{
+    const Song song = addSong(QStringLiteral("Song"), QStringLiteral("[G]Words"));
+    PerformanceScreen *stage = open({song, std::nullopt, {}});
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char *command; // none: the stage leaves the key alone
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Case cases[] = {
+        {Qt::Key_Down, ctrl, "stage.sidebarDown"},
+        {Qt::Key_Up, ctrl | Qt::ShiftModifier, "stage.sidebarUp"},
+        {Qt::Key_Down, {}, "stage.turnAdvance"},
+        {Qt::Key_PageDown, Qt::AltModifier, "stage.turnAdvance"},
+        {Qt::Key_Right, ctrl, "stage.turnAdvance"},
+        {Qt::Key_Left, {}, "stage.turnBack"},
+        {Qt::Key_Up, {}, "stage.turnBack"},
+        {Qt::Key_PageUp, Qt::MetaModifier, "stage.turnBack"},
+        {Qt::Key_Home, {}, "stage.scrollHome"},
+        {Qt::Key_End, Qt::ShiftModifier, "stage.scrollEnd"},
+        // Home and End scroll as the chart's scroll keys do: never with Ctrl, Alt or Meta.
+        {Qt::Key_Home, ctrl, nullptr},
+        {Qt::Key_End, Qt::AltModifier, nullptr},
+        {Qt::Key_Enter, Qt::KeypadModifier, "stage.jumpToHighlight"},
+        {Qt::Key_Return, {}, "stage.jumpToHighlight"},
+        {Qt::Key_Escape, {}, "stage.close"},
+        {Qt::Key_F5, ctrl, "stage.close"},
+        {Qt::Key_F1, {}, "stage.help"},
+        {Qt::Key_Equal, {}, "stage.enlarge"},
+        {Qt::Key_Plus, Qt::ShiftModifier, "stage.enlarge"},
+        {Qt::Key_Plus, Qt::KeypadModifier, "stage.enlarge"},
+        {Qt::Key_Minus, {}, "stage.shrink"},
+        {Qt::Key_0, {}, "stage.resetFit"},
+        // Ctrl with +, - or 0 is taken and does nothing: no zoom of the whole window on stage.
+        {Qt::Key_Equal, ctrl, "stage.takenKeys"},
+        {Qt::Key_Plus, ctrl | Qt::ShiftModifier, "stage.takenKeys"},
+        {Qt::Key_Minus, ctrl, "stage.takenKeys"},
+        {Qt::Key_0, ctrl, "stage.takenKeys"},
+        {Qt::Key_S, ctrl, "stage.takenKeys"},
+        {Qt::Key_S, {}, "stage.toggleSidebar"},
+        {Qt::Key_H, Qt::ShiftModifier, "stage.toggleChords"},
+        {Qt::Key_C, ctrl, "stage.toggleComments"},
+        {Qt::Key_M, {}, "stage.toggleMetronome"},
+        {Qt::Key_A, Qt::AltModifier, "stage.toggleAutoscroll"},
+        {Qt::Key_Comma, {}, "stage.slower"},
+        {Qt::Key_Less, Qt::ShiftModifier, "stage.slower"},
+        {Qt::Key_BracketLeft, {}, "stage.slower"},
+        {Qt::Key_Period, {}, "stage.faster"},
+        {Qt::Key_BracketRight, ctrl, "stage.faster"},
+        {Qt::Key_Space, {}, "stage.takenKeys"},
+        {Qt::Key_Space, Qt::ShiftModifier, "stage.takenKeys"},
+        {Qt::Key_Tab, {}, nullptr},
+        {Qt::Key_Q, ctrl, nullptr},
+        {Qt::Key_1, {}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + " with modifiers " + std::to_string(int(c.modifiers)));
+        const Command *command = commandForKey(stage->commands(), KeyPress::fromQt(c.key, c.modifiers).combination);
+        EXPECT_EQ(command != nullptr ? command->id : QString(), QString::fromLatin1(c.command));
+    }
+}
+
+TEST_F(StagePageTest, SixteenHelpRowsAndTheStripsTooltipsMadeFromTheStagesCommands)
+{
+    const Song song = addSong(QStringLiteral("Song"), QStringLiteral("[G]Words"));
+    PerformanceScreen *stage = open({song, std::nullopt, {}});
+    for (const auto &[button, keys] : {std::pair{"stageClose", "Esc or F5"}, std::pair{"stageSmaller", "-"}, std::pair{"stageBigger", "+"},
+                                       std::pair{"stageChordsToggle", "H"}, std::pair{"stageCommentsToggle", "C"}}) {
+        QWidget *shown = stripButton(stage, button);
+        ASSERT_NE(shown, nullptr) << button;
+        ASSERT_NE(shown->findChild<ShortcutTooltip *>(), nullptr) << button;
+        EXPECT_EQ(shown->findChild<ShortcutTooltip *>()->keysLabel(), QString::fromLatin1(keys)) << button;
+    }
+    QStringList rows;
+    for (const ShortcutEntry &entry : registry.forScreen(QString::fromLatin1(PerformanceScreen::kScreenName))) {
+        EXPECT_TRUE(entry.activators.empty() && !entry.intent) << "documentation only: " << entry.keysLabel.toStdString();
+        rows << entry.keysLabel + QStringLiteral(" | ") + entry.description + (entry.isGesture ? QStringLiteral(" | gesture") : QString());
+    }
+    EXPECT_EQ(rows, (QStringList{
+                        u"PgDn / Right / Down | Turn the page; at the end, next song in the set"_qs,
+                        u"PgUp / Left / Up | Turn back; at the top, previous song in the set"_qs,
+                        u"Home / End | Jump to top / bottom"_qs,
+                        u"Tap edges / center | Edges turn pages; center toggles clean stage | gesture"_qs,
+                        u"A | Play/pause autoscroll"_qs,
+                        u"< / > | Autoscroll slower/faster"_qs,
+                        u"+ / - | Bigger/smaller text"_qs,
+                        u"0 | Auto-fit text"_qs,
+                        u"H | Show/Hide chords"_qs,
+                        u"C | Show/Hide comments"_qs,
+                        u"S | Show/Hide setlist"_qs,
+                        u"Ctrl+Up / Ctrl+Down | Move setlist highlight (opens the sidebar first)"_qs,
+                        u"Enter | Jump to highlighted song (sidebar open)"_qs,
+                        u"M | Metronome (starts with the count-in from Settings)"_qs,
+                        u"F1 | This help"_qs,
+                        u"Esc or F5 | Exit Performance Mode"_qs,
+                    }));
 }
