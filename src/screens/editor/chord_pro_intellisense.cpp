@@ -4,10 +4,10 @@
 #include "screens/editor/chart_field.h"
 #include "screens/editor/completion_popup.h"
 #include "shell/desktop/external_links.h"
-#include "shell/keyboard/app_key_filter.h"
+#include "shell/keyboard/key_combination.h"
+#include "shell/keyboard/key_scope.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QScrollBar>
 
 ChordProIntellisense::ChordProIntellisense(ChartField *field, QWidget *view, Services services)
@@ -19,7 +19,7 @@ ChordProIntellisense::ChordProIntellisense(ChartField *field, QWidget *view, Ser
     connect(qApp, &QApplication::focusChanged, this, [this] { m_completion.focusChanged(m_field->hasFocus()); });
     // The user scrolling the field (wheel, bar); the field following its caret is no scroll here.
     connect(m_field->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_completion.close(); });
-    m_keyHandler = m_services.keys.addHandler([this](const QKeyEvent &event) { return handleKey(event); });
+    KeyScope::on(m_field)->setKeyHandler([this](const KeyPress &press) { return handleKey(press); });
 }
 
 // A window resized under an open popup places it again within the new bounds, once the field
@@ -45,14 +45,18 @@ QWidget *ChordProIntellisense::popup() const
     return m_popup && m_popup->isVisible() ? m_popup.data() : nullptr;
 }
 
-bool ChordProIntellisense::handleKey(const QKeyEvent &event)
+bool ChordProIntellisense::handleKey(const KeyPress &press)
 {
-    if (event.type() != QEvent::KeyPress || !m_field->hasFocus())
-        return false;
     if (!m_completion.isListOpen() && !m_completion.isHelpShown())
         return false;
+    const KeyCombination &key = press.combination;
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ControlModifier, key.control);
+    modifiers.setFlag(Qt::ShiftModifier, key.shift);
+    modifiers.setFlag(Qt::AltModifier, key.alt);
+    modifiers.setFlag(Qt::MetaModifier, key.meta);
     const int highlighted = m_completion.highlighted();
-    const ChartCompletion::KeyOutcome outcome = m_completion.keyPressed(event.key(), event.modifiers());
+    const ChartCompletion::KeyOutcome outcome = m_completion.keyPressed(key.key, modifiers);
     if (outcome.edit)
         m_field->applyEdit(*outcome.edit);
     if (m_completion.isListOpen() && m_completion.highlighted() != highlighted && m_list)

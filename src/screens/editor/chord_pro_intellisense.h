@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/observable/subscription.h"
 #include "screen_models/editor/chart_completion.h"
 #include "screen_models/editor/chord_pro_reference_links.h"
 #include "shell/theme/app_theme.h"
@@ -10,25 +9,23 @@
 #include <QRectF>
 #include <optional>
 
-class AppKeyFilter;
 class ChartField;
 class Clock;
 class CompletionHelpBox;
 class ExternalLinks;
-class QKeyEvent;
+struct KeyPress;
 class SuggestionList;
 
 // The chart field's completion on screen: it feeds the field's changes, focus and keys to the
 // completion, and shows the suggestion list and help box in an overlay of the window beside the
 // caret. The overlay never takes focus: clicks on it leave the field's focus and selection. Its
-// keys (Tab, Up, Down, Esc while a list or help is open) are taken before the field and the
-// page see them, so Esc closes only the list.
+// keys (Tab, Up, Down, Esc while a list or help is open) are the field's own: they are taken
+// before the field and the page see them, so Esc closes only the list.
 class ChordProIntellisense final : public QObject {
     Q_OBJECT
 public:
     struct Services {
         Clock &clock;
-        AppKeyFilter &keys;
         ExternalLinks *links = nullptr;
         ChordProReferenceLinks referenceLinks = ChordProReferenceLinks::standard();
         AppTheme theme;
@@ -48,7 +45,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool handleKey(const QKeyEvent &event);
+    bool handleKey(const KeyPress &press);
     void valueChanged();
     void rebuild();
     std::optional<QRectF> measureCaret() const;
@@ -63,5 +60,4 @@ private:
     SuggestionList *m_list = nullptr;
     CompletionHelpBox *m_help = nullptr;
     std::optional<QRectF> m_caret;
-    Subscription m_keyHandler;
 };

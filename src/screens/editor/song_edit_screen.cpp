@@ -22,6 +22,7 @@
 #include "shell/keyboard/app_key_filter.h"
 #include "shell/keyboard/app_shortcut_registry.h"
 #include "shell/keyboard/help_row.h"
+#include "shell/keyboard/keys_label.h"
 #include "shell/keyboard/message_bar_host.h"
 #include "shell/keyboard/modal_layer_host.h"
 #include "shell/keyboard/route_stack.h"
@@ -92,11 +93,11 @@ ChartHighlightFormats highlightFormats(const AppTheme &theme)
     return formats;
 }
 
-ShortcutEntry ctrlEntry(Qt::Key key, const QString &label, const QString &description, std::function<void()> action)
+ShortcutEntry ctrlEntry(Qt::Key key, const QString &description, std::function<void()> action)
 {
     ShortcutEntry entry;
     entry.activators = {KeyCombination::ctrl(key)};
-    entry.keysLabel = label;
+    entry.keysLabel = keysLabelOf(entry.activators);
     entry.description = description;
     entry.intent = Intent::callback(std::move(action));
     return entry;
@@ -137,6 +138,7 @@ SongEditScreen::SongEditScreen(SongEditArguments arguments, Services services, Q
     m_body->insertWidget(previewPage, buildPreview());
     column->addWidget(m_body, 1);
 
+    // At the window: F8 previews while held, so its release must reach the page whatever has the focus.
     m_f8Handler = m_services.keys.addHandler([this](const QKeyEvent &event) { return handleF8(event); });
     // Coming back to the application may bring a link or a chart on the clipboard.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -270,7 +272,7 @@ QWidget *SongEditScreen::buildForm()
     m_chart->setInitialText(m_state->texts.chart);
     m_intellisense = new ChordProIntellisense(
         m_chart, body,
-        {m_services.clock, m_services.keys, m_services.links, m_services.referenceLinks, m_services.theme});
+        {m_services.clock, m_services.links, m_services.referenceLinks, m_services.theme});
     column->addWidget(m_chart, 1);
 
     connect(m_title, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -302,22 +304,22 @@ void SongEditScreen::registerHelpEntries()
     std::vector<ShortcutEntry> entries;
     const auto op = [this](SongEditOperation operation) { return [this, operation] { run(operation); }; };
     if (!m_arguments.song)
-        entries.push_back(ctrlEntry(Qt::Key_I, QStringLiteral("Ctrl+I"), QStringLiteral("Import a chart file"), op(SongEditOperation::pickChartFile)));
-    entries.push_back(ctrlEntry(Qt::Key_L, QStringLiteral("Ctrl+L"), QStringLiteral("Find chords & lyrics on the web"), op(SongEditOperation::findLyrics)));
+        entries.push_back(ctrlEntry(Qt::Key_I, QStringLiteral("Import a chart file"), op(SongEditOperation::pickChartFile)));
+    entries.push_back(ctrlEntry(Qt::Key_L, QStringLiteral("Find chords & lyrics on the web"), op(SongEditOperation::findLyrics)));
     entries.push_back(helpRow(QStringLiteral("F8 (hold)"), QStringLiteral("Preview the chart while held")));
     entries.push_back(helpRow(QStringLiteral("{"), QStringLiteral("Directive suggestions (ChordPro intellisense)")));
-    entries.push_back(ctrlEntry(Qt::Key_K, QStringLiteral("Ctrl+K"), QStringLiteral("Edit key"), [this] { editKey(); }));
-    entries.push_back(ctrlEntry(Qt::Key_M, QStringLiteral("Ctrl+M"), QStringLiteral("Edit tempo"), [this] { editTempo(); }));
-    entries.push_back(ctrlEntry(Qt::Key_G, QStringLiteral("Ctrl+G"), QStringLiteral("Edit tags"), [this] { editTags(); }));
-    entries.push_back(ctrlEntry(Qt::Key_S, QStringLiteral("Ctrl+S"), QStringLiteral("Edit Spotify link"), op(SongEditOperation::editSpotifyLink)));
-    entries.push_back(ctrlEntry(Qt::Key_U, QStringLiteral("Ctrl+U"), QStringLiteral("Edit YouTube link"), op(SongEditOperation::editYoutubeLink)));
-    entries.push_back(ctrlEntry(Qt::Key_Y, QStringLiteral("Ctrl+Y"), QStringLiteral("Find on YouTube"), op(SongEditOperation::findOnYoutube)));
-    entries.push_back(ctrlEntry(Qt::Key_D, QStringLiteral("Ctrl+D"), QStringLiteral("Edit audio URL"), op(SongEditOperation::editAudioUrl)));
-    entries.push_back(ctrlEntry(Qt::Key_T, QStringLiteral("Ctrl+T"), QStringLiteral("Attach audio file (saved songs only)"), [this] {
+    entries.push_back(ctrlEntry(Qt::Key_K, QStringLiteral("Edit key"), [this] { editKey(); }));
+    entries.push_back(ctrlEntry(Qt::Key_M, QStringLiteral("Edit tempo"), [this] { editTempo(); }));
+    entries.push_back(ctrlEntry(Qt::Key_G, QStringLiteral("Edit tags"), [this] { editTags(); }));
+    entries.push_back(ctrlEntry(Qt::Key_S, QStringLiteral("Edit Spotify link"), op(SongEditOperation::editSpotifyLink)));
+    entries.push_back(ctrlEntry(Qt::Key_U, QStringLiteral("Edit YouTube link"), op(SongEditOperation::editYoutubeLink)));
+    entries.push_back(ctrlEntry(Qt::Key_Y, QStringLiteral("Find on YouTube"), op(SongEditOperation::findOnYoutube)));
+    entries.push_back(ctrlEntry(Qt::Key_D, QStringLiteral("Edit audio URL"), op(SongEditOperation::editAudioUrl)));
+    entries.push_back(ctrlEntry(Qt::Key_T, QStringLiteral("Attach audio file (saved songs only)"), [this] {
         if (m_arguments.song)
             run(SongEditOperation::attachAudioFile);
     }));
-    entries.push_back(ctrlEntry(Qt::Key_B, QStringLiteral("Ctrl+B"), QStringLiteral("Rodo Dad - switch, start, or join a band"), [this] {
+    entries.push_back(ctrlEntry(Qt::Key_B, QStringLiteral("Rodo Dad - switch, start, or join a band"), [this] {
         if (m_services.shortcuts.menu)
             m_services.shortcuts.menu->band.open(this);
     }));

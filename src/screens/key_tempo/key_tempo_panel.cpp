@@ -59,6 +59,7 @@ Task<bool> runKeyTempoPanel(KeyTempoDialogHost host, KeyTempoPanelContent conten
     KeyboardDialogBindings *bindings = KeyboardDialogBindings::install(panel, std::move(keys));
     const RouteStack *routes = &host.routes;
     QPointer<QWidget> shown(panel);
+    // At the window: the panel's keys act whichever of its controls has the focus, ahead of their own keys.
     *handler = host.keys.addHandler([shown, routes, onKey = std::move(content.onKey)](const QKeyEvent &event) {
         if (!shown || event.type() != QEvent::KeyPress || !shown->isVisible() || !routes->isRouteCurrent(shown))
             return false;

@@ -90,11 +90,11 @@ LibraryBrowserScaffold::LibraryBrowserScaffold(Options options, Services service
     shortcuts.restoreFocus = [this] { restoreDefaultFocus(); };
     new ScreenShortcuts(this, std::move(shortcuts), m_services.shortcuts);
 
-    AppKeyFilter &keys = m_services.keys;
-    m_keyHandlers.push_back(keys.addHandler([this](const QKeyEvent &e) { return interceptListNavigationKeys(e); }));
-    m_keyHandlers.push_back(keys.addHandler([this](const QKeyEvent &e) { return interceptSpaceBar(e); }));
-    m_keyHandlers.push_back(keys.addHandler([this](const QKeyEvent &e) { return interceptTypeToFilter(e); }));
-    m_keyHandlers.push_back(keys.addHandler([this](const QKeyEvent &e) { return interceptArtSizeKeys(e); }));
+    // At the window: the page's keys act whether its search field or its list has the focus, ahead of
+    // their own keys (the field's arrows, the list's Space), and typing to filter needs the typed text.
+    m_keyHandler = m_services.keys.addHandler([this](const QKeyEvent &e) {
+        return interceptListNavigationKeys(e) || interceptSpaceBar(e) || interceptTypeToFilter(e) || interceptArtSizeKeys(e);
+    });
 }
 
 LibraryBrowserScaffold::~LibraryBrowserScaffold() = default;

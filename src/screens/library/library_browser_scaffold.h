@@ -96,5 +96,5 @@ private:
     LibraryBrowser *m_browser;
     LibraryHeader *m_header;
     bool m_tabSwitcherHidden = false;
-    std::vector<Subscription> m_keyHandlers;
+    Subscription m_keyHandler;
 };

@@ -94,6 +94,7 @@ SearchListPickerPanel::SearchListPickerPanel(Options options, PickerHost host, Q
     KeyboardDialogBindings::Options keys;
     keys.onCancel = m_options.onCancel;
     KeyboardDialogBindings::install(this, std::move(keys));
+    // At the window: the picker's keys act whether its search field or its list has the focus, ahead of their own keys.
     m_keyHandler = m_host.keys.addHandler([this](const QKeyEvent &event) { return onKey(event); });
 }
 

@@ -39,6 +39,7 @@ PdfChartView::PdfChartView(Services services, AppTheme theme, PdfChartViewArgume
     verticalScrollBar()->setSingleStep(kWheelLineStepPx);
     horizontalScrollBar()->setSingleStep(kWheelLineStepPx);
     m_ctrlHeld = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    // At the window: Ctrl held for the wheel's zoom is seen, pressed and released, whatever has the focus.
     if (m_services.keys != nullptr) {
         m_keyListening = m_services.keys->addHandler([this](const QKeyEvent &event) {
             const bool held = event.key() == Qt::Key_Control ? event.type() == QEvent::KeyPress
