@@ -350,3 +350,32 @@ TEST_F(SongListScreenTest, TheTourLibraryLaysOutAsTilesAndRows)
     clock.advance(std::chrono::seconds(1));
     saveWidgetGrab(root, QStringLiteral("songs_rows_1600x1000"));
 }
+
+TEST_F(SongListScreenTest, TheHelpNamesTheSongsKeysAsTheirCommandsMakeThemAndAsTheRightsAllow)
+{
+    addSong(QStringLiteral("Intro"));
+    const auto listedKeys = [this] {
+        QStringList keys;
+        for (const ShortcutEntry &entry : registry.forScreen(QStringLiteral("Songs"))) {
+            if (entry.isListedInHelp())
+                keys << entry.keysLabel + QStringLiteral(" | ") + entry.description;
+        }
+        return keys;
+    };
+    const QStringList everyone{u"A-Z 0-9 | Start filtering, even while the list has focus"_qs,
+                               u"Esc | Clear the search filter"_qs,
+                               u"F3 | Cycle sort (Title / Artist / Recent)"_qs,
+                               u"+ / - | Bigger / smaller art"_qs,
+                               u"Space | Play/pause the highlighted song's reference (not while search has focus)"_qs,
+                               u"Shift+Space | Play the highlighted song's next reference source"_qs};
+    SongListScreen *screen = pushSongs();
+    const QStringList editor = QStringList{u"Ctrl+N | New song"_qs, u"Ctrl+I | Import song from file..."_qs} + everyone
+                               + QStringList{u"F6 | Add highlighted song to a setlist"_qs, u"Delete | Delete highlighted song"_qs,
+                                             u"Shift+F10 or Menu | Show actions for the highlighted song"_qs,
+                                             u"Ctrl+B | Rodo Dad - switch, start, or join a band"_qs};
+    EXPECT_EQ(listedKeys(), editor);
+    EXPECT_EQ(command(*screen, "song.deleteHighlighted").activators.size(), 0u) << "the list's own Delete";
+    scope.set(BandScope{false, false});
+    settleLibrary();
+    EXPECT_EQ(listedKeys(), everyone + QStringList{u"Ctrl+B | Rodo Dad - switch, start, or join a band"_qs});
+}
