@@ -63,11 +63,10 @@ DocumentList remoteBatch(SeededLibrary &seeded, int round)
     const qint64 updatedAt = 1'800'000'000'000 + round * 1000;
     for (int i = 0; i < 500; ++i) {
         Json created = model;
-        created[kDocumentIdKey] = toStdString(QStringLiteral("new-%1-%2").arg(round).arg(i));
         created["title"] = toStdString(QStringLiteral("New %1-%2").arg(round).arg(i));
         created["updatedAt"] = updatedAt;
         created["updatedBy"] = "bandmate";
-        documents.push_back(std::move(created));
+        documents.push_back(DocumentEntry{QStringLiteral("new-%1-%2").arg(round).arg(i), std::move(created)});
     }
     const std::vector<Json> changed = awaitTask(seeded.database->run([](DbSession &session) {
         std::vector<Json> fields;
@@ -77,11 +76,10 @@ DocumentList remoteBatch(SeededLibrary &seeded, int round)
     }));
     for (int i = 0; i < 500; ++i) {
         Json document = changed[i];
-        document[kDocumentIdKey] = toStdString(QStringLiteral("song-%1").arg(i * 20));
         document["title"] = toStdString(QStringLiteral("Renamed %1-%2").arg(round).arg(i));
         document["updatedAt"] = updatedAt;
         document["updatedBy"] = "bandmate";
-        documents.push_back(std::move(document));
+        documents.push_back(DocumentEntry{QStringLiteral("song-%1").arg(i * 20), std::move(document)});
     }
     return documents;
 }

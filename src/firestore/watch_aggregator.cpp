@@ -27,17 +27,6 @@ bool isUsableDocumentId(const QString &id)
     }
 }
 
-FieldMap withId(FieldMap fields, const QString &id)
-{
-    setField(fields, QString::fromLatin1(kWatchIdKey), FieldValue(id));
-    return fields;
-}
-
-FieldMap removalOf(const QString &id)
-{
-    return FieldMap{{QString::fromLatin1(kWatchIdKey), FieldValue(id)}, {QString::fromLatin1(kWatchRemovedKey), FieldValue(true)}};
-}
-
 } // namespace
 
 void WatchAggregator::beginConnection(bool resuming)
@@ -126,13 +115,13 @@ std::optional<WatchBatch> WatchAggregator::flush()
         if (!fields) {
             if (m_known.remove(id))
                 removed.insert(id);
-            batch.documents.push_back(removalOf(id));
+            batch.documents.push_back(WatchedDocument{id, std::nullopt});
             continue;
         }
         if (!m_known.contains(id))
             m_knownOrder.push_back(id);
         m_known.insert(id, *fields);
-        batch.documents.push_back(withId(std::move(*fields), id));
+        batch.documents.push_back(WatchedDocument{id, std::move(*fields)});
     }
     if (!removed.isEmpty())
         m_knownOrder.removeIf([&](const QString &id) { return removed.contains(id); });
@@ -157,11 +146,11 @@ WatchBatch WatchAggregator::flushFullSet()
     }
     for (const QString &id : std::as_const(m_knownOrder)) {
         if (!batch.presentIds.contains(id))
-            batch.documents.push_back(removalOf(id));
+            batch.documents.push_back(WatchedDocument{id, std::nullopt});
     }
     batch.documents.reserve(batch.documents.size() + static_cast<std::size_t>(nextOrder.size()));
     for (const QString &id : std::as_const(nextOrder))
-        batch.documents.push_back(withId(next.value(id), id));
+        batch.documents.push_back(WatchedDocument{id, next.value(id)});
     m_knownOrder = std::move(nextOrder);
     m_known = std::move(next);
     m_pendingOrder.clear();

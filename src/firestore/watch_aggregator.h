@@ -11,13 +11,19 @@
 #include <optional>
 #include <vector>
 
-inline constexpr const char *kWatchIdKey = "id";
-inline constexpr const char *kWatchRemovedKey = "__removed";
+// One document of a batch: its id beside its fields, never among them, so that no field of a
+// document reads as its id or as a removal.
+struct WatchedDocument {
+    QString id;
+    // None: the document was deleted or stopped matching.
+    std::optional<FieldMap> fields;
 
-// The documents that changed since the previous batch: each as its fields with "id" set to the
-// document's id, and every document that was deleted or stopped matching as {"id", "__removed": true}.
+    bool operator==(const WatchedDocument &) const = default;
+};
+
+// The documents that changed since the previous batch, in order.
 struct WatchBatch {
-    std::vector<FieldMap> documents;
+    std::vector<WatchedDocument> documents;
     // The batch describes the whole result set: the first batch of a session, and the first after
     // a reconnection without a resume token or after a reset.
     bool fullSet = false;

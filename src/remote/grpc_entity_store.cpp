@@ -29,8 +29,8 @@ DocumentList documentsOf(const WatchBatch &batch)
 {
     DocumentList documents;
     documents.reserve(batch.documents.size());
-    for (const FieldMap &document : batch.documents)
-        documents.push_back(jsonFromFieldMap(document));
+    for (const WatchedDocument &document : batch.documents)
+        documents.push_back(document.fields ? DocumentEntry{document.id, jsonFromFieldMap(*document.fields)} : removalEntry(document.id));
     return documents;
 }
 
@@ -56,7 +56,7 @@ Task<> convertBatches(std::shared_ptr<EntityWatch> watch, GrpcEntityStore::Cache
                 logDebug(QStringLiteral("Note snapshot reconcile skipped (%1): %2").arg(bandId, describeException(failure)));
                 watch->reconciled = false;
             } else {
-                for (Json &removal : removedSinceSnapshot(cached, batch.presentIds))
+                for (DocumentEntry &removal : removedSinceSnapshot(cached, batch.presentIds))
                     documents.push_back(std::move(removal));
             }
         }

@@ -13,7 +13,7 @@
 
 // The cloud half of one synced kind over the system's own Firestore client: the band's documents
 // under bands/<band id>/<collection id> through a Listen session, merge commits, and reads from
-// the server. The maps never carry "__pendingWrite": this back end keeps no local write cache.
+// the server. No document comes as a pending write: this back end keeps no local write cache.
 class GrpcEntityStore : public RemoteEntityStore {
 public:
     // Called once per watchAll: the filter of every connection of that stream.

@@ -24,15 +24,14 @@ struct Roster {
             order.clear();
             members.clear();
         }
-        for (const FieldMap &document : batch.documents) {
-            const FieldValue *id = findField(document, QString::fromLatin1(kWatchIdKey));
-            const QString uid = id && id->get<QString>() ? *id->get<QString>() : QString();
-            if (findField(document, QString::fromLatin1(kWatchRemovedKey))) {
+        for (const WatchedDocument &document : batch.documents) {
+            const QString &uid = document.id;
+            if (!document.fields) {
                 remove(uid);
                 continue;
             }
             try {
-                BandMemberInfo member = memberFromDocument(uid, document);
+                BandMemberInfo member = memberFromDocument(uid, *document.fields);
                 if (!members.contains(uid))
                     order.push_back(uid);
                 members.insert_or_assign(uid, std::move(member));

@@ -2,48 +2,19 @@
 
 #include "records/sync_field_maps.h"
 
-namespace {
-
-bool flagIsSet(const Json &document, const char *key)
+DocumentEntry removalEntry(const QString &id)
 {
-    const auto it = document.find(key);
-    return it != document.end() && it->is_boolean() && it->get<bool>();
+    return DocumentEntry{id, std::nullopt};
 }
 
-} // namespace
-
-Json removalEntry(const QString &id)
+Json documentFields(const Json &fields)
 {
-    return Json{{kDocumentIdKey, toStdString(id)}, {kRemovedKey, true}};
-}
-
-std::optional<QString> documentId(const Json &document)
-{
-    if (!document.is_object())
-        return std::nullopt;
-    const auto it = document.find(kDocumentIdKey);
-    if (it == document.end() || !it->is_string())
-        return std::nullopt;
-    return fromStdString(it->get<std::string>());
-}
-
-bool isRemoval(const Json &document)
-{
-    return document.is_object() && flagIsSet(document, kRemovedKey);
-}
-
-bool isPendingWriteEcho(const Json &document)
-{
-    return document.is_object() && flagIsSet(document, kPendingWriteKey);
-}
-
-Json documentFields(const Json &document)
-{
-    Json fields = document;
-    fields.erase(kDocumentIdKey);
-    fields.erase(kPendingWriteKey);
-    fields.erase(kRemovedKey);
-    return fields;
+    Json kept = fields;
+    if (kept.is_object()) {
+        for (const char *record : {kPushedKey, kPushedBeforeKey, kSentKey})
+            kept.erase(record);
+    }
+    return kept;
 }
 
 Json recordedPushBase(const Json &pushed, const std::optional<Json> &previous)

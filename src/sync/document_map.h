@@ -8,14 +8,17 @@
 #include <optional>
 #include <vector>
 
-// A document map is the sync field map of one cloud document plus its "id". A document that
-// carries this device's own write, not yet acknowledged by the server, is marked
-// "__pendingWrite": true; a removal is a map of only "id" and "__removed": true.
-using DocumentList = std::vector<Json>;
+// One document as a listen delivers it: its id and the listen's own marks stand beside its fields,
+// never among them, so that no field a document holds reads as a mark or replaces its id.
+struct DocumentEntry {
+    QString id;
+    // The document's sync field map; none for a removal (deleted, or no longer matching).
+    std::optional<Json> fields;
+    // This device's own write, not yet acknowledged by the server.
+    bool pendingWrite = false;
+};
+using DocumentList = std::vector<DocumentEntry>;
 
-inline constexpr const char *kDocumentIdKey = "id";
-inline constexpr const char *kPendingWriteKey = "__pendingWrite";
-inline constexpr const char *kRemovedKey = "__removed";
 // A row never synced whose whole-row push is under way, or ended without an answer, stores as its
 // base only {"__pushed": the fields pushed}: the document, once it exists, holds them or a later
 // write over them. No sync field is in it, so the row still pushes whole and counts as unsynced.
@@ -27,7 +30,7 @@ inline constexpr const char *kPushedBeforeKey = "__pushedBefore";
 inline constexpr int kPushesRecordedBefore = 3;
 
 // The removal entry of a document.
-Json removalEntry(const QString &id);
+DocumentEntry removalEntry(const QString &id);
 
 // A synced row whose push is under way keeps, beside the version it agreed on, the pushes whose
 // answer it may never see, each with the engine run that sent it, newest first:
@@ -48,13 +51,9 @@ std::vector<SentPush> sentPushes(const Json &base);
 // The agreed version alone, without the pushes it records.
 Json agreedVersion(const Json &base);
 
-// The document's "id" when it is text.
-std::optional<QString> documentId(const Json &document);
-bool isRemoval(const Json &document);
-bool isPendingWriteEcho(const Json &document);
-
-// The document's sync field map: every key but "id" and the two markers.
-Json documentFields(const Json &document);
+// The fields of a document as a row's base may hold them: all but those named as the base's own
+// records above, which no synced kind has among its fields.
+Json documentFields(const Json &fields);
 
 // The base that records a whole-row push of a row never synced, with the pushes `previous` records
 // when it is such a base; the fields of its latest push, inside it (none for any other base); and

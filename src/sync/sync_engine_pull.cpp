@@ -80,7 +80,7 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
         co_return;
     }
     // This device's own unacknowledged writes come back as echoes; the push path confirms them.
-    std::erase_if(documents, [](const Json &document) { return isPendingWriteEcho(document); });
+    std::erase_if(documents, [](const DocumentEntry &document) { return document.pendingWrite; });
     if (documents.empty())
         co_return;
 
@@ -104,23 +104,21 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
         // The upserts still to plan, by their place in the list.
         std::vector<std::size_t> toPlan;
         QStringList ids;
-        for (const Json &document : documents) {
-            const std::optional<QString> id = documentId(document);
-            if (!id)
-                continue;
-            if (isRemoval(document)) {
-                ids << *id;
+        for (const DocumentEntry &document : documents) {
+            const QString &id = document.id;
+            if (!document.fields) {
+                ids << id;
                 continue;
             }
-            Json remote = documentFields(document);
-            const auto pushed = m_pushing.constFind(*id);
+            Json remote = documentFields(*document.fields);
+            const auto pushed = m_pushing.constFind(id);
             if (pushed != m_pushing.constEnd() && jsonDeepEqual(remote, pushed->fields)) {
-                writes.push_back(MergedWrite({.id = *id, .merged = remote, .base = remote, .pending = false, .expected = remote}));
+                writes.push_back(MergedWrite({.id = id, .merged = remote, .base = remote, .pending = false, .expected = remote}));
             } else {
-                ids << *id;
+                ids << id;
                 toPlan.push_back(upserts.size());
             }
-            upserts.emplace_back(*id, std::move(remote));
+            upserts.emplace_back(id, std::move(remote));
         }
         // One read of every other row the batch names.
         std::vector<SyncRow> states = co_await m_local.statesOf(ids);
@@ -131,25 +129,25 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
             rows.insert(state.id, std::move(state));
 
         std::size_t purges = 0;
-        for (const Json &document : documents) {
-            const std::optional<QString> id = documentId(document);
-            if (!id || !isRemoval(document))
+        for (const DocumentEntry &document : documents) {
+            if (document.fields)
                 continue;
-            const auto row = rows.constFind(*id);
+            const QString &id = document.id;
+            const auto row = rows.constFind(id);
             // Created here and never synced: the cloud never knew it (a refused write's echo is taken
             // back as a removal), so it stays. But for a row whose write the server took: the push's
             // read-back would make it synced with a document no longer there, whose removal has come.
-            if (row != rows.constEnd() && !agreedBase(*row) && !m_written.contains(*id))
+            if (row != rows.constEnd() && !agreedBase(*row) && !m_written.contains(id))
                 continue;
             if (row != rows.constEnd())
                 co_await keepRemovedWork(*row);
             if (!generation->isCurrent(ticket))
                 co_return;
-            co_await m_local.purge(*id);
+            co_await m_local.purge(id);
             if (!generation->isCurrent(ticket))
                 co_return;
-            rows.remove(*id);
-            m_quarantine.remove(*id);
+            rows.remove(id);
+            m_quarantine.remove(id);
             ++purges;
         }
 

@@ -228,30 +228,26 @@ void mergeInto(Json &document, const Json &fields)
         document[it.key()] = it.value();
 }
 
-Json documentMap(const QString &id, const Json &fields, bool pendingWrite = false)
+DocumentEntry documentEntry(const QString &id, const Json &fields, bool pendingWrite = false)
 {
-    Json document = documentWithRoom(fields.size() + 2);
+    Json document = documentWithRoom(fields.size());
     mergeInto(document, fields);
-    document[kDocumentIdKey] = toStdString(id);
-    if (pendingWrite)
-        document[kPendingWriteKey] = true;
-    return document;
+    return DocumentEntry{id, std::move(document), pendingWrite};
 }
 
-// A document as a trace line shows it: its id, then the values that tell versions apart. Fields
-// without an "id" take the one given.
-QString summary(const Json &document, const QString &id = QString())
+// Fields as a trace line shows them: the id, then the values that tell versions apart.
+QString summary(const Json &fields, const QString &id)
 {
     const auto text = [&](const char *key) {
-        const auto it = document.find(key);
-        if (it == document.end())
+        const auto it = fields.find(key);
+        if (it == fields.end())
             return QStringLiteral("-");
         return it->is_string() ? fromStdString(it->get<std::string>()).left(24).replace(QLatin1Char('\n'), QLatin1Char(' '))
                                : fromStdString(it->dump());
     };
-    QString line = (id.isNull() ? text("id") : QString(id).left(24).replace(QLatin1Char('\n'), QLatin1Char(' '))).left(8);
-    for (const char *key : {"title", "name", "body", "chordproBody", "deleted", "updatedAt", "updatedBy", "__removed", "__pendingWrite"}) {
-        if (document.contains(key))
+    QString line = QString(id).left(24).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(8);
+    for (const char *key : {"title", "name", "body", "chordproBody", "deleted", "updatedAt", "updatedBy"}) {
+        if (fields.contains(key))
             line += QStringLiteral(" %1=%2").arg(QLatin1String(key), text(key));
     }
     return line;
@@ -260,8 +256,12 @@ QString summary(const Json &document, const QString &id = QString())
 QString summaries(const DocumentList &documents)
 {
     QStringList lines;
-    for (const Json &document : documents)
-        lines << summary(document);
+    for (const DocumentEntry &document : documents) {
+        if (!document.fields)
+            lines << QString(document.id).left(8) + QStringLiteral(" removed");
+        else
+            lines << summary(*document.fields, document.id) + (document.pendingWrite ? QStringLiteral(" pending") : QString());
+    }
     return lines.join(QStringLiteral("; "));
 }
 
@@ -278,20 +278,19 @@ void emitConnectivity(MemoryRemoteWorld::State &world, const DeviceState &device
 // What the device has been told is present.
 void rememberDelivered(DocumentListen &listen, const DocumentList &documents)
 {
-    for (const Json &document : documents) {
-        const QString id = *documentId(document);
-        if (isRemoval(document))
-            listen.known->erase(id);
+    for (const DocumentEntry &document : documents) {
+        if (!document.fields)
+            listen.known->erase(document.id);
         else
-            listen.known->insert(id);
+            listen.known->insert(document.id);
     }
 }
 
 // Posts one document change to a listen, folded into its last waiting delivery when there is one.
-void postDocument(MemoryRemoteWorld::State &world, const std::shared_ptr<DocumentListen> &listen, Json entry,
+void postDocument(MemoryRemoteWorld::State &world, const std::shared_ptr<DocumentListen> &listen, DocumentEntry entry,
                   std::chrono::milliseconds delay)
 {
-    QString id = *documentId(entry);
+    QString id = entry.id;
     if (listen->waiting) {
         WaitingDelivery &waiting = *listen->waiting;
         const auto same = waiting.positions.constFind(id);
@@ -337,7 +336,8 @@ void MemoryRemoteWorld::State::documentChanged(const QString &bandId, const QStr
         if (listen->bandId != bandId || listen->collection != collection || !listen->channel->isOpen())
             continue;
         // A document that left the query comes as a removal (harmless for a listener that never had it).
-        Json entry = doc != band.end() && visibleTo(*listen->device, collection, doc->second) ? documentMap(id, doc->second) : removalEntry(id);
+        DocumentEntry entry =
+            doc != band.end() && visibleTo(*listen->device, collection, doc->second) ? documentEntry(id, doc->second) : removalEntry(id);
         postDocument(*this, listen, std::move(entry), listen->device->hopTime());
     }
 }
@@ -388,7 +388,7 @@ Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, Q
         mergeInto(shown, fields);
         for (const auto &listen : world.documentListens) {
             if (listen->device == device && listen->bandId == bandId && listen->collection == collection) {
-                postDocument(world, listen, documentMap(id, shown, true), 0ms);
+                postDocument(world, listen, documentEntry(id, shown, true), 0ms);
             }
         }
     }
@@ -512,7 +512,7 @@ public:
                 }
                 for (const auto &[id, fields] : docs) {
                     if (visibleTo(*target->device, target->collection, fields))
-                        first.push_back(documentMap(id, fields));
+                        first.push_back(documentEntry(id, fields));
                 }
                 rememberDelivered(*target, first);
                 state->note([&] { return QStringLiteral("net %1 hears all %2: %3").arg(target->device->name, target->collection, summaries(first)); });

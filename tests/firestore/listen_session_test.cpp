@@ -56,8 +56,8 @@ protected:
     static QStringList ids(const WatchBatch &batch)
     {
         QStringList result;
-        for (const FieldMap &document : batch.documents)
-            result << (findField(document, kWatchRemovedKey) ? "-" : "") + *findField(document, kWatchIdKey)->get<QString>();
+        for (const WatchedDocument &document : batch.documents)
+            result << (document.fields ? "" : "-") + document.id;
         return result;
     }
 

@@ -27,14 +27,13 @@ ListenResponse target(TargetChangeType type, std::optional<QByteArray> token = s
 QStringList summary(const WatchBatch &batch)
 {
     QStringList lines;
-    for (const FieldMap &document : batch.documents) {
-        const QString id = *findField(document, kWatchIdKey)->get<QString>();
-        if (findField(document, kWatchRemovedKey)) {
-            lines << QLatin1Char('-') + id;
+    for (const WatchedDocument &document : batch.documents) {
+        if (!document.fields) {
+            lines << QLatin1Char('-') + document.id;
             continue;
         }
-        const FieldValue *title = findField(document, "title");
-        lines << id + QLatin1Char('{') + (title && title->get<QString>() ? *title->get<QString>() : QString()) + QLatin1Char('}');
+        const FieldValue *title = findField(*document.fields, "title");
+        lines << document.id + QLatin1Char('{') + (title && title->get<QString>() ? *title->get<QString>() : QString()) + QLatin1Char('}');
     }
     return lines;
 }
@@ -56,14 +55,15 @@ TEST(WatchAggregator, FirstConnectionYieldsOneFullSetAndStoresTheToken)
 {
     WatchAggregator aggregator;
     aggregator.beginConnection(false);
-    const auto batches = feed(aggregator, {target(TargetChangeType::add), changed("s1", {{"title", "One"}}),
+    const auto batches = feed(aggregator, {target(TargetChangeType::add), changed("s1", {{"title", "One"}, {"__removed", true}}),
                                            changed("s2", {{"title", "Two"}, {"id", "spoofed"}}), target(TargetChangeType::current, "t1")});
     ASSERT_EQ(batches.size(), 1U);
     EXPECT_TRUE(batches[0].fullSet);
     EXPECT_EQ(summary(batches[0]), (QStringList{"s1{One}", "s2{Two}"}));
     EXPECT_EQ(batches[0].presentIds, (QSet<QString>{"s1", "s2"}));
-    // The document's id replaces a field named "id", in that field's place.
-    EXPECT_EQ(batches[0].documents[1], (FieldMap{{"title", "Two"}, {"id", "s2"}}));
+    // A document's fields stay its own whatever their names: the id and the removal stand beside them.
+    EXPECT_EQ(batches[0].documents[0], (WatchedDocument{"s1", FieldMap{{"title", "One"}, {"__removed", true}}}));
+    EXPECT_EQ(batches[0].documents[1], (WatchedDocument{"s2", FieldMap{{"title", "Two"}, {"id", "spoofed"}}}));
     EXPECT_EQ(aggregator.resumeToken(), QByteArray("t1"));
 }
 

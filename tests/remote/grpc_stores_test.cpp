@@ -47,8 +47,8 @@ protected:
     static QStringList idsOf(const DocumentList &documents)
     {
         QStringList ids;
-        for (const Json &document : documents)
-            ids << (document.value("__removed", false) ? "-" : "") + fromStdString(document.at("id").get<std::string>());
+        for (const DocumentEntry &document : documents)
+            ids << (document.fields ? "" : "-") + document.id;
         return ids;
     }
 
@@ -115,10 +115,10 @@ TEST_F(GrpcStoresFixture, WatchAllStreamsTheBandAndConnectivityFollowsTheLatestS
     const auto connectivity = collect(songs.watchConnectivity("b1"));
     ASSERT_TRUE(processEventsUntil([&] { return !first->events.empty() && !second->events.empty() && !connectivity->events.empty(); }));
     EXPECT_EQ(idsOf(first->events[0]), QStringList{"s1"});
-    EXPECT_EQ(first->events[0][0].at("title"), "One");
+    EXPECT_EQ(first->events[0][0].fields->at("title"), "One");
     // A timestamp has no place in a song's field map: it stays visible as a value no map reads.
-    EXPECT_TRUE(first->events[0][0].at("at").is_binary());
-    EXPECT_FALSE(first->events[0][0].contains("__pendingWrite"));
+    EXPECT_TRUE(first->events[0][0].fields->at("at").is_binary());
+    EXPECT_FALSE(first->events[0][0].pendingWrite);
     EXPECT_FALSE(connectivity->events.back().isFromCache);
 
     // The earlier stream stops: the later one's session stays recorded.

@@ -82,12 +82,11 @@ std::map<QString, Json> watchedState(const std::vector<DocumentList> &lists)
 {
     std::map<QString, Json> state;
     for (const DocumentList &list : lists) {
-        for (const Json &document : list) {
-            const QString id = fromStdString(document.at("id").get<std::string>());
-            if (document.value("__removed", false))
-                state.erase(id);
+        for (const DocumentEntry &document : list) {
+            if (!document.fields)
+                state.erase(document.id);
             else
-                state.insert_or_assign(id, document);
+                state.insert_or_assign(document.id, *document.fields);
         }
     }
     return state;
@@ -266,14 +265,17 @@ TEST_P(RemoteStoreContract, AWatchStartsWithTheWholeSetAndFollowsOtherDevicesWri
     GrpcSongStore songs(clientOf("u1"), clock, QRandomGenerator(1));
     const auto other = clientOf("u2");
     GrpcSongStore theirs(other, clock, QRandomGenerator(2));
-    awaitTask(theirs.pushFields("b1", "s1", Json::parse(R"({"title": "One"})"), std::nullopt));
+    // Fields named as a watch's own marks are the document's like any other.
+    const Json one = Json::parse(R"({"title": "One", "id": "elsewhere", "__removed": true, "__pendingWrite": true})");
+    awaitTask(theirs.pushFields("b1", "s1", one, std::nullopt));
     awaitTask(theirs.pushFields("b2", "s9", Json::parse(R"({"title": "Another band's"})"), std::nullopt));
 
     const auto watched = collect(songs.watchAll("b1"));
     const auto connectivity = collect(songs.watchConnectivity("b1"));
     ASSERT_TRUE(eventually([&] { return !watched->events.empty(); }));
     EXPECT_EQ(idsOf(watchedState(watched->events)), QStringList{"s1"});
-    EXPECT_EQ(watched->events[0].at(0).at("title"), "One");
+    EXPECT_TRUE(jsonDeepEqual(*watched->events[0].at(0).fields, one)) << watched->events[0].at(0).fields->dump();
+    EXPECT_FALSE(watched->events[0].at(0).pendingWrite);
     ASSERT_TRUE(eventually([&] { return !connectivity->events.empty(); }));
     EXPECT_FALSE(connectivity->events.back().isFromCache);
 
@@ -285,8 +287,8 @@ TEST_P(RemoteStoreContract, AWatchStartsWithTheWholeSetAndFollowsOtherDevicesWri
     ASSERT_TRUE(eventually([&] { return watchedState(watched->events).size() == 1; })) << "the deletion reaches the watcher";
     EXPECT_EQ(idsOf(watchedState(watched->events)), QStringList{"s1"});
     for (const DocumentList &list : watched->events) {
-        for (const Json &document : list)
-            EXPECT_FALSE(document.contains("__pendingWrite"));
+        for (const DocumentEntry &document : list)
+            EXPECT_FALSE(document.pendingWrite);
     }
     EXPECT_TRUE(watched->errors.isEmpty()) << watched->errors.join('\n').toStdString();
 }

@@ -119,12 +119,12 @@ TEST_F(BandSyncEnginesTest, AnErrorMarksTheBandFailedAndTheNextCompletedSyncClea
 {
     laptop.startEngines();
     settle();
-    laptop.network().deliver("songs", {Json{{"id", "bad"}, {"updatedAt", "yesterday"}}});
+    laptop.network().deliver("songs", {DocumentEntry{"bad", Json{{"updatedAt", "yesterday"}}}});
     settle();
     EXPECT_TRUE(laptop.failedBands().contains(kBand));
     EXPECT_EQ(awaitTask(laptop.repositories().settings().get("syncFailedBandIds")), QString(kBand));
     clock.advance(1s);
-    laptop.network().deliver("songs", {Json{{"id", "bad"}, {"title", "Mended"}, {"updatedAt", 1'700'000'000'000}}});
+    laptop.network().deliver("songs", {DocumentEntry{"bad", Json{{"title", "Mended"}, {"updatedAt", 1'700'000'000'000}}}});
     settle();
     EXPECT_FALSE(laptop.failedBands().contains(kBand));
 }

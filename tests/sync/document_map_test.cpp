@@ -28,23 +28,20 @@ TEST(MatchesPushedWrite, HoldsWhenTheReadBackCarriesThePushedWrite)
         EXPECT_EQ(matchesPushedWrite(c.storedAt, c.storedBy, c.pushedAt, c.pushedBy), c.matches) << c.name;
 }
 
-TEST(DocumentMap, RemovalsEchoesAndFields)
+TEST(DocumentMap, RemovalsAndTheFieldsABaseKeeps)
 {
-    const Json removal = removalEntry("s1");
-    EXPECT_EQ(removal, (Json{{"id", "s1"}, {"__removed", true}}));
-    EXPECT_TRUE(isRemoval(removal));
-    EXPECT_EQ(documentId(removal), QString("s1"));
-
-    const Json echo = {{"id", "s2"}, {"title", "T"}, {"__pendingWrite", true}};
-    EXPECT_TRUE(isPendingWriteEcho(echo));
-    EXPECT_FALSE(isRemoval(echo));
-    EXPECT_EQ(documentFields(echo), (Json{{"title", "T"}}));
-    EXPECT_FALSE(documentId(Json{{"id", 7}})) << "an id that is no text";
+    EXPECT_FALSE(removalEntry("s1").fields);
+    EXPECT_EQ(removalEntry("s1").id, "s1");
 
     const DocumentList removed = removedSinceSnapshot({"a", "b", "c"}, {"b"});
     ASSERT_EQ(removed.size(), 2u);
-    EXPECT_EQ(documentId(removed[0]), QString("a"));
-    EXPECT_EQ(documentId(removed[1]), QString("c"));
+    EXPECT_EQ(removed[0].id, "a");
+    EXPECT_EQ(removed[1].id, "c");
+
+    // A document's fields named as a base's own records never reach a base; every other field does.
+    const Json document = {{"title", "T"}, {"id", "x"}, {"__removed", true}, {"__pushed", {{"title", "P"}}},
+                           {"__pushedBefore", Json::array()}, {"__sent", Json::array()}};
+    EXPECT_EQ(documentFields(document), (Json{{"title", "T"}, {"id", "x"}, {"__removed", true}}));
 
     EXPECT_EQ(SnapshotConnectivity({true, false}).toString(), "SnapshotConnectivity(isFromCache: true, hasPendingWrites: false)");
 }

@@ -1,15 +1,12 @@
+#include "fakes/emulator_documents.h"
 #include "fakes/fake_id_token_source.h"
 #include "fakes/unsigned_token.h"
-#include "firestore/field_value_json.h"
 #include "remote/grpc_cloud_stores.h"
 #include "simulated_cloud.h"
 #include "support/emulators.h"
 #include "support/event_loop.h"
 #include "sync_device.h"
 
-#include <QDateTime>
-#include <QTcpSocket>
-#include <QUrl>
 #include <atomic>
 #include <grpcpp/support/client_interceptor.h>
 #include <thread>
@@ -76,51 +73,13 @@ private:
     std::atomic<quint64> m_events{0};
 };
 
-FieldMap restFields(const Json &document);
-
-// A REST value of the emulator's documents as the codec's field value.
-FieldValue restValue(const Json &value)
-{
-    if (value.contains("stringValue"))
-        return FieldValue(fromStdString(value["stringValue"].get<std::string>()));
-    if (value.contains("integerValue"))
-        return FieldValue(static_cast<qint64>(std::stoll(value["integerValue"].get<std::string>())));
-    if (value.contains("doubleValue"))
-        return FieldValue(value["doubleValue"].get<double>());
-    if (value.contains("booleanValue"))
-        return FieldValue(value["booleanValue"].get<bool>());
-    if (value.contains("timestampValue"))
-        return FieldValue(FieldTimestamp{QDateTime::fromString(fromStdString(value["timestampValue"].get<std::string>()), Qt::ISODateWithMs)
-                                             .toMSecsSinceEpoch()});
-    if (value.contains("arrayValue")) {
-        FieldList items;
-        const Json values = value["arrayValue"].value("values", Json::array());
-        for (const Json &item : values)
-            items.push_back(restValue(item));
-        return FieldValue(std::move(items));
-    }
-    if (value.contains("mapValue")) {
-        return FieldValue(restFields(value["mapValue"]));
-    }
-    return FieldValue();
-}
-
-// The "fields" of a REST document or map value.
-FieldMap restFields(const Json &document)
-{
-    FieldMap fields;
-    const Json named = document.value("fields", Json::object());
-    for (const auto &[key, item] : named.items())
-        fields.push_back(FieldEntry{fromStdString(key), restValue(item)});
-    return fields;
-}
-
 // The schedule's devices against the emulator: a project of this run's own, no injected faults,
 // and offline spans in which a device cannot reach the server (its calls find no token).
 class EmulatorCloud final : public SimulatedCloud {
 public:
     EmulatorCloud(EmulatorAddress address, VirtualClock &clock, Trace trace)
-        : m_address(std::move(address)), m_clock(clock), m_trace(std::move(trace)), m_wire(WireWatch::installed())
+        : m_address(std::move(address)), m_clock(clock), m_trace(std::move(trace)), m_documents(m_address, m_projectId, m_trace),
+          m_wire(WireWatch::installed())
     {
     }
 
@@ -151,15 +110,7 @@ public:
 
     std::map<QString, Json> documents(const QString &bandId, const QString &collection) const override
     {
-        std::map<QString, Json> found;
-        const Json listed = restGet(QStringLiteral("/v1/projects/%1/databases/(default)/documents/bands/%2/%3?pageSize=10000")
-                                        .arg(m_projectId, bandId, collection));
-        const Json listedDocuments = listed.value("documents", Json::array());
-        for (const Json &document : listedDocuments) {
-            const QString name = fromStdString(document.at("name").get<std::string>());
-            found.emplace(name.section(QLatin1Char('/'), -1), jsonFromFieldMap(restFields(document)));
-        }
-        return found;
+        return m_documents.documents(QStringLiteral("bands/%1/%2").arg(bandId, collection));
     }
 
     // None, as over the fake server: these stores keep no cache of what a stream delivered, so a
@@ -219,72 +170,15 @@ private:
     // The band's member document of the device's account, as a leader's: every write is its to make.
     void writeMember(SyncDevice &device)
     {
-        const QByteArray body = QByteArray::fromStdString(
-            Json({{"fields", {{"displayName", {{"stringValue", toStdString(device.uid())}}}, {"role", {{"stringValue", "leader"}}}}}}).dump());
-        restRequest("PATCH", QStringLiteral("/v1/projects/%1/databases/(default)/documents/bands/%2/members/%3")
-                                 .arg(m_projectId, device.bandId(), device.uid()),
-                    body);
-    }
-
-    Json restGet(const QString &path) const { return restRequest("GET", path, {}); }
-
-    // One request to the emulator's REST interface as its owner, answered before it returns: no
-    // event loop runs meanwhile, so no engine moves while the cloud is read.
-    Json restRequest(const QByteArray &method, const QString &path, const QByteArray &body) const
-    {
-        QTcpSocket socket;
-        socket.connectToHost(m_address.host, quint16(m_address.port));
-        if (!socket.waitForConnected(10'000))
-            return Json::object();
-        const QByteArray target = QUrl(path).toEncoded();
-        socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: " + m_address.hostPort().toLatin1() +
-                     "\r\nAuthorization: Bearer owner\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
-                     "\r\nConnection: close\r\n\r\n" + body);
-        QByteArray answer;
-        QByteArray content;
-        while (!wholeBody(answer, &content) && socket.waitForReadyRead(10'000))
-            answer += socket.readAll();
-        const Json json = Json::parse(content.toStdString(), nullptr, false);
-        if (!json.is_object())
-            m_trace(QStringLiteral("emulator: unreadable answer to %1 %2").arg(QString::fromLatin1(method), path));
-        return json.is_object() ? json : Json::object();
-    }
-
-    // Whether the answer so far holds its whole body (by its length, or its last chunk), and the body.
-    static bool wholeBody(const QByteArray &answer, QByteArray *body)
-    {
-        const qsizetype headEnd = answer.indexOf("\r\n\r\n");
-        if (headEnd < 0)
-            return false;
-        const QByteArray head = answer.left(headEnd).toLower();
-        const QByteArray rest = answer.mid(headEnd + 4);
-        if (!head.contains("transfer-encoding: chunked")) {
-            const qsizetype length = head.mid(head.indexOf("content-length:") + 15).split('\r').value(0).trimmed().toLongLong();
-            *body = rest.left(length);
-            return rest.size() >= length;
-        }
-        body->clear();
-        for (qsizetype at = 0;;) {
-            const qsizetype lineEnd = rest.indexOf("\r\n", at);
-            if (lineEnd < 0)
-                return false;
-            bool ok = false;
-            const qsizetype size = rest.mid(at, lineEnd - at).trimmed().toLongLong(&ok, 16);
-            if (!ok)
-                return false;
-            if (size == 0)
-                return true;
-            if (rest.size() < lineEnd + 2 + size)
-                return false;
-            *body += rest.mid(lineEnd + 2, size);
-            at = lineEnd + 2 + size + 2;
-        }
+        m_documents.write(QStringLiteral("bands/%1/members/%2").arg(device.bandId(), device.uid()),
+                          Json{{"displayName", toStdString(device.uid())}, {"role", "leader"}});
     }
 
     EmulatorAddress m_address;
     QString m_projectId = emulatorProjectId();
     VirtualClock &m_clock;
     Trace m_trace;
+    EmulatorDocuments m_documents;
     WireWatch &m_wire;
     std::vector<std::unique_ptr<Device>> m_devices;
     quint64 m_seen = 0;

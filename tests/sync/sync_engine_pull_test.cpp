@@ -14,13 +14,18 @@ struct SyncEnginePullTest : SyncFixture {
     SyncDevice &laptop = addDevice("laptop", "u1");
     const qint64 now = clock.nowUtcMillis();
 
-    static Json songDoc(const QString &id, const QString &title, Json more = Json::object())
+    static Json songFields(const QString &title, Json more = Json::object())
     {
-        Json doc = {{"id", toStdString(id)},       {"title", toStdString(title)}, {"artist", "A"},  {"chordproBody", "[C]la"},
-                    {"updatedAt", 1'700'000'000'000}, {"updatedBy", "u2"},           {"deleted", false}};
+        Json fields = {{"title", toStdString(title)}, {"artist", "A"},  {"chordproBody", "[C]la"},
+                       {"updatedAt", 1'700'000'000'000}, {"updatedBy", "u2"}, {"deleted", false}};
         for (auto it = more.begin(); it != more.end(); ++it)
-            doc[it.key()] = it.value();
-        return doc;
+            fields[it.key()] = it.value();
+        return fields;
+    }
+
+    static DocumentEntry songDoc(const QString &id, const QString &title, Json more = Json::object())
+    {
+        return DocumentEntry{id, songFields(title, std::move(more))};
     }
 
     std::optional<Song> localSong(const QString &id) { return awaitTask(laptop.repositories().songs().getById(id)); }
@@ -41,12 +46,13 @@ TEST_F(SyncEnginePullTest, EchoesOfThisDevicesOwnWritesAloneChangeNothing)
     laptop.startEngines();
     settle();
     countReports();
-    laptop.network().deliver("songs", {songDoc("s1", "Echo", {{"__pendingWrite", true}})});
+    const DocumentEntry echo{"s1", songFields("Echo"), true};
+    laptop.network().deliver("songs", {echo});
     settle();
     EXPECT_FALSE(localSong("s1"));
     EXPECT_EQ(statusReports, 0);
 
-    laptop.network().deliver("songs", {songDoc("s1", "Echo", {{"__pendingWrite", true}}), songDoc("s2", "Real")});
+    laptop.network().deliver("songs", {echo, songDoc("s2", "Real")});
     settle();
     EXPECT_FALSE(localSong("s1"));
     EXPECT_EQ(localSong("s2")->title(), "Real");
@@ -74,7 +80,7 @@ TEST_F(SyncEnginePullTest, ADocumentThatCannotBeReadIsQuarantinedWhileItsNeighbo
 
 TEST_F(SyncEnginePullTest, FiveFailedPullsInARowResubscribeFiveTimesAndTheSixthWaits)
 {
-    world.writeDocument(kBand, "songs", "bad", documentFields(songDoc("bad", "Bad", {{"updatedAt", "yesterday"}})));
+    world.writeDocument(kBand, "songs", "bad", songFields("Bad", {{"updatedAt", "yesterday"}}));
     laptop.startEngines();
     settle();
     const int first = laptop.network().listensOpened();
@@ -87,7 +93,7 @@ TEST_F(SyncEnginePullTest, FiveFailedPullsInARowResubscribeFiveTimesAndTheSixthW
     EXPECT_EQ(laptop.status().phase(), SyncPhase::error);
 
     // The next change applies, and a new failure may recover again.
-    world.writeDocument(kBand, "songs", "bad", documentFields(songDoc("bad", "Bad, mended")));
+    world.writeDocument(kBand, "songs", "bad", songFields("Bad, mended"));
     settle();
     EXPECT_EQ(laptop.status().phase(), SyncPhase::idle);
 }
@@ -116,7 +122,7 @@ TEST_F(SyncEnginePullTest, RemoteTombstonesThisDeviceNeverHadAreKeptOnlyWhenRece
 TEST_F(SyncEnginePullTest, RemovalsPurgeSyncedRowsKeepNeverSyncedOnesAndKeepPendingChartWorkFirst)
 {
     for (const char *id : {"synced", "edited"})
-        world.writeDocument(kBand, "songs", id, documentFields(songDoc(id, id)));
+        world.writeDocument(kBand, "songs", id, songFields(id));
     laptop.startEngines();
     settle();
     // Neither a new song nor new chart work on "edited" reaches the server before it removes them.
@@ -139,6 +145,22 @@ TEST_F(SyncEnginePullTest, RemovalsPurgeSyncedRowsKeepNeverSyncedOnesAndKeepPend
     const auto copy = std::find_if(songs.begin(), songs.end(), [](const Song &song) { return song.title() == "edited (conflicted copy)"; });
     ASSERT_NE(copy, songs.end());
     EXPECT_EQ(copy->chordproBody(), "[G]my new verse");
+}
+
+// A document may hold fields under the names a row's base gives its own records of pushes: they
+// never reach the base, so the row counts as synced, and the removal of its document takes it.
+TEST_F(SyncEnginePullTest, FieldsNamedAsABasesRecordsLeaveTheRowSynced)
+{
+    world.writeDocument(kBand, "songs", "s1",
+                        songFields("Named", {{"__pushed", songFields("Other")}, {"__pushedBefore", Json::array({songFields("Older")})},
+                                             {"__sent", Json::array({{{"run", "r"}, {"fields", {{"title", "Sent"}}}}})}}));
+    laptop.startEngines();
+    settle();
+    ASSERT_TRUE(localSong("s1"));
+    EXPECT_EQ(pendingSongs(laptop), 0);
+    world.deleteDocument(kBand, "songs", "s1");
+    settle();
+    EXPECT_FALSE(localSong("s1")) << "a synced row without changes goes with its document";
 }
 
 TEST_F(SyncEnginePullTest, AConfirmedChartOvertakenByANewerOfflineChartLeavesOneCopyOfItOnEveryDevice)
@@ -194,9 +216,7 @@ TEST_F(SyncEnginePullTest, ADeliveryOlderThanTheConfirmedVersionTakesWhatTheServ
             world.writeDocument(kBand, "songs", song.id(),
                                 Json{{"title", "Intro (slow clock)"}, {"updatedAt", before["updatedAt"]}, {"updatedBy", "u2"}});
         } else {
-            Json stale = before;
-            stale["id"] = toStdString(song.id());
-            laptop.network().deliver("songs", {stale});
+            laptop.network().deliver("songs", {DocumentEntry{song.id(), before}});
         }
         advance(2s);
 

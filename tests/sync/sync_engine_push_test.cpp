@@ -705,7 +705,7 @@ TEST_P(ReplacedAfterALostAnswerTest, TheLaptopsNextChangeDoesNotWriteItsReplaced
         EXPECT_EQ(cloud["title"], "Intro (live)");
     for (SyncDevice *device : {&laptop, &phone}) {
         SCOPED_TRACE(device->network().name().toStdString());
-        EXPECT_EQ(device->library().songFields(song.id()), documentFields(cloud));
+        EXPECT_EQ(device->library().songFields(song.id()), cloud);
         EXPECT_EQ(pendingSongs(*device), 0);
     }
 }

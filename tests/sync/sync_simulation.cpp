@@ -580,7 +580,7 @@ private:
                         continue;
                     if (row == local.end())
                         fail(QStringLiteral("d%1 lacks %2/%3").arg(i).arg(kind, id));
-                    else if (!jsonDeepEqual(row->second, documentFields(fields)))
+                    else if (!jsonDeepEqual(row->second, fields))
                         fail(QStringLiteral("d%1 holds %2/%3 as %4, the cloud as %5")
                                  .arg(i)
                                  .arg(kind, id, fromStdString(row->second.dump()), fromStdString(fields.dump())));

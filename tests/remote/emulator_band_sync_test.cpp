@@ -1,0 +1,158 @@
+// Devices of a band against Google's Firestore emulator, with another client writing into the
+// band's documents over the emulator's REST interface (a bandmate's client, a buggy or hostile
+// one, an administrator, a server that forgot).
+
+#include "remote/grpc_cloud_stores.h"
+
+#include "fakes/emulator_documents.h"
+#include "fakes/fake_id_token_source.h"
+#include "fakes/unsigned_token.h"
+#include "support/emulators.h"
+#include "support/wait_until.h"
+#include "sync_fixture.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+struct EmulatorBandSyncTest : SyncFixture {
+    std::unique_ptr<EmulatorDocuments> server;
+    QString projectId = emulatorProjectId();
+    std::vector<std::unique_ptr<FakeIdTokenSource>> tokens;
+    std::vector<std::unique_ptr<GrpcCloudStores>> clouds;
+
+    void SetUp() override
+    {
+        STAGEQUIRE_NEED_EMULATOR(Emulator::firestore);
+        server = std::make_unique<EmulatorDocuments>(*emulatorAddress(Emulator::firestore), projectId);
+    }
+
+    ~EmulatorBandSyncTest() override
+    {
+        // The engines' calls go first, then the clients and tokens they use.
+        devices.clear();
+    }
+
+    SyncDevice &addEmulatorDevice(const QString &name, const QString &uid)
+    {
+        SyncDevice &device = addDevice(name, uid);
+        server->write(QStringLiteral("bands/b1/members/") + uid, Json{{"displayName", toStdString(name)}, {"role", "leader"}});
+        const QString token = unsignedToken({{"sub", toStdString(uid)}, {"user_id", toStdString(uid)}});
+        FakeIdTokenSource &source = *tokens.emplace_back(std::make_unique<FakeIdTokenSource>(QStringList{token}));
+        const EmulatorAddress address = *emulatorAddress(Emulator::firestore);
+        GrpcCloudStores &cloud = *clouds.emplace_back(std::make_unique<GrpcCloudStores>(
+            FirestoreEndpoint{address.host, address.port, true, projectId},
+            GrpcCloudStores::Services{source, clock, device.identity(), device.repositories().noteSync()},
+            QRandomGenerator(static_cast<quint32>(clouds.size() + 1))));
+        device.useRemoteStores([&cloud] { return cloud.forBand(); });
+        device.startEngines();
+        return device;
+    }
+
+    // The device cannot reach the server (its calls find no token), or can again.
+    void setReachable(SyncDevice &device, bool reachable)
+    {
+        for (std::size_t i = 0; i < devices.size(); ++i) {
+            if (devices[i].get() == &device)
+                reachable ? tokens[i]->signIn() : tokens[i]->signOut();
+        }
+    }
+
+    // Moves virtual time on while the emulator answers in real time, until the condition holds.
+    bool until(const std::function<bool()> &condition)
+    {
+        return processEventsUntil(
+            [&] {
+                clock.advance(std::chrono::milliseconds(250));
+                settle(2);
+                return condition();
+            },
+            60'000);
+    }
+
+    qint64 pending(SyncDevice &device)
+    {
+        Repositories &r = device.repositories();
+        return qint64(awaitTask(r.songSync().dirtyRows(kBand)).rows.size() + awaitTask(r.setlistSync().dirtyRows(kBand)).rows.size() +
+                      awaitTask(r.noteSync().dirtyRows(kBand)).rows.size());
+    }
+
+    bool settled(SyncDevice &device) { return pending(device) == 0 && device.status().phase() == SyncPhase::idle; }
+
+    std::map<QString, Json> cloud(const char *collection) const { return server->documents(QStringLiteral("bands/b1/") + collection); }
+
+    static QString text(const Json &fields, const char *key)
+    {
+        const auto it = fields.find(key);
+        return it != fields.end() && it->is_string() ? fromStdString(it->get<std::string>()) : QString();
+    }
+
+    // Each song as "title: chart", sorted.
+    static QStringList charts(const std::vector<Song> &songs)
+    {
+        QStringList lines;
+        for (const Song &song : songs)
+            lines << song.title() + QStringLiteral(": ") + song.chordproBody();
+        lines.sort();
+        return lines;
+    }
+
+    QStringList cloudCharts() const
+    {
+        QStringList lines;
+        for (const auto &[id, fields] : cloud("songs"))
+            lines << text(fields, "title") + QStringLiteral(": ") + text(fields, "chordproBody");
+        lines.sort();
+        return lines;
+    }
+
+    Song editChart(SyncDevice &device, const QString &id, const QString &chart)
+    {
+        return updateSong(device, device.library().song(id), {.chordproBody = chart, .updatedBy = device.uid()});
+    }
+};
+
+// A bandmate's client writes fields into song documents under the names the listen's own marks
+// have: each song stays what it is, under its own id, on every device.
+TEST_F(EmulatorBandSyncTest, ADocumentsOwnFieldsNeverReadAsTheListensMarks)
+{
+    SyncDevice &laptop = addEmulatorDevice(QStringLiteral("laptop"), QStringLiteral("u1"));
+    SyncDevice &tablet = addEmulatorDevice(QStringLiteral("tablet"), QStringLiteral("u2"));
+    const std::vector<std::pair<QString, Json>> fieldsWritten = {
+        {QStringLiteral("Removed"), Json{{"__removed", true}}},
+        {QStringLiteral("Pending"), Json{{"__pendingWrite", true}}},
+        {QStringLiteral("Named"), Json{{"id", "elsewhere"}}},
+    };
+    std::vector<Song> songs;
+    for (const auto &[title, fields] : fieldsWritten)
+        songs.push_back(createSong(laptop, title));
+    ASSERT_TRUE(until([&] { return liveSongs(tablet).size() == songs.size() && settled(laptop) && settled(tablet); }));
+
+    // The laptop edits each chart while away; the bandmate's client renames each song meanwhile.
+    setReachable(laptop, false);
+    clock.advance(std::chrono::seconds(2));
+    for (const Song &song : songs)
+        editChart(laptop, song.id(), QStringLiteral("[G]laptop ") + song.title());
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        Json fields = fieldsWritten[i].second;
+        fields["title"] = toStdString(songs[i].title() + QStringLiteral(" (renamed)"));
+        fields["updatedAt"] = clock.nowUtcMillis() + 1000;
+        fields["updatedBy"] = "u3";
+        ASSERT_TRUE(server->write(QStringLiteral("bands/b1/songs/") + songs[i].id(), fields));
+    }
+    const QStringList renamed = {"Named (renamed): [C]la", "Pending (renamed): [C]la", "Removed (renamed): [C]la"};
+    EXPECT_TRUE(until([&] { return charts(liveSongs(tablet)) == renamed; })) << charts(liveSongs(tablet)).join(", ").toStdString();
+
+    setReachable(laptop, true);
+    const QStringList merged = {"Named (renamed): [G]laptop Named", "Pending (renamed): [G]laptop Pending",
+                                "Removed (renamed): [G]laptop Removed"};
+    EXPECT_TRUE(until([&] { return charts(liveSongs(tablet)) == merged && settled(laptop) && settled(tablet); }))
+        << "tablet " << charts(liveSongs(tablet)).join(", ").toStdString() << "; laptop " << charts(liveSongs(laptop)).join(", ").toStdString();
+    EXPECT_EQ(charts(liveSongs(laptop)), merged);
+    EXPECT_EQ(cloudCharts(), merged);
+    for (const Song &song : songs)
+        EXPECT_TRUE(awaitTask(laptop.repositories().songs().getById(song.id()))) << song.title().toStdString();
+    EXPECT_FALSE(awaitTask(tablet.repositories().songs().getById(QStringLiteral("elsewhere"))));
+}
+
+} // namespace
