@@ -367,7 +367,9 @@ QByteArray encodeMergeCommit(const QString &database, const QString &documentNam
             writeFieldEntries(document, 2, fields);
         });
         write.writeMessage(3, [&](ProtoWriter &mask) { writeMaskPaths(mask, fields); });
-        if (onUpdateTime)
+        if (onUpdateTime && onUpdateTime->isEmpty())
+            write.writeMessage(4, [](ProtoWriter &precondition) { precondition.writeBool(false); });
+        else if (onUpdateTime)
             write.writeMessage(4, [&](ProtoWriter &precondition) { precondition.writeBytes(2, *onUpdateTime); });
     });
 }

@@ -111,7 +111,8 @@ QByteArray encodeAddQueryTarget(const QString &collectionId, const QString &data
 // A CommitRequest that merges the fields into the document, creating it when missing: the mask
 // holds exactly the map's top-level keys.
 // With an update time (a document's updateTimeBytes), the write lands only while the document
-// still has it, else the server answers FAILED_PRECONDITION.
+// still has it, else the server answers FAILED_PRECONDITION; with an empty one, only while no
+// document stands, else the server answers ALREADY_EXISTS or FAILED_PRECONDITION.
 QByteArray encodeMergeCommit(const QString &database, const QString &documentName, const FieldMap &fields,
                              const std::optional<QByteArray> &onUpdateTime = std::nullopt);
 // A CommitRequest that updates an existing document (the server refuses it with NOT_FOUND when

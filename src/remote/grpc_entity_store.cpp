@@ -143,7 +143,7 @@ Task<> GrpcEntityStore::pushFields(QString bandId, QString rowId, Json fields, s
         co_await m_client->commit(std::move(request));
     } catch (const GrpcStatusError &error) {
         // The precondition failed: nothing was written.
-        if (onVersion && error.code() == GrpcCode::kFailedPrecondition)
+        if (onVersion && (error.code() == GrpcCode::kFailedPrecondition || error.code() == GrpcCode::kAlreadyExists))
             throw RemoteVersionChanged(rowId);
         throw;
     }

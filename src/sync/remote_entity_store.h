@@ -18,6 +18,9 @@ struct RemoteDocument {
     QByteArray version;
 };
 
+// The version a push names to land only where no document stands: no document holds it.
+inline const QByteArray kNoDocument;
+
 // A push that named a version the document no longer holds: another write landed since it was
 // read, and nothing was written.
 class RemoteVersionChanged : public std::runtime_error {
@@ -50,8 +53,8 @@ public:
     virtual Task<std::optional<RemoteDocument>> fetchDocument(QString bandId, QString rowId) = 0;
     // Writes the fields into the document as a merge: fields not named stay; a missing document
     // is created. With a version, the write lands only while the document still holds that
-    // version, else it fails with RemoteVersionChanged. Fails with the server's error (a refused
-    // write, for instance).
+    // version (with kNoDocument, only while no document stands), else it fails with
+    // RemoteVersionChanged. Fails with the server's error (a refused write, for instance).
     virtual Task<> pushFields(QString bandId, QString rowId, Json fields, std::optional<QByteArray> onVersion) = 0;
     // Reads the document from the server, never from a cache: its fields when they carry the
     // pushed write (matchesPushedWrite), none when the document is missing or holds another write.

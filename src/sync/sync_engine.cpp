@@ -421,9 +421,11 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
             finishPush(id, sweepsAtStart);
             co_return;
         }
-        // Gone from the cloud: nothing is pushed, and the row goes as the removal takes it. The listen
-        // tells of a removal once; one a stop cut short would leave the row waiting for ever.
-        if (!current && agreedBase(row)) {
+        // Gone from the cloud: the row goes as the removal takes it (the listen tells of a removal
+        // once; one a stop cut short would leave the row waiting for ever), unless it holds work the
+        // server never took: then it is written whole, only where no document stands.
+        const bool recreate = !current && agreedBase(row) && holdsWorkTheServerLacks(row);
+        if (!current && agreedBase(row) && !recreate) {
             co_await purgeRemoved(id, generation, ticket);
             if (!generation->isCurrent(ticket))
                 co_return;
@@ -431,12 +433,14 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
             finishPush(id, sweepsAtStart);
             co_return;
         }
-        Json pushed = changedFields(row);
+        Json pushed = recreate ? row.fields : changedFields(row);
         std::optional<Json> readBack;
         // The write lands only on the version just read: another device's write landing meanwhile
         // is merged first, never written over unseen.
         std::optional<QByteArray> onVersion;
-        if (current && !current->version.isEmpty())
+        if (recreate)
+            onVersion = kNoDocument;
+        else if (current && !current->version.isEmpty())
             onVersion = current->version;
         const std::optional<QByteArray> readVersion = onVersion;
         std::optional<Json> recorded = co_await keepPushRecorded(row, pushed, generation, ticket);
@@ -444,7 +448,7 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
             co_return;
         if (recorded)
             row.base = std::move(recorded);
-        for (bool whole = !row.base || missesSyncFields(*row.base);; whole = true) {
+        for (bool whole = recreate || !row.base || missesSyncFields(*row.base);; whole = true) {
             m_pushing.insert(id, Pushing{pushed, row.base});
             const Json pushedUpdatedAt = fieldValue(pushed, "updatedAt");
             const std::optional<QString> pushedUpdatedBy = pushedAuthor(fieldValue(pushed, "updatedBy"));

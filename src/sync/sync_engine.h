@@ -144,7 +144,8 @@ private:
     Task<std::optional<Json>> keepPushRecorded(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket);
     Task<bool> skipTombstone(QString id, Json remote, TombstoneContext context, GenerationPtr generation, quint64 ticket);
     Task<> purgeRemoved(QString id, GenerationPtr generation, quint64 ticket);
-    Task<> keepRemovedWork(SyncRow row);
+    bool holdsWorkTheServerLacks(const SyncRow &row) const;
+    void keepRemovedRow(const SyncRow &row) const;
     Task<> reportConflict(SyncConflict conflict);
     MergeResult mergeRow(const SyncRow &row, const Json &complete) const;
     std::optional<Json> mergeBase(const SyncRow &row, const Json &remote, QStringList &undecided) const;

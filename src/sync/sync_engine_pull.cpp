@@ -129,20 +129,18 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
             rows.insert(state.id, std::move(state));
 
         std::size_t purges = 0;
+        bool kept = false;
         for (const DocumentEntry &document : documents) {
             if (document.fields)
                 continue;
             const QString &id = document.id;
             const auto row = rows.constFind(id);
-            // Created here and never synced: the cloud never knew it (a refused write's echo is taken
-            // back as a removal), so it stays. But for a row whose write the server took: the push's
-            // read-back would make it synced with a document no longer there, whose removal has come.
-            if (row != rows.constEnd() && !agreedBase(*row) && !m_written.contains(id))
+            // Work the server never took stays, and goes again with the next sweep.
+            if (row != rows.constEnd() && holdsWorkTheServerLacks(*row)) {
+                keepRemovedRow(*row);
+                kept = true;
                 continue;
-            if (row != rows.constEnd())
-                co_await keepRemovedWork(*row);
-            if (!generation->isCurrent(ticket))
-                co_return;
+            }
             co_await m_local.purge(id);
             if (!generation->isCurrent(ticket))
                 co_return;
@@ -229,6 +227,8 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
         }
         m_quarantine.add(batchQuarantine);
         reportSettled(true);
+        if (kept)
+            scheduleSweep();
     } catch (...) {
         if (!generation->isCurrent(ticket))
             co_return;
@@ -485,37 +485,53 @@ Task<bool> SyncEngine::skipTombstone(QString id, Json remote, TombstoneContext c
     co_return *m_migrationCutoff && updatedAt < **m_migrationCutoff;
 }
 
-// The row of a document the cloud no longer holds goes, its pending work kept first.
+// The row of a document the cloud no longer holds goes, unless it holds work the server never took.
 Task<> SyncEngine::purgeRemoved(QString id, GenerationPtr generation, quint64 ticket)
 {
     const std::optional<SyncRow> row = co_await m_local.stateOf(id);
     if (!generation->isCurrent(ticket) || !row || !agreedBase(*row))
         co_return;
-    co_await keepRemovedWork(*row);
-    if (!generation->isCurrent(ticket))
+    if (holdsWorkTheServerLacks(*row)) {
+        keepRemovedRow(*row);
         co_return;
+    }
     co_await m_local.purge(id);
     if (generation->isCurrent(ticket))
         m_quarantine.remove(id);
 }
 
-Task<> SyncEngine::keepRemovedWork(SyncRow row)
+// Whether the row holds work the server never took, which the removal of its document must not
+// take with it: a row created here and never synced (the cloud never knew it; a refused write's
+// echo comes back as a removal), or a pending one whose fields differ from the version it last
+// agreed on, counting as taken the push whose write the server took. A row deleted here holds
+// nothing to keep: its own deletion and the removal agree.
+bool SyncEngine::holdsWorkTheServerLacks(const SyncRow &row) const
 {
-    // A removal purges the row; pending work of this account on it is kept first.
-    const Json *base = knownBase(row);
-    if (!row.pending || !base || m_options.attributionFields.isEmpty())
-        co_return;
-    const WorkChanged isWork = m_options.workChanged ? m_options.workChanged : WorkChanged(deepWorkChanged);
-    QStringList lost;
-    for (const QString &field : m_options.attributionFields) {
-        const std::string key = toStdString(field);
-        if (isWork(field, fieldValue(row.fields, key), fieldValue(*base, key)))
-            lost << field;
+    const auto pushing = m_pushing.constFind(row.id);
+    const bool taken = pushing != m_pushing.constEnd() && m_written.contains(row.id);
+    if (!agreedBase(row) && !taken)
+        return true;
+    if (!row.pending || isDeleted(row.fields))
+        return false;
+    Json known = agreedBase(row) ? agreedVersion(*row.base) : Json::object();
+    if (taken) {
+        for (auto it = pushing->fields.begin(); it != pushing->fields.end(); ++it)
+            known[it.key()] = it.value();
     }
-    if (lost.isEmpty())
-        co_return;
-    SyncConflict conflict{row.id, row.fields, lost, Json::object(), {}};
-    co_await reportConflict(std::move(conflict));
+    return std::any_of(m_fieldList.begin(), m_fieldList.end(), [&](const QString &field) {
+        const std::string key = toStdString(field);
+        return !isBookkeepingField(field) && !jsonDeepEqual(fieldValue(row.fields, key), fieldValue(known, key));
+    });
+}
+
+// A synced row whose document is gone keeps its work as a conflict keeps the newer side: the row
+// stays pending, and its next push writes it whole where no document stands.
+void SyncEngine::keepRemovedRow(const SyncRow &row) const
+{
+    if (agreedBase(row))
+        logDebug(QStringLiteral("Sync keeps %1/%2 (%3): the server no longer holds it, and it holds changes the server never took; "
+                                "they go to the server again")
+                     .arg(m_bandId, row.id, m_remote.storeName()));
 }
 
 // A cloud document without a field says nothing about it (the server had deleted the document and

@@ -19,8 +19,7 @@ struct SyncRow {
     Json fields;
     // The fields last agreed with the cloud; none for a row never synced.
     std::optional<Json> base;
-    // Still to push. Note states do not carry the flag and read false; the engine asks for it
-    // only where work fields decide, which notes have none.
+    // Still to push.
     bool pending = false;
 };
 
@@ -33,9 +32,7 @@ namespace detail {
 template<typename State>
 SyncRow syncRowFromState(State &&state)
 {
-    bool pending = false;
-    if constexpr (requires { state.pendingSync(); })
-        pending = state.pendingSync();
+    const bool pending = state.pendingSync();
     QString id = state.id();
     Json fields = std::move(state).fields();
     return SyncRow{std::move(id), std::move(fields), std::move(state).base(), pending};

@@ -793,6 +793,8 @@ QByteArray FakeFirestoreServer::carryOutUnary(const CallRecord &call, const QByt
         const auto found = m_documents.find(name);
         if (write.exists.value_or(false) && found == m_documents.end())
             return refuse(GrpcCode::kNotFound, QStringLiteral("No document to update: %1").arg(name));
+        if (write.exists == false && found != m_documents.end())
+            return refuse(GrpcCode::kAlreadyExists, QStringLiteral("Document already exists: %1").arg(name));
         if (write.updateTime && (found == m_documents.end() || found->second.updateMillis != write.updateTime->utcMillis))
             return refuse(GrpcCode::kFailedPrecondition, QStringLiteral("the stored version does not match the required base version"));
         ProtoWriter response;

@@ -399,7 +399,8 @@ Task<> pushDocumentFields(std::shared_ptr<DeviceState> device, QString bandId, Q
     co_await hop(device);
     co_await earlier.wait();
     --device->pendingWrites;
-    const bool stale = onVersion && (!world.documents[bandId][collection].count(id) || world.version(bandId, collection, id) != *onVersion);
+    const bool exists = world.documents[bandId][collection].count(id) > 0;
+    const bool stale = onVersion && (onVersion->isEmpty() ? exists : !exists || world.version(bandId, collection, id) != *onVersion);
     // As the server checks a write's version before it accepts it.
     const bool dropped = !refused && !stale && takeOne(device->dropPushes);
     world.note([&] {

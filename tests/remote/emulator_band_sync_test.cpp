@@ -4,6 +4,8 @@
 
 #include "remote/grpc_cloud_stores.h"
 
+#include "data/repository/note_repository.h"
+#include "data/repository/setlist_repository.h"
 #include "fakes/emulator_documents.h"
 #include "fakes/fake_id_token_source.h"
 #include "fakes/unsigned_token.h"
@@ -153,6 +155,53 @@ TEST_F(EmulatorBandSyncTest, ADocumentsOwnFieldsNeverReadAsTheListensMarks)
     for (const Song &song : songs)
         EXPECT_TRUE(awaitTask(laptop.repositories().songs().getById(song.id()))) << song.title().toStdString();
     EXPECT_FALSE(awaitTask(tablet.repositories().songs().getById(QStringLiteral("elsewhere"))));
+}
+
+// What this device changed while away from a document that the server then lost (deleted by
+// another client) goes back to the server; a row without such changes goes with its document.
+TEST_F(EmulatorBandSyncTest, WorkNotYetPushedSurvivesItsDocumentsRemovalOnTheServer)
+{
+    SyncDevice &laptop = addEmulatorDevice(QStringLiteral("laptop"), QStringLiteral("u1"));
+    SyncDevice &tablet = addEmulatorDevice(QStringLiteral("tablet"), QStringLiteral("u2"));
+    const Song edited = createSong(laptop, QStringLiteral("Edited"));
+    const Song untouched = createSong(laptop, QStringLiteral("Untouched"));
+    const Setlist setlist = awaitTask(laptop.repositories().setlists().create(kBand, {}, QStringLiteral("Friday"), laptop.uid()));
+    const Note note = awaitTask(laptop.repositories().notes().create(
+        {.bandId = kBand, .body = QStringLiteral("Slow intro"), .memberId = laptop.uid(), .songId = edited.id(), .updatedBy = laptop.uid(),
+         .visibility = NoteVisibility::Band}));
+    ASSERT_TRUE(until([&] { return liveSongs(tablet).size() == 2 && cloud("notes").size() == 1 && settled(laptop) && settled(tablet); }));
+
+    setReachable(laptop, false);
+    clock.advance(std::chrono::seconds(2));
+    editChart(laptop, edited.id(), QStringLiteral("[G]new verse"));
+    awaitTask(laptop.repositories().setlists().update(
+        awaitTask(laptop.repositories().setlists().getById(setlist.id()))->copyWith({.name = QStringLiteral("Saturday"), .updatedBy = laptop.uid()})));
+    awaitTask(laptop.repositories().notes().update(note.copyWith({.body = QStringLiteral("Slower intro"), .updatedBy = laptop.uid()})));
+    for (const QString &path : {QStringLiteral("songs/") + edited.id(), QStringLiteral("songs/") + untouched.id(),
+                                QStringLiteral("setlists/") + setlist.id(), QStringLiteral("notes/") + note.id()})
+        ASSERT_TRUE(server->remove(QStringLiteral("bands/b1/") + path));
+    ASSERT_TRUE(until([&] { return liveSongs(tablet).empty(); }));
+
+    setReachable(laptop, true);
+    const auto backEverywhere = [&] {
+        const auto setlists = cloud("setlists");
+        const auto notes = cloud("notes");
+        return settled(laptop) && settled(tablet) && cloudCharts() == QStringList{"Edited: [G]new verse"} &&
+               charts(liveSongs(tablet)) == QStringList{"Edited: [G]new verse"} && setlists.size() == 1 &&
+               text(setlists.begin()->second, "name") == QStringLiteral("Saturday") && notes.size() == 1 &&
+               text(notes.begin()->second, "body") == QStringLiteral("Slower intro");
+    };
+    EXPECT_TRUE(until(backEverywhere)) << "cloud " << cloudCharts().join(", ").toStdString() << "; laptop "
+                                       << charts(liveSongs(laptop)).join(", ").toStdString() << ", " << pending(laptop) << " pending; setlists "
+                                       << cloud("setlists").size() << ", notes " << cloud("notes").size() << "; laptop's notes "
+                                       << awaitTask(firstValue(laptop.repositories().notes().watchAll(kBand))).size();
+    EXPECT_EQ(charts(liveSongs(laptop)), QStringList{"Edited: [G]new verse"}) << "the untouched song went with its document";
+    const std::optional<Setlist> onTablet = awaitTask(tablet.repositories().setlists().getById(setlist.id()));
+    ASSERT_TRUE(onTablet);
+    EXPECT_EQ(onTablet->name(), QStringLiteral("Saturday"));
+    const std::vector<Note> notes = awaitTask(firstValue(tablet.repositories().notes().watchAll(kBand)));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes.front().body(), QStringLiteral("Slower intro"));
 }
 
 } // namespace

@@ -219,6 +219,12 @@ TEST_P(RemoteStoreContract, APushOnAVersionLandsOnlyWhileTheDocumentStillHasIt)
     EXPECT_FALSE(awaitTask(songs.fetchDocument("b1", "s1")));
     // Deleting what is not there is no error.
     awaitTask(client->commit(encodeDeleteCommit(client->database(), client->documentName("bands/b1/songs/s1"))));
+
+    // A push that names no document lands only where none stands.
+    awaitTask(songs.pushFields("b1", "s1", Json::parse(R"({"title": "Again"})"), kNoDocument));
+    EXPECT_EQ(awaitTask(songs.fetchDocument("b1", "s1"))->fields.at("title"), "Again");
+    EXPECT_THROW(awaitTask(theirs.pushFields("b1", "s1", Json::parse(R"({"title": "Theirs again"})"), kNoDocument)), RemoteVersionChanged);
+    EXPECT_EQ(awaitTask(songs.fetchDocument("b1", "s1"))->fields.at("title"), "Again") << "nothing was written";
 }
 
 TEST_P(RemoteStoreContract, MemberUpdatesNeedTheDocumentAndTheServerStampsTheSyncTime)

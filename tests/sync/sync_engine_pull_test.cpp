@@ -119,32 +119,44 @@ TEST_F(SyncEnginePullTest, RemoteTombstonesThisDeviceNeverHadAreKeptOnlyWhenRece
     EXPECT_FALSE(localSong("before-cutoff"));
 }
 
-TEST_F(SyncEnginePullTest, RemovalsPurgeSyncedRowsKeepNeverSyncedOnesAndKeepPendingChartWorkFirst)
+// A removal takes a synced row, and one deleted here too; a row holding work the server never took
+// stays (created here, or changed since it last agreed with the server) and goes again whole.
+TEST_F(SyncEnginePullTest, RemovalsPurgeSyncedRowsButKeepRowsHoldingWorkTheServerNeverTook)
 {
-    for (const char *id : {"synced", "edited"})
+    for (const char *id : {"synced", "edited", "trashed"})
         world.writeDocument(kBand, "songs", id, songFields(id));
     laptop.startEngines();
     settle();
-    // Neither a new song nor new chart work on "edited" reaches the server before it removes them.
+    // Nothing of this device's reaches the server before it removes the songs.
     laptop.network().refuseNextPushes(100);
     const Song local = createSong(laptop, "Mine only");
     clock.advance(2s);
     updateSong(laptop, *localSong("edited"), {.chordproBody = QString("[G]my new verse"), .updatedBy = QString("u1")});
+    awaitTask(laptop.repositories().songs().softDelete("trashed", "u1"));
     settle();
-    world.deleteDocument(kBand, "songs", "synced");
-    world.deleteDocument(kBand, "songs", "edited");
+    for (const char *id : {"synced", "edited", "trashed"})
+        world.deleteDocument(kBand, "songs", id);
     laptop.network().deliver("songs", {removalEntry(local.id()), removalEntry("unknown")});
     settle();
 
     EXPECT_TRUE(localSong(local.id())) << "created here and never synced: the cloud never knew it";
     EXPECT_FALSE(localSong("synced"));
-    EXPECT_FALSE(localSong("edited"));
+    EXPECT_FALSE(localSong("trashed")) << "deleted here as well: the deletion and the removal agree";
     EXPECT_TRUE(awaitTask(readPurgeReceipts(laptop.repositories().settings(), kBand, QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)))
                     .contains("synced"));
-    const std::vector<Song> songs = liveSongs(laptop);
-    const auto copy = std::find_if(songs.begin(), songs.end(), [](const Song &song) { return song.title() == "edited (conflicted copy)"; });
-    ASSERT_NE(copy, songs.end());
-    EXPECT_EQ(copy->chordproBody(), "[G]my new verse");
+    ASSERT_TRUE(localSong("edited")) << "its chart never reached the server";
+    EXPECT_EQ(localSong("edited")->chordproBody(), "[G]my new verse");
+    for (const Song &song : liveSongs(laptop))
+        EXPECT_FALSE(song.title().endsWith("(conflicted copy)")) << song.title().toStdString();
+
+    // Once the server takes writes again, the kept song goes whole where no document stands.
+    laptop.network().clearFaults();
+    advance(40s);
+    ASSERT_TRUE(cloudSong("edited"));
+    EXPECT_EQ((*cloudSong("edited"))["chordproBody"], "[G]my new verse");
+    EXPECT_EQ((*cloudSong("edited"))["title"], "edited");
+    EXPECT_EQ(pendingSongs(laptop), 0);
+    EXPECT_EQ(laptop.status().phase(), SyncPhase::idle);
 }
 
 // A document may hold fields under the names a row's base gives its own records of pushes: they

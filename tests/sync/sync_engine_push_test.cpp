@@ -457,47 +457,65 @@ TEST_F(SyncEnginePushTest, AChartReplacedAfterItsWriteLandedDoesNotComeBackWithA
     EXPECT_EQ(pendingSongs(laptop), 0);
 }
 
-TEST_F(SyncEnginePushTest, APushFindingItsDocumentDeletedOnTheServerLeavesNoSyncingStatusBehind)
+// A push that finds its document deleted on the server, before the listen tells of it, writes the
+// row whole again where no document stands, and leaves no syncing status behind.
+TEST_F(SyncEnginePushTest, APushFindingItsDocumentDeletedOnTheServerWritesItsWorkWholeAgain)
 {
     laptop.startEngines();
     settle();
     const Song song = createSong(laptop, "Intro");
     settle();
-    // The removal travels for a second; the push's read and its answer take 10 ms each.
+    // The removal travels for a second; the push's legs take 10 ms each.
     int hops = 0;
     laptop.network().setLatency([&hops] { return ++hops == 1 ? 1000ms : 10ms; });
     world.deleteDocument(kBand, "songs", song.id());
     updateSong(laptop, laptop.library().song(song.id()), {.title = QString("Intro (live)")});
-    const int pushes = laptop.network().pushCount();
     advance(200ms, 10ms);
-    EXPECT_EQ(laptop.network().pushCount(), pushes) << "nothing is written over a deletion";
-    EXPECT_EQ(phase(), SyncPhase::idle) << "nothing is under way until the removal arrives";
+    ASSERT_TRUE(cloudSong(song.id()));
+    EXPECT_EQ((*cloudSong(song.id()))["title"], "Intro (live)");
+    EXPECT_EQ((*cloudSong(song.id()))["chordproBody"], "[C]la") << "the whole row, not its change alone";
 
     advance(1s, 10ms);
-    EXPECT_FALSE(awaitTask(laptop.repositories().songs().getById(song.id())));
+    EXPECT_EQ(laptop.library().song(song.id()).title(), "Intro (live)");
+    EXPECT_EQ(pendingSongs(laptop), 0);
     EXPECT_EQ(phase(), SyncPhase::idle);
 }
 
-// The removal of a song with a title still to push is heard, and the engines stop before they
-// purge the row. The listen tells of a removal once: the next push, finding the song gone, takes it.
+// The removal of a song still to push is heard, and the engines stop before they purge the row.
+// The listen tells of a removal once: the next push, finding the song gone, writes a change the
+// server never took whole again, and takes the row of a save that changed nothing.
 TEST_F(SyncEnginePushTest, ARemovalCutShortByAStopLeavesTheRowToThePushThatFindsItGone)
 {
-    const Song song = syncedSong();
-    laptop.network().setLatency([] { return 10ms; });
-    laptop.network().setOnline(false);
-    updateSong(laptop, laptop.library().song(song.id()), {.title = QString("Intro (live)")});
-    settle();
-    world.deleteDocument(kBand, "songs", song.id());
-    laptop.network().setOnline(true);
-    clock.advance(10ms);
-    laptop.dropEngines();
-    settle();
-    laptop.startEngines();
-    advance(40s);
+    struct Case {
+        const char *name;
+        SongChanges changes;
+        bool kept;
+    };
+    for (const Case &c : {Case{"a title still to push", {.title = QString("Intro (live)")}, true},
+                          Case{"a save that changed nothing", {}, false}}) {
+        SCOPED_TRACE(c.name);
+        const Song song = syncedSong();
+        laptop.network().setLatency([] { return 10ms; });
+        laptop.network().setOnline(false);
+        updateSong(laptop, laptop.library().song(song.id()), c.changes);
+        settle();
+        ASSERT_EQ(pendingSongs(laptop), 1);
+        world.deleteDocument(kBand, "songs", song.id());
+        laptop.network().setOnline(true);
+        clock.advance(10ms);
+        laptop.dropEngines();
+        settle();
+        laptop.startEngines();
+        advance(40s);
 
-    EXPECT_FALSE(awaitTask(laptop.repositories().songs().getById(song.id())));
-    EXPECT_EQ(pendingSongs(laptop), 0);
-    EXPECT_EQ(phase(), SyncPhase::idle);
+        EXPECT_EQ(awaitTask(laptop.repositories().songs().getById(song.id())).has_value(), c.kept);
+        EXPECT_EQ(cloudSong(song.id()).has_value(), c.kept);
+        EXPECT_EQ(pendingSongs(laptop), 0);
+        EXPECT_EQ(phase(), SyncPhase::idle);
+        laptop.dropEngines();
+        laptop.network().setLatency([] { return 0ms; });
+        settle();
+    }
 }
 
 // The server deletes a new song after its first write landed and its read-back read it; the

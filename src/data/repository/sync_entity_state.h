@@ -49,5 +49,4 @@ private:
 
 using SongSyncState = PendingSyncState<Song>;
 using SetlistSyncState = PendingSyncState<Setlist>;
-// The note store hands out pending rows only, so a note state carries no flag.
-using NoteSyncState = SyncEntityState<Note>;
+using NoteSyncState = PendingSyncState<Note>;

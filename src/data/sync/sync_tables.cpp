@@ -110,7 +110,7 @@ Note NoteSyncTable::fromFields(const QString &id, const QString &bandId, const J
     return noteFromFields(id, bandId, fields);
 }
 
-NoteSyncState NoteSyncTable::state(Note note, Json fields, std::optional<Json> base, bool)
+NoteSyncState NoteSyncTable::state(Note note, Json fields, std::optional<Json> base, bool pendingSync)
 {
-    return NoteSyncState(std::move(note), std::move(fields), std::move(base));
+    return NoteSyncState(std::move(note), std::move(fields), std::move(base), pendingSync);
 }
