@@ -104,6 +104,7 @@ void SyncEngine::stop()
     m_graceTimer.cancel();
     m_inFlight.clear();
     m_written.clear();
+    m_removedInFlight.clear();
     m_pushing.clear();
     m_awaitingRetry.clear();
     m_batches.clear();
@@ -473,10 +474,12 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
                         co_return;
                     // A later write stands on the server: it went over this one, or beside it if the
                     // server answered without keeping it. Merged as the listen merges it while the
-                    // push is under way, what it discards of the push is kept either way.
+                    // push is under way, what it discards of the push is kept either way. No document
+                    // at all tells nothing of the write (deleted after it, or lost with it): its work
+                    // is the server's no more, and stays to go again.
                     if (readVersion && after && after->version != *readVersion)
                         co_await applyReadDocument(row, documentFields(after->fields), generation, ticket);
-                    else if (!readVersion || !after)
+                    else if (!readVersion && after)
                         co_await keepLandedBase(row, pushed, generation, ticket);
                     if (!generation->isCurrent(ticket))
                         co_return;
@@ -494,6 +497,17 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
         co_await confirmPushed(row, std::move(readBackFields), generation, ticket);
         if (!generation->isCurrent(ticket))
             co_return;
+        // The server held this write when it was read back; a removal heard meanwhile stands if the
+        // document is gone now.
+        if (m_removedInFlight.remove(id)) {
+            const std::optional<RemoteDocument> now = co_await awaitPushLeg(m_remote.fetchDocument(m_bandId, id), id, QStringLiteral("read-back"));
+            if (!generation->isCurrent(ticket))
+                co_return;
+            if (!now)
+                co_await purgeRemoved(id, generation, ticket);
+            if (!generation->isCurrent(ticket))
+                co_return;
+        }
         m_pushErrors.remove(id);
         reportSettled(true);
     } catch (const RemoteVersionChanged &) {
@@ -503,6 +517,7 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
         logDebug(QStringLiteral("Sync push of %1/%2 met a newer version; merging it first").arg(m_bandId, id));
         m_inFlight.remove(id);
         m_written.remove(id);
+        m_removedInFlight.remove(id);
         m_pushing.remove(id);
         scheduleSweep();
         co_return;
@@ -520,6 +535,7 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
             pushing->failed = true;
         m_inFlight.remove(id);
         m_written.remove(id);
+        m_removedInFlight.remove(id);
         scheduleRetry();
         if (m_sweepOwed)
             scheduleSweep();
@@ -532,6 +548,7 @@ void SyncEngine::finishPush(const QString &id, quint64 sweepsAtStart)
 {
     m_inFlight.remove(id);
     m_written.remove(id);
+    m_removedInFlight.remove(id);
     m_pushing.remove(id);
     // A sweep that ran meanwhile passed this row by; it may still be pending (edited during the
     // push, or left so by a merge), and the pending count need not change again to say so.

@@ -182,6 +182,9 @@ private:
     QSet<QString> m_inFlight;
     // Rows in flight whose write the server took, until their push ends.
     QSet<QString> m_written;
+    // Of those, the rows whose removal was heard meanwhile: older than the write or newer, the
+    // push's end asks the server.
+    QSet<QString> m_removedInFlight;
     // The last push of each row, while it is in flight or after it failed without knowing whether
     // the write landed: the fields it sent, and the base the row held when it read the document.
     struct Pushing {

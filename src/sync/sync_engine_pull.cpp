@@ -135,6 +135,12 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
                 continue;
             const QString &id = document.id;
             const auto row = rows.constFind(id);
+            // A write of the row landed and awaits its read-back: the removal may be older than it
+            // or newer, and the push, at its end, asks the server.
+            if (row != rows.constEnd() && m_written.contains(id)) {
+                m_removedInFlight.insert(id);
+                continue;
+            }
             // Work the server never took stays, and goes again with the next sweep.
             if (row != rows.constEnd() && holdsWorkTheServerLacks(*row)) {
                 keepRemovedRow(*row);
@@ -500,24 +506,17 @@ Task<> SyncEngine::purgeRemoved(QString id, GenerationPtr generation, quint64 ti
         m_quarantine.remove(id);
 }
 
-// Whether the row holds work the server never took, which the removal of its document must not
-// take with it: a row created here and never synced (the cloud never knew it; a refused write's
-// echo comes back as a removal), or a pending one whose fields differ from the version it last
-// agreed on, counting as taken the push whose write the server took. A row deleted here holds
-// nothing to keep: its own deletion and the removal agree.
+// Whether the row holds work the server was never seen to hold, which the removal of its document
+// must not take with it: a row created here and never synced (the cloud never knew it; a refused
+// write's echo comes back as a removal), or a pending one whose fields differ from the version it
+// last agreed on. A row deleted here holds nothing to keep: its deletion and the removal agree.
 bool SyncEngine::holdsWorkTheServerLacks(const SyncRow &row) const
 {
-    const auto pushing = m_pushing.constFind(row.id);
-    const bool taken = pushing != m_pushing.constEnd() && m_written.contains(row.id);
-    if (!agreedBase(row) && !taken)
+    if (!agreedBase(row))
         return true;
     if (!row.pending || isDeleted(row.fields))
         return false;
-    Json known = agreedBase(row) ? agreedVersion(*row.base) : Json::object();
-    if (taken) {
-        for (auto it = pushing->fields.begin(); it != pushing->fields.end(); ++it)
-            known[it.key()] = it.value();
-    }
+    const Json known = agreedVersion(*row.base);
     return std::any_of(m_fieldList.begin(), m_fieldList.end(), [&](const QString &field) {
         const std::string key = toStdString(field);
         return !isBookkeepingField(field) && !jsonDeepEqual(fieldValue(row.fields, key), fieldValue(known, key));

@@ -204,4 +204,37 @@ TEST_F(EmulatorBandSyncTest, WorkNotYetPushedSurvivesItsDocumentsRemovalOnTheSer
     EXPECT_EQ(notes.front().body(), QStringLiteral("Slower intro"));
 }
 
+// The server forgets every document of the band while this device, away, made new songs and
+// edited the charts of songs it had synced: back, it ends with the server holding every chart it
+// has, each under its own song.
+TEST_F(EmulatorBandSyncTest, ChartsMadeAwayWhileTheServerForgotTheBandEndOnTheServer)
+{
+    SyncDevice &laptop = addEmulatorDevice(QStringLiteral("laptop"), QStringLiteral("u1"));
+    std::vector<Song> synced;
+    for (int i = 0; i < 10; ++i)
+        synced.push_back(createSong(laptop, QStringLiteral("Old %1").arg(i)));
+    ASSERT_TRUE(until([&] { return cloud("songs").size() == synced.size() && settled(laptop); }));
+
+    setReachable(laptop, false);
+    clock.advance(std::chrono::seconds(2));
+    QStringList expected;
+    for (int i = 0; i < 10; ++i) {
+        editChart(laptop, synced[std::size_t(i)].id(), QStringLiteral("[G]edited %1").arg(i));
+        expected << QStringLiteral("Old %1: [G]edited %1").arg(i);
+    }
+    for (int i = 0; i < 15; ++i) {
+        createSong(laptop, QStringLiteral("New %1").arg(i), QStringLiteral("[D]new %1").arg(i));
+        expected << QStringLiteral("New %1: [D]new %1").arg(i);
+    }
+    expected.sort();
+    ASSERT_TRUE(server->forgetEverything());
+    setReachable(laptop, true);
+
+    EXPECT_TRUE(until([&] { return settled(laptop) && cloudCharts() == expected; }))
+        << "the server holds " << cloudCharts().join(", ").toStdString() << "; " << pending(laptop) << " pending";
+    EXPECT_EQ(charts(liveSongs(laptop)), expected);
+    for (const Song &song : synced)
+        EXPECT_TRUE(cloud("songs").contains(song.id())) << "under its own id: " << song.title().toStdString();
+}
+
 } // namespace

@@ -551,6 +551,39 @@ TEST_F(SyncEnginePushTest, ANewSongRemovedWhileItsReadBackIsAnsweredIsPurgedAndN
     EXPECT_EQ(phase(), SyncPhase::idle);
 }
 
+// The server forgets a song's document after this device's chart edit landed on it and before its
+// read-back reads it; the listen tells of the write and the loss at once, as a removal. Nothing
+// shows the server holds the chart: it goes to the server again, whole, under its own song.
+TEST_F(SyncEnginePushTest, AChartTheServerForgotBeforeItsReadBackGoesToTheServerAgain)
+{
+    const Song song = syncedSong();
+    const auto scripted = std::make_shared<std::deque<std::chrono::milliseconds>>();
+    laptop.network().setLatency([scripted] {
+        if (scripted->empty())
+            return std::chrono::milliseconds(100ms);
+        const std::chrono::milliseconds hop = scripted->front();
+        scripted->pop_front();
+        return hop;
+    });
+    // Read at 100 ms, written at 300 ms; the listen's news of the write takes 300 ms, the write's
+    // answer 100 ms, and the read-back reads at 500 ms and is answered at 700 ms.
+    *scripted = {100ms, 100ms, 100ms, 300ms, 100ms, 100ms, 200ms};
+    clock.advance(2s);
+    updateSong(laptop, laptop.library().song(song.id()), {.chordproBody = QString("[G]mine"), .updatedBy = QString("u1")});
+    advance(350ms, 10ms);
+    ASSERT_EQ((*cloudSong(song.id()))["chordproBody"], "[G]mine");
+    world.deleteDocument(kBand, "songs", song.id());
+    advance(70s);
+
+    ASSERT_TRUE(cloudSong(song.id()));
+    EXPECT_EQ((*cloudSong(song.id()))["chordproBody"], "[G]mine");
+    EXPECT_EQ((*cloudSong(song.id()))["title"], "Intro") << "the whole song";
+    EXPECT_EQ(laptop.library().song(song.id()).chordproBody(), "[G]mine");
+    EXPECT_EQ(liveSongs(laptop).size(), 1u) << "no copy: the song itself kept its chart";
+    EXPECT_EQ(pendingSongs(laptop), 0);
+    EXPECT_EQ(phase(), SyncPhase::idle);
+}
+
 // A push that lands with its answer lost leaves the row without a base until it meets its document.
 struct LostPushAnswerTest : SyncEnginePushTest {
     SyncDevice &phone = addDevice("phone", "u2");
