@@ -465,21 +465,37 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
             if (!generation->isCurrent(ticket))
                 co_return;
             if (!readBack) {
-                // Only a write that landed and was written over moves the base; one the server did
-                // not take leaves the version it was made on, and the row's edit stays unmerged.
-                if (agreedBase(row)) {
-                    const std::optional<RemoteDocument> after =
-                        co_await awaitPushLeg(m_remote.fetchDocument(m_bandId, id), id, readBackLeg);
+                // A removal heard since the write landed says the document is gone; for a synced row
+                // the server is asked which version stands.
+                bool gone = m_removedInFlight.remove(id);
+                std::optional<RemoteDocument> after;
+                if (!gone && agreedBase(row)) {
+                    after = co_await awaitPushLeg(m_remote.fetchDocument(m_bandId, id), id, readBackLeg);
                     if (!generation->isCurrent(ticket))
                         co_return;
+                    gone = !after;
+                }
+                // No document at all tells nothing of the write (deleted after it, or lost with
+                // it): the row goes as a removal takes it, or, holding work the server lacks, stays
+                // for that work to go again.
+                if (gone) {
+                    const bool purged = co_await purgeRemoved(id, generation, ticket);
+                    if (!generation->isCurrent(ticket))
+                        co_return;
+                    if (purged) {
+                        reportSettled(true);
+                        finishPush(id, sweepsAtStart);
+                        co_return;
+                    }
+                } else if (after) {
+                    // Only a write that landed and was written over moves the base; one the server did
+                    // not take leaves the version it was made on, and the row's edit stays unmerged.
                     // A later write stands on the server: it went over this one, or beside it if the
                     // server answered without keeping it. Merged as the listen merges it while the
-                    // push is under way, what it discards of the push is kept either way. No document
-                    // at all tells nothing of the write (deleted after it, or lost with it): its work
-                    // is the server's no more, and stays to go again.
-                    if (readVersion && after && after->version != *readVersion)
+                    // push is under way, what it discards of the push is kept either way.
+                    if (readVersion && after->version != *readVersion)
                         co_await applyReadDocument(row, documentFields(after->fields), generation, ticket);
-                    else if (!readVersion && after)
+                    else if (!readVersion)
                         co_await keepLandedBase(row, pushed, generation, ticket);
                     if (!generation->isCurrent(ticket))
                         co_return;

@@ -491,19 +491,21 @@ Task<bool> SyncEngine::skipTombstone(QString id, Json remote, TombstoneContext c
     co_return *m_migrationCutoff && updatedAt < **m_migrationCutoff;
 }
 
-// The row of a document the cloud no longer holds goes, unless it holds work the server never took.
-Task<> SyncEngine::purgeRemoved(QString id, GenerationPtr generation, quint64 ticket)
+// The row of a document the cloud no longer holds goes, unless it holds work the server never
+// took; whether it went.
+Task<bool> SyncEngine::purgeRemoved(QString id, GenerationPtr generation, quint64 ticket)
 {
     const std::optional<SyncRow> row = co_await m_local.stateOf(id);
-    if (!generation->isCurrent(ticket) || !row || !agreedBase(*row))
-        co_return;
+    if (!generation->isCurrent(ticket) || !row)
+        co_return false;
     if (holdsWorkTheServerLacks(*row)) {
         keepRemovedRow(*row);
-        co_return;
+        co_return false;
     }
     co_await m_local.purge(id);
     if (generation->isCurrent(ticket))
         m_quarantine.remove(id);
+    co_return true;
 }
 
 // Whether the row holds work the server was never seen to hold, which the removal of its document
