@@ -61,7 +61,17 @@ struct Tracked {
     std::map<QString, std::vector<Save>> saves;
     bool deletedEver = false;
     bool removedOnServer = false;
+    // When the server last deleted it, a device held a save of it that the server never took.
+    bool removedUnderWork = false;
 };
+
+// The fields of each kind that the schedule's saves write.
+std::vector<const char *> savedFields(const QString &kind)
+{
+    if (kind == QLatin1String("songs"))
+        return {"title", "chordproBody"};
+    return {kind == QLatin1String("setlists") ? "name" : "body"};
+}
 
 class Simulation {
 public:
@@ -430,7 +440,11 @@ private:
             log(QStringLiteral("d%1 reopens its library").arg(device));
             break;
         case 10:
-            deleteOnServer();
+            // Every fourth time the server forgets every document of the band at once.
+            if (m_step % 4 == 0)
+                forgetEverything();
+            else
+                deleteOnServer();
             break;
         case 11:
             d.engines().syncNow();
@@ -450,14 +464,69 @@ private:
             return;
         auto it = docs.begin();
         std::advance(it, below(int(docs.size())));
-        if (!m_cloud->deleteDocument(kSimBand, kind, it->first))
+        const QString holders = holdersOfWork(kind, it->first, it->second);
+        if (!removeOnServer(kind, it->first, it->second, !holders.isEmpty()))
             return;
-        if (tracked(kind, it->first))
-            tracked(kind, it->first)->removedOnServer = true;
-        else if (kind == QLatin1String("songs"))
-            m_discardedCharts.insert(markerOf(textField(it->second, "chordproBody"))); // a conflicted copy, and the chart it held
+        log(QStringLiteral("the server deletes %1/%2%3").arg(kind, it->first, holders));
+    }
 
-        log(QStringLiteral("the server deletes %1/%2").arg(kind, it->first));
+    // A server that lost the band's documents: every one of them is gone at once.
+    void forgetEverything()
+    {
+        QStringList held;
+        for (const QString &kind : kKinds) {
+            for (const auto &[id, fields] : m_cloud->documents(kSimBand, kind)) {
+                const QString holders = holdersOfWork(kind, id, fields);
+                if (!removeOnServer(kind, id, fields, !holders.isEmpty()))
+                    return;
+                if (!holders.isEmpty())
+                    held << kind + QLatin1Char('/') + id + holders;
+            }
+        }
+        log(QStringLiteral("the server forgets every document of the band%1").arg(held.isEmpty() ? QString() : QStringLiteral(": ") + held.join(", ")));
+    }
+
+    bool removeOnServer(const QString &kind, const QString &id, const Json &fields, bool underWork)
+    {
+        if (!m_cloud->deleteDocument(kSimBand, kind, id))
+            return false;
+        if (Tracked *entity = tracked(kind, id)) {
+            // Deleted again, it came back since: only this deletion's work is owed now.
+            entity->removedOnServer = true;
+            entity->removedUnderWork = underWork;
+        } else if (kind == QLatin1String("songs")) {
+            m_discardedCharts.insert(markerOf(textField(fields, "chordproBody"))); // a conflicted copy, and the chart it held
+        }
+        return true;
+    }
+
+    // " under work of d0, d2": the devices whose row of the document holds a save the document
+    // lacks, not yet taken by the server; empty when none does.
+    QString holdersOfWork(const QString &kind, const QString &id, const Json &document)
+    {
+        QStringList holders;
+        for (std::size_t i = 0; i < m_devices.size(); ++i) {
+            Repositories &r = m_devices[i]->repositories();
+            bool pending = false;
+            Json fields;
+            const auto take = [&](const auto &states) {
+                if (states.empty())
+                    return;
+                pending = states.front().pendingSync();
+                fields = states.front().fields();
+            };
+            if (kind == QLatin1String("songs"))
+                take(awaitTask(r.songSync().statesOf({id})));
+            else if (kind == QLatin1String("setlists"))
+                take(awaitTask(r.setlistSync().statesOf({id})));
+            else
+                take(awaitTask(r.noteSync().statesOf({id})));
+            const std::vector<const char *> saved = savedFields(kind);
+            const bool differs = std::any_of(saved.begin(), saved.end(), [&](const char *field) { return textField(fields, field) != textField(document, field); });
+            if (pending && !fields.value("deleted", false) && differs)
+                holders << QStringLiteral("d%1").arg(i);
+        }
+        return holders.isEmpty() ? QString() : QStringLiteral(" under work of ") + holders.join(", ");
     }
 
     qint64 pendingRows(SyncDevice &d)
@@ -619,8 +688,12 @@ private:
 
     void checkSaves(const Tracked &entity)
     {
+        // A deletion on the server discards what the server had taken; what a device held that the
+        // server never took goes to it again.
+        if (entity.removedUnderWork && !entity.deletedEver && !m_cloud->documents(kSimBand, entity.kind).contains(entity.id))
+            fail(QStringLiteral("%1/%2 held a save the server never took when the server deleted it, and is gone").arg(entity.kind, entity.id));
         if (entity.removedOnServer)
-            return; // a deletion on the server discards what it deletes
+            return;
         for (const auto &[field, saves] : entity.saves) {
             const std::optional<QString> final = finalMarker(entity, field);
             if (!final) {
