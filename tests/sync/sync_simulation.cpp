@@ -571,8 +571,26 @@ private:
         for (const auto &device : m_devices)
             device->engines().syncNow();
         passTime(35s);
-        if (snapshot() != before)
-            fail(QStringLiteral("the last sync-now changed something"));
+        const auto after = snapshot();
+        if (after != before)
+            fail(QStringLiteral("the last sync-now changed something:\n%1").arg(changedLines(before, after).join(QLatin1Char('\n'))));
+    }
+
+    // The lines only one of two snapshots holds: "- " before, "+ " after.
+    static QStringList changedLines(const QStringList &before, const QStringList &after)
+    {
+        const QSet<QString> was(before.begin(), before.end());
+        const QSet<QString> is(after.begin(), after.end());
+        QStringList lines;
+        for (const QString &line : before) {
+            if (!is.contains(line))
+                lines << QStringLiteral("- ") + line;
+        }
+        for (const QString &line : after) {
+            if (!was.contains(line))
+                lines << QStringLiteral("+ ") + line;
+        }
+        return lines;
     }
 
     // Every device's rows of the band and the cloud's documents, as text.
