@@ -144,6 +144,7 @@ private:
     Task<std::optional<Json>> keepPushRecorded(SyncRow row, Json pushed, GenerationPtr generation, quint64 ticket);
     Task<bool> skipTombstone(QString id, Json remote, TombstoneContext context, GenerationPtr generation, quint64 ticket);
     Task<bool> purgeRemoved(QString id, GenerationPtr generation, quint64 ticket);
+    bool listenShowedWrite(const SyncRow &row) const;
     bool holdsWorkTheServerLacks(const SyncRow &row) const;
     void keepRemovedRow(const SyncRow &row) const;
     Task<> reportConflict(SyncConflict conflict);

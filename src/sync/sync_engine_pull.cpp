@@ -135,9 +135,10 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
                 continue;
             const QString &id = document.id;
             const auto row = rows.constFind(id);
-            // A write of the row landed and awaits its read-back: the removal may be older than it
-            // or newer, and the push, at its end, asks the server.
-            if (row != rows.constEnd() && m_written.contains(id)) {
+            // A write of the row landed and awaits its read-back: a removal heard before the listen
+            // showed the write may be older than it or newer, and the push, at its end, asks the
+            // server. One heard after it came later, and is taken now: a stop may end the push first.
+            if (row != rows.constEnd() && m_written.contains(id) && !listenShowedWrite(*row)) {
                 m_removedInFlight.insert(id);
                 continue;
             }
@@ -506,6 +507,14 @@ Task<bool> SyncEngine::purgeRemoved(QString id, GenerationPtr generation, quint6
     if (generation->isCurrent(ticket))
         m_quarantine.remove(id);
     co_return true;
+}
+
+// Whether the row agrees with the write of its push in flight, as the listen's news of the write
+// leaves it.
+bool SyncEngine::listenShowedWrite(const SyncRow &row) const
+{
+    const auto pushing = m_pushing.constFind(row.id);
+    return pushing != m_pushing.constEnd() && agreedBase(row) && carriesVersion(agreedVersion(*row.base), pushing->fields);
 }
 
 // Whether the row holds work the server was never seen to hold, which the removal of its document

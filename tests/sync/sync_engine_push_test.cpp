@@ -584,6 +584,41 @@ TEST_F(SyncEnginePushTest, AChartTheServerForgotBeforeItsReadBackGoesToTheServer
     EXPECT_EQ(phase(), SyncPhase::idle);
 }
 
+// The listen shows this device's title write, then the document's removal by the server, while the
+// write's read-back is still out; the engines stop before it answers. The removal came after the
+// write, so it is taken at once: the song goes, and does not stay on the laptop for good.
+TEST_F(SyncEnginePushTest, ARemovalHeardAfterTheListenShowedTheWriteOutlivesAStopBeforeTheReadBack)
+{
+    const Song song = syncedSong();
+    const auto scripted = std::make_shared<std::deque<std::chrono::milliseconds>>();
+    laptop.network().setLatency([scripted] {
+        if (scripted->empty())
+            return std::chrono::milliseconds(100ms);
+        const std::chrono::milliseconds hop = scripted->front();
+        scripted->pop_front();
+        return hop;
+    });
+    // Written at 300 ms; the listen's news of the write takes 10 ms and the write's answer 100 ms;
+    // the read-back reads only 3 s later, and the news of the removal takes 10 ms.
+    *scripted = {100ms, 100ms, 100ms, 10ms, 100ms, 3s, 10ms};
+    clock.advance(2s);
+    updateSong(laptop, laptop.library().song(song.id()), {.title = QString("Intro (live)")});
+    advance(420ms, 10ms);
+    ASSERT_EQ((*cloudSong(song.id()))["title"], "Intro (live)");
+    ASSERT_EQ(pendingSongs(laptop), 0) << "the listen showed the write";
+    world.deleteDocument(kBand, "songs", song.id());
+    advance(300ms, 10ms);
+    laptop.dropEngines();
+    settle();
+    laptop.startEngines();
+    advance(70s);
+
+    EXPECT_FALSE(awaitTask(laptop.repositories().songs().getById(song.id())));
+    EXPECT_FALSE(cloudSong(song.id()));
+    EXPECT_EQ(pendingSongs(laptop), 0);
+    EXPECT_EQ(phase(), SyncPhase::idle);
+}
+
 // A push that lands with its answer lost leaves the row without a base until it meets its document.
 struct LostPushAnswerTest : SyncEnginePushTest {
     SyncDevice &phone = addDevice("phone", "u2");
