@@ -522,11 +522,31 @@ private:
             else
                 take(awaitTask(r.noteSync().statesOf({id})));
             const std::vector<const char *> saved = savedFields(kind);
-            const bool differs = std::any_of(saved.begin(), saved.end(), [&](const char *field) { return textField(fields, field) != textField(document, field); });
-            if (pending && !fields.value("deleted", false) && differs)
+            const Tracked *entity = tracked(kind, id);
+            const bool owed = std::any_of(saved.begin(), saved.end(), [&](const char *field) {
+                return savedOver(entity, field, markerOf(textField(fields, field)), markerOf(textField(document, field)));
+            });
+            if (pending && !fields.value("deleted", false) && owed)
                 holders << QStringLiteral("d%1").arg(i);
         }
         return holders.isEmpty() ? QString() : QStringLiteral(" under work of ") + holders.join(", ");
+    }
+
+    // Whether a device's value of the field is a save made over the document's value, directly or
+    // through later saves: work a merge with the document keeps. A save that competes with the
+    // document's may lose to it (a chart into a conflicted copy) before the deletion arrives.
+    static bool savedOver(const Tracked *entity, const char *field, const QString &held, const QString &stored)
+    {
+        if (!entity || held == stored)
+            return false;
+        const auto saves = entity->saves.find(QString::fromLatin1(field));
+        if (saves == entity->saves.end())
+            return false;
+        std::map<QString, const Save *> byId;
+        for (const Save &save : saves->second)
+            byId.emplace(save.id, &save);
+        const auto save = byId.find(held);
+        return save != byId.end() && isAncestor(byId, stored, *save->second);
     }
 
     qint64 pendingRows(SyncDevice &d)
@@ -536,6 +556,8 @@ private:
                       awaitTask(r.noteSync().dirtyRows(kSimBand)).rows.size());
     }
 
+    // Nothing to push, nothing under way, and every device holds what the cloud holds: over a
+    // server that answers in real time, a change may still be on its way to a device that is idle.
     bool quiet()
     {
         for (const auto &device : m_devices) {
@@ -543,7 +565,7 @@ private:
             if (pendingRows(*device) > 0 || phase == SyncPhase::syncing || phase == SyncPhase::error)
                 return false;
         }
-        return true;
+        return divergences().isEmpty();
     }
 
     void quiesce()
@@ -565,6 +587,8 @@ private:
                          .arg(device->network().name())
                          .arg(pendingRows(*device))
                          .arg(int(device->status().phase())));
+            for (const QString &line : divergences())
+                fail(line);
             return;
         }
         const auto before = snapshot();
@@ -646,13 +670,16 @@ private:
     {
         if (!m_failures.isEmpty())
             return;
-        checkConvergence();
+        for (const QString &line : divergences())
+            fail(line);
         for (const auto &[key, entity] : m_tracked)
             checkSaves(entity);
     }
 
-    void checkConvergence()
+    // Where a device does not hold what the cloud holds of what it may see, one line each.
+    QStringList divergences()
     {
+        QStringList lines;
         for (const QString &kind : kKinds) {
             const std::map<QString, Json> cloud = m_cloud->documents(kSimBand, kind);
             for (std::size_t i = 0; i < m_devices.size(); ++i) {
@@ -666,18 +693,19 @@ private:
                     if (row == local.end() && fields.value("deleted", false) && purgedOn(d).contains(id))
                         continue;
                     if (row == local.end())
-                        fail(QStringLiteral("d%1 lacks %2/%3").arg(i).arg(kind, id));
+                        lines << QStringLiteral("d%1 lacks %2/%3").arg(i).arg(kind, id);
                     else if (!jsonDeepEqual(row->second, fields))
-                        fail(QStringLiteral("d%1 holds %2/%3 as %4, the cloud as %5")
-                                 .arg(i)
-                                 .arg(kind, id, fromStdString(row->second.dump()), fromStdString(fields.dump())));
+                        lines << QStringLiteral("d%1 holds %2/%3 as %4, the cloud as %5")
+                                     .arg(i)
+                                     .arg(kind, id, fromStdString(row->second.dump()), fromStdString(fields.dump()));
                     if (row != local.end())
                         local.erase(row);
                 }
                 for (const auto &[id, fields] : local)
-                    fail(QStringLiteral("d%1 holds %2/%3 that the cloud has not: %4").arg(i).arg(kind, id, fromStdString(fields.dump())));
+                    lines << QStringLiteral("d%1 holds %2/%3 that the cloud has not: %4").arg(i).arg(kind, id, fromStdString(fields.dump()));
             }
         }
+        return lines;
     }
 
     // The final value of the entity's field as the cloud holds it (every device holds the same).
