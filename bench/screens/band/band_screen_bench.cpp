@@ -22,6 +22,7 @@
 #include "shell/root/page_stack.h"
 #include "shell/root/shell_keyboard.h"
 #include "shell/root/shell_message_bar.h"
+#include "shell/widgets/elided_label.h"
 #include "signin/cloud_launch_guard.h"
 #include "support/event_loop.h"
 #include "sync/sync_now_controller.h"
@@ -196,7 +197,8 @@ void BM_BandScreenFirstFrame(benchmark::State &state)
         started.start();
         BandScreen *screen = bench.push();
         const auto listed = [screen] {
-            return screen->bands().size() == std::size_t(kBands) && showsText(screen->detailPane(), QStringLiteral("The Nomads"));
+            return screen->bands().size() == std::size_t(kBands) && screen->detailPane()->nameLabel()->isVisible() &&
+                   screen->detailPane()->nameLabel()->text() == QStringLiteral("The Nomads");
         };
         if (!paintWhenShown(state, bench, listed, started, stretches))
             return;
