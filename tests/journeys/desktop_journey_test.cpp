@@ -187,6 +187,8 @@ TEST_F(DesktopJourney, TheKeysComeBackAfterTheFileDialog)
     app.press(Qt::Key_E);
     ASSERT_TRUE(reaches(QStringLiteral("songEditScreen")));
     app.desktopFileDialogs = true;
+    // The editor lists the file pills once it has read what the song holds.
+    ASSERT_TRUE(shows(QStringLiteral("localAudioPill")));
     app.click(app.shown(QStringLiteral("localAudioPill")));
     ASSERT_TRUE(app.waitFor([] { return shownWindow<QFileDialog>() != nullptr && shownWindow<QFileDialog>()->isActiveWindow(); }))
         << (shownWindow<QFileDialog>() != nullptr ? "the file dialog is shown, not active; the active window is " + describe(QApplication::activeWindow())

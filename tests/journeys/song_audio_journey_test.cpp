@@ -25,6 +25,8 @@ protected:
         app.press(Qt::Key_E);
         ASSERT_TRUE(reaches(QStringLiteral("songEditScreen")));
         app.fileDialogs.answer = recording;
+        // The editor lists the file pills once it has read what the song holds.
+        ASSERT_TRUE(shows(QStringLiteral("localAudioPill")));
         app.click(app.shown(QStringLiteral("localAudioPill")));
         ASSERT_TRUE(app.waitFor([&] {
             return app.textsIn(app.shown(QStringLiteral("localAudioPill"))).join(QString()).contains(QStringLiteral("rehearsal"));

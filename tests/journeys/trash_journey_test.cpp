@@ -61,6 +61,8 @@ TEST_F(TrashJourney, ADeletedSongComesBackFromRecentlyDeletedAfterARestart)
     ASSERT_TRUE(reaches(QStringLiteral("songEditScreen")));
     QTemporaryDir downloads;
     app.fileDialogs.answer = writePdfChart(downloads.path());
+    // The editor lists the file pills once it has read what the song holds.
+    ASSERT_TRUE(shows(QStringLiteral("pdfChartPill")));
     app.click(app.shown(QStringLiteral("pdfChartPill")));
     ASSERT_TRUE(app.waitFor([&] { return !app.textsIn(app.shown(QStringLiteral("pdfChartPill"))).contains(QStringLiteral("PDF chart")); }));
     const QString chart = textOf(QStringLiteral("chartField"));
