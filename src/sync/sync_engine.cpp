@@ -412,152 +412,176 @@ Task<> SyncEngine::pushOne(SyncRow row, GenerationPtr generation, quint64 ticket
         const std::optional<RemoteDocument> current = co_await awaitPushLeg(std::move(fetch), id, readLeg);
         if (!generation->isCurrent(ticket))
             co_return;
-        if (current && !(row.base && carriesVersion(current->fields, *row.base))) {
-            Json currentFields = documentFields(current->fields);
-            co_await applyReadDocument(row, std::move(currentFields), generation, ticket);
-            if (!generation->isCurrent(ticket))
-                co_return;
-            // Caught up with the cloud.
-            reportSettled(true);
-            finishPush(id, sweepsAtStart);
-            co_return;
-        }
         // Gone from the cloud: the row goes as the removal takes it (the listen tells of a removal
         // once; one a stop cut short would leave the row waiting for ever), unless it holds work the
         // server never took: then it is written whole, only where no document stands.
         const bool recreate = !current && agreedBase(row) && holdsWorkTheServerLacks(row);
-        if (!current && agreedBase(row) && !recreate) {
+        bool confirmed = false;
+        if (current && !(row.base && carriesVersion(current->fields, *row.base))) {
+            Json currentFields = documentFields(current->fields);
+            co_await applyReadDocument(row, std::move(currentFields), generation, ticket);
+        } else if (!current && agreedBase(row) && !recreate) {
             co_await purgeRemoved(id, generation, ticket);
-            if (!generation->isCurrent(ticket))
-                co_return;
-            reportSettled(true);
-            finishPush(id, sweepsAtStart);
-            co_return;
+        } else {
+            // The write lands only on the version just read: another device's write landing
+            // meanwhile is merged first, never written over unseen.
+            std::optional<QByteArray> onVersion;
+            if (recreate)
+                onVersion = kNoDocument;
+            else if (current && !current->version.isEmpty())
+                onVersion = current->version;
+            confirmed = co_await writeAndConfirm(row, recreate, std::move(onVersion), generation, ticket);
         }
-        Json pushed = recreate ? row.fields : changedFields(row);
-        std::optional<Json> readBack;
-        // The write lands only on the version just read: another device's write landing meanwhile
-        // is merged first, never written over unseen.
-        std::optional<QByteArray> onVersion;
-        if (recreate)
-            onVersion = kNoDocument;
-        else if (current && !current->version.isEmpty())
-            onVersion = current->version;
-        const std::optional<QByteArray> readVersion = onVersion;
-        std::optional<Json> recorded = co_await keepPushRecorded(row, pushed, generation, ticket);
         if (!generation->isCurrent(ticket))
             co_return;
-        if (recorded)
-            row.base = std::move(recorded);
-        for (bool whole = recreate || !row.base || missesSyncFields(*row.base);; whole = true) {
-            m_pushing.insert(id, Pushing{pushed, row.base});
-            const Json pushedUpdatedAt = fieldValue(pushed, "updatedAt");
-            const std::optional<QString> pushedUpdatedBy = pushedAuthor(fieldValue(pushed, "updatedBy"));
-            const QString writeLeg = QStringLiteral("write");
-            Task<> write = m_remote.pushFields(m_bandId, id, pushed, std::exchange(onVersion, std::nullopt));
-            co_await awaitPushLeg(std::move(write), id, writeLeg);
-            if (!generation->isCurrent(ticket))
-                co_return;
-            m_written.insert(id);
-            const QString readBackLeg = QStringLiteral("read-back");
-            Task<std::optional<Json>> read = m_remote.confirmWrite(m_bandId, id, pushedUpdatedAt, pushedUpdatedBy);
-            readBack = co_await awaitPushLeg(std::move(read), id, readBackLeg);
-            if (!generation->isCurrent(ticket))
-                co_return;
-            if (!readBack) {
-                // A removal heard since the write landed says the document is gone; for a synced row
-                // the server is asked which version stands.
-                bool gone = m_removedInFlight.remove(id);
-                std::optional<RemoteDocument> after;
-                if (!gone && agreedBase(row)) {
-                    after = co_await awaitPushLeg(m_remote.fetchDocument(m_bandId, id), id, readBackLeg);
-                    if (!generation->isCurrent(ticket))
-                        co_return;
-                    gone = !after;
-                }
-                // No document at all tells nothing of the write (deleted after it, or lost with
-                // it): the row goes as a removal takes it, or, holding work the server lacks, stays
-                // for that work to go again.
-                if (gone) {
-                    const bool purged = co_await purgeRemoved(id, generation, ticket);
-                    if (!generation->isCurrent(ticket))
-                        co_return;
-                    if (purged) {
-                        reportSettled(true);
-                        finishPush(id, sweepsAtStart);
-                        co_return;
-                    }
-                } else if (after) {
-                    // Only a write that landed and was written over moves the base; one the server did
-                    // not take leaves the version it was made on, and the row's edit stays unmerged.
-                    // A later write stands on the server: it went over this one, or beside it if the
-                    // server answered without keeping it. Merged as the listen merges it while the
-                    // push is under way, what it discards of the push is kept either way.
-                    if (readVersion && after->version != *readVersion)
-                        co_await applyReadDocument(row, documentFields(after->fields), generation, ticket);
-                    else if (!readVersion)
-                        co_await keepLandedBase(row, pushed, generation, ticket);
-                    if (!generation->isCurrent(ticket))
-                        co_return;
-                }
-                throw StateError(
-                    QStringLiteral("push of %1 was not acknowledged server-side (rejected write); row kept dirty for retry").arg(id));
-            }
-            // The server had deleted the document, so the merge write made a new one of the changed
-            // fields alone: it is completed with the whole row before anyone takes it for this row.
-            if (whole || !missesSyncFields(*readBack))
-                break;
-            pushed = row.fields;
-        }
-        Json readBackFields = documentFields(*readBack);
-        co_await confirmPushed(row, std::move(readBackFields), generation, ticket);
-        if (!generation->isCurrent(ticket))
-            co_return;
-        // The server held this write when it was read back; a removal heard meanwhile stands if the
-        // document is gone now.
-        if (m_removedInFlight.remove(id)) {
-            const std::optional<RemoteDocument> now = co_await awaitPushLeg(m_remote.fetchDocument(m_bandId, id), id, QStringLiteral("read-back"));
-            if (!generation->isCurrent(ticket))
-                co_return;
-            if (!now)
-                co_await purgeRemoved(id, generation, ticket);
-            if (!generation->isCurrent(ticket))
-                co_return;
-        }
-        m_pushErrors.remove(id);
+        // Confirmed, caught up with the cloud, or gone with its document.
+        if (confirmed)
+            m_pushErrors.remove(id);
         reportSettled(true);
     } catch (const RemoteVersionChanged &) {
-        if (!generation->isCurrent(ticket))
-            co_return;
-        // Nothing was written: the row goes again at once, reading and merging the new version.
-        logDebug(QStringLiteral("Sync push of %1/%2 met a newer version; merging it first").arg(m_bandId, id));
-        m_inFlight.remove(id);
-        m_written.remove(id);
-        m_removedInFlight.remove(id);
-        m_pushing.remove(id);
-        scheduleSweep();
+        if (generation->isCurrent(ticket))
+            pushAgainOverNewerVersion(id);
         co_return;
     } catch (...) {
-        if (!generation->isCurrent(ticket))
-            co_return;
-        const std::exception_ptr error = std::current_exception();
-        m_pushErrors.set(id, error);
-        reportError(error);
-        // Pushed again with the retry, not before (a write of the row's own bookkeeping must not
-        // send it at once), unless it changes. What it sent stays known: the write may have landed
-        // with its answer lost, and a document that carries it was made from this row.
-        m_awaitingRetry.insert(id, row.fields);
-        if (const auto pushing = m_pushing.find(id); pushing != m_pushing.end())
-            pushing->failed = true;
-        m_inFlight.remove(id);
-        m_written.remove(id);
-        m_removedInFlight.remove(id);
-        scheduleRetry();
-        if (m_sweepOwed)
-            scheduleSweep();
+        if (generation->isCurrent(ticket))
+            keepFailedPush(id, row.fields, std::current_exception());
         co_return;
     }
     finishPush(id, sweepsAtStart);
+}
+
+// The push of the row, recorded before it goes, written on the version the push read and proved
+// by its read-back. Whether it was confirmed; not when the row went instead, as a removal takes
+// it. Fails when the server did not take the write, leaving the row pending.
+Task<bool> SyncEngine::writeAndConfirm(SyncRow &row, bool recreate, std::optional<QByteArray> onVersion, GenerationPtr generation,
+                                       quint64 ticket)
+{
+    Json pushed = recreate ? row.fields : changedFields(row);
+    const std::optional<QByteArray> readVersion = onVersion;
+    std::optional<Json> recorded = co_await keepPushRecorded(row, pushed, generation, ticket);
+    if (!generation->isCurrent(ticket))
+        co_return false;
+    if (recorded)
+        row.base = std::move(recorded);
+    std::optional<Json> readBack;
+    for (bool whole = recreate || !row.base || missesSyncFields(*row.base);; whole = true) {
+        // Only the first write lands on the version read; the one completing the document follows it.
+        std::optional<QByteArray> version = std::exchange(onVersion, std::nullopt);
+        readBack = co_await writeAndReadBack(row, pushed, std::move(version), generation, ticket);
+        if (!generation->isCurrent(ticket))
+            co_return false;
+        if (!readBack) {
+            co_await takeUnconfirmedWrite(row, pushed, readVersion, generation, ticket);
+            co_return false;
+        }
+        // The server had deleted the document, so the merge write made a new one of the changed
+        // fields alone: it is completed with the whole row before anyone takes it for this row.
+        if (whole || !missesSyncFields(*readBack))
+            break;
+        pushed = row.fields;
+    }
+    Json readBackFields = documentFields(*readBack);
+    co_await confirmPushed(row, std::move(readBackFields), generation, ticket);
+    if (!generation->isCurrent(ticket))
+        co_return false;
+    co_await takeRemovalHeardDuringPush(row.id, generation, ticket);
+    co_return true;
+}
+
+// One write of the push and its read-back: the document as read back when it carries the write.
+Task<std::optional<Json>> SyncEngine::writeAndReadBack(const SyncRow &row, const Json &pushed, std::optional<QByteArray> onVersion,
+                                                       GenerationPtr generation, quint64 ticket)
+{
+    const QString id = row.id;
+    m_pushing.insert(id, Pushing{pushed, row.base});
+    const Json pushedUpdatedAt = fieldValue(pushed, "updatedAt");
+    const std::optional<QString> pushedUpdatedBy = pushedAuthor(fieldValue(pushed, "updatedBy"));
+    const QString writeLeg = QStringLiteral("write");
+    Task<> write = m_remote.pushFields(m_bandId, id, pushed, std::move(onVersion));
+    co_await awaitPushLeg(std::move(write), id, writeLeg);
+    if (!generation->isCurrent(ticket))
+        co_return std::nullopt;
+    m_written.insert(id);
+    const QString readBackLeg = QStringLiteral("read-back");
+    Task<std::optional<Json>> read = m_remote.confirmWrite(m_bandId, id, pushedUpdatedAt, pushedUpdatedBy);
+    co_return co_await awaitPushLeg(std::move(read), id, readBackLeg);
+}
+
+// The read-back did not find the write. A removal heard since the write landed says the document
+// is gone; for a synced row the server is asked which version stands. Returns when the row went as
+// a removal takes it (or the engine stopped); else fails, the row kept pending for the retry.
+Task<> SyncEngine::takeUnconfirmedWrite(const SyncRow &row, const Json &pushed, std::optional<QByteArray> readVersion,
+                                        GenerationPtr generation, quint64 ticket)
+{
+    const QString id = row.id;
+    bool gone = m_removedInFlight.remove(id);
+    std::optional<RemoteDocument> after;
+    if (!gone && agreedBase(row)) {
+        after = co_await awaitPushLeg(m_remote.fetchDocument(m_bandId, id), id, QStringLiteral("read-back"));
+        if (!generation->isCurrent(ticket))
+            co_return;
+        gone = !after;
+    }
+    // No document at all tells nothing of the write (deleted after it, or lost with it): the row
+    // goes as a removal takes it, or, holding work the server lacks, stays for that work to go again.
+    if (gone) {
+        const bool purged = co_await purgeRemoved(id, generation, ticket);
+        if (!generation->isCurrent(ticket) || purged)
+            co_return;
+    } else if (after) {
+        // Only a write that landed and was written over moves the base; one the server did not take
+        // leaves the version it was made on, and the row's edit stays unmerged. A later write stands
+        // on the server: it went over this one, or beside it if the server answered without keeping
+        // it. Merged as the listen merges it while the push is under way, what it discards of the
+        // push is kept either way.
+        if (readVersion && after->version != *readVersion)
+            co_await applyReadDocument(row, documentFields(after->fields), generation, ticket);
+        else if (!readVersion)
+            co_await keepLandedBase(row, pushed, generation, ticket);
+        if (!generation->isCurrent(ticket))
+            co_return;
+    }
+    throw StateError(QStringLiteral("push of %1 was not acknowledged server-side (rejected write); row kept dirty for retry").arg(id));
+}
+
+// The server held this write when it was read back; a removal heard meanwhile stands if the
+// document is gone now.
+Task<> SyncEngine::takeRemovalHeardDuringPush(QString id, GenerationPtr generation, quint64 ticket)
+{
+    if (!m_removedInFlight.remove(id))
+        co_return;
+    const std::optional<RemoteDocument> now = co_await awaitPushLeg(m_remote.fetchDocument(m_bandId, id), id, QStringLiteral("read-back"));
+    if (generation->isCurrent(ticket) && !now)
+        co_await purgeRemoved(id, generation, ticket);
+}
+
+// Nothing was written: the row goes again at once, reading and merging the new version.
+void SyncEngine::pushAgainOverNewerVersion(const QString &id)
+{
+    logDebug(QStringLiteral("Sync push of %1/%2 met a newer version; merging it first").arg(m_bandId, id));
+    m_inFlight.remove(id);
+    m_written.remove(id);
+    m_removedInFlight.remove(id);
+    m_pushing.remove(id);
+    scheduleSweep();
+}
+
+// Pushed again with the retry, not before (a write of the row's own bookkeeping must not send it
+// at once), unless it changes. What it sent stays known: the write may have landed with its answer
+// lost, and a document that carries it was made from this row.
+void SyncEngine::keepFailedPush(const QString &id, const Json &fields, std::exception_ptr error)
+{
+    m_pushErrors.set(id, error);
+    reportError(error);
+    m_awaitingRetry.insert(id, fields);
+    if (const auto pushing = m_pushing.find(id); pushing != m_pushing.end())
+        pushing->failed = true;
+    m_inFlight.remove(id);
+    m_written.remove(id);
+    m_removedInFlight.remove(id);
+    scheduleRetry();
+    if (m_sweepOwed)
+        scheduleSweep();
 }
 
 void SyncEngine::finishPush(const QString &id, quint64 sweepsAtStart)

@@ -24,9 +24,12 @@
 #include <QStringList>
 #include <chrono>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class AuthService;
 class RemoteEntityStore;
@@ -98,6 +101,25 @@ private:
         std::optional<SyncConflict> conflict;
     };
 
+    // One batch of cloud documents on its way into the rows.
+    struct Batch {
+        // The ids of the documents removed, in the batch's order.
+        QStringList removals;
+        // The documents that hold fields, in the batch's order, and those of them still to plan.
+        std::vector<std::pair<QString, Json>> upserts;
+        std::vector<std::size_t> toPlan;
+        // The rows the batch names, read once; a row that goes leaves.
+        QHash<QString, SyncRow> rows;
+        std::vector<MergedWrite> writes;
+        std::vector<SyncConflict> conflicts;
+        std::size_t purges = 0;
+        std::size_t planFailures = 0;
+        // A removal left a row that holds work the server lacks.
+        bool kept = false;
+        RowErrors quarantine;
+        std::exception_ptr firstError;
+    };
+
     // Listening.
     void listenRemote();
     void listenConnectivity();
@@ -117,6 +139,14 @@ private:
     void scheduleSweep();
     Task<> sweepDirty(GenerationPtr generation, quint64 ticket);
     Task<> pushOne(SyncRow row, GenerationPtr generation, quint64 ticket);
+    Task<bool> writeAndConfirm(SyncRow &row, bool recreate, std::optional<QByteArray> onVersion, GenerationPtr generation, quint64 ticket);
+    Task<std::optional<Json>> writeAndReadBack(const SyncRow &row, const Json &pushed, std::optional<QByteArray> onVersion,
+                                               GenerationPtr generation, quint64 ticket);
+    Task<> takeUnconfirmedWrite(const SyncRow &row, const Json &pushed, std::optional<QByteArray> readVersion, GenerationPtr generation,
+                                quint64 ticket);
+    Task<> takeRemovalHeardDuringPush(QString id, GenerationPtr generation, quint64 ticket);
+    void pushAgainOverNewerVersion(const QString &id);
+    void keepFailedPush(const QString &id, const Json &fields, std::exception_ptr error);
     void finishPush(const QString &id, quint64 sweepsAtStart);
     Json changedFields(const SyncRow &row) const;
     bool missesSyncFields(const Json &document) const;
@@ -130,10 +160,17 @@ private:
     void enqueueRemoteBatch(DocumentList documents);
     Task<> drainBatches(GenerationPtr generation, quint64 ticket);
     Task<> applyBatch(DocumentList documents, GenerationPtr generation, quint64 ticket);
+    void takeEmptySet();
+    QStringList splitBatch(const DocumentList &documents, Batch &batch) const;
+    Task<> takeRemovals(Batch &batch, GenerationPtr generation, quint64 ticket);
+    Task<> planUpserts(Batch &batch, TombstoneContext context, GenerationPtr generation, quint64 ticket);
+    Task<QSet<QString>> writeBatch(Batch &batch, GenerationPtr generation, quint64 ticket);
+    Task<> mergeChangedRowsAgain(Batch &batch, QSet<QString> changed, TombstoneContext context, GenerationPtr generation, quint64 ticket);
+    void finishBatch(const Batch &batch);
+    void quarantineInBatch(Batch &batch, const QString &id, std::exception_ptr error) const;
     Task<std::optional<Plan>> planRemoteDoc(QString id, Json remote, std::optional<SyncRow> row, TombstoneContext context,
                                             GenerationPtr generation, quint64 ticket);
-    Task<QSet<QString>> applyWritesIndividually(std::vector<MergedWrite> writes, RowErrors &batchQuarantine,
-                                                std::exception_ptr &firstError, GenerationPtr generation, quint64 ticket);
+    Task<QSet<QString>> applyWritesIndividually(Batch &batch, GenerationPtr generation, quint64 ticket);
     Task<> applyRemoteDoc(QString id, Json remote, std::optional<TombstoneContext> context, GenerationPtr generation, quint64 ticket,
                           std::optional<std::optional<Json>> expectedBase = std::nullopt);
     Task<> applyReadDocument(SyncRow pushedRow, Json remote, GenerationPtr generation, quint64 ticket);

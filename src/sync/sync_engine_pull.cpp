@@ -73,10 +73,7 @@ Task<> SyncEngine::drainBatches(GenerationPtr generation, quint64 ticket)
 Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, quint64 ticket)
 {
     if (documents.empty()) {
-        m_pullRecoveries = 0;
-        m_quarantine.clear();
-        m_lastPullError = nullptr;
-        reportSettled(false);
+        takeEmptySet();
         co_return;
     }
     // This device's own unacknowledged writes come back as echoes; the push path confirms them.
@@ -84,158 +81,38 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
     if (documents.empty())
         co_return;
 
-    RowErrors batchQuarantine;
-    std::exception_ptr firstError;
-    std::size_t planFailures = 0;
-    const auto quarantine = [&](const QString &id, std::exception_ptr error) {
-        logDebug(QStringLiteral("Sync could not apply %1/%2: %3").arg(m_bandId, id, describeException(error)));
-        batchQuarantine.set(id, error);
-        if (!firstError)
-            firstError = error;
-    };
+    Batch batch;
     try {
         m_status.reportSyncing(this);
-        // This device's own whole-row push come back needs no merge: a row that still holds what
-        // it pushed takes the document as its base with nothing left to push, as the merge would
-        // make it. Its write assumes those fields instead of reading the row first; a row changed
-        // since fails the compare and is merged from its new state below.
-        std::vector<MergedWrite> writes;
-        std::vector<std::pair<QString, Json>> upserts;
-        // The upserts still to plan, by their place in the list.
-        std::vector<std::size_t> toPlan;
-        QStringList ids;
-        for (const DocumentEntry &document : documents) {
-            const QString &id = document.id;
-            if (!document.fields) {
-                ids << id;
-                continue;
-            }
-            Json remote = documentFields(*document.fields);
-            const auto pushed = m_pushing.constFind(id);
-            if (pushed != m_pushing.constEnd() && jsonDeepEqual(remote, pushed->fields)) {
-                writes.push_back(MergedWrite({.id = id, .merged = remote, .base = remote, .pending = false, .expected = remote}));
-            } else {
-                ids << id;
-                toPlan.push_back(upserts.size());
-            }
-            upserts.emplace_back(id, std::move(remote));
-        }
+        const QStringList ids = splitBatch(documents, batch);
         // One read of every other row the batch names.
         std::vector<SyncRow> states = co_await m_local.statesOf(ids);
         if (!generation->isCurrent(ticket))
             co_return;
-        QHash<QString, SyncRow> rows;
         for (SyncRow &state : states)
-            rows.insert(state.id, std::move(state));
-
-        std::size_t purges = 0;
-        bool kept = false;
-        for (const DocumentEntry &document : documents) {
-            if (document.fields)
-                continue;
-            const QString &id = document.id;
-            const auto row = rows.constFind(id);
-            // A write of the row landed and awaits its read-back: a removal heard before the listen
-            // showed the write may be older than it or newer, and the push, at its end, asks the
-            // server. One heard after it came later, and is taken now: a stop may end the push first.
-            if (row != rows.constEnd() && m_written.contains(id) && !listenShowedWrite(*row)) {
-                m_removedInFlight.insert(id);
-                continue;
-            }
-            // Work the server never took stays, and goes again with the next sweep.
-            if (row != rows.constEnd() && holdsWorkTheServerLacks(*row)) {
-                keepRemovedRow(*row);
-                kept = true;
-                continue;
-            }
-            co_await m_local.purge(id);
-            if (!generation->isCurrent(ticket))
-                co_return;
-            rows.remove(id);
-            m_quarantine.remove(id);
-            ++purges;
-        }
-
+            batch.rows.insert(state.id, std::move(state));
+        co_await takeRemovals(batch, generation, ticket);
+        if (!generation->isCurrent(ticket))
+            co_return;
         const TombstoneContext context{cloudTrashHorizon(m_clock), std::make_shared<std::optional<QSet<QString>>>()};
-        const std::optional<TombstoneContext> batchContext = context;
-        std::vector<SyncConflict> conflicts;
-        for (const std::size_t index : toPlan) {
-            const auto &[id, remote] = upserts[index];
-            try {
-                const auto found = rows.constFind(id);
-                std::optional<SyncRow> row;
-                if (found != rows.constEnd())
-                    row = *found;
-                std::optional<Plan> plan = co_await planRemoteDoc(id, remote, row, context, generation, ticket);
-                if (!generation->isCurrent(ticket))
-                    co_return;
-                if (!plan)
-                    continue;
-                writes.push_back(plan->write);
-                if (plan->conflict)
-                    conflicts.push_back(std::move(*plan->conflict));
-            } catch (...) {
-                if (!generation->isCurrent(ticket))
-                    co_return;
-                ++planFailures;
-                quarantine(id, std::current_exception());
-            }
-        }
-
+        co_await planUpserts(batch, context, generation, ticket);
+        if (!generation->isCurrent(ticket))
+            co_return;
         // The work a merge discards is kept before the merge commits: kept after, it would be gone
         // for good had the library closed in between, as the row then holds the merge alone. A row
         // merged again below reports its conflict again, and the handler keeps each version once.
-        for (SyncConflict &conflict : conflicts) {
+        for (SyncConflict &conflict : batch.conflicts) {
             co_await reportConflict(std::move(conflict));
             if (!generation->isCurrent(ticket))
                 co_return;
         }
-
-        QSet<QString> failed;
-        if (!writes.empty()) {
-            bool wholeBatchFailed = false;
-            try {
-                failed = co_await m_local.applyMergedBatch(m_bandId, writes);
-            } catch (...) {
-                if (!firstError)
-                    firstError = std::current_exception();
-                wholeBatchFailed = true;
-            }
-            if (!generation->isCurrent(ticket))
-                co_return;
-            // One bad row must not keep the others out: one transaction each.
-            if (wholeBatchFailed)
-                failed = co_await applyWritesIndividually(writes, batchQuarantine, firstError, generation, ticket);
-            if (!generation->isCurrent(ticket))
-                co_return;
-        }
-        // Those rows changed since they were read: merged again from their new state.
-        for (const auto &[id, remote] : upserts) {
-            if (!failed.contains(id))
-                continue;
-            try {
-                co_await applyRemoteDoc(id, remote, batchContext, generation, ticket);
-            } catch (...) {
-                if (!generation->isCurrent(ticket))
-                    co_return;
-                quarantine(id, std::current_exception());
-            }
-            if (!generation->isCurrent(ticket))
-                co_return;
-        }
-
-        if (!batchQuarantine.isEmpty() && batchQuarantine.size() == purges + planFailures + writes.size())
-            std::rethrow_exception(firstError);
-        m_pullRecoveries = 0;
-        m_lastPullError = nullptr;
-        for (const auto &[id, remote] : upserts) {
-            if (!batchQuarantine.contains(id))
-                m_quarantine.remove(id);
-        }
-        m_quarantine.add(batchQuarantine);
-        reportSettled(true);
-        if (kept)
-            scheduleSweep();
+        const QSet<QString> changed = co_await writeBatch(batch, generation, ticket);
+        if (!generation->isCurrent(ticket))
+            co_return;
+        co_await mergeChangedRowsAgain(batch, changed, context, generation, ticket);
+        if (!generation->isCurrent(ticket))
+            co_return;
+        finishBatch(batch);
     } catch (...) {
         if (!generation->isCurrent(ticket))
             co_return;
@@ -244,6 +121,164 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
         reportError(error);
         schedulePullRecovery();
     }
+}
+
+// An empty set: the cloud holds nothing of the kind, and the pull is healthy.
+void SyncEngine::takeEmptySet()
+{
+    m_pullRecoveries = 0;
+    m_quarantine.clear();
+    m_lastPullError = nullptr;
+    reportSettled(false);
+}
+
+// Splits the batch's documents into removals and upserts. This device's own whole-row push come
+// back needs no merge: a row that still holds what it pushed takes the document as its base with
+// nothing left to push, as the merge would make it. Its write assumes those fields instead of
+// reading the row first; a row changed since fails the compare and is merged from its new state.
+// The ids of every other row the batch names.
+QStringList SyncEngine::splitBatch(const DocumentList &documents, Batch &batch) const
+{
+    QStringList ids;
+    for (const DocumentEntry &document : documents) {
+        const QString &id = document.id;
+        if (!document.fields) {
+            ids << id;
+            batch.removals << id;
+            continue;
+        }
+        Json remote = documentFields(*document.fields);
+        const auto pushed = m_pushing.constFind(id);
+        if (pushed != m_pushing.constEnd() && jsonDeepEqual(remote, pushed->fields)) {
+            batch.writes.push_back(MergedWrite({.id = id, .merged = remote, .base = remote, .pending = false, .expected = remote}));
+        } else {
+            ids << id;
+            batch.toPlan.push_back(batch.upserts.size());
+        }
+        batch.upserts.emplace_back(id, std::move(remote));
+    }
+    return ids;
+}
+
+// The rows of the batch's removals go, but for those a push in flight or work the server lacks holds.
+Task<> SyncEngine::takeRemovals(Batch &batch, GenerationPtr generation, quint64 ticket)
+{
+    for (const QString &id : std::as_const(batch.removals)) {
+        const auto row = batch.rows.constFind(id);
+        // A write of the row landed and awaits its read-back: a removal heard before the listen
+        // showed the write may be older than it or newer, and the push, at its end, asks the
+        // server. One heard after it came later, and is taken now: a stop may end the push first.
+        if (row != batch.rows.constEnd() && m_written.contains(id) && !listenShowedWrite(*row)) {
+            m_removedInFlight.insert(id);
+            continue;
+        }
+        // Work the server never took stays, and goes again with the next sweep.
+        if (row != batch.rows.constEnd() && holdsWorkTheServerLacks(*row)) {
+            keepRemovedRow(*row);
+            batch.kept = true;
+            continue;
+        }
+        co_await m_local.purge(id);
+        if (!generation->isCurrent(ticket))
+            co_return;
+        batch.rows.remove(id);
+        m_quarantine.remove(id);
+        ++batch.purges;
+    }
+}
+
+// Plans the write of each upsert still to plan, with the work its merge discards; a document that
+// cannot be planned is quarantined.
+Task<> SyncEngine::planUpserts(Batch &batch, TombstoneContext context, GenerationPtr generation, quint64 ticket)
+{
+    for (const std::size_t index : batch.toPlan) {
+        const auto &[id, remote] = batch.upserts[index];
+        try {
+            const auto found = batch.rows.constFind(id);
+            std::optional<SyncRow> row;
+            if (found != batch.rows.constEnd())
+                row = *found;
+            std::optional<Plan> plan = co_await planRemoteDoc(id, remote, row, context, generation, ticket);
+            if (!generation->isCurrent(ticket))
+                co_return;
+            if (!plan)
+                continue;
+            batch.writes.push_back(plan->write);
+            if (plan->conflict)
+                batch.conflicts.push_back(std::move(*plan->conflict));
+        } catch (...) {
+            if (!generation->isCurrent(ticket))
+                co_return;
+            ++batch.planFailures;
+            quarantineInBatch(batch, id, std::current_exception());
+        }
+    }
+}
+
+// Commits the batch's writes in one transaction, or, when that fails, each in its own: one bad row
+// must not keep the others out. The rows that changed since they were read.
+Task<QSet<QString>> SyncEngine::writeBatch(Batch &batch, GenerationPtr generation, quint64 ticket)
+{
+    QSet<QString> changed;
+    if (batch.writes.empty())
+        co_return changed;
+    bool wholeBatchFailed = false;
+    try {
+        changed = co_await m_local.applyMergedBatch(m_bandId, batch.writes);
+    } catch (...) {
+        if (!batch.firstError)
+            batch.firstError = std::current_exception();
+        wholeBatchFailed = true;
+    }
+    if (!generation->isCurrent(ticket) || !wholeBatchFailed)
+        co_return changed;
+    co_return co_await applyWritesIndividually(batch, generation, ticket);
+}
+
+// Rows that changed since they were read are merged again from their new state.
+Task<> SyncEngine::mergeChangedRowsAgain(Batch &batch, QSet<QString> changed, TombstoneContext context, GenerationPtr generation,
+                                         quint64 ticket)
+{
+    const std::optional<TombstoneContext> batchContext = context;
+    for (const auto &[id, remote] : batch.upserts) {
+        if (!changed.contains(id))
+            continue;
+        try {
+            co_await applyRemoteDoc(id, remote, batchContext, generation, ticket);
+        } catch (...) {
+            if (!generation->isCurrent(ticket))
+                co_return;
+            quarantineInBatch(batch, id, std::current_exception());
+        }
+        if (!generation->isCurrent(ticket))
+            co_return;
+    }
+}
+
+// The batch is applied: its quarantined rows replace those of its documents, and the pull is
+// healthy, unless every row of the batch failed. A row a removal left is pushed again.
+void SyncEngine::finishBatch(const Batch &batch)
+{
+    if (!batch.quarantine.isEmpty() && batch.quarantine.size() == batch.purges + batch.planFailures + batch.writes.size())
+        std::rethrow_exception(batch.firstError);
+    m_pullRecoveries = 0;
+    m_lastPullError = nullptr;
+    for (const auto &[id, remote] : batch.upserts) {
+        if (!batch.quarantine.contains(id))
+            m_quarantine.remove(id);
+    }
+    m_quarantine.add(batch.quarantine);
+    reportSettled(true);
+    if (batch.kept)
+        scheduleSweep();
+}
+
+void SyncEngine::quarantineInBatch(Batch &batch, const QString &id, std::exception_ptr error) const
+{
+    logDebug(QStringLiteral("Sync could not apply %1/%2: %3").arg(m_bandId, id, describeException(error)));
+    batch.quarantine.set(id, error);
+    if (!batch.firstError)
+        batch.firstError = error;
 }
 
 Task<std::optional<SyncEngine::Plan>> SyncEngine::planRemoteDoc(QString id, Json remote, std::optional<SyncRow> row,
@@ -267,11 +302,10 @@ Task<std::optional<SyncEngine::Plan>> SyncEngine::planRemoteDoc(QString id, Json
     co_return Plan{std::move(write), conflictOf(id, complete, *row, std::move(merge))};
 }
 
-Task<QSet<QString>> SyncEngine::applyWritesIndividually(std::vector<MergedWrite> writes, RowErrors &batchQuarantine,
-                                                        std::exception_ptr &firstError, GenerationPtr generation, quint64 ticket)
+Task<QSet<QString>> SyncEngine::applyWritesIndividually(Batch &batch, GenerationPtr generation, quint64 ticket)
 {
     QSet<QString> failed;
-    for (const MergedWrite &write : writes) {
+    for (const MergedWrite &write : batch.writes) {
         if (!generation->isCurrent(ticket))
             co_return failed;
         try {
@@ -281,11 +315,7 @@ Task<QSet<QString>> SyncEngine::applyWritesIndividually(std::vector<MergedWrite>
         } catch (...) {
             if (!generation->isCurrent(ticket))
                 co_return failed;
-            const std::exception_ptr error = std::current_exception();
-            logDebug(QStringLiteral("Sync could not apply %1/%2: %3").arg(m_bandId, write.id(), describeException(error)));
-            batchQuarantine.set(write.id(), error);
-            if (!firstError)
-                firstError = error;
+            quarantineInBatch(batch, write.id(), std::current_exception());
         }
     }
     co_return failed;

@@ -10,7 +10,6 @@
 #include "fakes/fake_id_token_source.h"
 #include "fakes/unsigned_token.h"
 #include "support/emulators.h"
-#include "support/wait_until.h"
 #include "sync_fixture.h"
 
 #include <QRandomGenerator>
@@ -22,6 +21,9 @@ struct EmulatorBandSyncTest : SyncFixture {
     QString projectId = emulatorProjectId();
     std::vector<std::unique_ptr<FakeIdTokenSource>> tokens;
     std::vector<std::unique_ptr<GrpcCloudStores>> clouds;
+
+    // The emulator answers more slowly than the fake server.
+    EmulatorBandSyncTest() { untilCapMs = 60'000; }
 
     void SetUp() override
     {
@@ -58,18 +60,6 @@ struct EmulatorBandSyncTest : SyncFixture {
             if (devices[i].get() == &device)
                 reachable ? tokens[i]->signIn() : tokens[i]->signOut();
         }
-    }
-
-    // Moves virtual time on while the emulator answers in real time, until the condition holds.
-    bool until(const std::function<bool()> &condition)
-    {
-        return processEventsUntil(
-            [&] {
-                clock.advance(std::chrono::milliseconds(250));
-                settle(2);
-                return condition();
-            },
-            60'000);
     }
 
     qint64 pending(SyncDevice &device)

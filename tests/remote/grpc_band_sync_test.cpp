@@ -3,7 +3,6 @@
 #include "fakes/fake_firestore_server.h"
 #include "fakes/fake_id_token_source.h"
 #include "firestore/grpc_status_error.h"
-#include "support/wait_until.h"
 #include "sync_fixture.h"
 
 #include <QRandomGenerator>
@@ -36,18 +35,6 @@ struct GrpcBandSyncTest : SyncFixture {
         device.useRemoteStores([&cloud] { return cloud.forBand(); });
         device.startEngines();
         return device;
-    }
-
-    // Moves virtual time on while the server answers in real time, until the condition holds.
-    bool until(const std::function<bool()> &condition)
-    {
-        return processEventsUntil(
-            [&] {
-                clock.advance(std::chrono::milliseconds(250));
-                settle(2);
-                return condition();
-            },
-            30'000);
     }
 
     // The band's live songs as both devices and the server should agree on them.

@@ -3,12 +3,15 @@
 #include "common/log.h"
 #include "data/repository/song_repository.h"
 #include "support/qt_printers.h"
+#include "support/wait_until.h"
 #include "sync/sync_engine.h"
 #include "sync_device.h"
 
 #include <gtest/gtest.h>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <source_location>
 #include <vector>
 
 // Devices of band "b1" over one in-memory cloud on virtual time. Nothing sleeps: time moves only
@@ -20,6 +23,8 @@ struct SyncFixture : ::testing::Test {
     MemoryRemoteWorld world{clock};
     std::vector<std::unique_ptr<SyncDevice>> devices;
     QStringList logged;
+    // How long until() waits for a server that answers in real time.
+    int untilCapMs = 30'000;
     ScopedLogSink sink{[this](LogChannel, const QString &line) {
         logged << line;
         if (qEnvironmentVariableIsSet("SYNC_TEST_LOG"))
@@ -70,6 +75,19 @@ struct SyncFixture : ::testing::Test {
             by -= next;
             settle();
         }
+    }
+
+    // Moves virtual time on while a server on the loopback interface answers in real time, until
+    // the condition holds or untilCapMs pass in real time. Whether it holds.
+    bool until(const std::function<bool()> &condition, const std::source_location &where = std::source_location::current())
+    {
+        return processEventsUntil(
+            [&] {
+                clock.advance(std::chrono::milliseconds(250));
+                settle(2);
+                return condition();
+            },
+            untilCapMs, where);
     }
 
     Song createSong(SyncDevice &device, const QString &title, const QString &chart = QStringLiteral("[C]la"))
