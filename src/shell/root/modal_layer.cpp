@@ -1,5 +1,6 @@
 #include "shell/root/modal_layer.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -57,4 +58,13 @@ void ModalLayer::mousePressEvent(QMouseEvent *event)
         const auto onClick = m_onBarrierClick;
         onClick();
     }
+}
+
+bool aDialogAboveHoldsTheFocus(const QWidget &widget)
+{
+    for (const QWidget *holder = QApplication::focusWidget(); holder != nullptr; holder = holder->parentWidget()) {
+        if (qobject_cast<const ModalLayer *>(holder) != nullptr)
+            return !holder->isAncestorOf(&widget);
+    }
+    return false;
 }

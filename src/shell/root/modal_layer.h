@@ -27,3 +27,7 @@ private:
     DialogLayout m_layout;
     std::function<void()> m_onBarrierClick;
 };
+
+// Whether the keyboard focus is in a dialog's layer that `widget` is not part of: a widget shown
+// beneath an open dialog (a page rebuilt behind it) must leave the caret where the user types.
+bool aDialogAboveHoldsTheFocus(const QWidget &widget);

@@ -1,6 +1,7 @@
 #include "screens/band/flows/provider_sign_in_button.h"
 
 #include "shell/keyboard/shortcut_tooltip.h"
+#include "shell/root/modal_layer.h"
 #include "shell/widgets/sized_font.h"
 
 #include <QHBoxLayout>
@@ -76,7 +77,8 @@ void ProviderSignInButton::showEvent(QShowEvent *event)
     QMetaObject::invokeMethod(
         this,
         [self] {
-            if (self && self->isVisible())
+            // A door rebuilt behind an open dialog leaves the caret in the dialog's field.
+            if (self && self->isVisible() && !aDialogAboveHoldsTheFocus(*self))
                 self->setFocus(Qt::OtherFocusReason);
         },
         Qt::QueuedConnection);

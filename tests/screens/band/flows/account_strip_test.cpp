@@ -7,12 +7,15 @@
 #include "screens/band/flows/account_menus.h"
 #include "screens/band/flows/sign_in_popover.h"
 #include "shell/desktop/external_links.h"
+#include "shell/root/modal_layer.h"
+#include "shell/root/page_stack.h"
 #include "shell/widgets/elided_label.h"
 #include "support/wait_until.h"
 #include "support/widget_grab.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -111,6 +114,34 @@ TEST_F(AccountStripTest, TheSignedOutPopoverSaysWhatSigningInAddsAndFocusesGoogl
     QCoreApplication::processEvents();
     EXPECT_EQ(googleSignIns, 1);
     EXPECT_TRUE(processEventsUntil([open] { return open.isNull() || !open->isVisible(); }, 2000)) << "a provider closes the popover";
+}
+
+// The strip is built again while a dialog over it takes an address (its sign-in state or backup
+// line changed meanwhile): the new door must leave the caret in the dialog's field, or Enter
+// would open the sign-in popover instead of sending the address. Without a dialog it takes it.
+TEST_F(AccountStripTest, ADoorBuiltBehindADialogLeavesTheCaretInTheDialog)
+{
+    AccountStripInputs inputs;
+    strip->setInputs(inputs);
+    ASSERT_TRUE(processEventsUntil([this] { return strip->signInDoor() != nullptr && strip->signInDoor()->hasFocus(); }, 2000));
+
+    auto *field = new QLineEdit;
+    auto *layer = new ModalLayer(field, DialogLayout::centredPanel, &window);
+    layer->show();
+    field->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    inputs.signIn.timedOut = true;
+    strip->setInputs(inputs);
+    QWidget *rebuiltDoor = strip->signInDoor();
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(field->hasFocus()) << "the focus went to " << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+
+    delete layer;
+    inputs.signIn.timedOut = false;
+    strip->setInputs(inputs);
+    EXPECT_NE(strip->signInDoor(), rebuiltDoor);
+    EXPECT_TRUE(processEventsUntil([this] { return strip->signInDoor()->hasFocus(); }, 2000)) << "with no dialog open the door takes the caret";
 }
 
 TEST_F(AccountStripTest, ATimedOutSignInSaysSoAndAPendingCodeWinsOverTheWaitingView)
