@@ -126,12 +126,12 @@ void BM_KeystrokeInChart(benchmark::State &state)
     ShownChartField shown(chart, chart.size() / 2);
     ChartField *field = shown.field;
     SongEditState editor{std::nullopt};
-    editor.texts.chart = chart;
+    editor.form.chordproBody = chart;
     int i = 0;
     for (auto _ : state) {
         // Typing and deleting in turn keeps the chart at its size.
         QTest::keyClick(field, (i++ % 2) == 0 ? Qt::Key_A : Qt::Key_Backspace);
-        editor.texts.chart = field->chartText();
+        editor.form.chordproBody = field->chartText();
         benchmark::DoNotOptimize(editorPills(editor, editor.derived()));
         benchmark::DoNotOptimize(editor.isDirty());
     }
@@ -157,7 +157,7 @@ void BM_HandleChartChanged(benchmark::State &state)
     if (autofilled)
         import.autofillFromClipboard(chart, false);
     const ImportedBody record = editor->importedBody;
-    const QString body = editor->texts.chart;
+    const QString body = editor->form.chordproBody;
     const int middle = int(body.size() / 2);
     const QString edits[] = {body.left(middle) + u'a' + body.mid(middle), body};
     int i = 0;

@@ -51,7 +51,7 @@ std::optional<QString> linkHarvestMessage(const QStringList &invalid, const QStr
 
 std::optional<QString> harvestReferenceDirectives(SongEditState &state)
 {
-    const ReferenceLinkHarvest harvest = harvestReferenceLinks(state.texts.chart);
+    const ReferenceLinkHarvest harvest = harvestReferenceLinks(state.form.chordproBody);
     if (!harvest.changed())
         return std::nullopt;
     state.setChartBody(harvest.text());
@@ -63,8 +63,8 @@ std::optional<QString> harvestReferenceDirectives(SongEditState &state)
         if (result.conflict)
             conflicts.append(directive);
     };
-    take(state.spotifyUrl, harvest.spotifyUrl(), QStringLiteral("x_spotify"));
-    take(state.youtubeUrl, harvest.youtubeUrl(), QStringLiteral("x_youtube"));
-    take(state.audioUrl, harvest.audioUrl(), QStringLiteral("x_audio"));
+    take(state.form.spotifyUrl, harvest.spotifyUrl(), QStringLiteral("x_spotify"));
+    take(state.form.youtubeUrl, harvest.youtubeUrl(), QStringLiteral("x_youtube"));
+    take(state.form.audioUrl, harvest.audioUrl(), QStringLiteral("x_audio"));
     return linkHarvestMessage(harvest.invalid(), conflicts);
 }

@@ -58,14 +58,14 @@ void fillLink(std::optional<QString> &field, const std::optional<QString> &value
 // A chart import may have replaced everything but the tags.
 void undoChartImport(SongEditState &s, ImportSnapshot before, std::function<void()> changed)
 {
-    s.texts.title = before.form.title;
-    s.texts.artist = before.form.artist;
+    s.form.title = before.form.title;
+    s.form.artist = before.form.artist;
     s.restoreChartBody(before.form.chordproBody, before.importedBody);
-    s.songKey = before.form.songKey;
-    s.tempo = before.form.tempo;
-    s.spotifyUrl = before.form.spotifyUrl;
-    s.youtubeUrl = before.form.youtubeUrl;
-    s.audioUrl = before.form.audioUrl;
+    s.form.songKey = before.form.songKey;
+    s.form.tempo = before.form.tempo;
+    s.form.spotifyUrl = before.form.spotifyUrl;
+    s.form.youtubeUrl = before.form.youtubeUrl;
+    s.form.audioUrl = before.form.audioUrl;
     s.chartWasEmpty = isWhiteSpaceOnly(before.form.chordproBody);
     s.status.reset();
     changed();
@@ -79,10 +79,10 @@ void reimport(SongEditImport &import, QString text, DetectedFormat format, bool 
 // A link import fills the two links, then its look-up the title and artist; the chart only when it cleared it.
 void undoLinkImport(SongEditState &s, ImportSnapshot before, bool clearedBody, std::function<void()> changed)
 {
-    s.spotifyUrl = before.form.spotifyUrl;
-    s.youtubeUrl = before.form.youtubeUrl;
-    s.texts.title = before.form.title;
-    s.texts.artist = before.form.artist;
+    s.form.spotifyUrl = before.form.spotifyUrl;
+    s.form.youtubeUrl = before.form.youtubeUrl;
+    s.form.title = before.form.title;
+    s.form.artist = before.form.artist;
     if (clearedBody) {
         s.restoreChartBody(before.form.chordproBody, before.importedBody);
         s.chartWasEmpty = isWhiteSpaceOnly(before.form.chordproBody);
@@ -103,7 +103,7 @@ void undoKeepAsPdf(SongEditState &s, KeepAsPdfSnapshot before, std::function<voi
 {
     s.stagedPdf.reset();
     s.pdfChartRemoved = before.pdfChartRemoved;
-    s.texts.title = before.title;
+    s.form.title = before.title;
     s.restoreChartBody(before.chart, before.importedBody);
     s.chartWasEmpty = isWhiteSpaceOnly(before.chart);
     s.status = std::move(before.status);
@@ -115,7 +115,7 @@ void undoKeptUnreadablePdf(SongEditState &s, SongFormSnapshot snapshot, QString 
     s.stagedPdf.reset();
     s.convertedPdf.reset();
     s.restoreFormIfChanged(snapshot);
-    s.texts.title = titleAfterImport;
+    s.form.title = titleAfterImport;
     s.status.reset();
     changed();
 }
@@ -152,7 +152,7 @@ void SongEditImport::applyChartImport(DetectedFormat format, const QString &text
 {
     SongEditState &s = *m_state;
     const SongDetails draft = buildChartDraft(format, text).details();
-    const ImportSnapshot before{s.formDetails(), s.importedBody};
+    const ImportSnapshot before{s.form, s.importedBody};
     const bool origin = options.autofillOrigin.value_or(options.silentAutofill);
     const std::optional<QString> message = conversionMessage(format, options);
 
@@ -168,20 +168,20 @@ void SongEditImport::applyChartImport(DetectedFormat format, const QString &text
     }
 
     const bool isNew = s.isNewSong();
-    fillText(s.texts.title, draft.title, isNew);
-    fillText(s.texts.artist, draft.artist, isNew);
-    s.texts.chart = draft.chordproBody;
+    fillText(s.form.title, draft.title, isNew);
+    fillText(s.form.artist, draft.artist, isNew);
+    s.form.chordproBody = draft.chordproBody;
     if (draft.songKey)
-        s.songKey = draft.songKey;
+        s.form.songKey = draft.songKey;
     if (draft.tempo)
-        s.tempo = draft.tempo;
-    fillLink(s.spotifyUrl, draft.spotifyUrl, isNew);
-    fillLink(s.youtubeUrl, draft.youtubeUrl, isNew);
-    fillLink(s.audioUrl, draft.audioUrl, isNew);
+        s.form.tempo = draft.tempo;
+    fillLink(s.form.spotifyUrl, draft.spotifyUrl, isNew);
+    fillLink(s.form.youtubeUrl, draft.youtubeUrl, isNew);
+    fillLink(s.form.audioUrl, draft.audioUrl, isNew);
     s.chartWasEmpty = isWhiteSpaceOnly(draft.chordproBody);
     s.importedBody = ImportedBody{draft.chordproBody, options.clipboardRaw ? options.clipboardRaw : s.importedBody.clipboardRaw, origin};
     s.status = std::move(status);
-    if (!isWhiteSpaceOnly(s.texts.title))
+    if (!isWhiteSpaceOnly(s.form.title))
         s.titleError.reset();
     m_services.changed();
 }
@@ -190,12 +190,12 @@ void SongEditImport::applyLinkImport(DetectedFormat format, const QString &text,
 {
     SongEditState &s = *m_state;
     const SongDetails draft = buildChartDraft(format, text).details();
-    const ImportSnapshot before{s.formDetails(), s.importedBody};
+    const ImportSnapshot before{s.form, s.importedBody};
 
     if (draft.spotifyUrl)
-        s.spotifyUrl = draft.spotifyUrl;
+        s.form.spotifyUrl = draft.spotifyUrl;
     if (draft.youtubeUrl)
-        s.youtubeUrl = draft.youtubeUrl;
+        s.form.youtubeUrl = draft.youtubeUrl;
     if (clearBody) {
         s.setChartBody(QString());
         s.chartWasEmpty = true;
@@ -223,10 +223,10 @@ Task<> SongEditImport::resolveLink(std::weak_ptr<SongEditState> weak, Services s
     if (!state)
         co_return;
     state->resolvingLink = false;
-    if (!draft.details().title.isEmpty() && isWhiteSpaceOnly(state->texts.title))
-        state->texts.title = draft.details().title;
-    if (!draft.details().artist.isEmpty() && isWhiteSpaceOnly(state->texts.artist))
-        state->texts.artist = draft.details().artist;
+    if (!draft.details().title.isEmpty() && isWhiteSpaceOnly(state->form.title))
+        state->form.title = draft.details().title;
+    if (!draft.details().artist.isEmpty() && isWhiteSpaceOnly(state->form.artist))
+        state->form.artist = draft.details().artist;
     if (draft.suggestYoutubeSearch())
         state->showYoutubeSearchHint = true;
     services.changed();
@@ -236,10 +236,10 @@ void SongEditImport::handleChartChanged(const QString &edited, int caret)
 {
     SongEditState &s = *m_state;
     const ImportedBody record = s.importedBody;
-    const QString previous = s.texts.chart;
-    s.texts.chart = edited;
+    const QString previous = s.form.chordproBody;
+    s.form.chordproBody = edited;
     if (record.body && record.clipboardRaw && isRepeatedPaste(edited, *record.body, *record.clipboardRaw)) {
-        s.texts.chart = *record.body;
+        s.form.chordproBody = *record.body;
         m_services.changed();
         return;
     }
@@ -249,7 +249,7 @@ void SongEditImport::handleChartChanged(const QString &edited, int caret)
     const bool isNew = s.isNewSong();
     if (isNew && !wasEmpty && record.wasAutofill) {
         if (const std::optional<QString> fresh = freshImportFromEdit(record.body, edited, caret)) {
-            s.texts.chart = *record.body;
+            s.form.chordproBody = *record.body;
             ChartImportOptions options;
             options.replacesAutofill = true;
             options.clipboardRaw = *fresh;
@@ -291,14 +291,15 @@ void SongEditImport::autofillFromClipboard(const std::optional<QString> &clipboa
     if (trimmed.isEmpty() || trimmed == s.lastAutofillText || trimmed == s.clipboardAtImport || isOwnClipboardExport(trimmed))
         return;
     const DetectedFormat format = detectFormat(trimmed);
-    const bool fillsLink = chartFormat(format).isLink && isBlank(format == DetectedFormat::spotifyLink ? s.spotifyUrl : s.youtubeUrl);
+    const bool fillsLink =
+        chartFormat(format).isLink && isBlank(format == DetectedFormat::spotifyLink ? s.form.spotifyUrl : s.form.youtubeUrl);
     if (fillsLink) {
         s.lastAutofillText = trimmed;
         s.importedBody.clipboardRaw = *clipboard;
         applyLinkImport(format, trimmed, false);
         return;
     }
-    if (!s.isNewSong() || !isWhiteSpaceOnly(s.texts.chart) || chartHasFocus || !isConfidentlyDetected(format))
+    if (!s.isNewSong() || !isWhiteSpaceOnly(s.form.chordproBody) || chartHasFocus || !isConfidentlyDetected(format))
         return;
     s.lastAutofillText = trimmed;
     s.importedBody.clipboardRaw = *clipboard;
@@ -311,14 +312,14 @@ void SongEditImport::keepAsPdf()
     SongEditState &s = *m_state;
     if (!s.convertedPdf)
         return;
-    const KeepAsPdfSnapshot before{s.texts.title, s.texts.chart, s.importedBody, s.status, s.pdfChartRemoved};
+    const KeepAsPdfSnapshot before{s.form.title, s.form.chordproBody, s.importedBody, s.status, s.pdfChartRemoved};
     s.stagedPdf = s.convertedPdf;
     s.pdfChartRemoved = false;
-    s.texts.chart.clear();
+    s.form.chordproBody.clear();
     s.importedBody = ImportedBody{};
     s.chartWasEmpty = true;
-    if (isWhiteSpaceOnly(s.texts.title))
-        s.texts.title = titleFromFileName(s.convertedPdf->name);
+    if (isWhiteSpaceOnly(s.form.title))
+        s.form.title = titleFromFileName(s.convertedPdf->name);
     StatusAction action;
     action.message = kKeptAsPdf;
     action.detail = QStringLiteral("The PDF is this song's chart. PDF charts stay on this device and don't sync to your band.");
@@ -334,9 +335,9 @@ void SongEditImport::keepUnreadablePdf(const StagedFile &pdf, const SongFormSnap
     s.convertedPdf = pdf;
     s.stagedPdf = pdf;
     s.pdfChartRemoved = false;
-    if (isWhiteSpaceOnly(s.texts.title))
-        s.texts.title = titleFromFileName(pdf.name);
-    const QString titleAfterImport = s.texts.title;
+    if (isWhiteSpaceOnly(s.form.title))
+        s.form.title = titleFromFileName(pdf.name);
+    const QString titleAfterImport = s.form.title;
     StatusAction action;
     action.message = kKeptAsPdf;
     action.detail = QStringLiteral(
@@ -345,7 +346,7 @@ void SongEditImport::keepUnreadablePdf(const StagedFile &pdf, const SongFormSnap
         undoKeptUnreadablePdf(*state, snapshot, titleAfterImport, changed);
     };
     s.status = std::move(action);
-    if (!isWhiteSpaceOnly(s.texts.title))
+    if (!isWhiteSpaceOnly(s.form.title))
         s.titleError.reset();
     m_services.changed();
 }

@@ -88,17 +88,17 @@ EditorPills editorPills(const SongEditState &state, const SongEditDerived &deriv
 {
     return {keyPill(derived),
             tempoPill(derived),
-            tagsPill(state.texts.tags),
-            linkPill(QStringLiteral("YouTube"), state.youtubeUrl, QStringLiteral("Edit YouTube link"), QStringLiteral("Ctrl+U")),
-            linkPill(QStringLiteral("Spotify"), state.spotifyUrl, QStringLiteral("Edit Spotify link"), QStringLiteral("Ctrl+S")),
-            linkPill(QStringLiteral("Audio URL"), state.audioUrl, QStringLiteral("Edit audio URL"), QStringLiteral("Ctrl+D")),
+            tagsPill(state.tagsText()),
+            linkPill(QStringLiteral("YouTube"), state.form.youtubeUrl, QStringLiteral("Edit YouTube link"), QStringLiteral("Ctrl+U")),
+            linkPill(QStringLiteral("Spotify"), state.form.spotifyUrl, QStringLiteral("Edit Spotify link"), QStringLiteral("Ctrl+S")),
+            linkPill(QStringLiteral("Audio URL"), state.form.audioUrl, QStringLiteral("Edit audio URL"), QStringLiteral("Ctrl+D")),
             localAudioPill(state),
             pdfChartPill(state)};
 }
 
 QString songEditTitle(const SongEditState &state)
 {
-    const QString title = normalizeSingleLineText(state.texts.title);
+    const QString title = normalizeSingleLineText(state.form.title);
     if (!title.isEmpty())
         return title;
     return state.isNewSong() ? QStringLiteral("New Song") : QStringLiteral("Edit Song");

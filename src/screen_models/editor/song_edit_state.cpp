@@ -2,84 +2,79 @@
 
 #include "common/text.h"
 
+#include <tuple>
+
 namespace {
 
-SongEditTexts textsOf(const std::optional<Song> &song)
+// The tags' text a page opens with.
+QString tagsTextOf(const std::optional<Song> &song)
+{
+    return song ? song->tags().join(QStringLiteral(", ")) : QString();
+}
+
+// The song's details, its tags as their text reads back.
+SongDetails formOf(const std::optional<Song> &song)
 {
     if (!song)
         return {};
-    return {song->title(), song->artist(), song->tags().join(QStringLiteral(", ")), song->chordproBody()};
+    SongDetails details = song->details();
+    details.tags = parseEditorTags(tagsTextOf(song));
+    return details;
 }
 
-template<typename T>
-std::optional<T> fieldOf(const std::optional<Song> &song, const std::optional<T> &(Song::*field)() const)
+// Every field of the details, for comparing them whole: a field SongDetails gains fails to build
+// here until the form compares it too.
+auto tiedDetails(const SongDetails &details)
 {
-    return song ? ((*song).*field)() : std::nullopt;
+    const auto &[title, artist, songKey, tempo, tags, chart, spotifyUrl, audioUrl, youtubeUrl] = details;
+    return std::tie(title, artist, songKey, tempo, tags, chart, spotifyUrl, audioUrl, youtubeUrl);
 }
 
 } // namespace
 
 SongEditState::SongEditState(std::optional<Song> song)
-    : song(std::move(song)),
-      texts(textsOf(this->song)),
-      initialTexts(texts),
-      songKey(fieldOf(this->song, &Song::songKey)),
-      tempo(this->song ? this->song->tempo() : std::nullopt),
-      spotifyUrl(fieldOf(this->song, &Song::spotifyUrl)),
-      audioUrl(fieldOf(this->song, &Song::audioUrl)),
-      youtubeUrl(fieldOf(this->song, &Song::youtubeUrl)),
-      initialSpotifyUrl(spotifyUrl),
-      initialAudioUrl(audioUrl),
-      initialYoutubeUrl(youtubeUrl),
-      chartWasEmpty(isWhiteSpaceOnly(texts.chart)),
+    : song(std::move(song)), form(formOf(this->song)), initialForm(form), chartWasEmpty(isWhiteSpaceOnly(form.chordproBody)),
       // A new song has no stored rows to read.
-      pdfChartLoaded(isNewSong()),
-      songArtLoaded(isNewSong())
+      pdfChartLoaded(isNewSong()), songArtLoaded(isNewSong()), m_tagsText(tagsTextOf(this->song))
 {
 }
 
-SongDetails SongEditState::formDetails() const
+void SongEditState::setTagsText(QString text)
 {
-    return {
-        .title = texts.title,
-        .artist = texts.artist,
-        .songKey = songKey,
-        .tempo = tempo,
-        .tags = parseEditorTags(texts.tags),
-        .chordproBody = texts.chart,
-        .spotifyUrl = spotifyUrl,
-        .audioUrl = audioUrl,
-        .youtubeUrl = youtubeUrl,
-    };
+    form.tags = parseEditorTags(text);
+    m_tagsText = std::move(text);
 }
 
 SongEditDerived SongEditState::derived() const
 {
-    return deriveSongEditValues(texts.chart, songKey, tempo);
+    return deriveSongEditValues(form.chordproBody, form.songKey, form.tempo);
 }
 
 bool SongEditState::isDirty() const
 {
-    return texts != initialTexts || spotifyUrl != initialSpotifyUrl || audioUrl != initialAudioUrl ||
-           youtubeUrl != initialYoutubeUrl || stagedPdf || pdfChartRemoved || stagedArtwork || songArtRemoved;
+    SongDetails edited = form;
+    edited.songKey = initialForm.songKey;
+    edited.tempo = initialForm.tempo;
+    return tiedDetails(edited) != tiedDetails(initialForm) || m_tagsText != tagsTextOf(song) || stagedPdf || pdfChartRemoved ||
+           stagedArtwork || songArtRemoved;
 }
 
 SongFormSnapshot SongEditState::formSnapshot() const
 {
-    return {formDetails(), importedBody, chartWasEmpty};
+    return {form, importedBody, chartWasEmpty};
 }
 
 bool SongEditState::restoreFormIfChanged(const SongFormSnapshot &snapshot)
 {
-    const SongDetails &form = snapshot.form;
-    if (texts.title == form.title && texts.artist == form.artist && texts.chart == form.chordproBody && songKey == form.songKey &&
-        tempo == form.tempo)
+    const SongDetails &saved = snapshot.form;
+    if (form.title == saved.title && form.artist == saved.artist && form.chordproBody == saved.chordproBody &&
+        form.songKey == saved.songKey && form.tempo == saved.tempo)
         return false;
-    texts.title = form.title;
-    texts.artist = form.artist;
-    texts.chart = form.chordproBody;
-    songKey = form.songKey;
-    tempo = form.tempo;
+    form.title = saved.title;
+    form.artist = saved.artist;
+    form.chordproBody = saved.chordproBody;
+    form.songKey = saved.songKey;
+    form.tempo = saved.tempo;
     importedBody = snapshot.importedBody;
     chartWasEmpty = snapshot.chartWasEmpty;
     return true;
@@ -87,13 +82,13 @@ bool SongEditState::restoreFormIfChanged(const SongFormSnapshot &snapshot)
 
 void SongEditState::setChartBody(const QString &chart)
 {
-    texts.chart = chart;
+    form.chordproBody = chart;
     clearImportedBody();
 }
 
 void SongEditState::restoreChartBody(const QString &chart, const ImportedBody &record)
 {
-    texts.chart = chart;
+    form.chordproBody = chart;
     importedBody = record;
 }
 

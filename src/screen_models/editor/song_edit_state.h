@@ -48,19 +48,9 @@ struct SongFormSnapshot {
     bool chartWasEmpty = false;
 };
 
-// The four texts the user edits, as the page opened with them; the dirty test compares exactly.
-struct SongEditTexts {
-    QString title;
-    QString artist;
-    QString tags;
-    QString chart;
-
-    bool operator==(const SongEditTexts &) const = default;
-};
-
-// The song editor's whole state, one per open page: the texts, the key and tempo that apply
-// while the chart has no directive, the links, the attachments (read, staged or to be removed),
-// the import bookkeeping and the save flags. Plain values; the page mirrors its fields into it.
+// The song editor's whole state, one per open page: the song's details as the form holds them,
+// the attachments (read, staged or to be removed), the import bookkeeping and the save flags.
+// Plain values; the page mirrors its fields into it.
 struct SongEditState {
     // A new song when none.
     explicit SongEditState(std::optional<Song> song);
@@ -68,18 +58,16 @@ struct SongEditState {
     const std::optional<Song> song;
     bool isNewSong() const { return !song.has_value(); }
 
-    SongEditTexts texts;
-    const SongEditTexts initialTexts;
+    // The details as they stand: title, artist and chart as typed, the key and tempo that apply
+    // while the chart has no directive, the links, and the tags parsed from their text (set them
+    // through setTagsText).
+    SongDetails form;
+    // The details the page opened with, which the dirty test compares the form with.
+    const SongDetails initialForm;
 
-    std::optional<QString> songKey;
-    std::optional<qint64> tempo;
-
-    std::optional<QString> spotifyUrl;
-    std::optional<QString> audioUrl;
-    std::optional<QString> youtubeUrl;
-    const std::optional<QString> initialSpotifyUrl;
-    const std::optional<QString> initialAudioUrl;
-    const std::optional<QString> initialYoutubeUrl;
+    // The tags as typed, compared exactly; setting them sets the form's tags too.
+    const QString &tagsText() const { return m_tagsText; }
+    void setTagsText(QString text);
 
     // Whether the chart was blank before the latest change.
     bool chartWasEmpty = false;
@@ -111,14 +99,12 @@ struct SongEditState {
     int artStageGeneration = 0;
     bool showYoutubeSearchHint = false;
 
-    // The form's details as they stand: the texts as typed, the tags parsed from their text.
-    SongDetails formDetails() const;
-
     // Key, tempo and time as the pills show them.
     SongEditDerived derived() const;
 
-    // Unsaved changes: a text differs from how it opened, a link differs, or a PDF chart or
-    // artwork is staged or to be removed. Key, tempo and the local audio file are not compared.
+    // Unsaved changes: the form differs from how it opened in a text (the tags' text included) or
+    // a link, or a PDF chart or artwork is staged or to be removed. Key and tempo are not compared
+    // (their dialogs change the chart), nor is the local audio file (written at once).
     bool isDirty() const;
 
     SongFormSnapshot formSnapshot() const;
@@ -132,4 +118,7 @@ struct SongEditState {
     // The chart and an imported-body record put back together.
     void restoreChartBody(const QString &chart, const ImportedBody &record);
     void clearImportedBody();
+
+private:
+    QString m_tagsText;
 };

@@ -33,7 +33,7 @@ std::optional<QString> savedAudioUrl(const std::optional<QString> &typed)
 SongSaveFields saveFieldsOf(const SongEditState &state)
 {
     SongSaveFields fields;
-    fields.details = state.formDetails();
+    fields.details = state.form;
     fields.details.title = trimText(fields.details.title);
     fields.details.artist = trimText(fields.details.artist);
     fields.details.audioUrl = savedAudioUrl(fields.details.audioUrl);
@@ -97,7 +97,7 @@ SongSaveBegin beginSongSave(SongEditState &state)
 {
     if (state.resolvingLink || state.saving)
         return {};
-    if (trimText(state.texts.title).isEmpty()) {
+    if (trimText(state.form.title).isEmpty()) {
         state.titleError = QStringLiteral("Title is required");
         return {SongSaveStart::TitleRequired};
     }

@@ -62,11 +62,9 @@ void SongEditScreen::run(SongEditOperation operation)
     case SongEditOperation::pickChartFile:
         fireAndForget(runFileImport(this, QString()), QStringLiteral("song editor file import"));
         break;
-    case SongEditOperation::findLyrics:
-        openLookup(lyricsSearchUrl(m_services.lookups, m_state->texts.artist, m_state->texts.title));
-        break;
+    case SongEditOperation::findLyrics: openLookup(lyricsSearchUrl(m_services.lookups, m_state->form.artist, m_state->form.title)); break;
     case SongEditOperation::findOnYoutube:
-        openLookup(youtubeSearchUrl(m_services.lookups, m_state->texts.artist, m_state->texts.title));
+        openLookup(youtubeSearchUrl(m_services.lookups, m_state->form.artist, m_state->form.title));
         break;
     case SongEditOperation::openChordProGuide:
         openLookup(m_services.lookups.chordProGuide);
@@ -197,8 +195,8 @@ Task<> SongEditScreen::runPickPdfChart(QPointer<SongEditScreen> page)
     SongEditState &state = *page->m_state;
     state.stagedPdf = pdf;
     state.pdfChartRemoved = false;
-    if (isWhiteSpaceOnly(state.texts.title))
-        state.texts.title = titleFromFileName(pdf->name);
+    if (isWhiteSpaceOnly(state.form.title))
+        state.form.title = titleFromFileName(pdf->name);
     page->stateChanged();
 }
 
@@ -269,14 +267,14 @@ Task<> SongEditScreen::runLinkDialog(QPointer<SongEditScreen> page, LinkPreviewK
     request.title = spotify ? QStringLiteral("Spotify link") : QStringLiteral("YouTube link");
     request.hint = spotify ? QStringLiteral("https://open.spotify.com/track/4uLU6hMCjMI75M1A2tKUQC")
                            : QStringLiteral("https://youtu.be/dQw4w9WgXcQ");
-    request.initial = (spotify ? page->m_state->spotifyUrl : page->m_state->youtubeUrl).value_or(QString());
+    request.initial = (spotify ? page->m_state->form.spotifyUrl : page->m_state->form.youtubeUrl).value_or(QString());
     request.kind = kind;
     Task<std::optional<QString>> dialog =
         showLinkEditDialog({services.dialogs, services.clock, services.spotify, services.youtube, services.art}, request);
     const std::optional<QString> link = co_await dialog;
     if (!page || !link)
         co_return;
-    std::optional<QString> &field = spotify ? page->m_state->spotifyUrl : page->m_state->youtubeUrl;
+    std::optional<QString> &field = spotify ? page->m_state->form.spotifyUrl : page->m_state->form.youtubeUrl;
     field = link->isEmpty() ? std::nullopt : link;
     page->stateChanged();
 }
@@ -288,7 +286,7 @@ Task<> SongEditScreen::runAudioUrlDialog(QPointer<SongEditScreen> page)
     request.label = QStringLiteral("Audio URL");
     request.hint = QStringLiteral("https://example.com/song.mp3");
     request.textPx = kAudioUrlTextPx;
-    request.initial = page->m_state->audioUrl.value_or(QString());
+    request.initial = page->m_state->form.audioUrl.value_or(QString());
     request.confirmLabel = QStringLiteral("Save");
     request.width = kAudioUrlDialogWidthPx;
     Task<std::optional<QString>> dialog = showTextPromptDialog(page->m_services.dialogs, std::move(request));
@@ -296,6 +294,6 @@ Task<> SongEditScreen::runAudioUrlDialog(QPointer<SongEditScreen> page)
     if (!page || !url)
         co_return;
     const QString trimmed = trimText(*url);
-    page->m_state->audioUrl = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+    page->m_state->form.audioUrl = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
     page->stateChanged();
 }

@@ -118,11 +118,13 @@ GlobalMenuItem menuItem(const QString &label, LucideGlyph icon, const QString &k
 SongEditScreen::SongEditScreen(SongEditArguments arguments, Services services, QWidget *parent)
     : QWidget(parent), m_arguments(std::move(arguments)), m_services(std::move(services)),
       m_state(std::make_shared<SongEditState>(m_arguments.song)),
-      m_import(std::make_shared<SongEditImport>(m_state, SongEditImport::Services{m_services.spotify, m_services.youtube,
-                                                                                  [page = QPointer<SongEditScreen>(this)] {
-                                                                                      if (page)
-                                                                                          page->stateChanged();
-                                                                                  }})),
+      m_import(std::make_shared<SongEditImport>(m_state, SongEditImport::Services{.spotify = m_services.spotify,
+                                                                                  .youtube = m_services.youtube,
+                                                                                  .changed =
+                                                                                      [page = QPointer<SongEditScreen>(this)] {
+                                                                                          if (page)
+                                                                                              page->stateChanged();
+                                                                                      }})),
       m_pdfCharts(std::make_shared<PdfChartStore>(m_services.repositories.pdfCharts(), m_services.dataDirectory)),
       m_songArt(std::make_shared<SongArtStore>(m_services.repositories.songArt(), m_services.dataDirectory))
 {
@@ -247,7 +249,7 @@ QWidget *SongEditScreen::buildForm()
     names->setSpacing(kFieldGapPx);
     auto *titleColumn = new QVBoxLayout;
     titleColumn->setSpacing(2);
-    m_title = new QLineEdit(m_state->texts.title, body);
+    m_title = new QLineEdit(m_state->form.title, body);
     m_title->setObjectName(QStringLiteral("titleField"));
     titleColumn->addWidget(fieldLabel(QStringLiteral("Title"), body));
     titleColumn->addWidget(m_title);
@@ -258,7 +260,7 @@ QWidget *SongEditScreen::buildForm()
     titleColumn->addWidget(m_titleError);
     auto *artistColumn = new QVBoxLayout;
     artistColumn->setSpacing(2);
-    m_artist = new QLineEdit(m_state->texts.artist, body);
+    m_artist = new QLineEdit(m_state->form.artist, body);
     m_artist->setObjectName(QStringLiteral("artistField"));
     artistColumn->addWidget(fieldLabel(QStringLiteral("Artist"), body));
     artistColumn->addWidget(m_artist);
@@ -269,7 +271,7 @@ QWidget *SongEditScreen::buildForm()
 
     column->addWidget(fieldLabel(QStringLiteral("ChordPro chart"), body));
     m_chart = new ChartField(highlightFormats(m_services.theme), body);
-    m_chart->setInitialText(m_state->texts.chart);
+    m_chart->setInitialText(m_state->form.chordproBody);
     m_intellisense = new ChordProIntellisense(
         m_chart, body,
         {m_services.clock, m_services.links, m_services.referenceLinks, m_services.theme});
@@ -278,14 +280,14 @@ QWidget *SongEditScreen::buildForm()
     connect(m_title, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (m_showingState)
             return;
-        m_state->texts.title = text;
+        m_state->form.title = text;
         m_state->titleError.reset();
         refreshTitleError();
         refreshTopBar();
     });
     connect(m_artist, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (!m_showingState)
-            m_state->texts.artist = text;
+            m_state->form.artist = text;
     });
     connect(m_chart, &QTextEdit::textChanged, this, &SongEditScreen::chartEdited);
     TextEntryShortcutGuard::install(body, false);
@@ -352,18 +354,18 @@ MetadataPill *SongEditScreen::pill(const QString &name) const
 void SongEditScreen::stateChanged()
 {
     m_showingState = true;
-    if (m_title->text() != m_state->texts.title)
-        m_title->setText(m_state->texts.title);
-    if (m_artist->text() != m_state->texts.artist)
-        m_artist->setText(m_state->texts.artist);
-    if (m_chart->chartText() != m_state->texts.chart) {
-        m_chart->replaceChartText(m_state->texts.chart);
+    if (m_title->text() != m_state->form.title)
+        m_title->setText(m_state->form.title);
+    if (m_artist->text() != m_state->form.artist)
+        m_artist->setText(m_state->form.artist);
+    if (m_chart->chartText() != m_state->form.chordproBody) {
+        m_chart->replaceChartText(m_state->form.chordproBody);
         QTextCursor caret = m_chart->textCursor();
         caret.movePosition(QTextCursor::End);
         m_chart->setTextCursor(caret);
     }
     m_showingState = false;
-    m_youtubeHint->setVisible(m_state->showYoutubeSearchHint && isWhiteSpaceOnly(m_state->youtubeUrl.value_or(QString())));
+    m_youtubeHint->setVisible(m_state->showYoutubeSearchHint && isWhiteSpaceOnly(m_state->form.youtubeUrl.value_or(QString())));
     if (m_state->status)
         m_status->setStatus(*m_state->status);
     m_status->setVisible(m_state->status.has_value());
@@ -385,7 +387,7 @@ void SongEditScreen::chartEdited()
     if (m_showingState)
         return;
     const QString chart = m_chart->chartText();
-    if (chart == m_state->texts.chart)
+    if (chart == m_state->form.chordproBody)
         return;
     m_import->handleChartChanged(chart, m_chart->textCursor().position());
 }
@@ -459,15 +461,15 @@ void SongEditScreen::rebuildPills()
     addButton(QStringLiteral("youtubeSearchButton"), LucideGlyph::video, QStringLiteral("Search YouTube for a video"),
               QStringLiteral("Ctrl+Y"), SongEditOperation::findOnYoutube);
     addPill(QStringLiteral("youtubePill"), pills.youtube, op(SongEditOperation::editYoutubeLink), [this] {
-        m_state->youtubeUrl.reset();
+        m_state->form.youtubeUrl.reset();
         stateChanged();
     });
     addPill(QStringLiteral("spotifyPill"), pills.spotify, op(SongEditOperation::editSpotifyLink), [this] {
-        m_state->spotifyUrl.reset();
+        m_state->form.spotifyUrl.reset();
         stateChanged();
     });
     addPill(QStringLiteral("audioUrlPill"), pills.audioUrl, op(SongEditOperation::editAudioUrl), [this] {
-        m_state->audioUrl.reset();
+        m_state->form.audioUrl.reset();
         stateChanged();
     });
     if (pills.localAudio)
@@ -522,12 +524,12 @@ void SongEditScreen::setPreviewing(bool previewing)
 
 void SongEditScreen::showPreviewContent()
 {
-    ChordProViewArguments arguments{parseChordPro(m_state->texts.chart)};
-    arguments.title = trimmedOrEmpty(m_state->texts.title);
-    arguments.artist = trimmedOrEmpty(m_state->texts.artist);
-    arguments.songKey = m_state->songKey;
-    if (m_state->tempo)
-        arguments.tempo = int(*m_state->tempo);
+    ChordProViewArguments arguments{parseChordPro(m_state->form.chordproBody)};
+    arguments.title = trimmedOrEmpty(m_state->form.title);
+    arguments.artist = trimmedOrEmpty(m_state->form.artist);
+    arguments.songKey = m_state->form.songKey;
+    if (m_state->form.tempo)
+        arguments.tempo = int(*m_state->form.tempo);
     arguments.fontFamilyFallback = tabFontFamilies();
     m_preview->setArguments(std::move(arguments));
 }
@@ -579,7 +581,7 @@ Task<> SongEditScreen::runKeyDialog(QPointer<SongEditScreen> page)
         co_return;
     page->focusPill(QStringLiteral("keyPill"));
     if (key)
-        page->setChartBody(setMetadataDirective(page->m_state->texts.chart, QStringLiteral("key"), *key));
+        page->setChartBody(setMetadataDirective(page->m_state->form.chordproBody, QStringLiteral("key"), *key));
 }
 
 Task<> SongEditScreen::runTempoDialog(QPointer<SongEditScreen> page)
@@ -597,7 +599,7 @@ Task<> SongEditScreen::runTempoDialog(QPointer<SongEditScreen> page)
     page->focusPill(QStringLiteral("tempoPill"));
     if (result) {
         const QString current = page->m_state->derived().timeSignature;
-        page->setChartBody(applyTempoResult(page->m_state->texts.chart, result->bpm, current, result->timeSignature));
+        page->setChartBody(applyTempoResult(page->m_state->form.chordproBody, result->bpm, current, result->timeSignature));
     }
 }
 
@@ -608,7 +610,7 @@ Task<> SongEditScreen::runTagsDialog(QPointer<SongEditScreen> page)
     request.label = QStringLiteral("Tags (comma-separated)");
     request.hint = QStringLiteral("classic-rock, set-opener");
     request.textPx = kTagsTextPx;
-    request.initial = page->m_state->texts.tags;
+    request.initial = page->m_state->tagsText();
     request.confirmLabel = QStringLiteral("Save");
     request.width = kTagsDialogWidthPx;
     Task<std::optional<QString>> dialog = showTextPromptDialog(page->m_services.dialogs, std::move(request));
@@ -616,7 +618,7 @@ Task<> SongEditScreen::runTagsDialog(QPointer<SongEditScreen> page)
     if (!page)
         co_return;
     if (tags) {
-        page->m_state->texts.tags = *tags;
+        page->m_state->setTagsText(*tags);
         page->stateChanged();
     }
     page->focusPill(QStringLiteral("tagsPill"));
@@ -644,7 +646,11 @@ Task<> SongEditScreen::runSave(QPointer<SongEditScreen> page, std::weak_ptr<Song
                                std::shared_ptr<PdfChartStore> pdfCharts, std::shared_ptr<SongArtStore> songArt,
                                QString bandId, std::function<void(const QString &)> onCreated)
 {
-    SongSaveServices saving{services.repositories.songs(), services.localEdit, *pdfCharts, *songArt, services.identity};
+    SongSaveServices saving{.songs = services.repositories.songs(),
+                            .localEdit = services.localEdit,
+                            .pdfCharts = *pdfCharts,
+                            .songArt = *songArt,
+                            .identity = services.identity};
     Task<SongSaveOutcome> writing = writeSongSave(saving, std::move(state), std::move(bandId), std::move(onCreated));
     const SongSaveOutcome outcome = co_await writing;
     if (!page)

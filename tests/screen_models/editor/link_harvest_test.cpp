@@ -56,22 +56,22 @@ TEST(LinkHarvest, MessagesNameTheRemovedDirectives)
 TEST(LinkHarvest, MovesTheChartsLinksIntoTheStateAndReportsWhatItDropped)
 {
     SongEditState state{std::nullopt};
-    state.spotifyUrl = QStringLiteral("https://open.spotify.com/track/mine");
+    state.form.spotifyUrl = QStringLiteral("https://open.spotify.com/track/mine");
     state.importedBody = {QStringLiteral("x"), QStringLiteral("raw"), true};
-    state.texts.chart = QStringLiteral("{title: T}\n{x_spotify: ") + kSpotify +
-                        QStringLiteral("}\n{x_youtube: not a link}\n{x_audio: https://example.com/take.mp3}\n[G]Hey");
+    state.form.chordproBody = QStringLiteral("{title: T}\n{x_spotify: ") + kSpotify +
+                              QStringLiteral("}\n{x_youtube: not a link}\n{x_audio: https://example.com/take.mp3}\n[G]Hey");
     EXPECT_EQ(harvestReferenceDirectives(state),
               QStringLiteral("Removed {x_youtube} - that isn't a link. Removed {x_spotify} - this song already has a Spotify link."));
-    EXPECT_EQ(state.texts.chart, QStringLiteral("{title: T}\n[G]Hey"));
-    EXPECT_EQ(state.spotifyUrl, QStringLiteral("https://open.spotify.com/track/mine"));
-    EXPECT_EQ(state.audioUrl, QStringLiteral("https://example.com/take.mp3"));
-    EXPECT_EQ(state.youtubeUrl, std::nullopt);
+    EXPECT_EQ(state.form.chordproBody, QStringLiteral("{title: T}\n[G]Hey"));
+    EXPECT_EQ(state.form.spotifyUrl, QStringLiteral("https://open.spotify.com/track/mine"));
+    EXPECT_EQ(state.form.audioUrl, QStringLiteral("https://example.com/take.mp3"));
+    EXPECT_EQ(state.form.youtubeUrl, std::nullopt);
     // The chart was replaced through the chart-body setter.
     EXPECT_EQ(state.importedBody.body, std::nullopt);
 
     // A chart without link directives is left alone.
     SongEditState plain{std::nullopt};
-    plain.texts.chart = QStringLiteral("[G]Hey");
+    plain.form.chordproBody = QStringLiteral("[G]Hey");
     plain.importedBody.body = QStringLiteral("[G]Hey");
     EXPECT_EQ(harvestReferenceDirectives(plain), std::nullopt);
     EXPECT_EQ(plain.importedBody.body, QStringLiteral("[G]Hey"));

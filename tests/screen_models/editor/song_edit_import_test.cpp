@@ -48,29 +48,29 @@ TEST(SongEditImport, AGeniusPastedIntoANewSongConvertsAndItsChipUndoesOrChangesT
     ImportFixture f;
     f.edit(kGeniusPage);
     EXPECT_EQ(f.chip(), QStringLiteral("Converted from Genius"));
-    EXPECT_NE(f.state->texts.chart, kGeniusPage);
+    EXPECT_NE(f.state->form.chordproBody, kGeniusPage);
     ASSERT_TRUE(f.state->status->changeFormat);
 
     f.state->status->undo();
-    EXPECT_EQ(f.state->texts.chart, kGeniusPage);
+    EXPECT_EQ(f.state->form.chordproBody, kGeniusPage);
     EXPECT_FALSE(f.state->status);
 
     f.edit(QString());
     f.edit(kGeniusPage);
     f.state->status->changeFormat(DetectedFormat::plainText);
     EXPECT_FALSE(f.state->status) << "plain text has no chip";
-    EXPECT_TRUE(f.state->texts.chart.contains(QStringLiteral("la la")));
+    EXPECT_TRUE(f.state->form.chordproBody.contains(QStringLiteral("la la")));
 }
 
 TEST(SongEditImport, PastingTheSameTextAgainRightAwayIsTakenBack)
 {
     ImportFixture f;
     f.edit(kGeniusPage);
-    const QString converted = f.state->texts.chart;
+    const QString converted = f.state->form.chordproBody;
     for (const QString &pasted : {converted + kGeniusPage, kGeniusPage + converted,
                                   converted.left(4) + kGeniusPage + converted.mid(4)}) {
         f.edit(pasted);
-        EXPECT_EQ(f.state->texts.chart, converted);
+        EXPECT_EQ(f.state->form.chordproBody, converted);
         EXPECT_EQ(f.chip(), QStringLiteral("Converted from Genius")) << "the chip stays";
     }
     f.edit(converted + QStringLiteral("x"));
@@ -82,14 +82,14 @@ TEST(SongEditImport, AChartPastedOverTheAutofilledOneReplacesItWithAnUndoWhileTy
     ImportFixture f;
     f.import.autofillFromClipboard(kChordProChart, false);
     ASSERT_EQ(f.chip(), QStringLiteral("Imported from clipboard"));
-    const QString autofilled = f.state->texts.chart;
+    const QString autofilled = f.state->form.chordproBody;
 
     // A select-all and paste.
     f.edit(kOtherChordProChart);
     EXPECT_EQ(f.chip(), QStringLiteral("Replaced the auto-filled chart"));
-    EXPECT_EQ(f.state->texts.chart.trimmed(), kOtherChordProChart);
+    EXPECT_EQ(f.state->form.chordproBody.trimmed(), kOtherChordProChart);
     f.state->status->undo();
-    EXPECT_EQ(f.state->texts.chart, autofilled);
+    EXPECT_EQ(f.state->form.chordproBody, autofilled);
     EXPECT_TRUE(f.state->importedBody.wasAutofill);
 
     // A chart pasted in the middle of the auto-filled one.
@@ -97,12 +97,12 @@ TEST(SongEditImport, AChartPastedOverTheAutofilledOneReplacesItWithAnUndoWhileTy
     const QString inserted = autofilled.left(at) + kOtherChordProChart + u'\n' + autofilled.mid(at);
     f.import.handleChartChanged(inserted, at + int(kOtherChordProChart.size()) + 1);
     EXPECT_EQ(f.chip(), QStringLiteral("Replaced the auto-filled chart"));
-    EXPECT_EQ(f.state->texts.chart.trimmed(), kOtherChordProChart);
+    EXPECT_EQ(f.state->form.chordproBody.trimmed(), kOtherChordProChart);
     f.state->status->undo();
 
     f.edit(autofilled + QStringLiteral(" hey"));
     EXPECT_FALSE(f.state->status);
-    EXPECT_EQ(f.state->texts.chart, autofilled + QStringLiteral(" hey"));
+    EXPECT_EQ(f.state->form.chordproBody, autofilled + QStringLiteral(" hey"));
 }
 
 TEST(SongEditImport, AnExistingSongConvertsOnlyForeignChartsAndKeepsItsTitle)
@@ -122,10 +122,10 @@ TEST(SongEditImport, AnExistingSongConvertsOnlyForeignChartsAndKeepsItsTitle)
         ImportFixture f(existingSong(QString()));
         f.edit(c.pasted);
         EXPECT_EQ(f.chip(), QString::fromUtf8(c.chip)) << c.pasted.toStdString();
-        EXPECT_EQ(f.state->texts.title, QStringLiteral("Wagon Wheel"));
-        EXPECT_EQ(f.state->texts.artist, QStringLiteral("Old Crow"));
+        EXPECT_EQ(f.state->form.title, QStringLiteral("Wagon Wheel"));
+        EXPECT_EQ(f.state->form.artist, QStringLiteral("Old Crow"));
         if (!*c.chip) {
-            EXPECT_EQ(f.state->texts.chart, c.pasted) << "stays as pasted";
+            EXPECT_EQ(f.state->form.chordproBody, c.pasted) << "stays as pasted";
         }
     }
 }
@@ -166,11 +166,11 @@ TEST(SongEditImport, APastedChordSheetLosesNoLineAndItsFirstLineNamesTheSong)
         else
             f.edit(c.pasted);
         EXPECT_EQ(f.chip(), QStringLiteral("Converted from Ultimate Guitar")) << c.what;
-        EXPECT_EQ(f.state->texts.title, QString::fromUtf8(c.title)) << c.what;
-        EXPECT_EQ(f.state->texts.artist, QString::fromUtf8(c.artist)) << c.what;
-        EXPECT_EQ(f.state->texts.chart,
-                  QString::fromUtf8(c.chartStart)
-                      + QStringLiteral("[G]Lanterns on the [C]water\n[Am]Guide the boats [F]back home\n{end_of_verse}\n"))
+        EXPECT_EQ(f.state->form.title, QString::fromUtf8(c.title)) << c.what;
+        EXPECT_EQ(f.state->form.artist, QString::fromUtf8(c.artist)) << c.what;
+        EXPECT_EQ(f.state->form.chordproBody,
+                  QString::fromUtf8(c.chartStart) +
+                      QStringLiteral("[G]Lanterns on the [C]water\n[Am]Guide the boats [F]back home\n{end_of_verse}\n"))
             << c.what;
     }
 }
@@ -180,7 +180,7 @@ TEST(SongEditImport, TypingInAnExistingChartThatAlreadyReadsAsForeignConvertsNot
     const QString stored = QStringLiteral("[G]a [G]b [Am]c\n");
     ImportFixture f(existingSong(stored));
     f.edit(stored + QStringLiteral("{te"));
-    EXPECT_EQ(f.state->texts.chart, stored + QStringLiteral("{te"));
+    EXPECT_EQ(f.state->form.chordproBody, stored + QStringLiteral("{te"));
     EXPECT_FALSE(f.state->status);
 }
 
@@ -191,15 +191,15 @@ TEST(SongEditImport, AVideoLinkPastedIntoANewSongEmptiesTheChartAndFillsTheNames
     f.youtube.answers.insert(link, YoutubeOEmbedMetadata({.title = QStringLiteral("The Band - Song"), .authorName = QStringLiteral("TheBandVEVO")}));
     f.edit(link);
     EXPECT_EQ(f.chip(), QStringLiteral("YouTube video added to chart"));
-    EXPECT_EQ(f.state->texts.chart, QString());
-    EXPECT_EQ(f.state->youtubeUrl, link);
+    EXPECT_EQ(f.state->form.chordproBody, QString());
+    EXPECT_EQ(f.state->form.youtubeUrl, link);
     EXPECT_FALSE(f.state->resolvingLink) << "the fake answers at once";
-    EXPECT_EQ(f.state->texts.title, QStringLiteral("Song"));
-    EXPECT_EQ(f.state->texts.artist, QStringLiteral("The Band"));
+    EXPECT_EQ(f.state->form.title, QStringLiteral("Song"));
+    EXPECT_EQ(f.state->form.artist, QStringLiteral("The Band"));
 
     f.state->status->undo();
-    EXPECT_FALSE(f.state->youtubeUrl);
-    EXPECT_EQ(f.state->texts.chart, link);
+    EXPECT_FALSE(f.state->form.youtubeUrl);
+    EXPECT_EQ(f.state->form.chordproBody, link);
 }
 
 TEST(SongEditImport, SavingWaitsWhileAPastedLinkIsLookedUp)
@@ -212,11 +212,11 @@ TEST(SongEditImport, SavingWaitsWhileAPastedLinkIsLookedUp)
     f.edit(link);
     EXPECT_EQ(f.chip(), QStringLiteral("Spotify track added to chart"));
     EXPECT_TRUE(f.state->resolvingLink);
-    f.state->texts.artist = QStringLiteral("Typed Artist");
+    f.state->form.artist = QStringLiteral("Typed Artist");
     lookup.release();
     EXPECT_FALSE(f.state->resolvingLink);
-    EXPECT_EQ(f.state->texts.title, QStringLiteral("Found Title"));
-    EXPECT_EQ(f.state->texts.artist, QStringLiteral("Typed Artist"));
+    EXPECT_EQ(f.state->form.title, QStringLiteral("Found Title"));
+    EXPECT_EQ(f.state->form.artist, QStringLiteral("Typed Artist"));
     EXPECT_TRUE(f.state->showYoutubeSearchHint);
 }
 
@@ -225,13 +225,13 @@ TEST(SongEditImport, AClipboardLinkFillsAnExistingSongsEmptyLinkOnceAndLeavesIts
     ImportFixture f(existingSong(QStringLiteral("[G]Heading down south")));
     const QString link = withKnownHosts("https://{player}/track/4uLU6hMCjMI75M1A2tKUQC");
     f.import.autofillFromClipboard(QStringLiteral("  ") + link + QStringLiteral("\n"), false);
-    EXPECT_EQ(f.state->spotifyUrl, link);
-    EXPECT_EQ(f.state->texts.chart, QStringLiteral("[G]Heading down south"));
+    EXPECT_EQ(f.state->form.spotifyUrl, link);
+    EXPECT_EQ(f.state->form.chordproBody, QStringLiteral("[G]Heading down south"));
     EXPECT_EQ(f.spotify.calls, 1);
 
-    f.state->spotifyUrl.reset();
+    f.state->form.spotifyUrl.reset();
     f.import.autofillFromClipboard(link, false);
-    EXPECT_FALSE(f.state->spotifyUrl) << "the same text is applied once";
+    EXPECT_FALSE(f.state->form.spotifyUrl) << "the same text is applied once";
     EXPECT_EQ(f.spotify.calls, 1);
 }
 
@@ -244,7 +244,7 @@ TEST(SongEditImport, AnAutofilledChartFillsEveryDetailAndItsUndoEmptiesEachAgain
                                                   "{x_audio: https://example.org/take.mp3}\n[G]Ride on"),
                                    false);
     ASSERT_EQ(f.chip(), QStringLiteral("Imported from clipboard"));
-    const SongDetails filled = f.state->formDetails();
+    const SongDetails filled = f.state->form;
     EXPECT_EQ(filled.title, QStringLiteral("Ride"));
     EXPECT_EQ(filled.artist, QStringLiteral("The Band"));
     EXPECT_EQ(filled.songKey, QStringLiteral("G"));
@@ -255,7 +255,7 @@ TEST(SongEditImport, AnAutofilledChartFillsEveryDetailAndItsUndoEmptiesEachAgain
     EXPECT_EQ(filled.audioUrl, QStringLiteral("https://example.org/take.mp3"));
 
     f.state->status->undo();
-    const SongDetails undone = f.state->formDetails();
+    const SongDetails undone = f.state->form;
     EXPECT_EQ(undone.title, QString());
     EXPECT_EQ(undone.artist, QString());
     EXPECT_EQ(undone.songKey, std::nullopt);
@@ -286,10 +286,10 @@ TEST(SongEditImport, TheAutofillLeavesTheChartAloneWhenItIsNotItsToFill)
     };
     for (const Case &c : cases) {
         ImportFixture f(c.existing ? std::optional<Song>(existingSong(QString())) : std::nullopt);
-        f.state->texts.chart = c.chart;
+        f.state->form.chordproBody = c.chart;
         f.state->importingFile = c.importing;
         f.import.autofillFromClipboard(c.clipboard, c.chartHasFocus);
-        EXPECT_EQ(f.state->texts.chart, c.chart) << c.why;
+        EXPECT_EQ(f.state->form.chordproBody, c.chart) << c.why;
         EXPECT_FALSE(f.state->status) << c.why;
     }
     ImportFixture none;
@@ -304,19 +304,19 @@ TEST(SongEditImport, KeepingTheConvertedPdfEmptiesTheChartAndItsUndoBringsTheCon
     f.import.applyImport(kChordProChart);
     ASSERT_EQ(f.chip(), QStringLiteral("Converted from PDF"));
     ASSERT_TRUE(f.state->status->keepAsPdf);
-    f.state->texts.title.clear();
+    f.state->form.title.clear();
 
     f.state->status->keepAsPdf();
     EXPECT_EQ(f.chip(), QStringLiteral("Kept as PDF - stays on this device"));
-    EXPECT_EQ(f.state->texts.chart, QString());
-    EXPECT_EQ(f.state->texts.title, QStringLiteral("Ride On"));
+    EXPECT_EQ(f.state->form.chordproBody, QString());
+    EXPECT_EQ(f.state->form.title, QStringLiteral("Ride On"));
     ASSERT_TRUE(f.state->stagedPdf);
 
     f.state->status->undo();
     EXPECT_FALSE(f.state->stagedPdf);
     EXPECT_EQ(f.chip(), QStringLiteral("Converted from PDF"));
-    EXPECT_EQ(f.state->texts.title, QString());
-    EXPECT_EQ(f.state->texts.chart, f.state->importedBody.body.value_or(QString()));
+    EXPECT_EQ(f.state->form.title, QString());
+    EXPECT_EQ(f.state->form.chordproBody, f.state->importedBody.body.value_or(QString()));
 }
 
 TEST(SongEditImport, TitleFromFileName)

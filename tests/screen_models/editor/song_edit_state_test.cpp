@@ -51,9 +51,9 @@ TEST(SongEditDerived, DirectivesWinOverTheSongsFieldsAndThePillsSayWhatIsOdd)
     for (const DerivedCase &row : cases) {
         SCOPED_TRACE(row.chart);
         SongEditState state{std::nullopt};
-        state.texts.chart = QString::fromUtf8(row.chart);
-        state.songKey = row.songKey;
-        state.tempo = row.tempo;
+        state.form.chordproBody = QString::fromUtf8(row.chart);
+        state.form.songKey = row.songKey;
+        state.form.tempo = row.tempo;
         const SongEditDerived derived = state.derived();
         const EditorPills pills = editorPills(state, derived);
         EXPECT_EQ(pills.key.label, QString::fromUtf8(row.keyPill));
@@ -72,7 +72,7 @@ TEST(SongEditDerived, TagsAreSplitTrimmedAndCountedOnThePill)
     SongEditState state{std::nullopt};
     const std::pair<const char *, const char *> labels[] = {{"", "Tags"}, {" , ", "Tags"}, {"jazz", "1 tag"}, {", ,a, ,b", "2 tags"}};
     for (const auto &[text, label] : labels) {
-        state.texts.tags = QString::fromUtf8(text);
+        state.setTagsText(QString::fromUtf8(text));
         const EditorPill pill = editorPills(state, state.derived()).tags;
         EXPECT_EQ(pill.label, QString::fromUtf8(label)) << text;
         // A blank text offers the editor with its keys; any text is the tooltip itself.
@@ -84,32 +84,43 @@ TEST(SongEditDerived, TagsAreSplitTrimmedAndCountedOnThePill)
 TEST(SongEditState, OpensWithTheSongsValuesAndTellsUnsavedChanges)
 {
     SongEditState state{storedSong(QStringLiteral("[G]Rock me"), QStringLiteral("G"), 120)};
-    EXPECT_EQ(state.texts.tags, QStringLiteral("folk, opener"));
+    EXPECT_EQ(state.tagsText(), QStringLiteral("folk, opener"));
     EXPECT_FALSE(state.chartWasEmpty);
     EXPECT_FALSE(state.pdfChartLoaded);
     EXPECT_FALSE(state.isDirty());
 
     // Retyping the initial text leaves nothing unsaved; texts compare exactly.
-    state.texts.chart = QStringLiteral("[G]Rock me mama");
+    state.form.chordproBody = QStringLiteral("[G]Rock me mama");
     EXPECT_TRUE(state.isDirty());
-    state.texts.chart = QStringLiteral("[G]Rock me");
+    state.form.chordproBody = QStringLiteral("[G]Rock me");
     EXPECT_FALSE(state.isDirty());
-    state.texts.title = QStringLiteral("Wagon Wheel ");
+    state.form.title = QStringLiteral("Wagon Wheel ");
     EXPECT_TRUE(state.isDirty());
-    state.texts.title = QStringLiteral("Wagon Wheel");
+    state.form.title = QStringLiteral("Wagon Wheel");
+    // The tags compare as typed, though both texts read as the same tags.
+    state.setTagsText(QStringLiteral("folk,opener"));
+    EXPECT_EQ(state.form.tags, state.initialForm.tags);
+    EXPECT_TRUE(state.isDirty());
+    state.setTagsText(QStringLiteral("folk, opener"));
+    EXPECT_FALSE(state.isDirty());
 
     // Key, tempo and the local audio file are not compared.
-    state.songKey = QStringLiteral("A");
-    state.tempo = 90;
+    state.form.songKey = QStringLiteral("A");
+    state.form.tempo = 90;
     state.localAudio = LocalAudioRef(QStringLiteral("/music/take.mp3"), QStringLiteral("take.mp3"));
     EXPECT_FALSE(state.isDirty());
 
     const std::function<void(SongEditState &)> changes[] = {
-        [](SongEditState &s) { s.spotifyUrl.reset(); },
-        [](SongEditState &s) { s.audioUrl = QStringLiteral("https://example.com/a.mp3"); },
-        [](SongEditState &s) { s.stagedPdf = StagedFile{"%PDF", QStringLiteral("chart.pdf")}; },
+        [](SongEditState &s) { s.form.spotifyUrl.reset(); },
+        [](SongEditState &s) { s.form.audioUrl = QStringLiteral("https://example.com/a.mp3"); },
+        [](SongEditState &s) { s.setTagsText(QStringLiteral("folk")); },
+        [](SongEditState &s) {
+            s.stagedPdf = StagedFile{"%PDF", QStringLiteral("chart.pdf")};
+        },
         [](SongEditState &s) { s.pdfChartRemoved = true; },
-        [](SongEditState &s) { s.stagedArtwork = StagedFile{"jpg", QStringLiteral("cover.jpg")}; },
+        [](SongEditState &s) {
+            s.stagedArtwork = StagedFile{"jpg", QStringLiteral("cover.jpg")};
+        },
         [](SongEditState &s) { s.songArtRemoved = true; },
     };
     for (const auto &change : changes) {
@@ -128,7 +139,7 @@ TEST(SongEditState, OpensWithTheSongsValuesAndTellsUnsavedChanges)
 TEST(SongEditState, SnapshotPutsTheFormBackWholeOnlyWhenItChanged)
 {
     SongEditState state{std::nullopt};
-    state.texts.title = QStringLiteral("Before");
+    state.form.title = QStringLiteral("Before");
     state.importedBody = {QStringLiteral("[C]body"), QStringLiteral("raw"), true};
     const SongFormSnapshot snapshot = state.formSnapshot();
 
@@ -137,21 +148,21 @@ TEST(SongEditState, SnapshotPutsTheFormBackWholeOnlyWhenItChanged)
     EXPECT_FALSE(state.restoreFormIfChanged(snapshot));
     EXPECT_EQ(state.importedBody, ImportedBody{});
 
-    state.texts.title = QStringLiteral("Imported");
-    state.texts.chart = QStringLiteral("{title: Imported}");
-    state.songKey = QStringLiteral("E");
-    state.tempo = 140;
+    state.form.title = QStringLiteral("Imported");
+    state.form.chordproBody = QStringLiteral("{title: Imported}");
+    state.form.songKey = QStringLiteral("E");
+    state.form.tempo = 140;
     state.chartWasEmpty = false;
-    state.spotifyUrl = QStringLiteral("https://open.spotify.com/track/x");
+    state.form.spotifyUrl = QStringLiteral("https://open.spotify.com/track/x");
     EXPECT_TRUE(state.restoreFormIfChanged(snapshot));
-    EXPECT_EQ(state.texts.title, QStringLiteral("Before"));
-    EXPECT_EQ(state.texts.chart, QString());
-    EXPECT_EQ(state.songKey, std::nullopt);
-    EXPECT_EQ(state.tempo, std::nullopt);
+    EXPECT_EQ(state.form.title, QStringLiteral("Before"));
+    EXPECT_EQ(state.form.chordproBody, QString());
+    EXPECT_EQ(state.form.songKey, std::nullopt);
+    EXPECT_EQ(state.form.tempo, std::nullopt);
     EXPECT_EQ(state.importedBody, snapshot.importedBody);
     EXPECT_TRUE(state.chartWasEmpty);
     // Links are neither compared nor restored.
-    EXPECT_EQ(state.spotifyUrl, QStringLiteral("https://open.spotify.com/track/x"));
+    EXPECT_EQ(state.form.spotifyUrl, QStringLiteral("https://open.spotify.com/track/x"));
 }
 
 TEST(SongEditState, ReplacingTheChartForgetsTheImportedBodyButKeepsItsRawText)
@@ -159,7 +170,7 @@ TEST(SongEditState, ReplacingTheChartForgetsTheImportedBodyButKeepsItsRawText)
     SongEditState state{std::nullopt};
     state.importedBody = {QStringLiteral("[C]body"), QStringLiteral("raw"), true};
     state.setChartBody(QStringLiteral("{key:A}\n[C]body"));
-    EXPECT_EQ(state.texts.chart, QStringLiteral("{key:A}\n[C]body"));
+    EXPECT_EQ(state.form.chordproBody, QStringLiteral("{key:A}\n[C]body"));
     EXPECT_EQ(state.importedBody, (ImportedBody{std::nullopt, QStringLiteral("raw"), false}));
 
     const ImportedBody record{QStringLiteral("[D]x"), QStringLiteral("clip"), true};
@@ -197,9 +208,9 @@ TEST(SongEditPills, LinksAttachmentsAndTitleFollowTheState)
 
     EXPECT_EQ(songEditTitle(fresh), QStringLiteral("New Song"));
     EXPECT_EQ(songEditTitle(state), QStringLiteral("Wagon Wheel"));
-    state.texts.title = QStringLiteral(" \t");
+    state.form.title = QStringLiteral(" \t");
     EXPECT_EQ(songEditTitle(state), QStringLiteral("Edit Song"));
-    state.texts.title = QStringLiteral("Two\nlines");
+    state.form.title = QStringLiteral("Two\nlines");
     EXPECT_EQ(songEditTitle(state), QStringLiteral("Two lines"));
 }
 

@@ -71,17 +71,17 @@ TEST(SongFileImport, AScannedPdfIsKeptAsTheChartNamedAfterItsFileUntilUndone)
 {
     FileImportFixture f;
     f.pdfFailure = std::make_exception_ptr(PdfNoTextLayerException::noTextLayer());
-    f.state->texts.artist = QStringLiteral("Typed");
+    f.state->form.artist = QStringLiteral("Typed");
     f.importFile(f.write(QStringLiteral("Scanned Song.PDF"), "%PDF-1.4 pixels"));
     EXPECT_EQ(f.chip(), QStringLiteral("Kept as PDF - stays on this device"));
-    EXPECT_EQ(f.state->texts.title, QStringLiteral("Scanned Song"));
+    EXPECT_EQ(f.state->form.title, QStringLiteral("Scanned Song"));
     ASSERT_TRUE(f.state->stagedPdf);
     EXPECT_EQ(f.state->stagedPdf->name, QStringLiteral("Scanned Song.PDF"));
 
     f.state->status->undo();
     EXPECT_FALSE(f.state->stagedPdf);
-    EXPECT_EQ(f.state->texts.title, QStringLiteral("Scanned Song")) << "the file's title stays";
-    EXPECT_EQ(f.state->texts.artist, QStringLiteral("Typed"));
+    EXPECT_EQ(f.state->form.title, QStringLiteral("Scanned Song")) << "the file's title stays";
+    EXPECT_EQ(f.state->form.artist, QStringLiteral("Typed"));
     EXPECT_FALSE(f.state->status);
 }
 
@@ -91,18 +91,18 @@ TEST(SongFileImport, APdfWithTextIsConvertedAndOffersToKeepThePdf)
     f.importFile(f.write(QStringLiteral("chart.pdf"), "%PDF-1.4 text"));
     EXPECT_EQ(f.chip(), QStringLiteral("Converted from PDF"));
     EXPECT_TRUE(f.state->status->keepAsPdf);
-    EXPECT_EQ(f.state->texts.title, QStringLiteral("From PDF"));
+    EXPECT_EQ(f.state->form.title, QStringLiteral("From PDF"));
 }
 
 TEST(SongFileImport, AFailedExtractionPutsTheFormBackAndSaysSo)
 {
     FileImportFixture f;
-    f.state->texts.chart = QStringLiteral("kept");
+    f.state->form.chordproBody = QStringLiteral("kept");
     const SongFormSnapshot snapshot = f.state->formSnapshot();
     f.pdfFailure = std::make_exception_ptr(std::runtime_error("poppler broke"));
     f.importFile(f.write(QStringLiteral("broken.pdf"), "%PDF"));
     EXPECT_EQ(f.messages, QStringList{QStringLiteral("Couldn't import \"broken.pdf\".")});
-    EXPECT_EQ(f.state->texts.chart, snapshot.form.chordproBody);
+    EXPECT_EQ(f.state->form.chordproBody, snapshot.form.chordproBody);
     EXPECT_FALSE(f.state->stagedPdf);
 }
 
@@ -121,14 +121,14 @@ TEST(SongFileImport, BinaryTextAndOversizedFilesChangeNothing)
     FileImportFixture f;
     f.importFile(f.write(QStringLiteral("song.txt"), QByteArray("\x00\x01\x02 binary", 10)));
     EXPECT_EQ(f.messages, QStringList{QStringLiteral("Not a text file")});
-    EXPECT_EQ(f.state->texts.chart, QString());
+    EXPECT_EQ(f.state->form.chordproBody, QString());
 
     f.messages.clear();
     const QString big = f.write(QStringLiteral("big.cho"), QByteArray());
     QFile(big).resize(FolderBatchImport::chartFileReadLimit + 1);
     f.importFile(big);
     EXPECT_EQ(f.messages, QStringList{QStringLiteral("\"big.cho\" is too large to import.")});
-    EXPECT_EQ(f.state->texts.chart, QString());
+    EXPECT_EQ(f.state->form.chordproBody, QString());
 }
 
 TEST(SongFileImport, APictureOfTheSameNameBesideTheChartBecomesTheArtwork)
@@ -141,7 +141,7 @@ TEST(SongFileImport, APictureOfTheSameNameBesideTheChartBecomesTheArtwork)
     ASSERT_TRUE(processEventsUntil([&] { return f.state->stagedArtwork.has_value(); }));
     EXPECT_EQ(f.state->stagedArtwork->name, QStringLiteral(" RIDE .JPEG"));
     EXPECT_EQ(f.state->stagedArtwork->bytes, QByteArray("jpeg:picture"));
-    EXPECT_EQ(f.state->texts.title, QStringLiteral("Ride"));
+    EXPECT_EQ(f.state->form.title, QStringLiteral("Ride"));
 
     // Artwork staged already stays.
     f.state->stagedArtwork = StagedFile{QByteArray("chosen"), QStringLiteral("chosen.png")};

@@ -65,13 +65,13 @@ TEST_F(SongSave, ANewSongIsCreatedWithItsTagsAndImportedKeyAndClosesThePage)
 {
     identity.setUid(QStringLiteral("uid-7"));
     auto state = std::make_shared<SongEditState>(std::nullopt);
-    state->texts.title = QStringLiteral("  New one ");
-    state->texts.artist = QStringLiteral(" Band ");
-    state->texts.tags = QStringLiteral(", ,a, ,b");
-    state->texts.chart = QStringLiteral("[G]Hello");
-    state->songKey = QStringLiteral("G");
-    state->tempo = 88;
-    state->audioUrl = QStringLiteral("   ");
+    state->form.title = QStringLiteral("  New one ");
+    state->form.artist = QStringLiteral(" Band ");
+    state->setTagsText(QStringLiteral(", ,a, ,b"));
+    state->form.chordproBody = QStringLiteral("[G]Hello");
+    state->form.songKey = QStringLiteral("G");
+    state->form.tempo = 88;
+    state->form.audioUrl = QStringLiteral("   ");
     const SongSaveOutcome outcome = save(state);
     EXPECT_TRUE(outcome.close);
     EXPECT_EQ(outcome.message, std::nullopt);
@@ -103,12 +103,15 @@ TEST_F(SongSave, EveryDetailOfTheFormReachesANewOrAnExistingSong)
     for (const auto &row : rows) {
         auto state = std::make_shared<SongEditState>(
             row.existing ? std::optional<Song>(stored(QStringLiteral("[G]old"), std::nullopt, std::nullopt)) : std::nullopt);
-        state->texts = {QStringLiteral("Title"), QStringLiteral("Artist"), QStringLiteral("a, b"), QString::fromUtf8(row.chart)};
-        state->songKey = QStringLiteral("A");
-        state->tempo = 90;
-        state->spotifyUrl = kSavedSpotify;
-        state->youtubeUrl = youtube;
-        state->audioUrl = audio;
+        state->form.title = QStringLiteral("Title");
+        state->form.artist = QStringLiteral("Artist");
+        state->setTagsText(QStringLiteral("a, b"));
+        state->form.chordproBody = QString::fromUtf8(row.chart);
+        state->form.songKey = QStringLiteral("A");
+        state->form.tempo = 90;
+        state->form.spotifyUrl = kSavedSpotify;
+        state->form.youtubeUrl = youtube;
+        state->form.audioUrl = audio;
         ASSERT_TRUE(save(state).close) << row.chart;
 
         const Song song = *awaitTask(repositories.songs().getById(state->savedSong->id()));
@@ -127,15 +130,15 @@ TEST_F(SongSave, EveryDetailOfTheFormReachesANewOrAnExistingSong)
 TEST_F(SongSave, ABlankTitleOrARunningSaveWritesNothing)
 {
     auto state = std::make_shared<SongEditState>(std::nullopt);
-    state->texts.title = QStringLiteral("   ");
-    state->texts.chart = QStringLiteral("{x_spotify: ") + kSavedSpotify + QStringLiteral("}\n[G]x");
+    state->form.title = QStringLiteral("   ");
+    state->form.chordproBody = QStringLiteral("{x_spotify: ") + kSavedSpotify + QStringLiteral("}\n[G]x");
     EXPECT_EQ(beginSongSave(*state).start, SongSaveStart::TitleRequired);
     EXPECT_EQ(state->titleError, QStringLiteral("Title is required"));
     // The link directive stays in the chart: nothing was harvested.
-    EXPECT_TRUE(state->texts.chart.startsWith(QStringLiteral("{x_spotify")));
+    EXPECT_TRUE(state->form.chordproBody.startsWith(QStringLiteral("{x_spotify")));
     EXPECT_FALSE(state->saving);
 
-    state->texts.title = QStringLiteral("Twice");
+    state->form.title = QStringLiteral("Twice");
     EXPECT_EQ(beginSongSave(*state).start, SongSaveStart::Started);
     // A second Ctrl+Enter while the first runs.
     EXPECT_EQ(beginSongSave(*state).start, SongSaveStart::Ignored);
@@ -148,7 +151,7 @@ TEST_F(SongSave, ABlankTitleOrARunningSaveWritesNothing)
 TEST_F(SongSave, AnInputLimitKeepsThePageOpenWithItsMessage)
 {
     auto state = std::make_shared<SongEditState>(std::nullopt);
-    state->texts.title = QString(121, u'x');
+    state->form.title = QString(121, u'x');
     const SongSaveOutcome outcome = save(state);
     EXPECT_FALSE(outcome.close);
     EXPECT_EQ(outcome.message, QStringLiteral("Title is too long. Limit is 120 characters."));
@@ -160,17 +163,17 @@ TEST_F(SongSave, AnInputLimitKeepsThePageOpenWithItsMessage)
 TEST_F(SongSave, TheHarvestMessageNamesConflictingAndInvalidLinks)
 {
     auto state = std::make_shared<SongEditState>(std::nullopt);
-    state->texts.title = QStringLiteral("Links");
-    state->spotifyUrl = QStringLiteral("https://open.spotify.com/track/mine");
-    state->texts.chart = QStringLiteral("{x_spotify: ") + kSavedSpotify + QStringLiteral("}\n[G]x");
+    state->form.title = QStringLiteral("Links");
+    state->form.spotifyUrl = QStringLiteral("https://open.spotify.com/track/mine");
+    state->form.chordproBody = QStringLiteral("{x_spotify: ") + kSavedSpotify + QStringLiteral("}\n[G]x");
     EXPECT_EQ(beginSongSave(*state).harvestMessage,
               QStringLiteral("Removed {x_spotify} - this song already has a Spotify link."));
 
     auto invalid = std::make_shared<SongEditState>(std::nullopt);
-    invalid->texts.title = QStringLiteral("Links");
-    invalid->texts.chart = QStringLiteral("{x_youtube: nope}\n{x_audio: ftp://x}\n[G]x");
+    invalid->form.title = QStringLiteral("Links");
+    invalid->form.chordproBody = QStringLiteral("{x_youtube: nope}\n{x_audio: ftp://x}\n[G]x");
     EXPECT_EQ(beginSongSave(*invalid).harvestMessage, QStringLiteral("Removed {x_youtube}, {x_audio} - that isn't a link."));
-    EXPECT_EQ(invalid->texts.chart, QStringLiteral("[G]x"));
+    EXPECT_EQ(invalid->form.chordproBody, QStringLiteral("[G]x"));
 }
 
 TEST_F(SongSave, AFailedArtworkWriteKeepsThePageAndASecondSaveUpdatesTheCreatedSong)
@@ -178,7 +181,7 @@ TEST_F(SongSave, AFailedArtworkWriteKeepsThePageAndASecondSaveUpdatesTheCreatedS
     SongArtStore failingArt{repositories.songArt(), failingDirectory};
     SongSaveServices withFailingArt{repositories.songs(), localEdit, pdfCharts, failingArt, identity};
     auto state = std::make_shared<SongEditState>(std::nullopt);
-    state->texts.title = QStringLiteral("Art");
+    state->form.title = QStringLiteral("Art");
     state->stagedPdf = StagedFile{"%PDF-1.4", QStringLiteral("chart.pdf")};
     state->stagedArtwork = StagedFile{"jpeg", QStringLiteral("cover.jpg")};
     SongSaveOutcome outcome = save(state, withFailingArt);
@@ -187,7 +190,7 @@ TEST_F(SongSave, AFailedArtworkWriteKeepsThePageAndASecondSaveUpdatesTheCreatedS
     ASSERT_TRUE(state->savedSong);
     EXPECT_TRUE(awaitTask(repositories.songs().getById(state->savedSong->id()))->chartIsPdf());
 
-    state->texts.artist = QStringLiteral("Second");
+    state->form.artist = QStringLiteral("Second");
     outcome = save(state);
     EXPECT_TRUE(outcome.close);
     const std::vector<Song> songs = bandSongs();
@@ -214,7 +217,7 @@ TEST_F(SongSave, AnExistingSongKeepsItsStoredKeyAndTempoWhereTheChartGivesNone)
     for (const Row &row : rows) {
         const Song song = stored(QStringLiteral("{key: E}\n{tempo: 100}\n[G]x"), QStringLiteral("E"), 100);
         auto state = std::make_shared<SongEditState>(song);
-        state->texts.chart = QString::fromUtf8(row.chart);
+        state->form.chordproBody = QString::fromUtf8(row.chart);
         EXPECT_TRUE(save(state).close) << row.chart;
         const std::optional<Song> saved = awaitTask(repositories.songs().getById(song.id()));
         EXPECT_EQ(saved->songKey(), row.key) << row.chart;
@@ -227,7 +230,7 @@ TEST_F(SongSave, AnExistingSongKeepsItsStoredKeyAndTempoWhereTheChartGivesNone)
 TEST_F(SongSave, ASaveWhosePageClosedEndsQuietly)
 {
     auto state = std::make_shared<SongEditState>(std::nullopt);
-    state->texts.title = QStringLiteral("Gone");
+    state->form.title = QStringLiteral("Gone");
     ASSERT_EQ(beginSongSave(*state).start, SongSaveStart::Started);
     Task<SongSaveOutcome> writing = writeSongSave(services(), state, kSaveBand, [this](const QString &id) { created << id; });
     state.reset();

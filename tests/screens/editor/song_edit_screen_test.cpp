@@ -427,7 +427,7 @@ TEST_F(SongEditScreenTest, ALinkOnTheClipboardFillsAnExistingSongOnTheReturnToTh
     QGuiApplication::clipboard()->setText(kPastedTrack);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     settle();
-    EXPECT_EQ(screen->state().spotifyUrl, kPastedTrack);
+    EXPECT_EQ(screen->state().form.spotifyUrl, kPastedTrack);
     EXPECT_EQ(screen->chartField()->chartText(), QStringLiteral("[G]Heading down south"));
     QGuiApplication::clipboard()->clear();
 }
@@ -471,8 +471,8 @@ TEST_F(SongEditScreenTest, TheSpotifyDialogTakesATrackFromTheClipboardAndShowsIt
     EXPECT_FALSE(root.findChild<QLabel *>(QStringLiteral("pastedNote"))->isVisible());
     QTest::keyClick(field, Qt::Key_Backspace);
     press(Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_TRUE(processEventsUntil([this] { return screen->state().spotifyUrl.has_value(); }));
-    EXPECT_EQ(screen->state().spotifyUrl, kPastedTrack);
+    ASSERT_TRUE(processEventsUntil([this] { return screen->state().form.spotifyUrl.has_value(); }));
+    EXPECT_EQ(screen->state().form.spotifyUrl, kPastedTrack);
     QGuiApplication::clipboard()->clear();
 }
 
