@@ -4,9 +4,7 @@
 #include "records/decode_error.h"
 #include "records/json_fields.h"
 
-namespace {
-
-std::optional<QDateTime> readTime(const Json &fields, const char *key)
+std::optional<QDateTime> fieldTime(const Json &fields, const char *key)
 {
     const auto it = fields.find(key);
     if (it == fields.end() || it->is_null())
@@ -20,8 +18,6 @@ std::optional<QDateTime> readTime(const Json &fields, const char *key)
     return time;
 }
 
-} // namespace
-
 QDateTime wholeSecondNow(const Clock &clock)
 {
     return timeFromSeconds(clock.nowUtcSeconds());
@@ -34,10 +30,10 @@ qint64 timeToFieldMillis(const QDateTime &time)
 
 QDateTime fieldsUpdatedAt(const Json &fields)
 {
-    return readTime(fields, "updatedAt").value_or(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
+    return fieldTime(fields, "updatedAt").value_or(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
 }
 
 std::optional<QDateTime> fieldsAttributionAt(const Json &fields)
 {
-    return readTime(fields, "chartUpdatedAt");
+    return fieldTime(fields, "chartUpdatedAt");
 }

@@ -13,6 +13,10 @@ QDateTime wholeSecondNow(const Clock &clock);
 // A time as field maps carry it: UTC milliseconds since the epoch.
 qint64 timeToFieldMillis(const QDateTime &time);
 
+// A time field of a field map; missing or null gives no time. A value that is no number, or no
+// representable time, throws DecodeError.
+std::optional<QDateTime> fieldTime(const Json &fields, const char *key);
+
 // "updatedAt" of a field map; missing or null gives the epoch. A value that is no
 // number, or no representable time, throws DecodeError.
 QDateTime fieldsUpdatedAt(const Json &fields);

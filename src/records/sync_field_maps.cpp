@@ -4,6 +4,10 @@
 #include "records/decode_error.h"
 #include "records/field_times.h"
 #include "records/json_fields.h"
+#include "records/song_fields.h"
+
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -26,7 +30,6 @@ Json fieldMapWithRoom(std::size_t fields)
     return map;
 }
 
-constexpr std::size_t kSongFieldCount = 16;
 constexpr std::size_t kSetlistFieldCount = 5;
 constexpr std::size_t kNoteFieldCount = 10;
 
@@ -93,10 +96,10 @@ private:
     const Json &m_fields;
 };
 
-QStringList tolerantTags(const FieldReader &reader)
+QStringList tolerantTags(const FieldReader &reader, const char *key)
 {
     QStringList tags;
-    if (const Json *list = reader.list("tags")) {
+    if (const Json *list = reader.list(key)) {
         for (const Json &element : *list) {
             if (element.is_string())
                 tags << fromStdString(element.get<std::string>());
@@ -122,6 +125,51 @@ std::vector<SetlistEntry> tolerantEntries(const FieldReader &reader)
     return entries;
 }
 
+// A song field's value in a cloud document.
+Json fieldJson(const SongField &field, const SongFieldValue &value)
+{
+    return std::visit(
+        [&field](const auto &held) -> Json {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<Held, QString>) {
+                return toStdString(held);
+            } else if constexpr (std::is_same_v<Held, std::optional<QString>>) {
+                return optionalText(held);
+            } else if constexpr (std::is_same_v<Held, std::optional<qint64>>) {
+                return optionalInteger(held);
+            } else if constexpr (std::is_same_v<Held, QStringList>) {
+                Json tags = Json::array();
+                for (const QString &tag : held)
+                    tags.push_back(toStdString(tag));
+                return tags;
+            } else if constexpr (std::is_same_v<Held, bool>) {
+                return held || field.kind != SongFieldKind::flagOrNull ? Json(held) : Json(nullptr);
+            } else if constexpr (std::is_same_v<Held, QDateTime>) {
+                return timeToFieldMillis(held);
+            } else {
+                return held ? Json(timeToFieldMillis(*held)) : Json(nullptr);
+            }
+        },
+        value);
+}
+
+// A song field read from a cloud document as its kind.
+SongFieldValue fieldValue(const FieldReader &reader, const Json &fields, const SongField &field)
+{
+    switch (field.kind) {
+    case SongFieldKind::text:
+    case SongFieldKind::textOrEmpty: return reader.text(field.wire);
+    case SongFieldKind::optionalText: return reader.optionalText(field.wire);
+    case SongFieldKind::optionalInteger: return reader.optionalNumber(field.wire);
+    case SongFieldKind::tags: return tolerantTags(reader, field.wire);
+    case SongFieldKind::flag:
+    case SongFieldKind::flagOrNull: return reader.boolean(field.wire);
+    case SongFieldKind::time: return fieldTime(fields, field.wire).value_or(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
+    case SongFieldKind::optionalTime: return fieldTime(fields, field.wire);
+    }
+    throw DecodeError(QStringLiteral("Field %1 has no kind").arg(QLatin1String(field.wire)));
+}
+
 std::optional<QString> chartText(const Json &value)
 {
     if (value.is_null())
@@ -135,52 +183,22 @@ std::optional<QString> chartText(const Json &value)
 
 Json songToFields(const Song &song)
 {
-    Json tags = Json::array();
-    for (const QString &tag : song.tags())
-        tags.push_back(toStdString(tag));
-    Json fields = fieldMapWithRoom(kSongFieldCount);
-    fields["title"] = toStdString(song.title());
-    fields["artist"] = toStdString(song.artist());
-    fields["songKey"] = optionalText(song.songKey());
-    fields["tempo"] = optionalInteger(song.tempo());
-    fields["tags"] = std::move(tags);
-    fields["durationSeconds"] = optionalInteger(song.durationSeconds());
-    fields["autoscrollSeconds"] = optionalInteger(song.autoscrollSeconds());
-    fields["chordproBody"] = toStdString(song.chordproBody());
-    fields["spotifyUrl"] = optionalText(song.spotifyUrl());
-    fields["audioUrl"] = optionalText(song.audioUrl());
-    fields["youtubeUrl"] = optionalText(song.youtubeUrl());
-    fields["chartIsPdf"] = song.chartIsPdf() ? Json(true) : Json(nullptr);
-    fields["updatedAt"] = timeToFieldMillis(song.updatedAt());
-    fields["updatedBy"] = toStdString(song.updatedBy());
-    fields["chartUpdatedAt"] = song.chartUpdatedAt() ? Json(timeToFieldMillis(*song.chartUpdatedAt())) : Json(nullptr);
-    fields["deleted"] = song.deleted();
+    const std::vector<const SongField *> &wire = songWireFields();
+    Json fields = fieldMapWithRoom(wire.size());
+    for (const SongField *field : wire)
+        fields[field->wire] = fieldJson(*field, field->get(song));
     return fields;
 }
 
 Song songFromFields(const QString &id, const QString &bandId, const Json &fields)
 {
     const FieldReader reader(fields);
-    return Song({
-        .id = id,
-        .bandId = bandId,
-        .details = {.title = reader.text("title"),
-                    .artist = reader.text("artist"),
-                    .songKey = reader.optionalText("songKey"),
-                    .tempo = reader.optionalNumber("tempo"),
-                    .tags = tolerantTags(reader),
-                    .chordproBody = reader.text("chordproBody"),
-                    .spotifyUrl = reader.optionalText("spotifyUrl"),
-                    .audioUrl = reader.optionalText("audioUrl"),
-                    .youtubeUrl = reader.optionalText("youtubeUrl")},
-        .durationSeconds = reader.optionalNumber("durationSeconds"),
-        .autoscrollSeconds = reader.optionalNumber("autoscrollSeconds"),
-        .chartIsPdf = reader.boolean("chartIsPdf"),
-        .updatedAt = fieldsUpdatedAt(fields),
-        .updatedBy = reader.text("updatedBy"),
-        .chartUpdatedAt = fieldsAttributionAt(fields),
-        .deleted = reader.boolean("deleted"),
-    });
+    Song::Fields song;
+    song.id = id;
+    song.bandId = bandId;
+    for (const SongField *field : songWireFields())
+        field->set(song, fieldValue(reader, fields, *field));
+    return Song(std::move(song));
 }
 
 Json setlistToFields(const Setlist &setlist)

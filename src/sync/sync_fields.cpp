@@ -1,16 +1,27 @@
 #include "sync/sync_fields.h"
 
+#include "records/song_fields.h"
 #include "records/sync_field_maps.h"
+
+namespace {
+
+// The cloud names of the song's synced fields that pass the test, in the document's order.
+template<typename Test>
+QStringList songWireNames(Test test)
+{
+    QStringList names;
+    for (const SongField *field : songWireFields()) {
+        if (test(*field))
+            names << QLatin1String(field->wire);
+    }
+    return names;
+}
+
+} // namespace
 
 const QStringList &songSyncFields()
 {
-    static const QStringList fields = {
-        QStringLiteral("title"),     QStringLiteral("artist"),      QStringLiteral("songKey"),     QStringLiteral("tempo"),
-        QStringLiteral("tags"),      QStringLiteral("durationSeconds"), QStringLiteral("autoscrollSeconds"),
-        QStringLiteral("chordproBody"), QStringLiteral("spotifyUrl"), QStringLiteral("audioUrl"), QStringLiteral("youtubeUrl"),
-        QStringLiteral("chartIsPdf"), QStringLiteral("updatedAt"),  QStringLiteral("updatedBy"),   QStringLiteral("chartUpdatedAt"),
-        QStringLiteral("deleted"),
-    };
+    static const QStringList fields = songWireNames([](const SongField &) { return true; });
     return fields;
 }
 
@@ -33,7 +44,7 @@ const QStringList &noteSyncFields()
 
 const QStringList &songWorkFields()
 {
-    static const QStringList fields = {QStringLiteral("chordproBody"), QStringLiteral("deleted")};
+    static const QStringList fields = songWireNames([](const SongField &field) { return field.work; });
     return fields;
 }
 

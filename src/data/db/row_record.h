@@ -142,6 +142,10 @@ public:
     template<FieldName F> QDateTime time() const { return m_reader.time(m_row, column<F>()); }
     template<FieldName F> std::optional<QDateTime> optionalTime() const { return m_reader.optionalTime(m_row, column<F>()); }
 
+    // The statement's reader and the row, for reads by the column's index in the table.
+    RowReader &reader() const { return m_reader; }
+    const SqlRow &row() const { return m_row; }
+
 private:
     template<FieldName F>
     static std::size_t column()

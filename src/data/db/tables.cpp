@@ -4,6 +4,7 @@
 #include "data/db/sql_identifier.h"
 #include "records/membership_role.h"
 #include "records/note_visibility.h"
+#include "records/song_fields.h"
 
 #include <QStringList>
 
@@ -57,6 +58,22 @@ ColumnSchema enumeration(const char *name, QStringList choices)
     ColumnSchema column = text(name);
     column.choices = std::move(choices);
     return column;
+}
+
+ColumnSchema songColumn(const SongField &field)
+{
+    switch (field.kind) {
+    case SongFieldKind::text: return text(field.column);
+    case SongFieldKind::textOrEmpty: return textWithDefault(field.column, "''");
+    case SongFieldKind::optionalText: return textOrNull(field.column);
+    case SongFieldKind::optionalInteger: return integerOrNull(field.column);
+    case SongFieldKind::tags: return textWithDefault(field.column, "'[]'");
+    case SongFieldKind::flag:
+    case SongFieldKind::flagOrNull: return boolean(field.column);
+    case SongFieldKind::time: return time(field.column);
+    case SongFieldKind::optionalTime: return timeOrNull(field.column);
+    }
+    throw ArgumentError(QStringLiteral("Song field %1 has no kind").arg(QLatin1String(field.column)));
 }
 
 TableSchema fileTable(const char *name, const char *rowName, const char *patchName)
@@ -165,31 +182,12 @@ const TableSchema &memberships()
 
 const TableSchema &songs()
 {
-    static const TableSchema table{"songs",
-                                   {text("id"),
-                                    text("band_id"),
-                                    text("title"),
-                                    text("artist"),
-                                    textOrNull("song_key"),
-                                    integerOrNull("tempo"),
-                                    textWithDefault("tags_json", "'[]'"),
-                                    integerOrNull("duration_seconds"),
-                                    integerOrNull("autoscroll_seconds"),
-                                    textWithDefault("chordpro_body", "''"),
-                                    textOrNull("spotify_url"),
-                                    textOrNull("audio_url"),
-                                    textOrNull("youtube_url"),
-                                    time("updated_at"),
-                                    text("updated_by"),
-                                    timeOrNull("chart_updated_at"),
-                                    boolean("deleted"),
-                                    boolean("pending_sync"),
-                                    timeOrNull("synced_at"),
-                                    textOrNull("sync_base_json"),
-                                    boolean("chart_is_pdf")},
-                                   "id",
-                                   "SongRow",
-                                   "SongsPatch"};
+    static const TableSchema table = [] {
+        std::vector<ColumnSchema> columns;
+        for (const SongField &field : songFields())
+            columns.push_back(songColumn(field));
+        return TableSchema{"songs", std::move(columns), "id", "SongRow", "SongsPatch"};
+    }();
     return table;
 }
 

@@ -1,55 +1,85 @@
 #include "data/sqlite/song_rows.h"
 
 #include "chart/chordpro/metadata_edits.h"
+#include "common/errors.h"
 #include "common/text.h"
 #include "data/repository/input_limits.h"
 #include "data/sqlite/row_values.h"
 #include "records/json_codec.h"
+#include "records/song_fields.h"
+
+#include <type_traits>
+#include <variant>
 
 namespace song_rows {
 
 namespace {
 
+// One field of the current row, read as its kind.
+SongFieldValue readField(RowReader &reader, const SqlRow &row, std::size_t column, SongFieldKind kind, TagsColumn &tags)
+{
+    switch (kind) {
+    case SongFieldKind::text:
+    case SongFieldKind::textOrEmpty: return reader.text(row, column);
+    case SongFieldKind::optionalText: return reader.optionalText(row, column);
+    case SongFieldKind::optionalInteger: return reader.optionalInteger(row, column);
+    case SongFieldKind::tags: return tags.read(reader.utf8(row, column));
+    case SongFieldKind::flag:
+    case SongFieldKind::flagOrNull: return reader.boolean(row, column);
+    case SongFieldKind::time: return reader.time(row, column);
+    case SongFieldKind::optionalTime: return reader.optionalTime(row, column);
+    }
+    throw ArgumentError(QStringLiteral("Song field %1 has no kind").arg(column));
+}
+
+// A value in its stored form.
+SqlValue storedValue(const SongFieldValue &value)
+{
+    return std::visit(
+        [](const auto &held) -> SqlValue {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<Held, QStringList>)
+                return JsonCodec::encodeTags(held);
+            else if constexpr (std::is_same_v<Held, QDateTime> || std::is_same_v<Held, std::optional<QDateTime>>)
+                return secondsOf(held);
+            else
+                return held;
+        },
+        value);
+}
+
+// The record of the row's columns that the fields name (a column's index in the table is the
+// field's in songFields()); the others keep their defaults.
+template<typename Wanted>
+Song songOf(const SongRow::Fields &row, TagsColumn &tags, Wanted wanted)
+{
+    Song::Fields song;
+    const std::vector<SongField> &fields = songFields();
+    for (std::size_t column = 0; column < fields.size(); ++column) {
+        const SongField &field = fields[column];
+        if (field.get != nullptr && wanted(field))
+            field.set(song, readField(row.reader(), row.row(), column, field.kind, tags));
+    }
+    return Song(std::move(song));
+}
+
 Song songFrom(const SongRow::Fields &row, TagsColumn &tags)
 {
-    return Song({
-        .id = row.text<"id">(),
-        .bandId = row.text<"bandId">(),
-        .details = {.title = row.text<"title">(),
-                    .artist = row.text<"artist">(),
-                    .songKey = row.optionalText<"songKey">(),
-                    .tempo = row.optionalInteger<"tempo">(),
-                    .tags = tags.read(row.utf8<"tagsJson">()),
-                    .chordproBody = row.text<"chordproBody">(),
-                    .spotifyUrl = row.optionalText<"spotifyUrl">(),
-                    .audioUrl = row.optionalText<"audioUrl">(),
-                    .youtubeUrl = row.optionalText<"youtubeUrl">()},
-        .durationSeconds = row.optionalInteger<"durationSeconds">(),
-        .autoscrollSeconds = row.optionalInteger<"autoscrollSeconds">(),
-        .chartIsPdf = row.boolean<"chartIsPdf">(),
-        .updatedAt = row.time<"updatedAt">(),
-        .updatedBy = row.text<"updatedBy">(),
-        .chartUpdatedAt = row.optionalTime<"chartUpdatedAt">(),
-        .deleted = row.boolean<"deleted">(),
-    });
+    return songOf(row, tags, [](const SongField &) { return true; });
 }
 
 SongSummary summaryFrom(const SongRow::Fields &row, TagsColumn &tags)
 {
-    return SongSummary({
-        .id = row.text<"id">(),
-        .title = row.text<"title">(),
-        .artist = row.text<"artist">(),
-        .songKey = row.optionalText<"songKey">(),
-        .tempo = row.optionalInteger<"tempo">(),
-        .tags = tags.read(row.utf8<"tagsJson">()),
-        .durationSeconds = row.optionalInteger<"durationSeconds">(),
-        .spotifyUrl = row.optionalText<"spotifyUrl">(),
-        .audioUrl = row.optionalText<"audioUrl">(),
-        .youtubeUrl = row.optionalText<"youtubeUrl">(),
-        .chartIsPdf = row.boolean<"chartIsPdf">(),
-        .updatedAt = row.time<"updatedAt">(),
-    });
+    return songOf(row, tags, [](const SongField &field) { return field.listed; }).toSummary();
+}
+
+// The columns of the fields, in table order.
+QString columnsOf(const std::vector<const SongField *> &fields)
+{
+    QStringList columns;
+    for (const SongField *field : fields)
+        columns << QLatin1String(field->column);
+    return columns.join(QStringLiteral(", "));
 }
 
 // Every row of a query, read with one reader and one tags decoder.
@@ -66,9 +96,7 @@ std::vector<Record> readRows(DbSession &session, const QString &sql, const SqlAr
 
 const QString &songColumns()
 {
-    static const QString columns = QStringLiteral(
-        "id, band_id, title, artist, song_key, tempo, tags_json, duration_seconds, chordpro_body, spotify_url, "
-        "audio_url, youtube_url, autoscroll_seconds, chart_is_pdf, updated_at, updated_by, chart_updated_at, deleted");
+    static const QString columns = columnsOf(songRecordFields());
     return columns;
 }
 
@@ -85,16 +113,45 @@ std::vector<Song> songsFromQuery(DbSession &session, const QString &sql, const S
 
 SqlArgs songValues(const Song &song)
 {
-    return {song.id(), song.bandId(), song.title(), song.artist(), song.songKey(), song.tempo(),
-            JsonCodec::encodeTags(song.tags()), song.durationSeconds(), song.chordproBody(), song.spotifyUrl(),
-            song.audioUrl(), song.youtubeUrl(), song.autoscrollSeconds(), song.chartIsPdf(),
-            secondsOf(song.updatedAt()), song.updatedBy(), secondsOf(song.chartUpdatedAt()), song.deleted()};
+    SqlArgs values;
+    values.reserve(songRecordFields().size());
+    for (const SongField *field : songRecordFields())
+        values.push_back(storedValue(field->get(song)));
+    return values;
+}
+
+const std::vector<const SongField *> &savedSongFields()
+{
+    static const std::vector<const SongField *> fields = [] {
+        std::vector<const SongField *> saved;
+        for (const SongField *field : songRecordFields()) {
+            if (field->saved)
+                saved.push_back(field);
+        }
+        return saved;
+    }();
+    return fields;
+}
+
+SqlArgs savedSongValues(const Song &song)
+{
+    SqlArgs values;
+    values.reserve(savedSongFields().size());
+    for (const SongField *field : savedSongFields())
+        values.push_back(storedValue(field->get(song)));
+    return values;
 }
 
 const QString &summaryColumns()
 {
-    static const QString columns = QStringLiteral("id, title, artist, song_key, tempo, tags_json, duration_seconds, spotify_url, "
-                                                  "audio_url, youtube_url, chart_is_pdf, updated_at");
+    static const QString columns = [] {
+        std::vector<const SongField *> listed;
+        for (const SongField *field : songRecordFields()) {
+            if (field->listed)
+                listed.push_back(field);
+        }
+        return columnsOf(listed);
+    }();
     return columns;
 }
 
@@ -113,8 +170,10 @@ void insertSong(DbSession &session, const Song &song, bool pendingSync)
 {
     SqlArgs values = songValues(song);
     values.push_back(pendingSync);
-    session.write({QStringLiteral("songs")},
-                  QStringLiteral("INSERT INTO songs (%1, pending_sync) VALUES (%2)").arg(songColumns(), placeholders(19)), values);
+    session.write(
+        {QStringLiteral("songs")},
+        QStringLiteral("INSERT INTO songs (%1, pending_sync) VALUES (%2)").arg(songColumns(), placeholders(qsizetype(values.size()))),
+        values);
 }
 
 Song preparedSong(const Song &song)

@@ -4,6 +4,7 @@
 #include "data/db/row_record.h"
 #include "data/repository/song_repository.h"
 #include "records/song.h"
+#include "records/song_fields.h"
 #include "records/song_summary.h"
 
 #include <QString>
@@ -13,7 +14,7 @@
 // The songs table as records: every read that returns a Song selects songColumns() first.
 namespace song_rows {
 
-// The eighteen record columns in record order; a read finds them by name.
+// The record's columns (songRecordFields) in table order; a read finds them by name.
 const QString &songColumns();
 // Throws DecodeError when a field does not fit its column or the tags are no list of texts.
 Song songFrom(const SongRow::Fields &row);
@@ -22,7 +23,11 @@ std::vector<Song> songsFromQuery(DbSession &session, const QString &sql, const S
 // The record's values for songColumns(), in the same order.
 SqlArgs songValues(const Song &song);
 
-// The twelve columns of a list row; the chart is never read.
+// The fields a save writes (SongField::saved), in table order, and the record's values for them.
+const std::vector<const SongField *> &savedSongFields();
+SqlArgs savedSongValues(const Song &song);
+
+// The columns of a list row (SongField::listed); the chart is never read.
 const QString &summaryColumns();
 // Every row of a query that selects summaryColumns().
 std::vector<SongSummary> summariesFromQuery(DbSession &session, const QString &sql, const SqlArgs &args);

@@ -146,18 +146,22 @@ Task<Song> SqliteSongRepository::create(NewSong fields)
 
 namespace {
 
-// Writes every field of the song into its row and marks it pending; the rows changed.
+// "title = ?, ..." of the fields a save writes.
+QString savedAssignments()
+{
+    QStringList assignments;
+    for (const SongField *field : savedSongFields())
+        assignments << QStringLiteral("%1 = ?").arg(QLatin1String(field->column));
+    return assignments.join(QStringLiteral(", "));
+}
+
+// Writes every field a save writes into the song's row and marks it pending; the rows changed.
 qint64 writeSong(DbSession &session, const Song &song)
 {
-    return session.write(kSongs,
-                         QStringLiteral("UPDATE songs SET title = ?, artist = ?, song_key = ?, tempo = ?, tags_json = ?, "
-                                        "duration_seconds = ?, autoscroll_seconds = ?, chordpro_body = ?, spotify_url = ?, "
-                                        "audio_url = ?, youtube_url = ?, updated_at = ?, updated_by = ?, "
-                                        "chart_updated_at = ?, pending_sync = 1 WHERE id = ?"),
-                         {song.title(), song.artist(), song.songKey(), song.tempo(), JsonCodec::encodeTags(song.tags()),
-                          song.durationSeconds(), song.autoscrollSeconds(), song.chordproBody(), song.spotifyUrl(), song.audioUrl(),
-                          song.youtubeUrl(), secondsOf(song.updatedAt()), song.updatedBy(), secondsOf(song.chartUpdatedAt()),
-                          song.id()});
+    static const QString sql = QStringLiteral("UPDATE songs SET %1, pending_sync = 1 WHERE id = ?").arg(savedAssignments());
+    SqlArgs values = savedSongValues(song);
+    values.push_back(song.id());
+    return session.write(kSongs, sql, values);
 }
 
 } // namespace
