@@ -5,7 +5,9 @@
 #   emulators_await   waits until both answer and exports their addresses for the tests:
 #                     STAGEQUIRE_TEST_FIRESTORE_EMULATOR and STAGEQUIRE_TEST_AUTH_EMULATOR
 #                     (127.0.0.1:PORT), and the Auth emulator's project in
-#                     STAGEQUIRE_TEST_AUTH_PROJECT
+#                     STAGEQUIRE_TEST_AUTH_PROJECT; the Firestore emulator's launcher in
+#                     STAGEQUIRE_TEST_FIRESTORE_EMULATOR_LAUNCHER, for a test that restarts one
+#                     of its own
 #   emulators_stop    stops them; keeps their logs when the run failed
 # With STAGEQUIRE_TEST_EMULATORS_REQUIRED=1 (CI) an emulator that is missing or does not come up
 # fails the run; without it, the tests that need it skip themselves with one line each.
@@ -143,6 +145,7 @@ emulators_await() {
   fi
   if [ -n "$emulators_firestore_pid" ] && [[ " ${failed[*]} " != *"Firestore"* ]]; then
     export STAGEQUIRE_TEST_FIRESTORE_EMULATOR="127.0.0.1:$emulators_firestore_port"
+    export STAGEQUIRE_TEST_FIRESTORE_EMULATOR_LAUNCHER="$emulators_firestore_launcher"
   fi
   if [ -n "$emulators_auth_pid" ] && [[ " ${failed[*]} " != *"Auth"* ]]; then
     export STAGEQUIRE_TEST_AUTH_EMULATOR="127.0.0.1:$emulators_auth_port"

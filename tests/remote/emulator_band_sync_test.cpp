@@ -10,6 +10,7 @@
 #include "fakes/fake_id_token_source.h"
 #include "fakes/unsigned_token.h"
 #include "support/emulators.h"
+#include "support/own_firestore_emulator.h"
 #include "sync_fixture.h"
 
 #include <QRandomGenerator>
@@ -17,6 +18,8 @@
 namespace {
 
 struct EmulatorBandSyncTest : SyncFixture {
+    // The run's emulator, or the test's own.
+    EmulatorAddress address;
     std::unique_ptr<EmulatorDocuments> server;
     QString projectId = emulatorProjectId();
     std::vector<std::unique_ptr<FakeIdTokenSource>> tokens;
@@ -28,7 +31,14 @@ struct EmulatorBandSyncTest : SyncFixture {
     void SetUp() override
     {
         STAGEQUIRE_NEED_EMULATOR(Emulator::firestore);
-        server = std::make_unique<EmulatorDocuments>(*emulatorAddress(Emulator::firestore), projectId);
+        useEmulator(*emulatorAddress(Emulator::firestore));
+    }
+
+    // Before the first device.
+    void useEmulator(const EmulatorAddress &at)
+    {
+        address = at;
+        server = std::make_unique<EmulatorDocuments>(address, projectId);
     }
 
     ~EmulatorBandSyncTest() override
@@ -43,7 +53,6 @@ struct EmulatorBandSyncTest : SyncFixture {
         server->write(QStringLiteral("bands/b1/members/") + uid, Json{{"displayName", toStdString(name)}, {"role", "leader"}});
         const QString token = unsignedToken({{"sub", toStdString(uid)}, {"user_id", toStdString(uid)}});
         FakeIdTokenSource &source = *tokens.emplace_back(std::make_unique<FakeIdTokenSource>(QStringList{token}));
-        const EmulatorAddress address = *emulatorAddress(Emulator::firestore);
         GrpcCloudStores &cloud = *clouds.emplace_back(std::make_unique<GrpcCloudStores>(
             FirestoreEndpoint{address.host, address.port, true, projectId},
             GrpcCloudStores::Services{source, clock, device.identity(), device.repositories().noteSync()},
@@ -225,6 +234,50 @@ TEST_F(EmulatorBandSyncTest, ChartsMadeAwayWhileTheServerForgotTheBandEndOnTheSe
     EXPECT_EQ(charts(liveSongs(laptop)), expected);
     for (const Song &song : synced)
         EXPECT_TRUE(cloud("songs").contains(song.id())) << "under its own id: " << song.title().toStdString();
+}
+
+// The server restarts empty (the process stopped and started again on its port, not documents
+// deleted) while this device holds songs it synced and, made while the server was down, charts
+// and new songs: its listen, resumed on the new server, ends with the server holding what the
+// device shows (a song without work goes with its document, as with a deletion), or the device
+// does not say it is up to date.
+TEST_F(EmulatorBandSyncTest, SongsAndChartsHeldWhileTheServerRestartedEmptyEndOnTheServer)
+{
+    STAGEQUIRE_NEED_OWN_FIRESTORE_EMULATOR();
+    OwnFirestoreEmulator own;
+    ASSERT_TRUE(own.start()) << own.output().toStdString();
+    useEmulator(own.address());
+    untilCapMs = 120'000;
+    SyncDevice &laptop = addEmulatorDevice(QStringLiteral("laptop"), QStringLiteral("u1"));
+    std::vector<Song> synced;
+    for (int i = 0; i < 6; ++i)
+        synced.push_back(createSong(laptop, QStringLiteral("Old %1").arg(i)));
+    ASSERT_TRUE(until([&] { return cloud("songs").size() == synced.size() && settled(laptop); }));
+
+    own.stop();
+    clock.advance(std::chrono::seconds(2));
+    for (int i = 0; i < 3; ++i)
+        editChart(laptop, synced[std::size_t(i)].id(), QStringLiteral("[G]edited %1").arg(i));
+    for (int i = 0; i < 3; ++i)
+        createSong(laptop, QStringLiteral("New %1").arg(i), QStringLiteral("[D]new %1").arg(i));
+    until([&] { return laptop.status().phase() != SyncPhase::syncing; });
+    ASSERT_TRUE(own.start()) << own.output().toStdString();
+    server->write(QStringLiteral("bands/b1/members/u1"), Json{{"displayName", "laptop"}, {"role", "leader"}});
+
+    // Nothing made while the server was down is lost on the device, and whatever the device keeps,
+    // the server holds, or the device does not say it is up to date.
+    const auto agreed = [&] { return settled(laptop) && cloudCharts() == charts(liveSongs(laptop)); };
+    until(agreed);
+    const QStringList kept = charts(liveSongs(laptop));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(kept.contains(QStringLiteral("Old %1: [G]edited %1").arg(i))) << i;
+        EXPECT_TRUE(kept.contains(QStringLiteral("New %1: [D]new %1").arg(i))) << i;
+    }
+    if (!agreed()) {
+        EXPECT_NE(laptop.status().phase(), SyncPhase::idle)
+            << "up to date, while the server holds " << cloudCharts().join(", ").toStdString() << " and the laptop " << kept.join(", ").toStdString()
+            << ", " << pending(laptop) << " pending";
+    }
 }
 
 } // namespace
