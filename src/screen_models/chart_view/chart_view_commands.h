@@ -51,9 +51,15 @@ struct ChartKey {
 // When a help row is listed besides not being hidden; keys are bound whatever it says.
 enum class ChartHelpWhen { always, canEdit, printEnabled };
 
+// A row's keys text is made from its keys by the page, as every keys text is: from its shown keys,
+// else its activators.
 struct ChartShortcutRow {
     std::vector<ChartKey> activators;
-    QString keysLabel;
+    // The keys its text names where they are not its activators, one from the next by the separator:
+    // the keys of a row that only documents keys bound elsewhere ("+ / -"), or the one key the text
+    // names of several bound ("<" of ",", "<" and "[").
+    std::vector<ChartKey> shownKeys;
+    QString separator = QStringLiteral(" or ");
     QString description;
     QString group;
     bool hiddenInHelp = false;
@@ -72,8 +78,6 @@ struct ChartMenuStepperRow {
     ChartStepper kind = ChartStepper::transpose;
     QString decrementLabel;
     QString incrementLabel;
-    QString decrementKeysLabel;
-    QString incrementKeysLabel;
     std::vector<ChartKey> decrementActivators;
     std::vector<ChartKey> incrementActivators;
     ChartAction decrement = ChartAction::transposeDown;
@@ -82,10 +86,10 @@ struct ChartMenuStepperRow {
     static constexpr int kValueWidthPx = 24;
 };
 
+// A menu row's keys text, and its stepper's, is made from its activators; none without them.
 struct ChartMenuRow {
     QString label;
     std::vector<ChartKey> activators;
-    std::optional<QString> keysLabel;
     ChartMenuSection section = ChartMenuSection::view;
     // None for a stepper row, whose buttons act.
     std::optional<ChartAction> action;

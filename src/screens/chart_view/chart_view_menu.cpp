@@ -5,6 +5,7 @@
 #include "screens/chart_view/chart_action_glyph.h"
 #include "screens/settings/settings_command.h"
 #include "shell/keyboard/app_shortcut_registry.h"
+#include "shell/keyboard/keys_label.h"
 #include "shell/menu/menu_services.h"
 
 namespace {
@@ -66,7 +67,7 @@ std::vector<ShortcutEntry> ChartViewScreen::buildShortcutEntries()
         }
         ShortcutEntry entry;
         entry.activators = keyCombinationsOf(row.activators);
-        entry.keysLabel = row.keysLabel;
+        entry.keysLabel = shownKeysLabel(entry.activators, keyCombinationsOf(row.shownKeys), row.separator);
         entry.description = row.description;
         entry.group = row.group;
         entry.hiddenInHelp = row.hiddenInHelp;
@@ -101,7 +102,8 @@ std::vector<GlobalMenuItem> ChartViewScreen::menuItems()
         GlobalMenuItem item;
         item.label = row.label;
         item.activators = keyCombinationsOf(row.activators);
-        item.keysLabel = row.keysLabel;
+        if (const QString keys = keysLabelOf(item.activators); !keys.isEmpty())
+            item.keysLabel = keys;
         item.icon = menuGlyphOf(row);
         item.badgeCount = row.badge;
         item.section = menuSectionOf(row.section);
@@ -140,10 +142,10 @@ std::vector<GlobalMenuItem> ChartViewScreen::menuItems()
             };
             config.decrementLabel = stepper.decrementLabel;
             config.incrementLabel = stepper.incrementLabel;
-            config.decrementKeysLabel = stepper.decrementKeysLabel;
-            config.incrementKeysLabel = stepper.incrementKeysLabel;
             config.decrementActivators = keyCombinationsOf(stepper.decrementActivators);
             config.incrementActivators = keyCombinationsOf(stepper.incrementActivators);
+            config.decrementKeysLabel = keysLabelOf(config.decrementActivators);
+            config.incrementKeysLabel = keysLabelOf(config.incrementActivators);
             item.stepper = std::move(config);
         }
         items.push_back(std::move(item));

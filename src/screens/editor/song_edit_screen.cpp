@@ -31,6 +31,7 @@
 #include "shell/layouts/flow_row_layout.h"
 #include "shell/menu/band_menu_state.h"
 #include "shell/menu/menu_services.h"
+#include "shell/menu/shortcut_entry_lookup.h"
 #include "shell/menu_widgets/global_menu_button.h"
 #include "shell/root/app_top_bar.h"
 #include "shell/tour/coach_mark_pop_advance.h"
@@ -93,14 +94,13 @@ ChartHighlightFormats highlightFormats(const AppTheme &theme)
     return formats;
 }
 
-ShortcutEntry ctrlEntry(Qt::Key key, const QString &description, std::function<void()> action)
+// The key whose hold shows the preview.
+constexpr int kPreviewKey = Qt::Key_F8;
+
+// The preview's keys text: its key, and that it is held ("F8 (hold)").
+QString previewKeysLabel()
 {
-    ShortcutEntry entry;
-    entry.activators = {KeyCombination::ctrl(key)};
-    entry.keysLabel = keysLabelOf(entry.activators);
-    entry.description = description;
-    entry.intent = Intent::callback(std::move(action));
-    return entry;
+    return keysLabelOf({KeyCombination::plain(kPreviewKey)}) + QStringLiteral(" (hold)");
 }
 
 GlobalMenuItem menuItem(const QString &label, LucideGlyph icon, const QString &keys, std::function<void()> action)
@@ -147,6 +147,7 @@ SongEditScreen::SongEditScreen(SongEditArguments arguments, Services services, Q
         if (state == Qt::ApplicationActive)
             autofillFromClipboard();
     });
+    m_commands = buildCommands();
     registerHelpEntries();
     ScreenShortcuts::Options options;
     options.screenName = QString::fromLatin1(kScreenName);
@@ -196,7 +197,7 @@ QWidget *SongEditScreen::buildTopBar()
     NavToggleButton::Config preview;
     preview.icon = LucideGlyph::eye;
     preview.tooltip = QStringLiteral("Preview");
-    preview.keys = QStringLiteral("F8 (hold)");
+    preview.keys = previewKeysLabel();
     m_previewToggle = new NavToggleButton(preview, m_topBar);
     m_previewTooltip = m_previewToggle->findChild<ShortcutTooltip *>();
     m_previewToggle->setObjectName(QStringLiteral("previewToggle"));
@@ -206,7 +207,7 @@ QWidget *SongEditScreen::buildTopBar()
     m_saveButton = new IconButton(LucideGlyph::check, kTopNavIconButtonStyle, m_topBar);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setAccessibleName(QStringLiteral("Save"));
-    ShortcutTooltip::attach(m_saveButton, QStringLiteral("Save"), QStringLiteral("Ctrl+Enter"));
+    ShortcutTooltip::attach(m_saveButton, QStringLiteral("Save"), AppShortcutRegistry::universalKeysLabel(IntentKind::Confirm));
     connect(m_saveButton, &QAbstractButton::clicked, this, &SongEditScreen::save);
     m_topBar->trailing()->addWidget(m_saveButton);
     if (m_services.shortcuts.menu != nullptr)
@@ -301,47 +302,106 @@ QWidget *SongEditScreen::buildPreview()
     return m_preview;
 }
 
+std::vector<Command> SongEditScreen::buildCommands()
+{
+    using K = KeyCombination;
+    const auto op = [this](SongEditOperation operation) { return [this, operation](QWidget *) { run(operation); }; };
+    std::vector<Command> commands;
+    if (!m_arguments.song)
+        commands.push_back(Command{.id = QStringLiteral("edit.importChart"),
+                                   .label = QStringLiteral("Import a chart file"),
+                                   .run = op(SongEditOperation::pickChartFile),
+                                   .activators = {K::ctrl(Qt::Key_I)}});
+    commands.push_back(Command{.id = QStringLiteral("edit.findLyrics"),
+                               .label = QStringLiteral("Find chords & lyrics"),
+                               .run = op(SongEditOperation::findLyrics),
+                               .icon = LucideGlyph::search,
+                               .activators = {K::ctrl(Qt::Key_L)},
+                               .helpLabel = QStringLiteral("Find chords & lyrics on the web")});
+    commands.push_back(Command{.id = QStringLiteral("edit.key"),
+                               .label = QStringLiteral("Edit key"),
+                               .run = [this](QWidget *) { editKey(); },
+                               .activators = {K::ctrl(Qt::Key_K)}});
+    commands.push_back(Command{.id = QStringLiteral("edit.tempo"),
+                               .label = QStringLiteral("Edit tempo"),
+                               .run = [this](QWidget *) { editTempo(); },
+                               .activators = {K::ctrl(Qt::Key_M)}});
+    commands.push_back(Command{.id = QStringLiteral("edit.tags"),
+                               .label = QStringLiteral("Edit tags"),
+                               .run = [this](QWidget *) { editTags(); },
+                               .activators = {K::ctrl(Qt::Key_G)}});
+    commands.push_back(Command{.id = QStringLiteral("edit.spotifyLink"),
+                               .label = QStringLiteral("Edit Spotify link"),
+                               .run = op(SongEditOperation::editSpotifyLink),
+                               .activators = {K::ctrl(Qt::Key_S)}});
+    commands.push_back(Command{.id = QStringLiteral("edit.youtubeLink"),
+                               .label = QStringLiteral("Edit YouTube link"),
+                               .run = op(SongEditOperation::editYoutubeLink),
+                               .activators = {K::ctrl(Qt::Key_U)}});
+    commands.push_back(Command{.id = QStringLiteral("edit.findOnYoutube"),
+                               .label = QStringLiteral("Find on YouTube"),
+                               .run = op(SongEditOperation::findOnYoutube),
+                               .activators = {K::ctrl(Qt::Key_Y)}});
+    commands.push_back(Command{.id = QStringLiteral("edit.audioUrl"),
+                               .label = QStringLiteral("Edit audio URL"),
+                               .run = op(SongEditOperation::editAudioUrl),
+                               .activators = {K::ctrl(Qt::Key_D)}});
+    commands.push_back(Command{.id = QStringLiteral("edit.attachAudio"),
+                               .label = QStringLiteral("Attach audio file..."),
+                               .run =
+                                   [this](QWidget *) {
+                                       if (m_arguments.song)
+                                           run(SongEditOperation::attachAudioFile);
+                                   },
+                               .icon = LucideGlyph::fileMusic,
+                               .activators = {K::ctrl(Qt::Key_T)},
+                               .helpLabel = QStringLiteral("Attach audio file (saved songs only)")});
+    commands.push_back(Command{.id = QStringLiteral("edit.openBandHub"),
+                               .label = QStringLiteral("Rodo Dad - switch, start, or join a band"),
+                               .run =
+                                   [this](QWidget *) {
+                                       if (m_services.shortcuts.menu)
+                                           m_services.shortcuts.menu->band.open(this);
+                                   },
+                               .activators = BandMenuState::openKeys()});
+    return commands;
+}
+
 void SongEditScreen::registerHelpEntries()
 {
+    const ShortcutEntryLookup lookup(m_commands, this);
     std::vector<ShortcutEntry> entries;
-    const auto op = [this](SongEditOperation operation) { return [this, operation] { run(operation); }; };
     if (!m_arguments.song)
-        entries.push_back(ctrlEntry(Qt::Key_I, QStringLiteral("Import a chart file"), op(SongEditOperation::pickChartFile)));
-    entries.push_back(ctrlEntry(Qt::Key_L, QStringLiteral("Find chords & lyrics on the web"), op(SongEditOperation::findLyrics)));
-    entries.push_back(helpRow(QStringLiteral("F8 (hold)"), QStringLiteral("Preview the chart while held")));
+        entries.push_back(lookup(QStringLiteral("edit.importChart")));
+    entries.push_back(lookup(QStringLiteral("edit.findLyrics")));
+    entries.push_back(helpRow(previewKeysLabel(), QStringLiteral("Preview the chart while held")));
     entries.push_back(helpRow(QStringLiteral("{"), QStringLiteral("Directive suggestions (ChordPro intellisense)")));
-    entries.push_back(ctrlEntry(Qt::Key_K, QStringLiteral("Edit key"), [this] { editKey(); }));
-    entries.push_back(ctrlEntry(Qt::Key_M, QStringLiteral("Edit tempo"), [this] { editTempo(); }));
-    entries.push_back(ctrlEntry(Qt::Key_G, QStringLiteral("Edit tags"), [this] { editTags(); }));
-    entries.push_back(ctrlEntry(Qt::Key_S, QStringLiteral("Edit Spotify link"), op(SongEditOperation::editSpotifyLink)));
-    entries.push_back(ctrlEntry(Qt::Key_U, QStringLiteral("Edit YouTube link"), op(SongEditOperation::editYoutubeLink)));
-    entries.push_back(ctrlEntry(Qt::Key_Y, QStringLiteral("Find on YouTube"), op(SongEditOperation::findOnYoutube)));
-    entries.push_back(ctrlEntry(Qt::Key_D, QStringLiteral("Edit audio URL"), op(SongEditOperation::editAudioUrl)));
-    entries.push_back(ctrlEntry(Qt::Key_T, QStringLiteral("Attach audio file (saved songs only)"), [this] {
-        if (m_arguments.song)
-            run(SongEditOperation::attachAudioFile);
-    }));
-    entries.push_back(ctrlEntry(Qt::Key_B, QStringLiteral("Rodo Dad - switch, start, or join a band"), [this] {
-        if (m_services.shortcuts.menu)
-            m_services.shortcuts.menu->band.open(this);
-    }));
+    for (const char *id : {"edit.key", "edit.tempo", "edit.tags", "edit.spotifyLink", "edit.youtubeLink", "edit.findOnYoutube", "edit.audioUrl",
+                           "edit.attachAudio", "edit.openBandHub"})
+        entries.push_back(lookup(QString::fromLatin1(id)));
     m_services.shortcuts.registry.registerScreen(QString::fromLatin1(kScreenName), std::move(entries), this);
 }
 
+// The rows name their keys: Save and Discard those of the universal confirm and cancel, which the
+// page takes; the open menu takes none of them.
 std::vector<GlobalMenuItem> SongEditScreen::menuItems()
 {
+    const auto commandRow = [this](const char *id) {
+        GlobalMenuItem item = commandById(m_commands, QString::fromLatin1(id)).toGlobalMenuItem(this);
+        item.activators.clear();
+        return item;
+    };
     std::vector<GlobalMenuItem> items;
-    items.push_back(menuItem(QStringLiteral("Save"), LucideGlyph::check, QStringLiteral("Ctrl+Enter"), [this] { save(); }));
+    items.push_back(menuItem(QStringLiteral("Save"), LucideGlyph::check, AppShortcutRegistry::universalKeysLabel(IntentKind::Confirm),
+                             [this] { save(); }));
     const bool previewing = m_state->previewing;
     items.push_back(menuItem(previewing ? QStringLiteral("Back to editing") : QStringLiteral("Preview chart"),
-                             previewing ? LucideGlyph::pencil : LucideGlyph::eye, QStringLiteral("F8 (hold)"),
+                             previewing ? LucideGlyph::pencil : LucideGlyph::eye, previewKeysLabel(),
                              [this] { setPreviewing(!m_state->previewing); }));
-    items.push_back(menuItem(QStringLiteral("Find chords & lyrics"), LucideGlyph::search, QStringLiteral("Ctrl+L"),
-                             [this] { run(SongEditOperation::findLyrics); }));
+    items.push_back(commandRow("edit.findLyrics"));
     if (m_arguments.song)
-        items.push_back(menuItem(QStringLiteral("Attach audio file..."), LucideGlyph::fileMusic, QStringLiteral("Ctrl+T"),
-                                 [this] { run(SongEditOperation::attachAudioFile); }));
-    items.push_back(menuItem(QStringLiteral("Discard and close"), LucideGlyph::x, QStringLiteral("Esc"),
+        items.push_back(commandRow("edit.attachAudio"));
+    items.push_back(menuItem(QStringLiteral("Discard and close"), LucideGlyph::x, AppShortcutRegistry::universalKeysLabel(IntentKind::Cancel),
                              [this] { m_services.shortcuts.routes.maybePop(); }));
     return items;
 }
@@ -405,7 +465,7 @@ void SongEditScreen::refreshTopBar()
         m_previewToggle->setActive(m_state->previewing);
         delete m_previewTooltip;
         m_previewTooltip = ShortcutTooltip::attach(
-            m_previewToggle, m_state->previewing ? QStringLiteral("Edit") : QStringLiteral("Preview"), QStringLiteral("F8 (hold)"));
+            m_previewToggle, m_state->previewing ? QStringLiteral("Edit") : QStringLiteral("Preview"), previewKeysLabel());
     }
     m_saveButton->setEnabled(!m_state->resolvingLink && !m_state->saving);
     // While a pasted link is looked up the check mark gives way to a progress ring.
@@ -536,7 +596,7 @@ void SongEditScreen::showPreviewContent()
 
 bool SongEditScreen::handleF8(const QKeyEvent &event)
 {
-    if (event.key() != Qt::Key_F8 || !isVisible())
+    if (event.key() != kPreviewKey || !isVisible())
         return false;
     if (m_services.shortcuts.menu && m_services.shortcuts.menu->controller.isOpen())
         return false;

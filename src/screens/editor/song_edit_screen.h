@@ -11,6 +11,7 @@
 #include "screens/art/song_artwork.h"
 #include "screens/editor/song_edit_seams.h"
 #include "settings/config/web_lookup_endpoints.h"
+#include "shell/menu/command.h"
 #include "shell/menu/screen_shortcuts.h"
 #include "shell/root/push_library_screen.h"
 #include "shell/theme/app_theme.h"
@@ -133,6 +134,7 @@ private:
     QWidget *buildTopBar();
     QWidget *buildForm();
     QWidget *buildPreview();
+    std::vector<Command> buildCommands();
     void registerHelpEntries();
     std::vector<GlobalMenuItem> menuItems();
     void rebuildPills();
@@ -181,6 +183,7 @@ private:
     bool m_showingState = false;
     bool m_shownOnce = false;
     EditorPills m_pills;
+    std::vector<Command> m_commands;
     AppTopBar *m_topBar = nullptr;
     NavToggleButton *m_previewToggle = nullptr;
     QPointer<ShortcutTooltip> m_previewTooltip;

@@ -29,6 +29,7 @@
 #include "screens/settings/settings_command.h"
 #include "settings/library_art_size.h"
 #include "shell/keyboard/app_shortcut_registry.h"
+#include "shell/keyboard/keys_label.h"
 #include "shell/keyboard/message_bar_host.h"
 #include "shell/lists/keyboard_list_navigator.h"
 #include "shell/menu/band_menu_state.h"
@@ -254,7 +255,7 @@ void SongListScreen::registerHelp()
                                     lookup(QStringLiteral("song.addToSetlist")),
                                     lookup(QStringLiteral("song.deleteHighlighted")),
                                     lookup(QStringLiteral("song.contextMenu"))};
-    rows.push_back(helpRow(QStringLiteral("Ctrl+B"), QStringLiteral("Rodo Dad - switch, start, or join a band")));
+    rows.push_back(helpRow(keysLabelOf(BandMenuState::openKeys()), QStringLiteral("Rodo Dad - switch, start, or join a band")));
     if (m_services.settings)
         rows.push_back(lookup(QStringLiteral("app.settings")));
     m_services.shortcuts.registry.registerScreen(kSongsScreen, std::move(rows), this);
@@ -318,6 +319,8 @@ void SongListScreen::refresh()
         if (shownName == QStringLiteral("songsWelcome"))
             return;
         EmptyBandWelcomeCard::Config card;
+        card.keys = {commandKeysLabel(m_commands, QStringLiteral("song.new")), commandKeysLabel(m_commands, QStringLiteral("song.import")),
+                     keysLabelOf(BandMenuState::openKeys())};
         card.onNewSong = [this] { addSong(false); };
         card.onExploreSamples = [this] { return exploreSampleSongs(); };
         if (m_band.chip && m_band.chip->band)

@@ -320,6 +320,7 @@ void PerformanceScreen::refreshSidebar()
         if (page)
             page->jumpToIndex(index);
     };
+    sidebar.jumpKeys = commandKeysLabel(m_commands, QStringLiteral("stage.jumpToHighlight"));
     m_sidebarView->setConfig(std::move(sidebar));
 }
 

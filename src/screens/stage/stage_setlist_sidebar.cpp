@@ -31,14 +31,14 @@ constexpr int kBreakPaddingYPx = 4;
 class SidebarRow final : public QWidget {
 public:
     SidebarRow(StageSetlistSidebar::Row row, bool current, bool highlighted, const StagePalette &palette, std::function<void()> onClick,
-               QWidget *parent)
+               const QString &jumpKeys, QWidget *parent)
         : QWidget(parent), m_row(std::move(row)), m_current(current), m_highlighted(highlighted), m_palette(palette),
           m_onClick(std::move(onClick))
     {
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(entryHeight() + breakHeight());
         if (highlighted)
-            ShortcutTooltip::attach(this, QStringLiteral("Jump to song"), QStringLiteral("Enter"));
+            ShortcutTooltip::attach(this, QStringLiteral("Jump to song"), jumpKeys);
     }
 
 protected:
@@ -158,7 +158,7 @@ void StageSetlistSidebar::setConfig(Config config)
     for (std::size_t i = 0; i < m_config.rows.size(); ++i) {
         const int index = static_cast<int>(i);
         auto *row = new SidebarRow(m_config.rows[i], index == m_config.current, m_config.highlight == index, m_config.palette,
-                                   [jump = m_config.onJump, index] { if (jump) jump(index); }, m_list);
+                                   [jump = m_config.onJump, index] { if (jump) jump(index); }, m_config.jumpKeys, m_list);
         row->setObjectName(QStringLiteral("stageSidebarRow"));
         m_rows->addWidget(row);
         m_rowWidgets.emplace_back(row);

@@ -32,6 +32,8 @@ public:
         std::optional<int> highlight;
         StagePalette palette;
         std::function<void(int index)> onJump;
+        // The keys that jump to the highlighted row, which its tooltip names.
+        QString jumpKeys;
     };
 
     explicit StageSetlistSidebar(QWidget *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "shell/keyboard/app_shortcut_registry.h"
 
+#include "shell/keyboard/keys_label.h"
+
 namespace {
 
 ShortcutEntry documented(QString keys, QString description, std::optional<QString> group = std::nullopt)
@@ -11,11 +13,13 @@ ShortcutEntry documented(QString keys, QString description, std::optional<QStrin
     return entry;
 }
 
-ShortcutEntry bound(std::vector<KeyCombination> activators, QString keys, QString description, IntentKind intent)
+// A bound row; its keys text names its shown keys, else its activators.
+ShortcutEntry bound(std::vector<KeyCombination> activators, QString description, IntentKind intent,
+                    const std::vector<KeyCombination> &shownKeys = {})
 {
     ShortcutEntry entry;
+    entry.keysLabel = shownKeysLabel(activators, shownKeys);
     entry.activators = std::move(activators);
-    entry.keysLabel = std::move(keys);
     entry.description = std::move(description);
     entry.intent = intent;
     return entry;
@@ -27,19 +31,17 @@ std::vector<ShortcutEntry> buildUniversal()
     std::vector<ShortcutEntry> rows;
     rows.push_back(documented("Arrows, Home / End, PgUp / PgDn", "Move selection in lists; scroll charts"));
     rows.push_back(documented("Enter", "Default action of the focused element"));
-    rows.push_back(bound({K::ctrl(Qt::Key_Return)}, "Ctrl+Enter", "OK / save and close", IntentKind::Confirm));
-    rows.push_back(bound({K::plain(Qt::Key_Escape)}, "Esc", "Cancel / go back", IntentKind::Cancel));
-    rows.push_back(bound({K::ctrl(Qt::Key_Z)}, "Ctrl+Z", "Undo the last delete, while its toast is showing",
-                         IntentKind::UndoDelete));
-    ShortcutEntry search = bound({K::ctrl(Qt::Key_F), K::plain(Qt::Key_Slash)}, "Ctrl+F or /", "Focus search",
-                                 IntentKind::FocusSearch);
+    rows.push_back(bound({K::ctrl(Qt::Key_Return)}, "OK / save and close", IntentKind::Confirm));
+    rows.push_back(bound({K::plain(Qt::Key_Escape)}, "Cancel / go back", IntentKind::Cancel));
+    rows.push_back(bound({K::ctrl(Qt::Key_Z)}, "Undo the last delete, while its toast is showing", IntentKind::UndoDelete));
+    ShortcutEntry search = bound({K::ctrl(Qt::Key_F), K::plain(Qt::Key_Slash)}, "Focus search", IntentKind::FocusSearch);
     search.hiddenOnScreens = QSet<QString>{QStringLiteral("Edit Song"), QStringLiteral("Chart View")};
     rows.push_back(search);
     rows.push_back(documented("Ctrl+Tab", "Switch between Songs and Setlists"));
-    rows.push_back(bound({K::plain(Qt::Key_F2), K::plain(Qt::Key_QuoteLeft)}, "F2 or `", "Open the menu",
-                         IntentKind::ShowMenu));
-    rows.push_back(bound({K::plain(Qt::Key_F1), K::shifted(Qt::Key_Slash), K::ctrl(Qt::Key_Slash)}, "F1",
-                         "Keyboard help for the current screen", IntentKind::ShowShortcutHelp));
+    rows.push_back(bound({K::plain(Qt::Key_F2), K::plain(Qt::Key_QuoteLeft)}, "Open the menu", IntentKind::ShowMenu));
+    // "?" and Ctrl+/ open the help too; the row names F1 alone.
+    rows.push_back(bound({K::plain(Qt::Key_F1), K::shifted(Qt::Key_Slash), K::ctrl(Qt::Key_Slash)},
+                         "Keyboard help for the current screen", IntentKind::ShowShortcutHelp, {K::plain(Qt::Key_F1)}));
     const QString playback = QStringLiteral("Playback");
     rows.push_back(documented("Ctrl+Space", "Play/pause the loaded track, from any screen", playback));
     rows.push_back(documented("Ctrl+Shift+Space", "Stop the loaded track and close the player", playback));
@@ -66,6 +68,15 @@ const std::vector<ShortcutEntry> &AppShortcutRegistry::universal()
 {
     static const std::vector<ShortcutEntry> rows = buildUniversal();
     return rows;
+}
+
+QString AppShortcutRegistry::universalKeysLabel(IntentKind intent)
+{
+    for (const ShortcutEntry &entry : universal()) {
+        if (entry.intent && entry.intent->kind() == intent)
+            return entry.keysLabel;
+    }
+    return {};
 }
 
 KeyMap AppShortcutRegistry::universalShortcutMap()

@@ -14,6 +14,8 @@ class AppShortcutRegistry {
 public:
     // The fourteen universal rows, in help order.
     static const std::vector<ShortcutEntry> &universal();
+    // The keys text of the universal row bound to the intent ("Ctrl+Enter" for Confirm); empty for none.
+    static QString universalKeysLabel(IntentKind intent);
     static KeyMap universalShortcutMap();
 
     // Replaces any earlier registration under the name.

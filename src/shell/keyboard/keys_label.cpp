@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -19,20 +20,29 @@ struct Modifiers {
         meta = meta && combination.meta;
     }
 
-    QString prefix() const
+    // The modifiers before the key's name: "Ctrl+Shift+", or "Shift " before "+" and "-".
+    QString before(const QString &name) const
     {
-        QString text;
+        QStringList held;
         if (control)
-            text += QStringLiteral("Ctrl+");
+            held << QStringLiteral("Ctrl");
         if (shift)
-            text += QStringLiteral("Shift+");
+            held << QStringLiteral("Shift");
         if (alt)
-            text += QStringLiteral("Alt+");
+            held << QStringLiteral("Alt");
         if (meta)
-            text += QStringLiteral("Meta+");
-        return text;
+            held << QStringLiteral("Meta");
+        if (held.isEmpty())
+            return {};
+        const bool spaced = name == QLatin1String("+") || name == QLatin1String("-");
+        return held.join(QLatin1Char('+')) + (spaced ? QStringLiteral(" ") : QStringLiteral("+"));
     }
 };
+
+bool holdsKey(const std::vector<KeyCombination> &combinations, int key)
+{
+    return std::any_of(combinations.begin(), combinations.end(), [key](const KeyCombination &combination) { return combination.key == key; });
+}
 
 } // namespace
 
@@ -66,10 +76,11 @@ QString keyName(int key)
 
 QString keysLabelOf(const std::vector<KeyCombination> &combinations, const QString &separator)
 {
+    const bool equalIsPlus = holdsKey(combinations, Qt::Key_Plus);
     QStringList names;
     std::vector<Modifiers> modifiers;
     for (const KeyCombination &combination : combinations) {
-        const QString name = keyName(combination.key);
+        const QString name = equalIsPlus && combination.key == Qt::Key_Equal ? QStringLiteral("+") : keyName(combination.key);
         qsizetype at = names.indexOf(name);
         if (at < 0) {
             names << name;
@@ -80,6 +91,12 @@ QString keysLabelOf(const std::vector<KeyCombination> &combinations, const QStri
     }
     QStringList keys;
     for (qsizetype i = 0; i < names.size(); ++i)
-        keys << modifiers[static_cast<std::size_t>(i)].prefix() + names[i];
+        keys << modifiers[static_cast<std::size_t>(i)].before(names[i]) + names[i];
     return keys.join(separator);
+}
+
+QString shownKeysLabel(const std::vector<KeyCombination> &activators, const std::vector<KeyCombination> &shownKeys,
+                       const QString &separator)
+{
+    return keysLabelOf(shownKeys.empty() ? activators : shownKeys, separator);
 }

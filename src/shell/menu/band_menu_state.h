@@ -1,8 +1,11 @@
 #pragma once
 
+#include "shell/keyboard/key_combination.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class FirstRunCoachTour;
 class QWidget;
@@ -22,6 +25,8 @@ public:
     // The tour whose stop the band chip is; none without a tour.
     FirstRunCoachTour *tour() const { return m_tour; }
 
+    // The keys that open the Rodo Dad (Ctrl+B), on the tabs and the pages, and in the open menu.
+    static std::vector<KeyCombination> openKeys() { return {KeyCombination::ctrl(Qt::Key_B)}; }
     // "Rodo Dad", or "Rodo Dad - " and the band's name.
     QString menuLabel() const;
     // Tells the tour its Rodo Dad stop was reached, then opens the Rodo Dad through the opener;

@@ -13,7 +13,7 @@ void Command::maybeInvoke(QWidget *context) const
 
 QString Command::keysLabel(const QString &separator) const
 {
-    return keysLabelOf(shownKeys.empty() ? activators : shownKeys, separator);
+    return shownKeysLabel(activators, shownKeys, separator);
 }
 
 ShortcutEntry Command::toShortcutEntry(QWidget *context) const

@@ -1,6 +1,12 @@
 #include "shell/menu/global_menu_controller.h"
 
 #include "common/async/after_frame.h"
+#include "shell/keyboard/app_shortcut_registry.h"
+
+QString GlobalMenuController::defaultKeysLabel()
+{
+    return AppShortcutRegistry::universalKeysLabel(IntentKind::ShowMenu);
+}
 
 void GlobalMenuController::bind(const void *screen, QString screenName, ItemsBuilder items, std::function<bool()> isActive,
                                 std::optional<QString> keysLabel, PinnedControlsBuilder pinnedControls)
@@ -11,7 +17,7 @@ void GlobalMenuController::bind(const void *screen, QString screenName, ItemsBui
     m_screenName = std::move(screenName);
     m_items = std::move(items);
     m_isActive = std::move(isActive);
-    m_keysLabel = keysLabel.value_or(kDefaultKeysLabel);
+    m_keysLabel = keysLabel.value_or(defaultKeysLabel());
     m_pinnedControls = std::move(pinnedControls);
 }
 
@@ -24,7 +30,7 @@ void GlobalMenuController::unbind(const void *screen)
     m_items = {};
     m_isActive = {};
     m_pinnedControls = {};
-    m_keysLabel = kDefaultKeysLabel;
+    m_keysLabel = defaultKeysLabel();
     close();
 }
 

@@ -19,7 +19,8 @@ public:
     using ItemsBuilder = std::function<std::vector<GlobalMenuItem>()>;
     using PinnedControlsBuilder = std::function<QWidget *(QWidget *parent)>;
 
-    static inline const QString kDefaultKeysLabel = QStringLiteral("F2 or `");
+    // The keys that open the menu, as its header and button show them: the universal menu keys.
+    static QString defaultKeysLabel();
 
     // Closes an open menu of another screen first, then binds `screen`.
     void bind(const void *screen, QString screenName, ItemsBuilder items, std::function<bool()> isActive,
@@ -56,7 +57,7 @@ public:
 private:
     const void *m_boundScreen = nullptr;
     QString m_screenName;
-    QString m_keysLabel = kDefaultKeysLabel;
+    QString m_keysLabel = defaultKeysLabel();
     ItemsBuilder m_items;
     std::function<bool()> m_isActive;
     PinnedControlsBuilder m_pinnedControls;

@@ -1,5 +1,7 @@
 #include "shell/menu/standard_footer_items.h"
 
+#include "shell/keyboard/keys_label.h"
+#include "shell/menu/band_menu_state.h"
 #include "shell/menu/menu_services.h"
 
 namespace {
@@ -31,8 +33,8 @@ std::vector<GlobalMenuItem> standardFooterItems(const MenuServices &menu, const 
         GlobalMenuItem item = footerItem(band.menuLabel(), band.bandName().value_or(QStringLiteral("Rodo Dad")),
                                          LucideGlyph::users, QStringLiteral("menu-footer-band-hub"),
                                          [&band, context] { band.open(context); });
-        item.activators = {KeyCombination::ctrl(Qt::Key_B)};
-        item.keysLabel = QStringLiteral("Ctrl+B");
+        item.activators = BandMenuState::openKeys();
+        item.keysLabel = keysLabelOf(item.activators);
         items.push_back(std::move(item));
     }
     if (menu.video.isAvailable()) {
@@ -42,7 +44,7 @@ std::vector<GlobalMenuItem> standardFooterItems(const MenuServices &menu, const 
     GlobalMenuItem shortcuts = footerItem(QStringLiteral("Keyboard shortcuts"), QStringLiteral("Shortcuts"),
                                           LucideGlyph::keyboard, QStringLiteral("menu-footer-shortcuts"), std::move(showHelp));
     shortcuts.activators = {KeyCombination::plain(Qt::Key_F1)};
-    shortcuts.keysLabel = QStringLiteral("F1");
+    shortcuts.keysLabel = keysLabelOf(shortcuts.activators);
     items.push_back(std::move(shortcuts));
     return items;
 }

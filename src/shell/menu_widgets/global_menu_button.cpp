@@ -8,6 +8,6 @@ GlobalMenuButton::GlobalMenuButton(GlobalMenuController &controller, QWidget *pa
 {
     setObjectName(QStringLiteral("globalMenuButton"));
     setAccessibleName(QStringLiteral("Menu"));
-    ShortcutTooltip::attach(this, QStringLiteral("Menu"), GlobalMenuController::kDefaultKeysLabel);
+    ShortcutTooltip::attach(this, QStringLiteral("Menu"), GlobalMenuController::defaultKeysLabel());
     connect(this, &QAbstractButton::clicked, this, [&controller] { controller.open(); });
 }

@@ -2,14 +2,24 @@
 
 #include "support/qt_printers.h"
 
+#include <Qt>
+
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
 
-const ChartShortcutRow *rowWithLabel(const std::vector<ChartShortcutRow> &rows, const QString &keysLabel)
+using A = ChartAction;
+
+const ChartShortcutRow *rowFor(const std::vector<ChartShortcutRow> &rows, ChartAction action)
 {
-    const auto at = std::find_if(rows.begin(), rows.end(), [&](const ChartShortcutRow &r) { return r.keysLabel == keysLabel; });
+    const auto at = std::find_if(rows.begin(), rows.end(), [&](const ChartShortcutRow &r) { return r.action == action; });
+    return at == rows.end() ? nullptr : &*at;
+}
+
+const ChartShortcutRow *rowDescribed(const std::vector<ChartShortcutRow> &rows, const QString &description)
+{
+    const auto at = std::find_if(rows.begin(), rows.end(), [&](const ChartShortcutRow &r) { return r.description == description; });
     return at == rows.end() ? nullptr : &*at;
 }
 
@@ -35,25 +45,29 @@ ChartPageFacts textFacts()
 
 } // namespace
 
+// The keys texts are made from these keys by the page (the chart view screen's tests read them).
 TEST(ChartShortcutEntries, TheFullTableInTextModeFromTheLibrary)
 {
     const std::vector<ChartShortcutRow> rows = buildShortcutEntries(textFacts());
     ASSERT_EQ(rows.size(), 36u);
-    QStringList labels;
-    for (const ChartShortcutRow &r : rows)
-        labels.append(r.keysLabel);
-    EXPECT_EQ(labels.join(u'|'),
-              u"E|K|Shift +|Shift -|Ctrl +|Ctrl -|Ctrl+S|Ctrl+C|Ctrl+P|F5|F9|H|C|N|+|-|+ / -|D|I|Ctrl+Up|Ctrl+Down|Ctrl+Up / Ctrl+Down|"
-              "Space|Shift+Space|M|F|T|Home|End|A|<|>|< / >|Left|Right|Ctrl+B"_qs);
-    EXPECT_EQ(rowWithLabel(rows, u"Left"_qs)->description, u"Previous song in the library"_qs);
-    EXPECT_EQ(rowWithLabel(rows, u"E"_qs)->listedWhen, ChartHelpWhen::canEdit);
-    EXPECT_EQ(rowWithLabel(rows, u"K"_qs)->listedWhen, ChartHelpWhen::canEdit);
-    EXPECT_EQ(rowWithLabel(rows, u"Ctrl+S"_qs)->listedWhen, ChartHelpWhen::canEdit);
-    EXPECT_EQ(rowWithLabel(rows, u"Ctrl+P"_qs)->listedWhen, ChartHelpWhen::printEnabled);
-    EXPECT_TRUE(rowWithLabel(rows, u"+"_qs)->hiddenInHelp);
-    EXPECT_FALSE(rowWithLabel(rows, u"+ / -"_qs)->action.has_value());
-    EXPECT_EQ(rowWithLabel(rows, u"Shift +"_qs)->activators.size(), 2u);
-    EXPECT_EQ(rowWithLabel(rows, u"Ctrl +"_qs)->activators.size(), 3u);
+    EXPECT_EQ(rows.front().action, A::edit);
+    EXPECT_EQ(rows.back().action, A::openBandMenu);
+    EXPECT_EQ(rowFor(rows, A::previousSong)->description, u"Previous song in the library"_qs);
+    EXPECT_EQ(rowFor(rows, A::edit)->listedWhen, ChartHelpWhen::canEdit);
+    EXPECT_EQ(rowFor(rows, A::openKeyDialog)->listedWhen, ChartHelpWhen::canEdit);
+    EXPECT_EQ(rowFor(rows, A::saveTransposeCapo)->listedWhen, ChartHelpWhen::canEdit);
+    EXPECT_EQ(rowFor(rows, A::print)->listedWhen, ChartHelpWhen::printEnabled);
+    EXPECT_TRUE(rowFor(rows, A::enlarge)->hiddenInHelp);
+    EXPECT_EQ(rowFor(rows, A::transposeUp)->activators, (std::vector<ChartKey>{{Qt::Key_Equal, false, true}, {Qt::Key_Plus, false, true}}));
+    EXPECT_EQ(rowFor(rows, A::capoUp)->activators.size(), 3u);
+    EXPECT_EQ(rowFor(rows, A::autoscrollSlower)->activators.size(), 3u);
+    EXPECT_EQ(rowFor(rows, A::autoscrollSlower)->shownKeys, std::vector<ChartKey>{{Qt::Key_Less}}) << "one of the keys it binds";
+    const ChartShortcutRow *pair = rowDescribed(rows, u"Bigger/smaller text"_qs);
+    ASSERT_NE(pair, nullptr);
+    EXPECT_FALSE(pair->action.has_value());
+    EXPECT_TRUE(pair->activators.empty());
+    EXPECT_EQ(pair->shownKeys, (std::vector<ChartKey>{{Qt::Key_Plus}, {Qt::Key_Minus}}));
+    EXPECT_EQ(pair->separator, u" / "_qs);
 }
 
 TEST(ChartShortcutEntries, ModeAndSetChangeTheRows)
@@ -82,16 +96,16 @@ TEST(ChartShortcutEntries, ModeAndSetChangeTheRows)
                                            ChartAction::toggleChords, ChartAction::toggleComments, ChartAction::toggleNotes,
                                            ChartAction::toggleChordHelp, ChartAction::saveTransposeCapo})
                 EXPECT_FALSE(hasAction(rows, gone)) << c.name;
-            EXPECT_EQ(rowWithLabel(rows, u"+"_qs)->description, u"Zoom in"_qs);
-            EXPECT_EQ(rowWithLabel(rows, u"+ / -"_qs)->description, u"Zoom in/out (also pinch, or Ctrl+scroll)"_qs);
+            EXPECT_EQ(rowFor(rows, A::enlarge)->description, u"Zoom in"_qs);
+            EXPECT_NE(rowDescribed(rows, u"Zoom in/out (also pinch, or Ctrl+scroll)"_qs), nullptr);
         }
         if (c.inSet) {
             EXPECT_FALSE(hasAction(rows, ChartAction::saveTransposeCapo));
-            EXPECT_EQ(rowWithLabel(rows, u"Left"_qs)->description, u"Previous song in the set"_qs);
-            EXPECT_EQ(rowWithLabel(rows, u"Right"_qs)->description, u"Next song in the set"_qs);
+            EXPECT_EQ(rowFor(rows, A::previousSong)->description, u"Previous song in the set"_qs);
+            EXPECT_EQ(rowFor(rows, A::nextSong)->description, u"Next song in the set"_qs);
         }
         if (!c.inSet && !c.sequence) {
-            EXPECT_EQ(rowWithLabel(rows, u"Left"_qs), nullptr);
+            EXPECT_EQ(rowFor(rows, A::previousSong), nullptr);
         }
     }
 }
@@ -106,16 +120,15 @@ TEST(ChartMenuItems, TheFullMenuAndItsSteppers)
     facts.unanchoredNotes = 2;
     const std::vector<ChartMenuRow> rows = chartMenuItems(facts);
     ASSERT_EQ(rows.size(), 21u);
-    EXPECT_EQ(menuRowNamed(rows, u"Play/pause reference track"_qs)->keysLabel, u"Space"_qs);
-    EXPECT_EQ(menuRowNamed(rows, u"Play on Spotify"_qs)->keysLabel, u"Shift+Space"_qs);
-    EXPECT_EQ(menuRowNamed(rows, u"Play YouTube video"_qs)->keysLabel, std::nullopt);
+    EXPECT_EQ(menuRowNamed(rows, u"Play/pause reference track"_qs)->activators, std::vector<ChartKey>{{Qt::Key_Space}});
+    EXPECT_EQ(menuRowNamed(rows, u"Play on Spotify"_qs)->activators, (std::vector<ChartKey>{{Qt::Key_Space, false, true}}));
     EXPECT_TRUE(menuRowNamed(rows, u"Play YouTube video"_qs)->activators.empty());
     EXPECT_EQ(menuRowNamed(rows, u"Hide my notes"_qs)->badge, 2);
     const ChartMenuRow *transpose = menuRowNamed(rows, u"Transpose"_qs);
     ASSERT_TRUE(transpose && transpose->stepper);
-    EXPECT_EQ(transpose->stepper->decrementKeysLabel, u"Shift -"_qs);
+    EXPECT_EQ(transpose->stepper->decrementActivators, (std::vector<ChartKey>{{Qt::Key_Minus, false, true}}));
     EXPECT_EQ(transpose->stepper->increment, ChartAction::transposeUp);
-    EXPECT_EQ(menuRowNamed(rows, u"Save transpose/capo"_qs)->keysLabel, u"Ctrl+S"_qs);
+    EXPECT_EQ(menuRowNamed(rows, u"Save transpose/capo"_qs)->activators, (std::vector<ChartKey>{{Qt::Key_S, true}}));
     EXPECT_EQ(rows.back().label, u"Settings"_qs);
     EXPECT_EQ(rows.back().section, ChartMenuSection::app);
 }
@@ -125,7 +138,7 @@ TEST(ChartMenuItems, RightsModeAndChartLeaveRowsOut)
     ChartPageFacts onlyVideo = textFacts();
     onlyVideo.hasYoutubeLink = true;
     onlyVideo.currentTarget = ReferenceTarget::youtube;
-    EXPECT_EQ(menuRowNamed(chartMenuItems(onlyVideo), u"Play YouTube video"_qs)->keysLabel, u"Space"_qs);
+    EXPECT_EQ(menuRowNamed(chartMenuItems(onlyVideo), u"Play YouTube video"_qs)->activators, std::vector<ChartKey>{{Qt::Key_Space}});
 
     ChartPageFacts reader = textFacts();
     reader.canEdit = false;

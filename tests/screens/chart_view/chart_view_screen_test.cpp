@@ -122,6 +122,30 @@ TEST_F(ChartViewFixture, WithoutTheEditRightKTAndCtrlSDoNothingAndLeaveTheHelp)
     EXPECT_TRUE(listed.contains(QStringLiteral("T")));
 }
 
+// The keys texts of the help rows, the menu rows and the menu's steppers, as the page's keys make them.
+TEST_F(ChartViewFixture, TheHelpAndTheMenuNameThePagesKeys)
+{
+    ChartViewScreen *screen = open({addSong(QStringLiteral("Road"), kGChart, QStringLiteral("G")), std::nullopt, std::nullopt});
+    QStringList help;
+    for (const ShortcutEntry &entry : registry.forScreen(QString::fromLatin1(ChartViewScreen::kScreenName)))
+        help << entry.keysLabel;
+    EXPECT_EQ(help.join(u'|'), u"E|K|Shift +|Shift -|Ctrl +|Ctrl -|Ctrl+S|Ctrl+C|Ctrl+P|F5|H|C|N|+|-|+ / -|D|I|Ctrl+Up|Ctrl+Down|"
+                               "Ctrl+Up / Ctrl+Down|Space|Shift+Space|M|F|T|Home|End|A|<|>|< / >|Ctrl+B"_qs);
+    QStringList rows;
+    for (const GlobalMenuItem &item : menu.buildItems()) {
+        QString text = item.label + QStringLiteral(" ") + item.keysLabel.value_or(QStringLiteral("-"));
+        if (item.stepper)
+            text += QStringLiteral(" ") + item.stepper->decrementKeysLabel + QStringLiteral("/") + item.stepper->incrementKeysLabel;
+        rows << text;
+    }
+    EXPECT_EQ(rows.join(u'|'), u"Perform F5|Metronome M|Play/pause autoscroll A|Hide chords H|Hide comments C|Hide my notes N|"
+                               "Show chord help D|Transpose - Shift -/Shift +|Capo - Ctrl -/Ctrl +|Text size - -/+|Edit song E|"
+                               "Add general comment -|Add song note -|Export as ChordPro... -|Copy chart to clipboard Ctrl+C|"
+                               "Print chart... Ctrl+P|Keyboard shortcuts F1"_qs)
+        << rows.join(u'|').toStdString();
+    static_cast<void>(screen);
+}
+
 // The key warning is for chords that cannot be read against a key: none without chords.
 TEST_F(ChartViewFixture, AChartWithChordsButNoKeyWarnsAndOneWithoutChordsDoesNot)
 {

@@ -23,11 +23,13 @@
 #include "settings/config/env.h"
 #include "shell/desktop/external_links.h"
 #include "shell/tour/coach_mark_target.h"
+#include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/tour/model/first_run_coach_tour.h"
 #include "shell/widgets/icon_button.h"
 #include "shell/widgets/metadata_pill.h"
 #include "support/event_loop.h"
 #include "support/known_host_text.h"
+#include "support/qt_printers.h"
 #include "support/shell_fixture.h"
 #include "support/wait_until.h"
 #include "support/widget_grab.h"
@@ -262,6 +264,58 @@ TEST_F(SongEditScreenTest, HoldingF8PreviewsTheChartUntilReleased)
     ASSERT_TRUE(menu.isOpen());
     sendKey(QEvent::KeyPress, Qt::Key_F8);
     EXPECT_FALSE(screen->state().previewing);
+}
+
+// What the help, the menu and the top bar's tooltips say of the editor's keys, for a new song and a stored one.
+TEST_F(SongEditScreenTest, TheHelpTheMenuAndTheTooltipsNameTheEditorsKeys)
+{
+    const auto helpRows = [this] {
+        QStringList rows;
+        for (const ShortcutEntry &entry : registry.forScreen(QString::fromLatin1(SongEditScreen::kScreenName)))
+            rows << entry.keysLabel + QStringLiteral(" | ") + entry.description;
+        return rows;
+    };
+    const auto menuRows = [this] {
+        QStringList rows;
+        for (const GlobalMenuItem &item : menu.buildItems())
+            rows << item.label + QStringLiteral(" | ") + item.keysLabel.value_or(QStringLiteral("-"));
+        return rows;
+    };
+    const auto tooltipKeys = [this](const char *name) {
+        auto *control = screen->findChild<QWidget *>(QString::fromLatin1(name));
+        const QList<ShortcutTooltip *> tips = control ? control->findChildren<ShortcutTooltip *>() : QList<ShortcutTooltip *>{};
+        return tips.isEmpty() ? QStringLiteral("<none>") : tips.back()->keysLabel();
+    };
+    const QStringList common{u"Ctrl+L | Find chords & lyrics on the web"_qs,
+                             u"F8 (hold) | Preview the chart while held"_qs,
+                             u"{ | Directive suggestions (ChordPro intellisense)"_qs,
+                             u"Ctrl+K | Edit key"_qs,
+                             u"Ctrl+M | Edit tempo"_qs,
+                             u"Ctrl+G | Edit tags"_qs,
+                             u"Ctrl+S | Edit Spotify link"_qs,
+                             u"Ctrl+U | Edit YouTube link"_qs,
+                             u"Ctrl+Y | Find on YouTube"_qs,
+                             u"Ctrl+D | Edit audio URL"_qs,
+                             u"Ctrl+T | Attach audio file (saved songs only)"_qs,
+                             u"Ctrl+B | Rodo Dad - switch, start, or join a band"_qs};
+
+    open();
+    EXPECT_EQ(helpRows(), QStringList{u"Ctrl+I | Import a chart file"_qs} + common);
+    EXPECT_EQ(menuRows(), (QStringList{u"Save | Ctrl+Enter"_qs, u"Preview chart | F8 (hold)"_qs, u"Find chords & lyrics | Ctrl+L"_qs,
+                                       u"Discard and close | Esc"_qs, u"Keyboard shortcuts | F1"_qs}));
+    EXPECT_EQ(tooltipKeys("saveButton"), u"Ctrl+Enter"_qs);
+    EXPECT_EQ(tooltipKeys("previewToggle"), u"F8 (hold)"_qs);
+    pages().remove(screen.data());
+    settle();
+
+    open(storedSong(QStringLiteral("[A]Heading down south")));
+    EXPECT_EQ(helpRows(), common);
+    sendKey(QEvent::KeyPress, Qt::Key_F8);
+    EXPECT_EQ(menuRows(), (QStringList{u"Save | Ctrl+Enter"_qs, u"Back to editing | F8 (hold)"_qs, u"Find chords & lyrics | Ctrl+L"_qs,
+                                       u"Attach audio file... | Ctrl+T"_qs, u"Discard and close | Esc"_qs,
+                                       u"Keyboard shortcuts | F1"_qs}));
+    EXPECT_EQ(tooltipKeys("previewToggle"), u"F8 (hold)"_qs);
+    sendKey(QEvent::KeyRelease, Qt::Key_F8);
 }
 
 TEST_F(SongEditScreenTest, CompletionTakesItsKeysBeforeThePage)

@@ -8,6 +8,7 @@
 #include "screens/library/library_browser_scaffold.h"
 #include "screens/library/library_header.h"
 #include "screens/library/tiles/library_tile_grid.h"
+#include "shell/keyboard/key_caps_label.h"
 #include "shell/lists/keyboard_list_navigator.h"
 #include "shell/welcome/first_run_reveal_gate.h"
 
@@ -205,6 +206,11 @@ TEST_F(SongListScreenTest, EmptyBandsShowTheWelcomeOnlyWhenLocalEditableAndTheTr
 
     SongListScreen *local = pushSongs();
     EXPECT_EQ(local->bodyName(), "songsWelcome");
+    QStringList caps;
+    for (KeyCapsLabel *label : local->findChild<QWidget *>(QStringLiteral("songsWelcome"))->findChildren<KeyCapsLabel *>())
+        caps << label->keysLabel();
+    EXPECT_EQ(caps, (QStringList{"Ctrl+N", "Ctrl+I", "Ctrl+B"})) << "the keys of the commands its doorways stand for";
+    EXPECT_TRUE(showsText(QStringLiteral("OnSong and SongbookPro files import as-is (Ctrl+I).")));
     const Song song = addSong(QStringLiteral("Intro"));
     EXPECT_EQ(local->bodyName(), "songsGrid");
     awaitTask(repositories.songs().softDelete(song.id(), QStringLiteral("u")));

@@ -222,6 +222,11 @@ TEST_F(StagePageTest, TheSidebarHighlightOpensMovesAndJumpsAndEnterPassesOnWitho
     press(Qt::Key_Up, Qt::ControlModifier);
     press(Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(stage->sidebarState().highlight(), 0);
+    auto *jumpTip = stage->sidebar()->row(0)->findChild<ShortcutTooltip *>();
+    ASSERT_NE(jumpTip, nullptr) << "the highlighted row tells its key";
+    EXPECT_EQ(jumpTip->message(), u"Jump to song"_qs);
+    EXPECT_EQ(jumpTip->keysLabel(), u"Enter"_qs);
+    EXPECT_EQ(stage->sidebar()->row(1)->findChild<ShortcutTooltip *>(), nullptr);
     press(Qt::Key_Return);
     EXPECT_EQ(index(stage), 0) << "Enter on the current song does nothing";
 

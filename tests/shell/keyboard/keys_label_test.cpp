@@ -42,6 +42,13 @@ TEST(KeysLabel, TheTextOfEachKeyListAsTheHelpAndTheMenuShowIt)
         {{K::plain(Qt::Key_A), K::shifted(Qt::Key_A), K::ctrl(Qt::Key_A), K::ctrlShift(Qt::Key_A)}, u"A"_qs},
         {{K::ctrl(Qt::Key_Down), K::ctrlShift(Qt::Key_Down)}, u"Ctrl+Down"_qs},
         {{K::ctrl(Qt::Key_B), K::ctrl(Qt::Key_B)}, u"Ctrl+B"_qs},
+        // "=" beside the keypad "+" is the "+" key; "+" and "-" take their modifiers with a space.
+        {{K::plain(Qt::Key_Equal), K::plain(Qt::Key_Plus)}, u"+"_qs},
+        {{K::shifted(Qt::Key_Equal), K::shifted(Qt::Key_Plus)}, u"Shift +"_qs},
+        {{K::ctrl(Qt::Key_Equal), K::ctrlShift(Qt::Key_Equal), K::ctrl(Qt::Key_Plus)}, u"Ctrl +"_qs},
+        {{K::shifted(Qt::Key_Minus)}, u"Shift -"_qs},
+        {{K::ctrl(Qt::Key_Minus)}, u"Ctrl -"_qs},
+        {{K::ctrl(Qt::Key_Equal)}, u"Ctrl+="_qs},
     };
     for (const Case &c : cases)
         EXPECT_EQ(keysLabelOf(c.keys), c.label);

@@ -2,6 +2,8 @@
 #include "support/shell_fixture.h"
 
 #include "shell/dialogs/confirm_dialogs.h"
+#include "shell/keyboard/key_caps_label.h"
+#include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/menu/command.h"
 #include "shell/menu/menu_services.h"
 #include "shell/menu/shortcut_entry_lookup.h"
@@ -132,6 +134,11 @@ TEST_F(GlobalMenuTest, WithOnlyFooterItemsTheArrowsWalkTheFooter)
     pushScreen(QStringLiteral("Setlist Detail"));
     openWithF2();
     EXPECT_EQ(footerTexts(), (QStringList{"Deleted", "Covers", "Shortcuts"}));
+    QStringList footerKeys;
+    for (MenuFooterCell *cell : openMenu()->footerCells())
+        footerKeys << cell->findChild<ShortcutTooltip *>()->keysLabel();
+    EXPECT_EQ(footerKeys, (QStringList{"", "Ctrl+B", "F1"}));
+    EXPECT_EQ(openMenu()->findChild<QWidget *>("menuHeader")->findChild<KeyCapsLabel *>()->keysLabel(), "F2 or `") << "the menu's own keys, in its header";
     EXPECT_EQ(highlightedFooterCell(), 0);
     press(Qt::Key_Down);
     press(Qt::Key_Down);

@@ -34,17 +34,20 @@ struct WelcomeDoorway {
     LucideGlyph icon;
     const char *title;
     const char *subtitle;
-    QStringList keys;
+    // The keys of the commands the doorway stands for.
+    QStringList (*keys)(const EmptyBandWelcomeCard::Keys &keys);
 };
 
 const WelcomeDoorway &doorway(int index)
 {
+    using Keys = EmptyBandWelcomeCard::Keys;
     static const WelcomeDoorway doorways[EmptyBandWelcomeCard::kDoorwayCount] = {
         {LucideGlyph::copyPlus, "Start your songbook", "Create or import your first song",
-         {QStringLiteral("Ctrl+N"), QStringLiteral("Ctrl+I")}},
-        {LucideGlyph::sparkles, "Explore the sample songs", "7 ready-to-play charts, including a ChordPro tour", {}},
+         [](const Keys &keys) { return QStringList{keys.newSong, keys.importSong}; }},
+        {LucideGlyph::sparkles, "Explore the sample songs", "7 ready-to-play charts, including a ChordPro tour",
+         [](const Keys &) { return QStringList{}; }},
         {LucideGlyph::users, "Open Rodo Dad", "Back up your songbook, sync your devices, share it with your band.",
-         {QStringLiteral("Ctrl+B")}},
+         [](const Keys &keys) { return QStringList{keys.openBandHub}; }},
     };
     return doorways[index];
 }
@@ -72,10 +75,11 @@ QLabel *variantText(const QString &text, QWidget *parent, qreal opacity = 1.0)
 // inside the list's row highlight. A click selects it and opens it.
 class WelcomeDoorwayRow final : public QWidget {
 public:
-    WelcomeDoorwayRow(int index, Clock &clock, std::function<void()> onClick, QWidget *parent)
+    WelcomeDoorwayRow(int index, const EmptyBandWelcomeCard::Keys &commandKeys, Clock &clock, std::function<void()> onClick, QWidget *parent)
         : QWidget(parent), m_onClick(std::move(onClick))
     {
         const WelcomeDoorway &door = doorway(index);
+        const QStringList doorKeys = door.keys(commandKeys);
         setObjectName(QStringLiteral("welcomeDoorway%1").arg(index));
         auto *body = new QWidget;
         auto *row = new QHBoxLayout(body);
@@ -95,11 +99,11 @@ public:
         texts->addWidget(cardText(QString::fromUtf8(door.title), 14, QFont::Medium, body));
         texts->addWidget(variantText(QString::fromUtf8(door.subtitle), body));
         row->addLayout(texts, 1);
-        if (!door.keys.isEmpty()) {
+        if (!doorKeys.isEmpty()) {
             row->addSpacing(kDoorwayKeysGapPx);
             auto *keys = new QHBoxLayout;
             keys->setSpacing(kDoorwayKeysGapPx);
-            for (const QString &key : door.keys) {
+            for (const QString &key : doorKeys) {
                 auto *caps = new KeyCapsLabel(key, false, body);
                 // Caps are never squeezed; the texts beside them wrap instead.
                 caps->setMinimumWidth(caps->sizeHint().width());
@@ -111,7 +115,7 @@ public:
         frame->setContentsMargins(0, 0, 0, 0);
         m_highlight = new LibraryRowHighlight(clock, false, body, this);
         frame->addWidget(m_highlight);
-        ShortcutTooltip::attach(this, QString::fromUtf8(door.title), door.keys.join(QStringLiteral(" / ")));
+        ShortcutTooltip::attach(this, QString::fromUtf8(door.title), doorKeys.join(QStringLiteral(" / ")));
     }
 
     void setHighlighted(bool highlighted) { m_highlight->setHighlighted(highlighted); }
@@ -168,7 +172,7 @@ EmptyBandWelcomeCard::EmptyBandWelcomeCard(Config config, Clock &clock, QWidget 
     list.shrinkWrap = true;
     list.scrollable = false;
     list.itemBuilder = [this](QWidget *parent, int index, bool selected) -> QWidget * {
-        auto *row = new WelcomeDoorwayRow(index, m_clock, [this, index] {
+        auto *row = new WelcomeDoorwayRow(index, m_config.keys, m_clock, [this, index] {
             m_navigator->select(index);
             m_navigator->openSelected();
         }, parent);
@@ -183,7 +187,8 @@ EmptyBandWelcomeCard::EmptyBandWelcomeCard(Config config, Clock &clock, QWidget 
     items->addWidget(m_navigator);
     items->addSpacing(8);
 
-    QLabel *hint = variantText(QStringLiteral("OnSong and SongbookPro files import as-is (Ctrl+I)."), column, kHintOpacity);
+    QLabel *hint = variantText(QStringLiteral("OnSong and SongbookPro files import as-is (%1).").arg(m_config.keys.importSong), column,
+                               kHintOpacity);
     hint->setAlignment(Qt::AlignHCenter);
     items->addWidget(hint);
     items->addWidget(variantText(QStringLiteral("Tip: paste any chart from Ultimate Guitar or Genius into a new song - "

@@ -4,6 +4,7 @@
 #include "common/async/task.h"
 
 #include <QScrollArea>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -16,7 +17,14 @@ class KeyboardListNavigator;
 class EmptyBandWelcomeCard final : public QScrollArea {
     Q_OBJECT
 public:
+    // The keys texts of the commands the doorways and the import hint name.
+    struct Keys {
+        QString newSong;
+        QString importSong;
+        QString openBandHub;
+    };
     struct Config {
+        Keys keys;
         std::function<void()> onNewSong;
         std::function<Task<>()> onExploreSamples; // adds the sample songs to the active band
         std::function<void()> onOpenBandHub;

@@ -34,6 +34,7 @@ protected:
     {
         ShellFixture::SetUp();
         card = new EmptyBandWelcomeCard(EmptyBandWelcomeCard::Config{
+                                            {QStringLiteral("Ctrl+N"), QStringLiteral("Ctrl+I"), QStringLiteral("Ctrl+B")},
                                             [this] { opened << QStringLiteral("new song"); },
                                             [this] { return exploreSamplesWhen(samples, &explores, exploreFails); },
                                             [this] { opened << QStringLiteral("Rodo Dad"); }},
