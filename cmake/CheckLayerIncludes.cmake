@@ -34,7 +34,13 @@ foreach(file ${files})
       endif()
       continue()
     endif()
-    # A bare name is in the same folder; a folder outside the map is not ours (generated or a library's).
+    # A bare name outside src/'s top folder is the file's own folder's, unless only the top folder
+    # holds it: then it is the application's own header ("app_entry.h"), which no layer sees.
+    if(header_folder STREQUAL "" AND NOT folder STREQUAL "." AND NOT EXISTS ${SOURCE_ROOT}/${folder}/${header}
+       AND EXISTS ${SOURCE_ROOT}/${header})
+      set(header_folder ".")
+    endif()
+    # A folder outside the map is not ours (generated or a library's).
     if(header_folder STREQUAL "" OR NOT DEFINED "folder_layer_${header_folder}")
       continue()
     endif()

@@ -1,6 +1,6 @@
 #include "band/join_link_listener.h"
 
-#include "app_entry.h"
+#include "band/incoming_links.h"
 #include "band_rules/join_links.h"
 #include "common/errors.h"
 #include "common/log.h"

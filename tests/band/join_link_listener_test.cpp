@@ -1,4 +1,4 @@
-#include "app_entry.h"
+#include "band/incoming_links.h"
 #include "band/join_link_listener.h"
 #include "support/qt_printers.h"
 
