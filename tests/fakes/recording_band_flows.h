@@ -2,7 +2,7 @@
 
 #include "band_rules/band_member_info.h"
 #include "records/band.h"
-#include "screens/band/band_flows.h"
+#include "screens/band/seams/band_flows.h"
 #include "sync/account/auth_user.h"
 
 #include <QRegularExpression>

@@ -9,8 +9,8 @@
 #include "screen_models/band/band_action_runner.h"
 #include "screen_models/band/band_hub_commands.h"
 #include "screen_models/band/band_hub_view.h"
-#include "screens/band/band_screen_host.h"
-#include "screens/band/band_screen_services.h"
+#include "screens/band/seams/band_screen_host.h"
+#include "screens/band/seams/band_screen_services.h"
 #include "shell/menu/command.h"
 #include "sync/account/auth_user.h"
 

@@ -1,6 +1,6 @@
 #include "screens/band/band_screen.h"
 
-#include "screens/band/band_flows.h"
+#include "screens/band/seams/band_flows.h"
 #include "screens/settings/settings_command.h"
 #include "shell/keyboard/app_shortcut_registry.h"
 #include "shell/keyboard/help_row.h"

@@ -4,7 +4,7 @@
 #include "common/async/task.h"
 #include "records/band.h"
 #include "screen_models/band/flows/sign_in_flows.h"
-#include "screens/band/band_flows.h"
+#include "screens/band/seams/band_flows.h"
 
 #include <QPointer>
 #include <QString>

@@ -3,10 +3,10 @@
 #include "common/async/life_guard.h"
 #include "common/async/task.h"
 #include "screen_models/band/flows/band_flow_texts.h"
-#include "screens/band/band_flows.h"
 #include "screens/band/flows/account_flows.h"
 #include "screens/band/flows/backup_flows.h"
 #include "screens/band/flows/flow_page.h"
+#include "screens/band/seams/band_flows.h"
 
 #include <QPointer>
 #include <memory>

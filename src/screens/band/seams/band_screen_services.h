@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/observable/value_holder.h"
-#include "screens/band/band_flows.h"
+#include "screens/band/seams/band_flows.h"
 #include "screens/settings/settings_dialog.h"
 #include "shell/menu/screen_shortcuts.h"
 
