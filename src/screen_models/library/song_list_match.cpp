@@ -78,19 +78,25 @@ SongListMatch matchSongLists(const std::vector<SongSummary> &before, const std::
 {
     Walk walk(before);
     SongListMatch match;
-    // A song not found where the walk stands is new, or the walk lost its way: at the second miss
-    // in a row it looks both up by id.
+    // A song not found where the walk stands is new, or moved alone (renamed, most likely), or the
+    // walk lost its way: only at the second miss in a row does it look both up by id. A song missed
+    // alone is taken as fresh, not looked for: an edit that moves one song costs no index of the
+    // whole list.
     int missed = -1;
     for (int at = 0; at < static_cast<int>(after.size()); ++at) {
         const SongSummary &song = after[static_cast<std::size_t>(at)];
-        const bool lost = missed >= 0;
-        if (lost) {
-            const int from = walk.find(after[static_cast<std::size_t>(missed)], true);
-            if (from >= 0 && walk.take(from, after[static_cast<std::size_t>(missed)], missed))
+        int from = walk.find(song, false);
+        if (from >= 0) {
+            missed = -1;
+        } else if (missed < 0) {
+            missed = at;
+        } else {
+            const int was = walk.find(after[static_cast<std::size_t>(missed)], true);
+            if (was >= 0 && walk.take(was, after[static_cast<std::size_t>(missed)], missed))
                 match.fresh.pop_back();
+            from = walk.find(song, true);
+            missed = -1;
         }
-        const int from = walk.find(song, lost);
-        missed = from < 0 && !lost ? at : -1;
         if (from < 0 || !walk.take(from, song, at))
             match.fresh.push_back(at);
     }

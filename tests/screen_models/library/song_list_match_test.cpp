@@ -33,6 +33,8 @@ TEST(SongListMatch, KeepsTheUnchangedSongsAroundEveryChange)
         {"abcdef", "abcdef", {0, 1, 2, 3, 4, 5}, {}},
         {"abcdef", "acdeBf", {0, -1, 1, 2, 3, 5}, {4}},       // b renamed: it moves on
         {"abcdef", "Eabcdf", {1, 2, 3, 4, -1, 5}, {0}},       // e renamed to the front
+        {"abcdef", "abcdeF", {0, 1, 2, 3, 4, -1}, {5}},       // the last renamed
+        {"abcdef", "bacdef", {-1, 0, 2, 3, 4, 5}, {1}},       // a moved alone: prepared again
         {"abcdefghij", "abhij", {0, 1, -1, -1, -1, -1, -1, 2, 3, 4}, {}}, // a run gone
         {"abcdef", "abxyzcdef", {0, 1, 5, 6, 7, 8}, {2, 3, 4}}, // a run came
         {"abcdef", "fedcba", {5, 4, 3, 2, 1, 0}, {}},         // reversed: every song looked up by id
