@@ -1,6 +1,7 @@
 #include "common/plain_json.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <iterator>
@@ -12,6 +13,14 @@ constexpr std::size_t kMaxPlainDigits = 18; // any 18 digits fit in 64 bits
 
 // The text leaves the plain form; caught where the reader or writer starts.
 struct NotPlain {};
+
+// The bytes a JSON string holds as they are, each an ASCII character of its own.
+constexpr std::array<bool, 256> kPlainAscii = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t byte = 0x20; byte < 0x80; ++byte)
+        plain[byte] = byte != '"' && byte != '\\';
+    return plain;
+}();
 
 bool within(unsigned byte, unsigned low, unsigned high)
 {
@@ -312,6 +321,11 @@ private:
         std::size_t plainFrom = 0;
         const auto flush = [&](std::size_t to) { m_out.append(text, plainFrom, to - plainFrom); };
         for (std::size_t at = 0; at < text.size();) {
+            // A chart is mostly plain ASCII: its runs are passed over byte by byte at a glance.
+            while (at < text.size() && kPlainAscii[static_cast<unsigned char>(text[at])])
+                ++at;
+            if (at == text.size())
+                break;
             const auto byte = static_cast<unsigned char>(text[at]);
             if (byte >= 0x80) {
                 const std::size_t length = utf8SequenceLength(text, at);
