@@ -151,9 +151,6 @@ void RunningApp::exit()
         return;
     if (m_session)
         awaitTask(m_session->tearDown());
-    // The application's loop runs on after its tear-down until it quits, and no event reaches its
-    // services once they are gone: work the closed library answered finishes here, before they go.
-    settle();
     delete m_window;
     m_window = nullptr;
     settle();
