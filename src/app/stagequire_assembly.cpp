@@ -84,7 +84,7 @@ AppScreens screensOver(PlatformServices &platform)
     screens.tabPage = [library, setlists](const AppScreenContext &app, const TabPageContext &tab) -> QWidget * {
         if (tab.tabIndex == 0)
             return library->songsTab(app, tab);
-        return withSongArt(app, setlists->setlistsTab(app, tab, library->artwork()));
+        return withSongArt(app, setlists->setlistsTab(app, tab, library->artwork(), library->pdfChartText()));
     };
     screens.openTrash = [library](const AppScreenContext &app, QWidget *, const QString &bandId) { library->openTrash(app, bandId); };
     screens.importFile = [library](const AppScreenContext &app, const QString &bandId, const QUrl &file) {

@@ -82,13 +82,18 @@ void wireCloudStores(StartupProducts &products, Clock &clock)
         return;
     products.cloudStores = std::make_unique<GrpcCloudStores>(
         products.auth.firestore,
-        GrpcCloudStores::Services{*products.auth.rest, clock, *products.identity, products.repositories->noteSync()},
+        GrpcCloudStores::Services{
+            .tokens = *products.auth.rest, .clock = clock, .identity = *products.identity, .noteSync = products.repositories->noteSync()},
         QRandomGenerator(QRandomGenerator::system()->generate()));
     products.consentStore = &products.cloudStores->consent();
     // The products move to their owner: the factory holds what they point at, never the products.
     GrpcCloudStores &stores = *products.cloudStores;
-    const BandSyncEngines::Services services{*products.repositories, *products.syncStatus, *products.syncFailedBands, *products.identity, clock,
-                                             *products.conflictCopies};
+    const BandSyncEngines::Services services{.repositories = *products.repositories,
+                                             .status = *products.syncStatus,
+                                             .syncFailedBands = *products.syncFailedBands,
+                                             .identity = *products.identity,
+                                             .clock = clock,
+                                             .conflictCopies = *products.conflictCopies};
     AuthService &auth = *products.auth.service;
     CloudLaunchGuard &guard = *products.cloudGuard;
     products.engineFactory = [&stores, services, &auth, &guard](const QString &bandId) {
@@ -139,8 +144,13 @@ std::unique_ptr<CloudBackupServices> startCloudBackups(StartupProducts &products
         Task<int> backfilling = services->backfillTourArt();
         co_return co_await backfilling;
     };
-    const CloudBackupService::Services wiring{*backup->identity, *backup->store, *products.repositories, *products.snapshots,
-                                              *products.unsyncedBands, inputs.clock, backfill};
+    const CloudBackupService::Services wiring{.identity = *backup->identity,
+                                              .store = *backup->store,
+                                              .repositories = *products.repositories,
+                                              .snapshots = *products.snapshots,
+                                              .unsynced = *products.unsyncedBands,
+                                              .clock = inputs.clock,
+                                              .backfillTourArt = backfill};
     backup->service = inputs.backupScratchRoot.isEmpty() ? std::make_unique<CloudBackupService>(wiring)
                                                          : std::make_unique<CloudBackupService>(wiring, inputs.backupScratchRoot);
     CloudLaunchGuard &guard = *products.cloudGuard;

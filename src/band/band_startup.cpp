@@ -35,9 +35,15 @@ BandServices startBandServices(BandStartInputs inputs)
     services.network = std::make_unique<QNetworkAccessManager>();
     services.joinApi = std::make_unique<JoinApiClient>(*services.network, inputs.clock, inputs.endpoints.joinService, BuildInfo::load().version);
     ResourceAssetBundle assets;
-    services.manager = std::make_unique<BandManager>(BandManagerServices{inputs.auth, inputs.repositories, *services.joinApi, inputs.unsynced,
-                                                                         inputs.activeBand, inputs.activeSync, inputs.identity, inputs.clock,
-                                                                         shippedSampleCharts(assets)});
+    services.manager = std::make_unique<BandManager>(BandManagerServices{.auth = inputs.auth,
+                                                                         .repositories = inputs.repositories,
+                                                                         .joinApi = *services.joinApi,
+                                                                         .unsynced = inputs.unsynced,
+                                                                         .activeBand = inputs.activeBand,
+                                                                         .activeSync = inputs.activeSync,
+                                                                         .identity = inputs.identity,
+                                                                         .clock = inputs.clock,
+                                                                         .shippedSamples = shippedSampleCharts(assets)});
     if (inputs.incomingLinks != nullptr) {
         services.linkListener = std::make_unique<JoinLinkListener>(*inputs.incomingLinks, inputs.endpoints.webHost);
         services.linkListener->start([](const QString &code) { PendingJoinCode::instance().set(code); },

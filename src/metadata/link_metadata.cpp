@@ -14,7 +14,8 @@ LinkMetadata::LinkMetadata(OEmbedCacheRepository &cache, Clock &clock, OEmbedEnd
       m_spotifyClient(std::make_unique<SpotifyOEmbedClient>(*m_network, clock, endpoints.spotify)),
       m_youtubeClient(std::make_unique<YoutubeOEmbedClient>(*m_network, clock, endpoints.youtube)),
       m_spotify(std::make_unique<OEmbedSpotifyMetadataService>(
-          OEmbedSpotifyMetadataService::Services{cache, *m_spotifyClient, *m_throttle, clock}, QRandomGenerator(QRandomGenerator::system()->generate()))),
+          OEmbedSpotifyMetadataService::Services{.cache = cache, .client = *m_spotifyClient, .throttle = *m_throttle, .clock = clock},
+          QRandomGenerator(QRandomGenerator::system()->generate()))),
       m_youtube(std::make_unique<OEmbedYoutubeMetadataService>(*m_youtubeClient))
 {
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/home/tab_page_context.h"
+#include "shell/menu/screen_shortcuts.h"
 
 #include <QString>
 #include <functional>
@@ -82,3 +83,6 @@ struct AppScreens {
     // The Rodo Dad (Ctrl+B, the band chip, the menu's footer); none: it does not open.
     std::function<void(const AppScreenContext &app, QWidget *context)> openBandScreen;
 };
+
+// The key map services of a screen pushed on the session's pages: its registry, help and menu.
+ScreenShortcuts::Services screenShortcutsOf(const AppScreenContext &app);

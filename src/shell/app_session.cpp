@@ -135,33 +135,65 @@ void AppSession::showRoot()
     const auto maintenance = [this](QString bandId) {
         return m_maintenance.run([this, bandId] {
             RunServices &run = *m_services;
-            return runStartupMaintenance(
-                StartupMaintenanceServices{run.repositories, m_platform.dataDirectory, m_platform.clock, run.identity, m_runStartedAtMs},
-                bandId);
+            return runStartupMaintenance(StartupMaintenanceServices{.repositories = run.repositories,
+                                                                    .dataDirectory = m_platform.dataDirectory,
+                                                                    .clock = m_platform.clock,
+                                                                    .identity = run.identity,
+                                                                    .runStartedAtMs = m_runStartedAtMs},
+                                         bandId);
         });
     };
     m_seeding = std::make_unique<QueuedFirstRunSeeding>(run.tourLibrary, m_maintenance);
     UpdateNotices *updates = &updateNotices(*root);
     showPlayers(*root);
-    m_screenContext.reset(new AppScreenContext{repositories, run.identity, m_bandScope->scope(), *root, *m_keyboard, m_keys,
-                                               m_platform.clock, m_platform.dataDirectory, run.libraryArtSize, run.theme, run.chartFont, run.setlistReads, run.localEdit,
-                                               run.spotifyMetadata, run.youtubeMetadata, &run.samples, m_coachTour.get(), updates, m_links.get()});
-    m_screenContext->cloud = &run.cloud;
+    m_screenContext.reset(new AppScreenContext{.repositories = repositories,
+                                               .identity = run.identity,
+                                               .bandScope = m_bandScope->scope(),
+                                               .root = *root,
+                                               .keyboard = *m_keyboard,
+                                               .keys = m_keys,
+                                               .clock = m_platform.clock,
+                                               .dataDirectory = m_platform.dataDirectory,
+                                               .artSize = run.libraryArtSize,
+                                               .theme = run.theme,
+                                               .chartFont = run.chartFont,
+                                               .setlistReads = run.setlistReads,
+                                               .localEdit = run.localEdit,
+                                               .spotifyMetadata = run.spotifyMetadata,
+                                               .youtubeMetadata = run.youtubeMetadata,
+                                               .samples = &run.samples,
+                                               .tour = m_coachTour.get(),
+                                               .updates = updates,
+                                               .links = m_links.get(),
+                                               .cloud = &run.cloud,
+                                               .referenceInvoker = m_referenceInvoker.get(),
+                                               .keepAwake = m_platform.keepAwake,
+                                               .fullScreen = m_platform.fullScreen,
+                                               .dockFootprint = m_dockedPlayer ? &m_dockedPlayer->footprint() : nullptr});
     if (m_screens.openBandScreen)
         m_keyboard->menu().band.setOpener([this](QWidget *context) { m_screens.openBandScreen(*m_screenContext, context); });
-    m_screenContext->referenceInvoker = m_referenceInvoker.get();
-    m_screenContext->keepAwake = m_platform.keepAwake;
-    m_screenContext->fullScreen = m_platform.fullScreen;
-    if (m_dockedPlayer)
-        m_screenContext->dockFootprint = &m_dockedPlayer->footprint();
     std::function<void(QWidget *, QString)> openTrash;
     if (m_screens.openTrash)
         openTrash = [this](QWidget *context, const QString &bandId) { m_screens.openTrash(*m_screenContext, context, bandId); };
     const auto watchTrash = [&repositories](const QString &bandId) { return watchTrashHasItems(repositories, bandId); };
-    AppHomePage::Services homeServices{
-        HomeGate::Services{repositories.settings(), repositories.bands(), run.activeBand, run.identity, m_platform.clock,
-                           m_seeding.get(), {}, m_coachTour.get(), &PendingJoinCode::instance(), &PendingImportFile::instance()},
-        m_keys, root->pages(), &m_keyboard->menu(), maintenance, openTrash, watchTrash, updates, &root->pages()};
+    AppHomePage::Services homeServices{.gate = HomeGate::Services{.settings = repositories.settings(),
+                                                                  .bands = repositories.bands(),
+                                                                  .activeBand = run.activeBand,
+                                                                  .identity = run.identity,
+                                                                  .clock = m_platform.clock,
+                                                                  .seeding = m_seeding.get(),
+                                                                  .welcome = {},
+                                                                  .coachTour = m_coachTour.get(),
+                                                                  .pendingJoinCode = &PendingJoinCode::instance(),
+                                                                  .pendingImportFile = &PendingImportFile::instance()},
+                                       .keys = m_keys,
+                                       .routes = root->pages(),
+                                       .menu = &m_keyboard->menu(),
+                                       .startupMaintenance = maintenance,
+                                       .openTrash = openTrash,
+                                       .watchTrashHasItems = watchTrash,
+                                       .updates = updates,
+                                       .modals = &root->pages()};
     if (m_screens.tabPage)
         homeServices.buildTabPage = [this](const TabPageContext &tab) { return m_screens.tabPage(*m_screenContext, tab); };
     if (m_screens.importFile)

@@ -84,7 +84,7 @@ AuthServices startAuthService(const EnvConfig &config, const CloudEndpoints &end
         std::move(openBrowser), clock);
     services.email = std::make_unique<EmailCodeAuthClient>(endpoints.service, clock);
     auto rest = std::make_unique<RestAuthService>(
-        RestAuthService::Services{*services.identity, *services.google, *services.email, clock},
+        RestAuthService::Services{.identity = *services.identity, .google = *services.google, .email = *services.email, .clock = clock},
         RestSessionStore(QDir(dataDirectory).filePath(QStringLiteral("auth/session.json"))),
         // Only the local emulator takes the unsigned development token.
         STAGEQUIRE_DEVELOPMENT_BUILD && config.useEmulators);

@@ -1,4 +1,11 @@
 #include "journeys/journey.h"
+#include "shell/theme/app_theme.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <optional>
 
 namespace {
 
@@ -59,4 +66,38 @@ TEST_F(ChartNavigationJourney, FromASetTheArrowsStepThroughTheSetAndEscGoesBackT
     app.press(Qt::Key_Escape);
     EXPECT_TRUE(reaches(QStringLiteral("home")));
     EXPECT_TRUE(shows(QStringLiteral("setlistGrid")));
+}
+
+// She picks another theme in the settings of a song's chart (F9), then opens the song in the
+// editor (E): its chart field colours the chords as the theme she picked does.
+TEST_F(ChartNavigationJourney, TheEditorOpenedFromTheChartShowsTheThemePickedThere)
+{
+    openLibraryWithoutTour();
+    app.press(Qt::Key_Return);
+    ASSERT_TRUE(reaches(QStringLiteral("chartViewScreen")));
+    const AppThemeChoice picked = kAllThemeChoices[1];
+    ASSERT_NE(buildAppTheme(picked).accents.chord, buildAppTheme(kAllThemeChoices[0]).accents.chord);
+    app.press(Qt::Key_F9);
+    ASSERT_TRUE(shows(QStringLiteral("settingsDialog")));
+    app.press(Qt::Key_2);
+    app.press(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("chartViewScreen")));
+
+    app.press(Qt::Key_E);
+    ASSERT_TRUE(reaches(QStringLiteral("songEditScreen")));
+    auto *field = app.shown<QTextEdit>(QStringLiteral("chartField"));
+    ASSERT_NE(field, nullptr);
+    // The colour of the first chord over a lyric as the field's highlighting draws it.
+    const auto chordColour = [&]() -> std::optional<QColor> {
+        for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next()) {
+            for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+                const QString run = block.text().mid(range.start, range.length);
+                if (run.startsWith(u'[') && block.text().trimmed() != run.trimmed())
+                    return range.format.foreground().color();
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(app.waitFor([&] { return chordColour().has_value(); }));
+    EXPECT_EQ(chordColour(), buildAppTheme(picked).accents.chord);
 }

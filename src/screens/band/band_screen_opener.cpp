@@ -7,6 +7,7 @@
 #include "media/reference_invoker.h"
 #include "media/reference_player_controller.h"
 #include "screens/band/band_screen.h"
+#include "screens/settings/settings_dialog_services.h"
 #include "settings/updates/update_checks.h"
 #include "shell/app_screens.h"
 #include "shell/menu/menu_services.h"
@@ -32,37 +33,34 @@ void BandScreens::open(const AppScreenContext &app, QWidget *)
         return;
     const AppCloudServices &cloud = *app.cloud;
     AppRoot &root = app.root;
-    ShellKeyboard &keyboard = app.keyboard;
-    BandScreenServices services{app.repositories,
-                                cloud.bands,
-                                cloud.activeBand,
-                                cloud.unsyncedBands,
-                                cloud.syncFailedBands,
-                                cloud.auth,
-                                cloud.syncStatus,
-                                cloud.syncNow,
-                                cloud.cloudGuard,
-                                cloud.snapshots,
-                                app.clock,
-                                root.pages(),
-                                root.messages(),
-                                root.pages(),
-                                app.keys,
-                                ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
-                                keyboard.menu().unsavedChanges,
-                                m_art};
-    services.memberStoreFactory = cloud.memberStores;
-    services.cloudBackup = cloud.backup;
-    services.marketingConsent = cloud.marketingConsent;
-    services.tour = app.tour;
-    services.links = app.links;
-    if (app.updates != nullptr)
-        services.belowMinimumVersion = &app.updates->checks.gate.belowMinimum();
-    services.settings.emplace(
-        SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(), root.messages(), app.clock});
-    services.webHost = bandEndpointsOfBuild().webHost;
-    services.files = &m_files.of(root);
-    services.consentWrites = m_consentWrites.get();
+    BandScreenServices services{.repositories = app.repositories,
+                                .bandManager = cloud.bands,
+                                .activeBand = cloud.activeBand,
+                                .unsyncedBands = cloud.unsyncedBands,
+                                .syncFailedBands = cloud.syncFailedBands,
+                                .auth = cloud.auth,
+                                .syncStatus = cloud.syncStatus,
+                                .syncNow = cloud.syncNow,
+                                .cloudLaunchGuard = cloud.cloudGuard,
+                                .snapshots = cloud.snapshots,
+                                .clock = app.clock,
+                                .pages = root.pages(),
+                                .messages = root.messages(),
+                                .layers = root.pages(),
+                                .keys = app.keys,
+                                .shortcuts = screenShortcutsOf(app),
+                                .unsavedChanges = app.keyboard.menu().unsavedChanges,
+                                .art = m_art,
+                                .memberStoreFactory = cloud.memberStores,
+                                .cloudBackup = cloud.backup,
+                                .marketingConsent = cloud.marketingConsent,
+                                .tour = app.tour,
+                                .links = app.links,
+                                .belowMinimumVersion = app.updates != nullptr ? &app.updates->checks.gate.belowMinimum() : nullptr,
+                                .settings = settingsDialogServicesOf(app),
+                                .webHost = bandEndpointsOfBuild().webHost,
+                                .files = &m_files.of(root),
+                                .consentWrites = m_consentWrites.get()};
     if (app.referenceInvoker != nullptr)
         services.stopReferenceAudio = [players = app.referenceInvoker->players()] {
             for (ReferencePlayerController *player : players.inKeyOrder())

@@ -134,8 +134,9 @@ void ChartChrome::showPdf(const Fill &fill)
         m_stack->setCurrentWidget(m_pdfView);
         return;
     }
-    m_pdfView = new PdfChartView(PdfChartView::Services{m_services.pdf.opener, m_services.clock, m_services.pdf.keys}, fill.pdfTheme(),
-                                 fill.pdfArguments(), m_stack);
+    m_pdfView =
+        new PdfChartView(PdfChartView::Services{.opener = m_services.pdf.opener, .clock = m_services.clock, .keys = m_services.pdf.keys},
+                         fill.pdfTheme(), fill.pdfArguments(), m_stack);
     m_pdfView->setObjectName(QString::fromLatin1(m_names.pdf));
     m_pdfView->setFocusProxy(&m_page);
     addPdfChartGestures(m_pdfView, gestureOptions(), *fill.pdfZoom);

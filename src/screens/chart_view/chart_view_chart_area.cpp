@@ -56,8 +56,11 @@ void ChartViewScreen::buildChrome()
             page->metronome().togglePause();
     };
     m_chrome = std::make_unique<ChartChrome>(*this, ChartChrome::Names{"chartArea", "chartStack", "chart", "pdfChart"},
-                                             ChartChrome::Services{m_services.clock, m_services.repositories.settings(), m_services.messages,
-                                                                   m_services.dock, m_services.pdf},
+                                             ChartChrome::Services{.clock = m_services.clock,
+                                                                   .settings = m_services.repositories.settings(),
+                                                                   .messages = m_services.messages,
+                                                                   .dock = m_services.dock,
+                                                                   .pdf = m_services.pdf},
                                              std::move(hooks), std::move(look));
     m_chrome->setPillLook(m_services.theme, false);
 }

@@ -34,10 +34,12 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
       m_rowWatcher(*this, m_services.repositories.songs()),
       m_notes(new ChartViewNotes(*this, m_services.repositories.notes(), m_services.identity, m_services.dialogs, m_services.messages,
                                  m_services.memberStores)),
-      m_playthrough(*this),
-      m_pdf(std::make_unique<PdfChartHost>(static_cast<PdfChartHostPage &>(*this), PdfChartHost::Services{m_services.repositories.pdfCharts(), m_services.repositories.settings(),
-                                                                         m_services.pdf.directory, m_services.shortcuts.registry,
-                                                                         m_services.clock}))
+      m_playthrough(*this), m_pdf(std::make_unique<PdfChartHost>(static_cast<PdfChartHostPage &>(*this),
+                                                                 PdfChartHost::Services{.repository = m_services.repositories.pdfCharts(),
+                                                                                        .settings = m_services.repositories.settings(),
+                                                                                        .directory = m_services.pdf.directory,
+                                                                                        .registry = m_services.shortcuts.registry,
+                                                                                        .clock = m_services.clock}))
 {
     setObjectName(QStringLiteral("chartViewScreen"));
     setFocusPolicy(Qt::StrongFocus);

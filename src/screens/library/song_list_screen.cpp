@@ -667,8 +667,11 @@ Task<> SongListScreen::addSongToSetlist(SongSummary song)
     QPointer<SongListScreen> page(this);
     if (!rights().canEditSetlists)
         co_return;
-    LibraryPickerServices pickers{PickerHost{m_services.pages, m_services.pages, m_services.keys, m_services.clock},
-                                  m_services.repositories, m_services.art, m_services.metadata};
+    LibraryPickerServices pickers{
+        .host = PickerHost{.dialogs = m_services.pages, .routes = m_services.pages, .keys = m_services.keys, .clock = m_services.clock},
+        .repositories = m_services.repositories,
+        .art = m_services.art,
+        .metadata = m_services.metadata};
     Task<std::optional<Setlist>> picked = showAddToSetlistDialog(pickers, m_band.id);
     const std::optional<Setlist> setlist = co_await picked;
     if (!setlist || !page)

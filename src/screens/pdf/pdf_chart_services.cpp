@@ -7,6 +7,7 @@
 
 PdfChartServices pdfChartServicesOf(const AppScreenContext &app)
 {
-    return PdfChartServices{limitedPdfChartOpener(app.clock, openPopplerChartRenderer), pdfChartDataDirectoryProvider(app.dataDirectory),
-                            &app.keys};
+    return PdfChartServices{.opener = limitedPdfChartOpener(app.clock, openPopplerChartRenderer),
+                            .directory = pdfChartDataDirectoryProvider(app.dataDirectory),
+                            .keys = &app.keys};
 }

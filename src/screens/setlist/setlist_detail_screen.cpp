@@ -52,9 +52,13 @@ SetlistDetailScreen::SetlistDetailScreen(SetlistScreenServices services, Setlist
     MessageBarHost &messages = m_services.messages;
     m_model = std::make_unique<SetlistDetailModel>(
         std::move(setlist),
-        SetlistDetailModel::Services{m_services.repositories.setlists(), m_services.repositories.songs(), m_services.identity,
-                                     m_services.reads, m_services.clock, [self] { return self && self->mayEdit(); },
-                                     [&messages](const QString &message) { showValidationMessage(messages, message); }},
+        SetlistDetailModel::Services{.setlists = m_services.repositories.setlists(),
+                                     .songs = m_services.repositories.songs(),
+                                     .identity = m_services.identity,
+                                     .reads = m_services.reads,
+                                     .clock = m_services.clock,
+                                     .mayEdit = [self] { return self && self->mayEdit(); },
+                                     .showMessage = [&messages](const QString &message) { showValidationMessage(messages, message); }},
         std::move(saves));
     m_model->setOnRowsChanged([this] { rebuild(); });
     m_commands = buildCommands();
@@ -445,8 +449,10 @@ void SetlistDetailScreen::printSetlist()
         return buildSetlistStageSheet(entries, std::move(format), name, songsById);
     };
     fireAndForget(showPrintPreview(m_services.pages,
-                                   PrintPreviewScreen::Services{m_services.shortcuts, m_services.messages, m_services.printService,
-                                                                m_services.clock},
+                                   PrintPreviewScreen::Services{.shortcuts = m_services.shortcuts,
+                                                                .messages = m_services.messages,
+                                                                .printService = m_services.printService,
+                                                                .clock = m_services.clock},
                                    std::move(build), sanitizeFilename(name), name),
                   QStringLiteral("print setlist"));
 }

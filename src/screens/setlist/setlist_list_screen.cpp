@@ -86,8 +86,12 @@ SetlistListScreen::SetlistListScreen(SetlistScreenServices services, QString ban
     options.bandChip = m_tab.chip;
     options.bodyBuilder = [this](QWidget *parent, LibraryBrowser &browser) { return buildBody(parent, browser); };
     m_scaffold = new LibraryBrowserScaffold(std::move(options),
-                                            LibraryBrowserScaffold::Services{m_services.keys, m_services.shortcuts, m_services.messages,
-                                                                             m_services.clock, &m_services.artSize, m_services.updates},
+                                            LibraryBrowserScaffold::Services{.keys = m_services.keys,
+                                                                             .shortcuts = m_services.shortcuts,
+                                                                             .messages = m_services.messages,
+                                                                             .clock = m_services.clock,
+                                                                             .artSize = &m_services.artSize,
+                                                                             .updates = m_services.updates},
                                             this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

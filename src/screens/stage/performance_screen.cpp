@@ -38,9 +38,12 @@
 PerformanceScreen::PerformanceScreen(PerformanceArguments arguments, Services services, QWidget *parent)
     : QWidget(parent), m_services(std::move(services)), m_stage(arguments.song, arguments.handover),
       m_rowWatcher(*this, m_services.repositories.songs()), m_playthrough(*this),
-      m_pdf(std::make_unique<PdfChartHost>(static_cast<PdfChartHostPage &>(*this), PdfChartHost::Services{m_services.repositories.pdfCharts(), m_services.repositories.settings(),
-                                                                         m_services.pdf.directory, m_services.shortcuts.registry,
-                                                                         m_services.clock})),
+      m_pdf(std::make_unique<PdfChartHost>(static_cast<PdfChartHostPage &>(*this),
+                                           PdfChartHost::Services{.repository = m_services.repositories.pdfCharts(),
+                                                                  .settings = m_services.repositories.settings(),
+                                                                  .directory = m_services.pdf.directory,
+                                                                  .registry = m_services.shortcuts.registry,
+                                                                  .clock = m_services.clock})),
       m_textFit(m_services.repositories.settings(), m_services.clock, [this] { onTextFitChanged(); }),
       m_fit(m_services.clock, StageFitScheduler::Hooks{[this] { return textChartShown(); },
                                                        [this](std::function<void()> step) { QTimer::singleShot(0, this, std::move(step)); },
@@ -140,8 +143,11 @@ void PerformanceScreen::buildChrome()
             page->placeCornerControls();
     };
     m_chrome = std::make_unique<ChartChrome>(*this, ChartChrome::Names{"stageChartArea", "stageChartStack", "stageChart", "stagePdfChart"},
-                                             ChartChrome::Services{m_services.clock, m_services.repositories.settings(), m_services.messages,
-                                                                   m_services.dock, m_services.pdf},
+                                             ChartChrome::Services{.clock = m_services.clock,
+                                                                   .settings = m_services.repositories.settings(),
+                                                                   .messages = m_services.messages,
+                                                                   .dock = m_services.dock,
+                                                                   .pdf = m_services.pdf},
                                              std::move(hooks), ChartChrome::Look{buildAppTheme(m_services.theme), {}, false});
     ChordProView *chart = m_chrome->chart();
     chart->setFrameShape(QFrame::NoFrame);

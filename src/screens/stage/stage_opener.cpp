@@ -12,17 +12,16 @@
 void openStagePage(const AppScreenContext &app, PerformanceArguments arguments)
 {
     AppRoot &root = app.root;
-    ShellKeyboard &keyboard = app.keyboard;
-    PerformanceScreen::Services services{ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
-                                         root.messages(),
-                                         app.clock,
-                                         app.repositories,
-                                         app.theme.value(),
-                                         &app.chartFont.changes(),
-                                         app.keepAwake,
-                                         app.fullScreen,
-                                         pdfChartServicesOf(app),
-                                         app.dockFootprint};
+    PerformanceScreen::Services services{.shortcuts = screenShortcutsOf(app),
+                                         .messages = root.messages(),
+                                         .clock = app.clock,
+                                         .repositories = app.repositories,
+                                         .theme = app.theme.value(),
+                                         .chartFont = &app.chartFont.changes(),
+                                         .keepAwake = app.keepAwake,
+                                         .fullScreen = app.fullScreen,
+                                         .pdf = pdfChartServicesOf(app),
+                                         .dock = app.dockFootprint};
     fireAndForget(openPerformanceScreen(PageContext{root.pages(), root.messages()}, std::move(services), std::move(arguments)),
                   QStringLiteral("stage"));
 }

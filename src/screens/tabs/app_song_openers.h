@@ -2,6 +2,7 @@
 
 #include "screens/art/song_artwork.h"
 #include "screens/library/song_openers.h"
+#include "screens/tabs/song_edit_services.h"
 #include "shell/app_screens.h"
 
 #include <QUrl>
@@ -11,7 +12,6 @@ class FileDialogs;
 struct SongEditArguments;
 class FolderBatchImport;
 class PdfChartTextExtractor;
-class PopplerPdfReader;
 class SpotifyMetadataService;
 class YoutubeMetadataService;
 
@@ -19,12 +19,13 @@ class YoutubeMetadataService;
 // chart page, the song editor (their saves through the local-edit merge) and the folder import dialogs.
 class AppSongOpeners final : public SongOpeners {
 public:
-    // What the pages read links, pictures and files through.
+    // What the pages read links, pictures, files and PDF texts through.
     struct Media {
         SpotifyMetadataService &spotify;
         YoutubeMetadataService &youtube;
         SongArtworkServices art;
         FileDialogs &files;
+        const PdfChartTextExtractor &pdfText;
     };
 
     // Valid while the root that `app` names lives.
@@ -41,10 +42,9 @@ public:
 
 private:
     void openEditor(PageContext context, SongEditArguments arguments);
+    SongPageMedia pageMedia() const;
 
     AppScreenContext m_app;
     Media m_media;
-    std::unique_ptr<PopplerPdfReader> m_pdfReader;
-    std::unique_ptr<PdfChartTextExtractor> m_pdfText;
     std::unique_ptr<FolderBatchImport> m_folderImport;
 };

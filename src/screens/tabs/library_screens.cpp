@@ -3,6 +3,8 @@
 #include "common/async/fire_and_forget.h"
 #include "data/files/pdf_chart_store.h"
 #include "data/repository/repositories.h"
+#include "import/pdf_import.h"
+#include "import/poppler_pdf_reader.h"
 #include "screen_models/art/artwork_downloads.h"
 #include "screen_models/art/artwork_images.h"
 #include "screen_models/art/generated_art_pixmaps.h"
@@ -12,6 +14,7 @@
 #include "screens/library/trash_screen.h"
 #include "screens/reference/invoker_reference_players.h"
 #include "screens/reference/reference_players.h"
+#include "screens/settings/settings_dialog_services.h"
 #include "screens/tabs/app_song_openers.h"
 #include "settings/config/env.h"
 #include "settings/library_art_size.h"
@@ -39,7 +42,8 @@ QWidget *withSongArt(const AppScreenContext &app, QWidget *page)
 
 LibraryScreens::LibraryScreens(Clock &clock, ArtDiskCache &disk, GeneratedArtPixmaps &generated, RunFileDialogs &files)
     : m_downloads(std::make_unique<ArtworkDownloads>(clock, compiledEnv())), m_images(std::make_unique<ArtworkImages>(disk, *m_downloads)),
-      m_generated(generated), m_files(files)
+      m_generated(generated), m_files(files), m_pdfReader(std::make_unique<PopplerPdfReader>()),
+      m_pdfText(std::make_unique<PdfChartTextExtractor>(*m_pdfReader, clock))
 {
 }
 
@@ -47,7 +51,12 @@ LibraryScreens::~LibraryScreens() = default;
 
 SongArtworkServices LibraryScreens::artwork() const
 {
-    return SongArtworkServices{*m_images, m_generated};
+    return SongArtworkServices{.images = *m_images, .generated = m_generated};
+}
+
+PdfChartTextExtraction LibraryScreens::pdfChartText() const
+{
+    return pdfChartTextExtraction(*m_pdfText);
 }
 
 LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
@@ -59,35 +68,36 @@ LibraryPageServices LibraryScreens::pageServices(const AppScreenContext &app)
             m_players = std::make_unique<InvokerReferencePlayers>(*app.referenceInvoker, root.messages(), app.links);
         else
             m_players = std::make_unique<RecordingReferencePlayers>();
-        m_openers = std::make_unique<AppSongOpeners>(
-            app, AppSongOpeners::Media{app.spotifyMetadata, app.youtubeMetadata, SongArtworkServices{*m_images, m_generated}, fileDialogs});
+        m_openers = std::make_unique<AppSongOpeners>(app, AppSongOpeners::Media{.spotify = app.spotifyMetadata,
+                                                                                .youtube = app.youtubeMetadata,
+                                                                                .art = artwork(),
+                                                                                .files = fileDialogs,
+                                                                                .pdfText = *m_pdfText});
         m_openersRoot = &root;
         // The generated pictures follow the run's theme.
         m_generated.hues().set(artHuesOf(app.theme.value()));
         m_themeHues = app.theme.changes().subscribe([this](const AppThemeChoice &choice) { m_generated.hues().set(artHuesOf(choice)); });
     }
-    ShellKeyboard &keyboard = app.keyboard;
-    return LibraryPageServices{app.repositories,
-                               app.identity,
-                               &app.bandScope,
-                               root.pages(),
-                               root.messages(),
-                               keyboard.pendingUndo(),
-                               app.keys,
-                               ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
-                               app.clock,
-                               app.artSize,
-                               SongArtworkServices{*m_images, m_generated},
-                               &app.spotifyMetadata,
-                               fileDialogs,
-                               pdfChartDataDirectoryProvider(app.dataDirectory),
-                               app.samples,
-                               app.tour,
-                               app.updates,
-                               *m_openers,
-                               *m_players,
-                               SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(), root.messages(),
-                                                      app.clock}};
+    return LibraryPageServices{.repositories = app.repositories,
+                               .identity = app.identity,
+                               .bandScope = &app.bandScope,
+                               .pages = root.pages(),
+                               .messages = root.messages(),
+                               .pendingUndo = app.keyboard.pendingUndo(),
+                               .keys = app.keys,
+                               .shortcuts = screenShortcutsOf(app),
+                               .clock = app.clock,
+                               .artSize = app.artSize,
+                               .art = artwork(),
+                               .metadata = &app.spotifyMetadata,
+                               .directories = fileDialogs,
+                               .dataDirectory = pdfChartDataDirectoryProvider(app.dataDirectory),
+                               .samples = app.samples,
+                               .tour = app.tour,
+                               .updates = app.updates,
+                               .openers = *m_openers,
+                               .players = *m_players,
+                               .settings = settingsDialogServicesOf(app)};
 }
 
 BandChipData tabBandChip(const AppScreenContext &app, const TabPageContext &tab)

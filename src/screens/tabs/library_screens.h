@@ -4,6 +4,7 @@
 #include "shell/menu_widgets/band_chip.h"
 
 #include "common/observable/subscription.h"
+#include "import/pdf_import.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -16,6 +17,8 @@ class ArtDiskCache;
 class GeneratedArtPixmaps;
 class ReferencePlayers;
 class AppSongOpeners;
+class PdfChartTextExtractor;
+class PopplerPdfReader;
 struct LibraryPageServices;
 struct SongArtworkServices;
 
@@ -43,6 +46,8 @@ public:
 
     // The run's one set of artwork services.
     SongArtworkServices artwork() const;
+    // The run's one PDF chart text extractor, as the pages ask for it.
+    PdfChartTextExtraction pdfChartText() const;
 
 private:
     LibraryPageServices pageServices(const AppScreenContext &app);
@@ -51,6 +56,8 @@ private:
     std::unique_ptr<ArtworkImages> m_images;
     GeneratedArtPixmaps &m_generated;
     RunFileDialogs &m_files;
+    std::unique_ptr<PopplerPdfReader> m_pdfReader;
+    std::unique_ptr<PdfChartTextExtractor> m_pdfText;
     // Made for the root whose message bar they report to and whose pages they push.
     std::unique_ptr<ReferencePlayers> m_players;
     std::unique_ptr<AppSongOpeners> m_openers;

@@ -6,6 +6,7 @@
 #include "screens/print_preview/system_print_service.h"
 #include "screens/setlist/setlist_list_screen.h"
 #include "screens/setlist/setlist_song_openers.h"
+#include "screens/settings/settings_dialog_services.h"
 #include "screens/tabs/chart_view_openers.h"
 #include "screens/tabs/library_screens.h"
 #include "settings/library_art_size.h"
@@ -19,38 +20,41 @@ SetlistScreens::SetlistScreens(RunFileDialogs &files) : m_files(files) {}
 
 SetlistScreens::~SetlistScreens() = default;
 
-QWidget *SetlistScreens::setlistsTab(const AppScreenContext &app, const TabPageContext &tab, const SongArtworkServices &art)
+QWidget *SetlistScreens::setlistsTab(const AppScreenContext &app, const TabPageContext &tab, const SongArtworkServices &art,
+                                     const PdfChartTextExtraction &pdfText)
 {
     AppRoot &root = app.root;
     if (m_printRoot != &root) {
         m_print = std::make_unique<SystemPrintService>(&root);
-        m_openers = std::make_unique<ChartSetlistSongOpeners>(app, art, m_files.of(root));
+        m_openers = std::make_unique<ChartSetlistSongOpeners>(app, art, m_files.of(root), pdfText);
         m_printRoot = &root;
     }
-    ShellKeyboard &keyboard = app.keyboard;
-    SetlistScreenServices services{app.repositories,
-                                   app.identity,
-                                   app.setlistReads,
-                                   &app.bandScope,
-                                   app.keys,
-                                   ScreenShortcuts::Services{keyboard.registry(), root.pages(), keyboard.help(), &keyboard.menu()},
-                                   root.pages(),
-                                   root.messages(),
-                                   keyboard.pendingUndo(),
-                                   app.clock,
-                                   app.artSize,
-                                   app.updates,
-                                   art,
-                                   nullptr,
-                                   SettingsDialogServices{app.repositories.settings(), app.theme, app.chartFont, root.pages(), root.messages(),
-                                                          app.clock},
-                                   *m_print,
-                                   *m_openers,
-                                   [app, art](QString bandId, QSet<QString> songIdsInSet) {
-                                       AppRoot &root = app.root;
-                                       LibraryPickerServices pickers{PickerHost{root.pages(), root.pages(), app.keys, app.clock},
-                                                                     app.repositories, art, nullptr};
-                                       return showSongIdPickerDialog(pickers, std::move(bandId), std::move(songIdsInSet));
-                                   }};
+    SetlistScreenServices services{
+        .repositories = app.repositories,
+        .identity = app.identity,
+        .reads = app.setlistReads,
+        .bandScope = &app.bandScope,
+        .keys = app.keys,
+        .shortcuts = screenShortcutsOf(app),
+        .pages = root.pages(),
+        .messages = root.messages(),
+        .pendingUndo = app.keyboard.pendingUndo(),
+        .clock = app.clock,
+        .artSize = app.artSize,
+        .updates = app.updates,
+        .art = art,
+        .metadata = nullptr,
+        .settings = settingsDialogServicesOf(app),
+        .printService = *m_print,
+        .openers = *m_openers,
+        .pickSongs = [app, art](QString bandId, QSet<QString> songIdsInSet) {
+            AppRoot &root = app.root;
+            LibraryPickerServices pickers{
+                .host = PickerHost{.dialogs = root.pages(), .routes = root.pages(), .keys = app.keys, .clock = app.clock},
+                .repositories = app.repositories,
+                .art = art,
+                .metadata = nullptr};
+            return showSongIdPickerDialog(pickers, std::move(bandId), std::move(songIdsInSet));
+        }};
     return new SetlistListScreen(std::move(services), tab.bandId, SetlistListScreen::Tab{tab.tabIndex, tab.selectTab, tabBandChip(app, tab)});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/pdf_import.h"
 #include "shell/app_screens.h"
 
 #include <QPointer>
@@ -20,7 +21,10 @@ public:
     SetlistScreens(const SetlistScreens &) = delete;
     SetlistScreens &operator=(const SetlistScreens &) = delete;
 
-    QWidget *setlistsTab(const AppScreenContext &app, const TabPageContext &tab, const SongArtworkServices &art);
+    // The chart pages of the set, and the song editor they open, read artwork and PDF texts through
+    // the run's own.
+    QWidget *setlistsTab(const AppScreenContext &app, const TabPageContext &tab, const SongArtworkServices &art,
+                         const PdfChartTextExtraction &pdfText);
 
 private:
     RunFileDialogs &m_files;

@@ -148,7 +148,7 @@ void AppHomePage::showBand(const Band &band)
         return;
     delete m_shell.data();
     const QString bandId = band.id();
-    AppTabShell::Services shellServices{m_services.keys, m_services.routes, m_services.menu};
+    AppTabShell::Services shellServices{.keys = m_services.keys, .routes = m_services.routes, .menu = m_services.menu};
     if (auto maintenance = m_services.startupMaintenance)
         shellServices.startupMaintenance = [maintenance, bandId] { return maintenance(bandId); };
     if (auto open = m_services.openTrash)

@@ -13,8 +13,11 @@ ShellKeyboard::ShellKeyboard(AppRoot &root, AppKeyFilter &keys, FirstRunCoachTou
 {
     m_menuHost = new GlobalMenuHost(m_menu.controller, root.layer(RootLayer::globalMenu), keys, root.clock());
     m_buttonKeys = std::make_unique<FocusedButtonKeys>(keys);
-    m_rootShortcuts =
-        new AppShortcuts(&root, AppShortcuts::Services{root.pages(), m_pendingUndo, m_help, &root.messages(), &m_menu.controller});
+    m_rootShortcuts = new AppShortcuts(&root, AppShortcuts::Services{.routes = root.pages(),
+                                                                     .pendingUndo = m_pendingUndo,
+                                                                     .help = m_help,
+                                                                     .messageBar = &root.messages(),
+                                                                     .menu = &m_menu.controller});
 }
 
 GlobalMenuHost &ShellKeyboard::menuHost()

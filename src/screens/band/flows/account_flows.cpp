@@ -42,8 +42,15 @@ Task<> nothing()
 
 AccountFlows::AccountFlows(BandScreenServices &services, BandScreenHost &host, std::function<void()> changed)
     : m(services), m_host(host), m_changed(std::move(changed)),
-      m_signIn(SignInFlowsServices{m.auth, m.bandManager, m.cloudLaunchGuard, m.syncStatus, m.marketingConsent, m.clock,
-                                   [&host] { host.forceRecomputeNudgeEligibility(); }, m.emailCodeResendDelay, m.syncHoldCeiling})
+      m_signIn(SignInFlowsServices{.auth = m.auth,
+                                   .bandManager = m.bandManager,
+                                   .guard = m.cloudLaunchGuard,
+                                   .syncStatus = m.syncStatus,
+                                   .consent = m.marketingConsent,
+                                   .clock = m.clock,
+                                   .recomputeNudge = [&host] { host.forceRecomputeNudgeEligibility(); },
+                                   .resendDelay = m.emailCodeResendDelay,
+                                   .syncHoldCeiling = m.syncHoldCeiling})
 {
     m_signIn.state().subscribe(host.page(), [this](const SignInFlows::State &) { m_changed(); });
 }

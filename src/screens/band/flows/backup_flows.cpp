@@ -154,7 +154,8 @@ Task<> BackupFlows::cloudBackup()
     const FlowPage page(m_host.page(), m_life.token());
     const QString uid = user->uid();
     try {
-        Task<> showing = showCloudBackupDialog(CloudBackupDialogServices{m.layers, m.messages, m.clock, *m.cloudBackup}, uid);
+        Task<> showing = showCloudBackupDialog(
+            CloudBackupDialogServices{.dialogs = m.layers, .messages = m.messages, .clock = m.clock, .service = *m.cloudBackup}, uid);
         co_await showing;
     } catch (...) {
         logDebug(QStringLiteral("Rodo Dad cloud backup dialog failed: ") + describeException(std::current_exception()));
