@@ -92,6 +92,15 @@ std::vector<Record> readRows(DbSession &session, const QString &sql, const SqlAr
     return session.select(sql, args, [&](const SqlRow &row) { return read(SongRow::Fields(reader, row), tags); });
 }
 
+SqlArgs storedValuesOf(const Song &song, const std::vector<const SongField *> &fields)
+{
+    SqlArgs values;
+    values.reserve(fields.size());
+    for (const SongField *field : fields)
+        values.push_back(storedValue(field->get(song)));
+    return values;
+}
+
 } // namespace
 
 const QString &songColumns()
@@ -113,11 +122,7 @@ std::vector<Song> songsFromQuery(DbSession &session, const QString &sql, const S
 
 SqlArgs songValues(const Song &song)
 {
-    SqlArgs values;
-    values.reserve(songRecordFields().size());
-    for (const SongField *field : songRecordFields())
-        values.push_back(storedValue(field->get(song)));
-    return values;
+    return storedValuesOf(song, songRecordFields());
 }
 
 const std::vector<const SongField *> &savedSongFields()
@@ -135,11 +140,7 @@ const std::vector<const SongField *> &savedSongFields()
 
 SqlArgs savedSongValues(const Song &song)
 {
-    SqlArgs values;
-    values.reserve(savedSongFields().size());
-    for (const SongField *field : savedSongFields())
-        values.push_back(storedValue(field->get(song)));
-    return values;
+    return storedValuesOf(song, savedSongFields());
 }
 
 const QString &summaryColumns()
