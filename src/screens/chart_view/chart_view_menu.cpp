@@ -61,7 +61,8 @@ std::vector<ShortcutEntry> ChartViewScreen::buildShortcutEntries()
         if (row.action == ChartAction::settings) {
             if (m_services.settings)
                 entries.push_back(standardSettingsShortcutEntry(*m_services.settings, [page = QPointer<ChartViewScreen>(this)] {
-                    fireAndForget(reloadChordHelpInstruments(page), QStringLiteral("chord help instruments"));
+                    if (page)
+                        fireAndForget(page->reloadChordHelpInstruments(), QStringLiteral("chord help instruments"));
                 }));
             continue;
         }
@@ -95,7 +96,8 @@ std::vector<GlobalMenuItem> ChartViewScreen::menuItems()
         if (row.action == ChartAction::settings) {
             if (m_services.settings)
                 items.push_back(standardSettingsMenuItem(*m_services.settings, [page] {
-                    fireAndForget(reloadChordHelpInstruments(page), QStringLiteral("chord help instruments"));
+                    if (page)
+                        fireAndForget(page->reloadChordHelpInstruments(), QStringLiteral("chord help instruments"));
                 }));
             continue;
         }

@@ -24,15 +24,6 @@ constexpr auto kMyNote = "My note";
 constexpr auto kSongNote = "Song note";
 constexpr auto kBandNote = "Band note";
 
-// The notes while they exist. A locked owner kept over a co_await would keep the token alive after
-// the notes are gone, so every later check would pass; a plain pointer keeps nothing.
-std::optional<ChartViewNotes *> lockNotes(const std::weak_ptr<ChartViewNotes *> &self)
-{
-    if (const auto alive = self.lock())
-        return *alive;
-    return std::nullopt;
-}
-
 } // namespace
 
 struct ChartViewNotes::ChartSource {
@@ -49,8 +40,7 @@ struct ChartViewNotes::SectionEditPlan {
 ChartViewNotes::ChartViewNotes(ChartViewNotesHost &host, NoteRepository &notes, const LocalIdentity &identity, ModalLayerHost &dialogs,
                        MessageBarHost &messages, MemberStores memberStores)
     : m_host(host), m_notes(notes), m_identity(identity), m_dialogs(dialogs), m_messages(messages),
-      m_memberStores(std::move(memberStores)),
-      m_alive(std::make_shared<ChartViewNotes *>(this))
+      m_memberStores(std::move(memberStores))
 {
 }
 
@@ -68,7 +58,7 @@ void ChartViewNotes::enterSong(const QString &songId)
     m_list.clear();
     recompute();
     watch(songId);
-    fireAndForget(loadNotes(m_alive), QStringLiteral("chart notes"));
+    fireAndForget(loadNotes(), QStringLiteral("chart notes"));
 }
 
 void ChartViewNotes::watch(const QString &songId)
@@ -92,30 +82,24 @@ void ChartViewNotes::onNotesChanged(const QString &songId, const std::vector<Not
     m_host.notesChanged();
 }
 
-Task<> ChartViewNotes::loadNotes(std::weak_ptr<ChartViewNotes *> self)
+OwnedTask<> ChartViewNotes::loadNotes()
 {
-    const auto alive = lockNotes(self);
-    if (!alive)
-        co_return;
-    ChartViewNotes *notes = *alive;
-    const QString songId = notes->m_host.displayedSong().id();
-    Task<std::vector<Note>> read = notes->m_notes.listForSong(notes->memberId(), songId);
+    const QString songId = m_host.displayedSong().id();
+    Task<std::vector<Note>> read = m_notes.listForSong(memberId(), songId);
     std::vector<Note> list = co_await read;
-    const auto still = lockNotes(self);
-    if (!still || (*still)->m_host.displayedSong().id() != songId)
+    if (m_host.displayedSong().id() != songId)
         co_return;
-    notes = *still;
-    notes->m_reloadPending = false;
-    notes->m_list = std::move(list);
-    notes->recompute();
-    notes->m_host.notesChanged();
+    m_reloadPending = false;
+    m_list = std::move(list);
+    recompute();
+    m_host.notesChanged();
 }
 
-Task<> ChartViewNotes::afterRelease()
+OwnedTask<> ChartViewNotes::afterRelease()
 {
     if (!m_reloadPending || pickActive() || m_host.rowUpdatesHeld())
         co_return;
-    Task<> load = loadNotes(m_alive);
+    OwnedTask<> load = loadNotes();
     co_await load;
 }
 
@@ -133,20 +117,17 @@ void ChartViewNotes::maybeLoadAuthorNames()
     if (wanted.isEmpty())
         return;
     m_authorsLoading = true;
-    fireAndForget(loadAuthorNames(m_alive, std::move(wanted)), QStringLiteral("note author names"));
+    fireAndForget(loadAuthorNames(std::move(wanted)), QStringLiteral("note author names"));
 }
 
 // A failing member store leaves the labels empty.
-Task<> ChartViewNotes::loadAuthorNames(std::weak_ptr<ChartViewNotes *> self, QSet<QString> wanted)
+OwnedTask<> ChartViewNotes::loadAuthorNames(QSet<QString> wanted)
 {
-    QString bandId;
+    const QString bandId = m_host.displayedSong().bandId();
     std::unique_ptr<RemoteMemberStore> store;
     std::optional<std::vector<BandMemberInfo>> roster;
     try {
-        if (const auto alive = lockNotes(self)) {
-            bandId = (*alive)->m_host.displayedSong().bandId();
-            store = (*alive)->m_memberStores();
-        }
+        store = m_memberStores();
         if (store) {
             Task<std::optional<std::vector<BandMemberInfo>>> reading = firstRoster(*store, bandId);
             roster = co_await reading;
@@ -154,13 +135,9 @@ Task<> ChartViewNotes::loadAuthorNames(std::weak_ptr<ChartViewNotes *> self, QSe
     } catch (...) {
         logDebug(QStringLiteral("Note author names: ") + describeException(std::current_exception()));
     }
-    const auto still = lockNotes(self);
-    if (!still)
-        co_return;
-    ChartViewNotes *notes = *still;
-    notes->m_authorsLoading = false;
-    if (roster && notes->m_host.displayedSong().bandId() == bandId && notes->m_authors.store(*roster, wanted))
-        notes->m_host.notesChanged();
+    m_authorsLoading = false;
+    if (roster && m_host.displayedSong().bandId() == bandId && m_authors.store(*roster, wanted))
+        m_host.notesChanged();
 }
 
 void ChartViewNotes::reportOrphansSince(int before)
@@ -169,10 +146,9 @@ void ChartViewNotes::reportOrphansSince(int before)
     if (!message)
         return;
     m_messages.hideCurrent();
-    const std::weak_ptr<ChartViewNotes *> self = m_alive;
-    m_messages.showWithAction(*message, MessageBarAction{QStringLiteral("Show"), [self] {
-                                  if (const auto alive = lockNotes(self))
-                                      (*alive)->revealOrphanNotes();
+    m_messages.showWithAction(*message, MessageBarAction{QStringLiteral("Show"), [this, alive = m_life.token()] {
+                                  if (alive)
+                                      revealOrphanNotes();
                               }},
                               {});
 }
@@ -210,10 +186,7 @@ void ChartViewNotes::runChoices(QPointF position, std::vector<ChartTapChoice> ch
 void ChartViewNotes::onLineInteract(const LinePtr &line, int lineIndex, QPointF globalPosition)
 {
     if (pickActive()) {
-        fireAndForget(m_host.guarded(QStringLiteral("moving a note"), [self = std::weak_ptr(m_alive), lineIndex] {
-                          return runPickLine(self, lineIndex);
-                      }),
-                      QStringLiteral("note pick"));
+        runGuarded(QStringLiteral("moving a note"), [this, lineIndex] { return runPickLine(lineIndex); }, QStringLiteral("note pick"));
         return;
     }
     const auto *comment = dynamic_cast<const CommentLine *>(line.get());
@@ -223,21 +196,20 @@ void ChartViewNotes::onLineInteract(const LinePtr &line, int lineIndex, QPointF 
     const bool realSection = section < sections.size() && sections[section]->kind() != SectionKind::none;
     const qsizetype last = tabBlockLastLineIndex(parse, lineIndex);
     const std::optional<ResolvedNote> own = ownNoteAtLine(m_resolved, lineIndex, last);
-    const std::weak_ptr<ChartViewNotes *> self = m_alive;
     const QString text = comment ? comment->text().toString() : QString();
     const int style = comment ? static_cast<int>(comment->style()) : 0;
     runChoices(globalPosition, lineTapChoices(comment != nullptr, m_host.canEdit(), realSection, own.has_value()),
-               [this, self, lineIndex, own, section, text, style](ChartTapChoice choice) {
-                   std::function<Task<>()> action;
+               [this, lineIndex, own, section, text, style](ChartTapChoice choice) {
+                   std::function<OwnedTask<>()> action;
                    switch (choice) {
-                   case ChartTapChoice::editComment: action = [self, text, style, lineIndex] { return runEditComment(self, text, style, lineIndex); }; break;
-                   case ChartTapChoice::addComment: action = [self, lineIndex] { return runAuthorComment(self, lineIndex); }; break;
-                   case ChartTapChoice::editSection: action = [self, section] { return runEditSection(self, int(section)); }; break;
-                   case ChartTapChoice::createSection: action = [self, lineIndex] { return runCreateSection(self, lineIndex); }; break;
-                   case ChartTapChoice::editNote: action = [self, own] { return runEditNote(self, *own); }; break;
-                   case ChartTapChoice::addNote: action = [self, lineIndex] { return runAddNote(self, lineIndex); }; break;
+                   case ChartTapChoice::editComment: action = [this, text, style, lineIndex] { return runEditComment(text, style, lineIndex); }; break;
+                   case ChartTapChoice::addComment: action = [this, lineIndex] { return runAuthorComment(lineIndex); }; break;
+                   case ChartTapChoice::editSection: action = [this, section] { return runEditSection(int(section)); }; break;
+                   case ChartTapChoice::createSection: action = [this, lineIndex] { return runCreateSection(lineIndex); }; break;
+                   case ChartTapChoice::editNote: action = [this, own] { return runEditNote(*own); }; break;
+                   case ChartTapChoice::addNote: action = [this, lineIndex] { return runAddNote(lineIndex); }; break;
                    }
-                   fireAndForget(m_host.guarded(chartTapChoiceLabel(choice), std::move(action)), QStringLiteral("chart tap"));
+                   runGuarded(chartTapChoiceLabel(choice), std::move(action), QStringLiteral("chart tap"));
                });
 }
 
@@ -251,35 +223,38 @@ void ChartViewNotes::onSectionInteract(int sectionIndex, QPointF globalPosition)
     const ChordProSectionSpan &span = parse.sectionSpans[sectionIndex];
     const bool hasLines = span.lineCount > 0;
     const std::optional<ResolvedNote> own = hasLines ? ownNoteAtLine(m_resolved, span.firstLine, span.firstLine) : std::nullopt;
-    const std::weak_ptr<ChartViewNotes *> self = m_alive;
     const int firstLine = int(span.firstLine);
     runChoices(globalPosition, sectionTapChoices(m_host.canEdit(), own.has_value()),
-               [this, self, sectionIndex, own, hasLines, firstLine](ChartTapChoice choice) {
-                   std::function<Task<>()> action;
+               [this, sectionIndex, own, hasLines, firstLine](ChartTapChoice choice) {
+                   std::function<OwnedTask<>()> action;
                    if (choice == ChartTapChoice::editSection)
-                       action = [self, sectionIndex] { return runEditSection(self, sectionIndex); };
+                       action = [this, sectionIndex] { return runEditSection(sectionIndex); };
                    else if (choice == ChartTapChoice::editNote)
-                       action = [self, own] { return runEditNote(self, *own); };
+                       action = [this, own] { return runEditNote(*own); };
                    else if (hasLines)
-                       action = [self, firstLine] { return runAddNote(self, firstLine); };
+                       action = [this, firstLine] { return runAddNote(firstLine); };
                    else
-                       action = [self] { return runAddNote(self, std::nullopt); };
-                   fireAndForget(m_host.guarded(chartTapChoiceLabel(choice), std::move(action)), QStringLiteral("section tap"));
+                       action = [this] { return runAddNote(std::nullopt); };
+                   runGuarded(chartTapChoiceLabel(choice), std::move(action), QStringLiteral("section tap"));
                });
 }
 
 // Notes -------------------------------------------------------------------------------------------
 
+void ChartViewNotes::runGuarded(QString what, std::function<OwnedTask<>()> edit, QString name)
+{
+    // The page calls the edit at once, while these notes are there.
+    fireAndForget(m_host.guarded(std::move(what), [edit = std::move(edit)] { return plainTask(edit()); }), std::move(name));
+}
+
 void ChartViewNotes::addSongNote()
 {
-    fireAndForget(m_host.guarded(QStringLiteral("adding a song note"), [self = std::weak_ptr(m_alive)] { return runAddNote(self, std::nullopt); }),
-                  QStringLiteral("song note"));
+    runGuarded(QStringLiteral("adding a song note"), [this] { return runAddNote(std::nullopt); }, QStringLiteral("song note"));
 }
 
 void ChartViewNotes::editNote(const ResolvedNote &note)
 {
-    fireAndForget(m_host.guarded(QStringLiteral("editing a note"), [self = std::weak_ptr(m_alive), note] { return runEditNote(self, note); }),
-                  QStringLiteral("edit note"));
+    runGuarded(QStringLiteral("editing a note"), [this, note] { return runEditNote(note); }, QStringLiteral("edit note"));
 }
 
 NoteEditorRequest ChartViewNotes::noteEditorRequest(bool lineNote) const
@@ -292,124 +267,101 @@ NoteEditorRequest ChartViewNotes::noteEditorRequest(bool lineNote) const
     return request;
 }
 
-Task<> ChartViewNotes::runAddNote(std::weak_ptr<ChartViewNotes *> self, std::optional<int> lineIndex)
+OwnedTask<> ChartViewNotes::runAddNote(std::optional<int> lineIndex)
 {
-    const auto alive = lockNotes(self);
-    if (!alive)
-        co_return;
-    ChartViewNotes *notes = *alive;
     std::optional<NoteAnchor> anchor;
     if (lineIndex) {
-        const QStringList fingerprints = songLineFingerprints(notes->m_host.displayedChart());
+        const QStringList fingerprints = songLineFingerprints(m_host.displayedChart());
         if (*lineIndex >= 0 && *lineIndex < fingerprints.size())
             anchor = anchorForLine(fingerprints, *lineIndex);
     }
-    Task<std::optional<NoteEditorResult>> dialog = showNoteEditorDialog(notes->m_dialogs, notes->noteEditorRequest(anchor.has_value()));
+    Task<std::optional<NoteEditorResult>> dialog = showNoteEditorDialog(m_dialogs, noteEditorRequest(anchor.has_value()));
     const std::optional<NoteEditorResult> result = co_await dialog;
-    const auto still = lockNotes(self);
-    if (!still || !result || result->action != NoteEditorAction::save)
+    if (!result || result->action != NoteEditorAction::save)
         co_return;
-    notes = *still;
-    const Song &song = notes->m_host.displayedSong();
-    NewNote created{song.bandId(), result->body, notes->memberId(), song.id(), notes->memberId(), result->visibility};
+    const Song &song = m_host.displayedSong();
+    NewNote created{song.bandId(), result->body, memberId(), song.id(), memberId(), result->visibility};
     if (anchor) {
         created.anchorOccurrence = anchor->occurrence;
         created.anchorText = anchor->fingerprint;
         created.lineAnchor = *lineIndex;
     }
-    Task<Note> create = notes->m_notes.create(std::move(created));
+    Task<Note> create = m_notes.create(std::move(created));
     const Note note = co_await create;
-    const auto after = lockNotes(self);
-    if (!after)
-        co_return;
-    (*after)->revealNotesLayer();
-    Task<> load = loadNotes(self);
+    revealNotesLayer();
+    OwnedTask<> load = loadNotes();
     co_await load;
     if (anchor)
-        revealNote(self, note.id());
+        revealNote(note.id());
 }
 
-Task<> ChartViewNotes::runEditNote(std::weak_ptr<ChartViewNotes *> self, ResolvedNote resolved)
+OwnedTask<> ChartViewNotes::runEditNote(ResolvedNote resolved)
 {
-    const auto alive = lockNotes(self);
-    if (!alive)
-        co_return;
-    ChartViewNotes *notes = *alive;
     const bool lineNote = resolved.isLineNote();
-    NoteEditorRequest request = notes->noteEditorRequest(lineNote);
+    NoteEditorRequest request = noteEditorRequest(lineNote);
     request.initial = resolved.note.body();
     request.initialVisibility = resolved.note.visibility();
     request.allowDelete = true;
     request.allowReanchor = lineNote;
-    Task<std::optional<NoteEditorResult>> dialog = showNoteEditorDialog(notes->m_dialogs, request);
+    Task<std::optional<NoteEditorResult>> dialog = showNoteEditorDialog(m_dialogs, request);
     const std::optional<NoteEditorResult> result = co_await dialog;
-    const auto still = lockNotes(self);
-    if (!still || !result)
+    if (!result)
         co_return;
-    notes = *still;
     switch (result->action) {
     case NoteEditorAction::deleteNote: {
-        Task<> remove = notes->m_notes.softDelete(resolved.note.id(), notes->memberId());
+        Task<> remove = m_notes.softDelete(resolved.note.id(), memberId());
         co_await remove;
-        Task<> load = loadNotes(self);
+        OwnedTask<> load = loadNotes();
         co_await load;
         break;
     }
     case NoteEditorAction::reanchor:
-        notes->startReanchorPick(resolved);
+        startReanchorPick(resolved);
         break;
     case NoteEditorAction::save: {
         NoteChanges changes;
         changes.body = result->body;
         changes.visibility = result->visibility;
-        changes.updatedBy = notes->memberId();
-        Task<Note> update = notes->m_notes.update(resolved.note.copyWith(changes));
+        changes.updatedBy = memberId();
+        Task<Note> update = m_notes.update(resolved.note.copyWith(changes));
         co_await update;
-        Task<> load = loadNotes(self);
+        OwnedTask<> load = loadNotes();
         co_await load;
-        revealNote(self, resolved.note.id());
+        revealNote(resolved.note.id());
         break;
     }
     }
 }
 
-Task<> ChartViewNotes::runPickLine(std::weak_ptr<ChartViewNotes *> self, int lineIndex)
+OwnedTask<> ChartViewNotes::runPickLine(int lineIndex)
 {
-    const auto alive = lockNotes(self);
-    if (!alive || !(*alive)->m_reanchor)
+    if (!m_reanchor)
         co_return;
-    ChartViewNotes *notes = *alive;
-    const QStringList fingerprints = songLineFingerprints(notes->m_host.displayedChart());
+    const QStringList fingerprints = songLineFingerprints(m_host.displayedChart());
     if (lineIndex < 0 || lineIndex >= fingerprints.size())
         co_return;
     const NoteAnchor anchor = anchorForLine(fingerprints, lineIndex);
-    const Note moving = notes->m_reanchor->note;
-    notes->m_reanchor.reset();
-    notes->m_highlight.reset();
-    notes->m_host.notesChanged();
-    Task<> release = notes->m_host.releaseHeldRow();
+    const Note moving = m_reanchor->note;
+    m_reanchor.reset();
+    m_highlight.reset();
+    m_host.notesChanged();
+    Task<> release = m_host.releaseHeldRow();
     co_await release;
-    const auto still = lockNotes(self);
-    if (!still)
-        co_return;
-    notes = *still;
     NoteChanges changes;
     changes.lineAnchor = qint64(lineIndex);
     changes.anchorText = anchor.fingerprint;
     changes.anchorOccurrence = anchor.occurrence;
-    changes.updatedBy = notes->memberId();
-    Task<Note> update = notes->m_notes.update(moving.copyWith(changes));
+    changes.updatedBy = memberId();
+    Task<Note> update = m_notes.update(moving.copyWith(changes));
     co_await update;
-    Task<> load = loadNotes(self);
+    OwnedTask<> load = loadNotes();
     co_await load;
 }
 
-void ChartViewNotes::revealNote(const std::weak_ptr<ChartViewNotes *> &self, const QString &noteId)
+void ChartViewNotes::revealNote(const QString &noteId)
 {
-    if (const auto shown = lockNotes(self)) {
-        (*shown)->m_reveal = RevealNoteRequest{noteId, ++(*shown)->m_revealCount};
-        (*shown)->m_host.notesChanged();
-    }
+    m_reveal = RevealNoteRequest{noteId, ++m_revealCount};
+    m_host.notesChanged();
 }
 
 void ChartViewNotes::startReanchorPick(const ResolvedNote &note)
@@ -433,14 +385,6 @@ void ChartViewNotes::cancelReanchorPick()
 
 // Chart text edits ------------------------------------------------------------------------------
 
-std::optional<ChartViewNotes *> ChartViewNotes::lockForChartEdit(const std::weak_ptr<ChartViewNotes *> &self)
-{
-    const auto alive = lockNotes(self);
-    if (!alive || !(*alive)->m_host.canEdit())
-        return std::nullopt;
-    return alive;
-}
-
 ChartViewNotes::ChartSource ChartViewNotes::chartSource() const
 {
     QString text = m_host.displayedSong().chordproBody();
@@ -451,31 +395,28 @@ ChartViewNotes::ChartSource ChartViewNotes::chartSource() const
 
 void ChartViewNotes::authorComment(std::optional<int> beforeLineIndex)
 {
-    fireAndForget(m_host.guarded(QStringLiteral("adding a comment"),
-                                 [self = std::weak_ptr(m_alive), beforeLineIndex] { return runAuthorComment(self, beforeLineIndex); }),
-                  QStringLiteral("chart comment"));
+    runGuarded(QStringLiteral("adding a comment"), [this, beforeLineIndex] { return runAuthorComment(beforeLineIndex); },
+               QStringLiteral("chart comment"));
 }
 
-Task<> ChartViewNotes::runCommentEdit(std::weak_ptr<ChartViewNotes *> self, AnnotateRequest request, ChartEdit edit)
+OwnedTask<> ChartViewNotes::runCommentEdit(AnnotateRequest request, ChartEdit edit)
 {
-    const auto alive = lockForChartEdit(self);
-    if (!alive)
+    if (!m_host.canEdit())
         co_return;
-    Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog((*alive)->m_dialogs, std::move(request));
+    Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog(m_dialogs, std::move(request));
     const std::optional<AnnotateResult> result = co_await dialog;
-    const auto still = lockNotes(self);
-    if (!still || !result)
+    if (!result)
         co_return;
-    const std::optional<QString> edited = edit((*still)->chartSource(), *result);
+    const std::optional<QString> edited = edit(chartSource(), *result);
     if (!edited)
         co_return;
-    Task<> persist = (*still)->m_host.persistSource(*edited);
+    OwnedTask<> persist = m_host.persistSource(*edited);
     co_await persist;
 }
 
-Task<> ChartViewNotes::runAuthorComment(std::weak_ptr<ChartViewNotes *> self, std::optional<int> beforeLineIndex)
+OwnedTask<> ChartViewNotes::runAuthorComment(std::optional<int> beforeLineIndex)
 {
-    return runCommentEdit(std::move(self), AnnotateRequest{},
+    return runCommentEdit(AnnotateRequest{},
                           [beforeLineIndex](const ChartSource &chart, const AnnotateResult &result) -> std::optional<QString> {
                               const QList<ChordProLineSpan> &lines = chart.parse.lineSpans;
                               const qsizetype offset = beforeLineIndex && *beforeLineIndex < lines.size() ? lines[*beforeLineIndex].start : 0;
@@ -483,13 +424,13 @@ Task<> ChartViewNotes::runAuthorComment(std::weak_ptr<ChartViewNotes *> self, st
                           });
 }
 
-Task<> ChartViewNotes::runEditComment(std::weak_ptr<ChartViewNotes *> self, QString commentText, int style, int lineIndex)
+OwnedTask<> ChartViewNotes::runEditComment(QString commentText, int style, int lineIndex)
 {
     AnnotateRequest request;
     request.initialCommentText = commentText;
     request.allowDeleteComment = true;
     request.initialCommentStyle = static_cast<CommentStyle>(style);
-    return runCommentEdit(std::move(self), std::move(request),
+    return runCommentEdit(std::move(request),
                           [lineIndex](const ChartSource &chart, const AnnotateResult &result) -> std::optional<QString> {
                               if (lineIndex >= chart.parse.lineSpans.size())
                                   return std::nullopt;
@@ -499,43 +440,39 @@ Task<> ChartViewNotes::runEditComment(std::weak_ptr<ChartViewNotes *> self, QStr
                           });
 }
 
-Task<> ChartViewNotes::runSectionEdit(std::weak_ptr<ChartViewNotes *> self, SectionPlanner planner)
+OwnedTask<> ChartViewNotes::runSectionEdit(SectionPlanner planner)
 {
-    const auto alive = lockForChartEdit(self);
-    if (!alive)
+    if (!m_host.canEdit())
         co_return;
-    const ChartSource chart = (*alive)->chartSource();
+    const ChartSource chart = chartSource();
     std::optional<SectionEditPlan> plan = planner(chart);
     if (!plan)
         co_return;
     const int first = plan->firstLine;
     AnnotateRequest request;
     request.section = std::move(plan->config);
-    request.onSectionExtentPreview = [self, first](int count) {
-        if (const auto shown = lockNotes(self)) {
-            (*shown)->m_highlight = count > 0 ? std::optional<HighlightLines>(HighlightLines{first, first + count - 1}) : std::nullopt;
-            (*shown)->m_host.notesChanged();
-        }
+    request.onSectionExtentPreview = [this, alive = m_life.token(), first](int count) {
+        if (!alive)
+            return;
+        m_highlight = count > 0 ? std::optional<HighlightLines>(HighlightLines{first, first + count - 1}) : std::nullopt;
+        m_host.notesChanged();
     };
-    Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog((*alive)->m_dialogs, request);
+    Task<std::optional<AnnotateResult>> dialog = showAnnotateDialog(m_dialogs, request);
     const std::optional<AnnotateResult> result = co_await dialog;
-    const auto still = lockNotes(self);
-    if (!still)
-        co_return;
-    (*still)->m_highlight.reset();
-    (*still)->m_host.notesChanged();
+    m_highlight.reset();
+    m_host.notesChanged();
     if (!result)
         co_return;
     const std::optional<QString> edited = plan->edit(chart, *result);
     if (!edited)
         co_return;
-    Task<> persist = (*still)->m_host.persistSource(*edited);
+    OwnedTask<> persist = m_host.persistSource(*edited);
     co_await persist;
 }
 
-Task<> ChartViewNotes::runEditSection(std::weak_ptr<ChartViewNotes *> self, int sectionIndex)
+OwnedTask<> ChartViewNotes::runEditSection(int sectionIndex)
 {
-    return runSectionEdit(std::move(self), [sectionIndex](const ChartSource &chart) -> std::optional<SectionEditPlan> {
+    return runSectionEdit([sectionIndex](const ChartSource &chart) -> std::optional<SectionEditPlan> {
         const auto sections = chart.parse.song.sections();
         if (sectionIndex < 0 || sectionIndex >= sections.size())
             return std::nullopt;
@@ -575,9 +512,9 @@ Task<> ChartViewNotes::runEditSection(std::weak_ptr<ChartViewNotes *> self, int 
     });
 }
 
-Task<> ChartViewNotes::runCreateSection(std::weak_ptr<ChartViewNotes *> self, int lineIndex)
+OwnedTask<> ChartViewNotes::runCreateSection(int lineIndex)
 {
-    return runSectionEdit(std::move(self), [lineIndex](const ChartSource &chart) -> std::optional<SectionEditPlan> {
+    return runSectionEdit([lineIndex](const ChartSource &chart) -> std::optional<SectionEditPlan> {
         const qsizetype sectionIndex = sectionIndexForLine(chart.parse.sectionSpans, lineIndex);
         if (sectionIndex >= chart.parse.sectionSpans.size())
             return std::nullopt;

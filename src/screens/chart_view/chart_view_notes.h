@@ -1,6 +1,8 @@
 #pragma once
 
 #include "chart/chordpro/line.h"
+#include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
 #include "data/repository/watched.h"
@@ -12,7 +14,6 @@
 #include "screen_models/notes/note_reveal.h"
 
 #include <QPointF>
-#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,9 +44,9 @@ public:
     // The notes, the highlight or the pick changed: show them.
     virtual void notesChanged() = 0;
     // Runs the interaction as a guarded local edit; a failure is logged and shown, never passed on.
-    virtual Task<> guarded(QString what, std::function<Task<>()> action) = 0;
+    virtual OwnedTask<> guarded(QString what, std::function<Task<>()> action) = 0;
     // Saves the song with this chart text through the local-edit merge and shows it.
-    virtual Task<> persistSource(QString chart) = 0;
+    virtual OwnedTask<> persistSource(QString chart) = 0;
     // Whether the page holds song rows now (a guarded edit is in flight).
     virtual bool rowUpdatesHeld() const = 0;
     // Applies what was held while a pick or an edit was active.
@@ -67,6 +68,8 @@ public:
                MessageBarHost &messages, MemberStores memberStores = {});
     ~ChartViewNotes();
 
+    LifeToken lifeToken() const { return m_life.token(); }
+
     // A new song: its notes are watched and loaded; a line pick under way is cancelled, so a line of
     // the new song never anchors a note of the old one.
     void enterSong(const QString &songId);
@@ -75,7 +78,7 @@ public:
     // After a changed row: the count before it, to say when notes lost their lines.
     void reportOrphansSince(int before);
     // A guarded edit ended and nothing is held any more: a reload that waited runs.
-    Task<> afterRelease();
+    OwnedTask<> afterRelease();
 
     const std::vector<ResolvedNote> &resolved() const { return m_resolved; }
     int orphanCount() const { return orphanNoteCount(m_resolved); }
@@ -117,26 +120,26 @@ private:
     NoteEditorRequest noteEditorRequest(bool lineNote) const;
     ChartSource chartSource() const;
 
-    static Task<> loadNotes(std::weak_ptr<ChartViewNotes *> self);
-    static Task<> loadAuthorNames(std::weak_ptr<ChartViewNotes *> self, QSet<QString> wanted);
+    OwnedTask<> loadNotes();
+    OwnedTask<> loadAuthorNames(QSet<QString> wanted);
     // A note on the line, or a song note without one (or for a line the chart does not have).
-    static Task<> runAddNote(std::weak_ptr<ChartViewNotes *> self, std::optional<int> lineIndex);
-    static Task<> runEditNote(std::weak_ptr<ChartViewNotes *> self, ResolvedNote note);
-    static Task<> runPickLine(std::weak_ptr<ChartViewNotes *> self, int lineIndex);
+    OwnedTask<> runAddNote(std::optional<int> lineIndex);
+    OwnedTask<> runEditNote(ResolvedNote note);
+    OwnedTask<> runPickLine(int lineIndex);
     // Asks the chart to show the note just saved.
-    static void revealNote(const std::weak_ptr<ChartViewNotes *> &self, const QString &noteId);
-    // The notes while they exist and the page lets its chart be edited.
-    static std::optional<ChartViewNotes *> lockForChartEdit(const std::weak_ptr<ChartViewNotes *> &self);
+    void revealNote(const QString &noteId);
+    // Runs the note or chart edit as a guarded local edit of the page.
+    void runGuarded(QString what, std::function<OwnedTask<>()> edit, QString name);
     // The section editor over the chart as it is now, when the chart may be edited, with the lines
     // its extent covers highlighted until it closes; its answer's edit is saved.
-    static Task<> runSectionEdit(std::weak_ptr<ChartViewNotes *> self, SectionPlanner planner);
+    OwnedTask<> runSectionEdit(SectionPlanner planner);
     // The comment editor, when the chart may be edited; its answer's edit of the chart as it is once
     // the editor closed is saved.
-    static Task<> runCommentEdit(std::weak_ptr<ChartViewNotes *> self, AnnotateRequest request, ChartEdit edit);
-    static Task<> runAuthorComment(std::weak_ptr<ChartViewNotes *> self, std::optional<int> beforeLineIndex);
-    static Task<> runEditComment(std::weak_ptr<ChartViewNotes *> self, QString text, int style, int lineIndex);
-    static Task<> runEditSection(std::weak_ptr<ChartViewNotes *> self, int sectionIndex);
-    static Task<> runCreateSection(std::weak_ptr<ChartViewNotes *> self, int lineIndex);
+    OwnedTask<> runCommentEdit(AnnotateRequest request, ChartEdit edit);
+    OwnedTask<> runAuthorComment(std::optional<int> beforeLineIndex);
+    OwnedTask<> runEditComment(QString text, int style, int lineIndex);
+    OwnedTask<> runEditSection(int sectionIndex);
+    OwnedTask<> runCreateSection(int lineIndex);
 
     ChartViewNotesHost &m_host;
     NoteRepository &m_notes;
@@ -155,5 +158,5 @@ private:
     std::optional<ResolvedNote> m_reanchor;
     std::optional<RevealNoteRequest> m_reveal;
     int m_revealCount = 0;
-    std::shared_ptr<ChartViewNotes *> m_alive;
+    LifeGuard m_life;
 };

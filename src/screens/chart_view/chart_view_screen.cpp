@@ -82,7 +82,7 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
     m_playthrough.initPlaythrough(std::move(arguments.playContext), arguments.song);
     m_playthrough.initLibrarySequence(std::move(arguments.librarySequence),
                                       [songs = &m_services.repositories.songs()](QString id) { return songs->getById(std::move(id)); });
-    fireAndForget(loadSettings(this), QStringLiteral("chart view settings"));
+    fireAndForget(loadSettings(), QStringLiteral("chart view settings"));
     fireAndForget(m_chrome->metronome().loadMetronomeSettings(), QStringLiteral("metronome settings"));
     // Registered here once the set and the library list are known; the PDF host registers again
     // whenever the page switches between text and PDF mode.
@@ -92,6 +92,7 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
 
 ChartViewScreen::~ChartViewScreen()
 {
+    m_life.end();
     m_chrome.reset();
     m_rowWatcher.disposeSongRowWatch();
     m_services.shortcuts.registry.unregisterScreen(QString::fromLatin1(kScreenName), this);
@@ -121,23 +122,21 @@ void ChartViewScreen::enterSong(const Song &song, const std::optional<SetlistEnt
     m_notes->enterSong(song.id());
     m_pdf->resetPdfChart();
     m_localAudio.reset();
-    fireAndForget(loadReferenceLinks(this), QStringLiteral("chart reference file"));
+    fireAndForget(loadReferenceLinks(), QStringLiteral("chart reference file"));
     if (m_chrome)
         refresh();
 }
 
-Task<> ChartViewScreen::loadReferenceLinks(QPointer<ChartViewScreen> page)
+OwnedTask<> ChartViewScreen::loadReferenceLinks()
 {
-    if (!page)
-        co_return;
-    const QString songId = page->m_model.song().id();
-    Task<std::optional<LocalAudioRef>> read = page->m_services.repositories.localAudio().getForSong(songId);
+    const QString songId = m_model.song().id();
+    Task<std::optional<LocalAudioRef>> read = m_services.repositories.localAudio().getForSong(songId);
     std::optional<LocalAudioRef> file = co_await read;
     // An answer for a song the page has stepped away from is dropped.
-    if (!page || page->m_model.song().id() != songId)
+    if (m_model.song().id() != songId)
         co_return;
-    page->m_localAudio = std::move(file);
-    page->refresh();
+    m_localAudio = std::move(file);
+    refresh();
 }
 
 void ChartViewScreen::didChangePlayEntry(const SetlistPlayEntry &)
@@ -212,37 +211,29 @@ void ChartViewScreen::persistOverrideIfInSetlist()
 
 // Display ----------------------------------------------------------------------------------------
 
-Task<> ChartViewScreen::loadSettings(QPointer<ChartViewScreen> page)
+OwnedTask<> ChartViewScreen::loadSettings()
 {
-    if (!page)
-        co_return;
-    SettingsRepository &settings = page->m_services.repositories.settings();
+    SettingsRepository &settings = m_services.repositories.settings();
     QStringList keys = ChartDisplaySwitches::storedKeys();
     keys << QString::fromLatin1(ChordHelpInstrumentState::kInstrumentKey) << QString::fromLatin1(ChordHelpInstrumentState::kEnabledKey);
     Task<QHash<QString, QString>> read = settings.getMany(keys);
     const QHash<QString, QString> values = co_await read;
-    if (!page)
-        co_return;
     const auto stored = [&values](const char *key) -> std::optional<QString> {
         const auto at = values.constFind(QString::fromLatin1(key));
         return at == values.constEnd() ? std::nullopt : std::optional<QString>(*at);
     };
-    page->m_textSize.loadStored(stored(ChartTextSize::kSettingKey));
-    page->m_switches.applyStored(values);
-    page->m_instruments.applyStored(stored(ChordHelpInstrumentState::kInstrumentKey), stored(ChordHelpInstrumentState::kEnabledKey));
-    page->refresh();
+    m_textSize.loadStored(stored(ChartTextSize::kSettingKey));
+    m_switches.applyStored(values);
+    m_instruments.applyStored(stored(ChordHelpInstrumentState::kInstrumentKey), stored(ChordHelpInstrumentState::kEnabledKey));
+    refresh();
 }
 
-Task<> ChartViewScreen::reloadChordHelpInstruments(QPointer<ChartViewScreen> page)
+OwnedTask<> ChartViewScreen::reloadChordHelpInstruments()
 {
-    if (!page)
-        co_return;
-    Task<std::optional<QString>> read = page->m_services.repositories.settings().get(QString::fromLatin1(ChordHelpInstrumentState::kEnabledKey));
+    Task<std::optional<QString>> read = m_services.repositories.settings().get(QString::fromLatin1(ChordHelpInstrumentState::kEnabledKey));
     const std::optional<QString> enabled = co_await read;
-    if (!page)
-        co_return;
-    page->m_instruments.reloadEnabled(enabled);
-    page->refresh();
+    m_instruments.reloadEnabled(enabled);
+    refresh();
 }
 
 void ChartViewScreen::toggleSwitch(bool ChartDisplaySwitches::*shown, const char *key)

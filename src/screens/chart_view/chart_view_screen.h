@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
 #include "common/observable/value_holder.h"
@@ -28,7 +30,6 @@
 #include "shell/root/push_library_screen.h"
 #include "shell/theme/app_theme.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -106,6 +107,7 @@ public:
     ChartViewScreen(ChartViewArguments arguments, Services services, QWidget *parent = nullptr);
     ~ChartViewScreen() override;
 
+    LifeToken lifeToken() const { return m_life.token(); }
     const ChartViewModel &model() const { return m_model; }
     const ChartDisplaySwitches &switches() const { return m_switches; }
     const ChartTextSize &textSize() const { return m_textSize; }
@@ -165,8 +167,9 @@ private:
     void showNotes() override;
     void jumpToChartBottom() override { jumpChart(true); }
     void notesChanged() override { refresh(); }
-    Task<> guarded(QString what, std::function<Task<>()> action) override;
-    Task<> persistSource(QString chart) override;
+    // Runs the interaction with rows held; a failure is logged and shown, never passed on.
+    OwnedTask<> guarded(QString what, std::function<Task<>()> action) override;
+    OwnedTask<> persistSource(QString chart) override;
     bool rowUpdatesHeld() const override { return m_rowWatcher.localEditDepth() > 0; }
     Task<> releaseHeldRow() override { return m_rowWatcher.releaseHeldSongRow(); }
     QWidget *page() override { return this; }
@@ -201,24 +204,21 @@ private:
     void buildChrome();
     void onRouteChanged();
 
-    // Runs the interaction with rows held; a failure is logged and shown, never passed on.
-    static Task<> guardedInteraction(QPointer<ChartViewScreen> page, QString what, std::function<Task<>()> action);
     // Runs the interaction guarded, named `what` in a failure and `name` in the log.
-    void runGuarded(QString what, QString name, Task<> (*interaction)(QPointer<ChartViewScreen> page));
-    static Task<> saveSongChanges(QPointer<ChartViewScreen> page, SongChanges changes);
-    static Task<> loadSettings(QPointer<ChartViewScreen> page);
-    static Task<> reloadChordHelpInstruments(QPointer<ChartViewScreen> page);
-    static Task<std::optional<Song>> tryUpdateSong(QPointer<ChartViewScreen> page, Song edited);
-    static Task<> saveTransposeCapoToSong(QPointer<ChartViewScreen> page);
-    static Task<> runEditor(QPointer<ChartViewScreen> page);
-    static Task<> runKeyDialog(QPointer<ChartViewScreen> page);
-    static Task<> runTempoDialog(QPointer<ChartViewScreen> page);
-    static Task<> runExport(QPointer<ChartViewScreen> page);
-    static Task<> runPdfExport(QPointer<ChartViewScreen> page);
-    static Task<> runPersistSource(QPointer<ChartViewScreen> page, QString chart);
+    void runGuarded(QString what, QString name, OwnedTask<> (ChartViewScreen::*interaction)());
+    OwnedTask<> saveSongChanges(SongChanges changes);
+    OwnedTask<> loadSettings();
+    OwnedTask<> reloadChordHelpInstruments();
+    OwnedTask<std::optional<Song>> tryUpdateSong(Song edited);
+    OwnedTask<> saveTransposeCapoToSong();
+    OwnedTask<> runEditor();
+    OwnedTask<> runKeyDialog();
+    OwnedTask<> runTempoDialog();
+    OwnedTask<> runExport();
+    OwnedTask<> runPdfExport();
     // Reads the shown song's attached audio file on this device; Space, the menu and the play
     // buttons offer it once it is known.
-    static Task<> loadReferenceLinks(QPointer<ChartViewScreen> page);
+    OwnedTask<> loadReferenceLinks();
 
     Services m_services;
     ChartViewModel m_model;
@@ -247,6 +247,7 @@ private:
     Subscription m_bandScopeSubscription;
     Subscription m_chartFontSubscription;
     Subscription m_themeSubscription;
+    LifeGuard m_life;
 };
 
 // Pushes the chart page full-screen and completes once it has closed.

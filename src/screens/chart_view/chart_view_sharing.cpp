@@ -50,48 +50,42 @@ void ChartViewScreen::printChart()
 void ChartViewScreen::exportAsFile()
 {
     if (m_pdf->isPdfMode())
-        fireAndForget(runPdfExport(this), QStringLiteral("PDF chart export"));
+        fireAndForget(runPdfExport(), QStringLiteral("PDF chart export"));
     else
-        fireAndForget(runExport(this), QStringLiteral("chart export"));
+        fireAndForget(runExport(), QStringLiteral("chart export"));
 }
 
 // The message names the file as written: the user may have renamed it in the dialog.
-Task<> ChartViewScreen::runExport(QPointer<ChartViewScreen> page)
+OwnedTask<> ChartViewScreen::runExport()
 {
-    if (!page || page->m_services.fileDialogs == nullptr)
+    if (m_services.fileDialogs == nullptr)
         co_return;
-    const QString fileName = uniqueFilename(page->m_model.song().title(), {}, QStringLiteral(".cho"));
-    MessageBarHost &messages = page->m_services.messages;
-    Task<std::optional<QString>> written = page->m_services.fileDialogs->exportBytes(
-        page, {QStringLiteral("cho")}, mergeMetadataForExport(page->m_model.song()).toUtf8(), QStringLiteral("Export chart"), fileName);
+    const QString fileName = uniqueFilename(m_model.song().title(), {}, QStringLiteral(".cho"));
+    Task<std::optional<QString>> written = m_services.fileDialogs->exportBytes(
+        this, {QStringLiteral("cho")}, mergeMetadataForExport(m_model.song()).toUtf8(), QStringLiteral("Export chart"), fileName);
     const std::optional<QString> path = co_await written;
-    if (path && page)
-        messages.showMessage(QStringLiteral("Exported \"") + QFileInfo(*path).fileName() + QStringLiteral("\""));
+    if (path)
+        m_services.messages.showMessage(QStringLiteral("Exported \"") + QFileInfo(*path).fileName() + QStringLiteral("\""));
 }
 
 // The attached file's own bytes, under the name it was attached with.
-Task<> ChartViewScreen::runPdfExport(QPointer<ChartViewScreen> page)
+OwnedTask<> ChartViewScreen::runPdfExport()
 {
-    if (!page || page->m_services.fileDialogs == nullptr)
+    if (m_services.fileDialogs == nullptr)
         co_return;
-    const Song song = page->m_model.song();
-    MessageBarHost &messages = page->m_services.messages;
-    Task<std::optional<PdfChartRef>> lookup = page->m_services.repositories.pdfCharts().getForSong(song.id());
+    const Song song = m_model.song();
+    Task<std::optional<PdfChartRef>> lookup = m_services.repositories.pdfCharts().getForSong(song.id());
     const std::optional<PdfChartRef> ref = co_await lookup;
-    if (!page)
-        co_return;
-    Task<std::optional<QByteArray>> read = page->m_pdf->store().bytesFor(song.id());
+    Task<std::optional<QByteArray>> read = m_pdf->store().bytesFor(song.id());
     const std::optional<QByteArray> bytes = co_await read;
-    if (!page)
-        co_return;
     if (!bytes) {
-        messages.showMessage(QString::fromLatin1(kPdfMissingMessage));
+        m_services.messages.showMessage(QString::fromLatin1(kPdfMissingMessage));
         co_return;
     }
     const QString fileName = ref && !ref->fileName().isEmpty() ? ref->fileName() : uniqueFilename(song.title(), {}, QStringLiteral(".pdf"));
     Task<std::optional<QString>> written =
-        page->m_services.fileDialogs->exportBytes(page, {QStringLiteral("pdf")}, *bytes, QStringLiteral("Export PDF chart"), fileName);
+        m_services.fileDialogs->exportBytes(this, {QStringLiteral("pdf")}, *bytes, QStringLiteral("Export PDF chart"), fileName);
     const std::optional<QString> path = co_await written;
-    if (path && page)
-        messages.showMessage(QStringLiteral("Exported \"") + QFileInfo(*path).fileName() + QStringLiteral("\""));
+    if (path)
+        m_services.messages.showMessage(QStringLiteral("Exported \"") + QFileInfo(*path).fileName() + QStringLiteral("\""));
 }

@@ -24,106 +24,86 @@ constexpr auto kSaveFailedMessage = "Couldn't save your change.";
 
 // Guarded writes ---------------------------------------------------------------------------------
 
-Task<> ChartViewScreen::guardedInteraction(QPointer<ChartViewScreen> page, QString what, std::function<Task<>()> action)
+OwnedTask<> ChartViewScreen::guarded(QString what, std::function<Task<>()> action)
 {
-    if (!page)
-        co_return;
     std::exception_ptr failure;
     try {
-        Task<> guarded = page->m_rowWatcher.guardLocalEdit(std::move(action));
-        co_await guarded;
+        Task<> edit = m_rowWatcher.guardLocalEdit(std::move(action));
+        co_await edit;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (page && page->m_rowWatcher.localEditDepth() == 0) {
-        Task<> reload = page->m_notes->afterRelease();
+    if (m_rowWatcher.localEditDepth() == 0) {
+        OwnedTask<> reload = m_notes->afterRelease();
         co_await reload;
     }
     if (!failure)
         co_return;
     logDebug(QStringLiteral("Chart view: ") + what + QStringLiteral(" failed: ") + describeException(failure));
-    if (page)
-        page->m_services.messages.showMessage(QString::fromLatin1(kSaveFailedMessage));
+    m_services.messages.showMessage(QString::fromLatin1(kSaveFailedMessage));
 }
 
-Task<> ChartViewScreen::guarded(QString what, std::function<Task<>()> action)
+OwnedTask<> ChartViewScreen::persistSource(QString chart)
 {
-    return guardedInteraction(this, std::move(what), std::move(action));
-}
-
-Task<> ChartViewScreen::persistSource(QString chart)
-{
-    return runPersistSource(this, std::move(chart));
-}
-
-Task<> ChartViewScreen::runPersistSource(QPointer<ChartViewScreen> page, QString chart)
-{
-    if (!page)
-        co_return;
     SongChanges changes;
     changes.chordproBody = std::move(chart);
-    changes.updatedBy = page->m_services.identity.updatedBy();
-    Task<std::optional<Song>> update = tryUpdateSong(page, page->m_model.song().copyWith(changes));
+    changes.updatedBy = m_services.identity.updatedBy();
+    OwnedTask<std::optional<Song>> update = tryUpdateSong(m_model.song().copyWith(changes));
     const std::optional<Song> saved = co_await update;
-    if (saved && page)
-        page->applySongRowUpdate(*saved);
+    if (saved)
+        applySongRowUpdate(*saved);
 }
 
-Task<std::optional<Song>> ChartViewScreen::tryUpdateSong(QPointer<ChartViewScreen> page, Song edited)
+OwnedTask<std::optional<Song>> ChartViewScreen::tryUpdateSong(Song edited)
 {
-    if (!page)
-        co_return std::nullopt;
-    SongLocalEdit &localEdit = page->m_services.localEdit;
-    MessageBarHost &messages = page->m_services.messages;
     try {
-        Task<Song> update = localEdit.updateLocalEdit(page->m_model.song(), std::move(edited));
+        Task<Song> update = m_services.localEdit.updateLocalEdit(m_model.song(), std::move(edited));
         Song stored = co_await update;
         co_return stored;
     } catch (const InputLimitException &limit) {
-        if (page)
-            showValidationMessage(messages, limit.userMessage());
+        showValidationMessage(m_services.messages, limit.userMessage());
     }
     co_return std::nullopt;
 }
 
-void ChartViewScreen::runGuarded(QString what, QString name, Task<> (*interaction)(QPointer<ChartViewScreen> page))
+void ChartViewScreen::runGuarded(QString what, QString name, OwnedTask<> (ChartViewScreen::*interaction)())
 {
-    fireAndForget(guardedInteraction(this, std::move(what), [page = QPointer<ChartViewScreen>(this), interaction] { return interaction(page); }),
-                  std::move(name));
+    // The row watcher calls the interaction at once, while this page is there.
+    fireAndForget(guarded(std::move(what), [this, interaction] { return plainTask((this->*interaction)()); }), std::move(name));
 }
 
 // Saves the changes into the shown song as this user and shows the saved row.
-Task<> ChartViewScreen::saveSongChanges(QPointer<ChartViewScreen> page, SongChanges changes)
+OwnedTask<> ChartViewScreen::saveSongChanges(SongChanges changes)
 {
-    changes.updatedBy = page->m_services.identity.updatedBy();
-    Task<std::optional<Song>> update = tryUpdateSong(page, page->m_model.song().copyWith(changes));
+    changes.updatedBy = m_services.identity.updatedBy();
+    OwnedTask<std::optional<Song>> update = tryUpdateSong(m_model.song().copyWith(changes));
     const std::optional<Song> saved = co_await update;
-    if (saved && page) {
-        page->m_model.applySongUpdate(*saved);
-        page->refresh();
+    if (saved) {
+        m_model.applySongUpdate(*saved);
+        refresh();
     }
 }
 
 void ChartViewScreen::saveTransposeCapo()
 {
-    runGuarded(QStringLiteral("saving transpose and capo"), QStringLiteral("save transpose/capo"), saveTransposeCapoToSong);
+    runGuarded(QStringLiteral("saving transpose and capo"), QStringLiteral("save transpose/capo"), &ChartViewScreen::saveTransposeCapoToSong);
 }
 
-Task<> ChartViewScreen::saveTransposeCapoToSong(QPointer<ChartViewScreen> page)
+OwnedTask<> ChartViewScreen::saveTransposeCapoToSong()
 {
-    if (!page || !page->canEdit() || page->m_playthrough.context() || !page->m_model.transposeCapoDirty())
+    if (!canEdit() || m_playthrough.context() || !m_model.transposeCapoDirty())
         co_return;
-    std::optional<Song> edited = transposeCapoSaveEdit(page->m_model, page->m_services.identity.updatedBy());
+    std::optional<Song> edited = transposeCapoSaveEdit(m_model, m_services.identity.updatedBy());
     if (!edited) {
-        page->m_services.messages.showMessage(QString::fromLatin1(kTransposeCapoRefusedMessage));
+        m_services.messages.showMessage(QString::fromLatin1(kTransposeCapoRefusedMessage));
         co_return;
     }
-    Task<std::optional<Song>> update = tryUpdateSong(page, std::move(*edited));
+    OwnedTask<std::optional<Song>> update = tryUpdateSong(std::move(*edited));
     const std::optional<Song> saved = co_await update;
-    if (!saved || !page)
+    if (!saved)
         co_return;
-    page->m_model.applySavedSong(*saved);
-    page->refresh();
+    m_model.applySavedSong(*saved);
+    refresh();
 }
 
 void ChartViewScreen::edit()
@@ -132,80 +112,76 @@ void ChartViewScreen::edit()
         return;
     if (m_services.coachTour != nullptr)
         m_services.coachTour->notifyAdvance(CoachMarkStopId::chartEditControl);
-    runGuarded(QStringLiteral("editing"), QStringLiteral("chart view editor"), runEditor);
+    runGuarded(QStringLiteral("editing"), QStringLiteral("chart view editor"), &ChartViewScreen::runEditor);
 }
 
-Task<> ChartViewScreen::runEditor(QPointer<ChartViewScreen> page)
+OwnedTask<> ChartViewScreen::runEditor()
 {
-    if (!page || !page->m_services.seams.openEditor)
+    if (!m_services.seams.openEditor)
         co_return;
-    SongRepository &songs = page->m_services.repositories.songs();
-    const QString songId = page->m_model.song().id();
-    Task<> editor = page->m_services.seams.openEditor(page->m_model.song());
+    SongRepository &songs = m_services.repositories.songs();
+    const QString songId = m_model.song().id();
+    Task<> editor = m_services.seams.openEditor(m_model.song());
     co_await editor;
-    if (!page)
-        co_return;
     // The tour goes on at the band chip, which the library under this page shows.
-    if (const FirstRunCoachTour *tour = page->m_services.coachTour;
+    if (const FirstRunCoachTour *tour = m_services.coachTour;
         tour != nullptr && tour->tourActive() && tour->liveStopId() == CoachMarkStopId::bandHubPill) {
-        page->m_services.shortcuts.routes.popRouteOf(page);
+        m_services.shortcuts.routes.popRouteOf(this);
         co_return;
     }
     Task<std::optional<Song>> read = songs.getById(songId);
     const std::optional<Song> row = co_await read;
-    if (row && page && page->m_model.song().id() == songId) {
-        page->m_model.applySongUpdate(*row);
-        page->refresh();
+    if (row && m_model.song().id() == songId) {
+        m_model.applySongUpdate(*row);
+        refresh();
         // The editor may have attached, replaced or removed the song's PDF and audio file.
-        page->m_pdf->loadPdfChart();
-        fireAndForget(loadReferenceLinks(page), QStringLiteral("chart reference file"));
+        m_pdf->loadPdfChart();
+        fireAndForget(loadReferenceLinks(), QStringLiteral("chart reference file"));
     }
 }
 
 void ChartViewScreen::openKeyDialog()
 {
-    runGuarded(QStringLiteral("setting the key"), QStringLiteral("chart view key"), runKeyDialog);
+    runGuarded(QStringLiteral("setting the key"), QStringLiteral("chart view key"), &ChartViewScreen::runKeyDialog);
 }
 
-Task<> ChartViewScreen::runKeyDialog(QPointer<ChartViewScreen> page)
+OwnedTask<> ChartViewScreen::runKeyDialog()
 {
-    if (!page || !page->canEdit() || !page->m_services.seams.showKeyDialog)
+    if (!canEdit() || !m_services.seams.showKeyDialog)
         co_return;
-    Task<std::optional<QString>> dialog = page->m_services.seams.showKeyDialog(page, page->m_model.effectiveKey());
+    Task<std::optional<QString>> dialog = m_services.seams.showKeyDialog(this, m_model.effectiveKey());
     const std::optional<QString> key = co_await dialog;
-    if (!key || !page)
+    if (!key)
         co_return;
     SongChanges changes;
     changes.songKey = *key;
-    changes.chordproBody = setMetadataDirective(page->m_model.song().chordproBody(), QStringLiteral("key"), *key);
-    Task<> save = saveSongChanges(page, std::move(changes));
+    changes.chordproBody = setMetadataDirective(m_model.song().chordproBody(), QStringLiteral("key"), *key);
+    OwnedTask<> save = saveSongChanges(std::move(changes));
     co_await save;
 }
 
 void ChartViewScreen::openTempoDialog()
 {
-    runGuarded(QStringLiteral("setting the tempo"), QStringLiteral("chart view tempo"), runTempoDialog);
+    runGuarded(QStringLiteral("setting the tempo"), QStringLiteral("chart view tempo"), &ChartViewScreen::runTempoDialog);
 }
 
 // The dialog opens on the song's own tempo: a set entry's tempo is the set's, and saving it here
 // would make it the song's.
-Task<> ChartViewScreen::runTempoDialog(QPointer<ChartViewScreen> page)
+OwnedTask<> ChartViewScreen::runTempoDialog()
 {
-    if (!page || !page->canEdit() || !page->m_services.seams.showTempoDialog)
+    if (!canEdit() || !m_services.seams.showTempoDialog)
         co_return;
-    const QString time = resolveTimeSignature(page->m_model.storedChart());
-    const std::optional<qint64> ownTempo = resolveEffectiveTempo(nullptr, page->m_model.song(), page->m_model.storedChart());
-    Task<std::optional<TempoDialogResult>> dialog = page->m_services.seams.showTempoDialog(page, ownTempo, time);
+    const QString time = resolveTimeSignature(m_model.storedChart());
+    const std::optional<qint64> ownTempo = resolveEffectiveTempo(nullptr, m_model.song(), m_model.storedChart());
+    Task<std::optional<TempoDialogResult>> dialog = m_services.seams.showTempoDialog(this, ownTempo, time);
     const std::optional<TempoDialogResult> result = co_await dialog;
-    if (!page)
-        co_return;
     // The dialog may have changed flash on beat.
-    fireAndForget(page->metronome().reloadFlashEnabled(), QStringLiteral("metronome flash"));
+    fireAndForget(metronome().reloadFlashEnabled(), QStringLiteral("metronome flash"));
     if (!result)
         co_return;
     SongChanges changes;
     changes.tempo = static_cast<qint64>(result->bpm);
-    changes.chordproBody = applyTempoResult(page->m_model.song().chordproBody(), result->bpm, time, result->timeSignature);
-    Task<> save = saveSongChanges(page, std::move(changes));
+    changes.chordproBody = applyTempoResult(m_model.song().chordproBody(), result->bpm, time, result->timeSignature);
+    OwnedTask<> save = saveSongChanges(std::move(changes));
     co_await save;
 }
