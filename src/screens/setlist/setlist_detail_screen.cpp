@@ -85,6 +85,7 @@ SetlistDetailScreen::SetlistDetailScreen(SetlistScreenServices services, Setlist
 
 SetlistDetailScreen::~SetlistDetailScreen()
 {
+    m_life.end();
     m_services.shortcuts.registry.unregisterScreen(QString::fromLatin1(kScreenName), this);
     // The model's end starts a pending save at once, whose write the watches must no longer bring here.
     m_setlistsWatch.release();
@@ -338,7 +339,7 @@ QWidget *SetlistDetailScreen::buildRow(QWidget *parent, int index, bool highligh
     };
     args.onOverride = [self, rowKey] {
         if (self && self->mayEdit())
-            fireAndForget(editOverride(self, rowKey), QStringLiteral("setlist override"));
+            fireAndForget(self->editOverride(rowKey), QStringLiteral("setlist override"));
     };
     args.onRemove = [this, rowKey] { removeAt(indexOfRow(rowKey)); };
     return buildEntryTile(m_services.clock, m_services.art, m_services.metadata, std::move(args), parent);
@@ -408,31 +409,31 @@ void SetlistDetailScreen::moveHighlighted(int delta)
 
 void SetlistDetailScreen::openEntryAt(int index)
 {
-    fireAndForget(openEntry(this, index), QStringLiteral("open setlist entry"));
+    fireAndForget(openEntry(index), QStringLiteral("open setlist entry"));
 }
 
 void SetlistDetailScreen::perform()
 {
-    fireAndForget(performSet(this), QStringLiteral("perform setlist"));
+    fireAndForget(performSet(), QStringLiteral("perform setlist"));
 }
 
 void SetlistDetailScreen::addSongs()
 {
     if (mayEdit() && m_services.pickSongs)
-        fireAndForget(pickSongs(this), QStringLiteral("add songs"));
+        fireAndForget(pickSongs(), QStringLiteral("add songs"));
 }
 
 void SetlistDetailScreen::insertBreak()
 {
     if (mayEdit())
-        fireAndForget(askBreakLabel(this), QStringLiteral("insert break"));
+        fireAndForget(askBreakLabel(), QStringLiteral("insert break"));
 }
 
 void SetlistDetailScreen::editOverrideForSelected()
 {
     if (!mayEdit() || !highlightedIsSong())
         return;
-    fireAndForget(editOverride(this, m_model->editor().rows().at(static_cast<std::size_t>(selected())).rowKey),
+    fireAndForget(editOverride(m_model->editor().rows().at(static_cast<std::size_t>(selected())).rowKey),
                   QStringLiteral("setlist override"));
 }
 
@@ -457,77 +458,69 @@ void SetlistDetailScreen::printSetlist()
                   QStringLiteral("print setlist"));
 }
 
-Task<> SetlistDetailScreen::openEntry(QPointer<SetlistDetailScreen> self, int index)
+OwnedTask<> SetlistDetailScreen::openEntry(int index)
 {
-    Task<std::optional<SetlistPlayContext>> building = self->m_model->buildPlayContext(index);
+    Task<std::optional<SetlistPlayContext>> building = m_model->buildPlayContext(index);
     const std::optional<SetlistPlayContext> context = co_await building;
-    if (self && context)
-        self->m_services.openers.openChartView(self, context->current().song, *context);
+    if (context)
+        m_services.openers.openChartView(this, context->current().song, *context);
 }
 
-Task<> SetlistDetailScreen::performSet(QPointer<SetlistDetailScreen> self)
+OwnedTask<> SetlistDetailScreen::performSet()
 {
-    Task<std::optional<SetlistPlayContext>> building = self->m_model->performContext(self->selected());
+    Task<std::optional<SetlistPlayContext>> building = m_model->performContext(selected());
     const std::optional<SetlistPlayContext> context = co_await building;
-    if (self && context)
-        self->m_services.openers.openStage(self, context->current().song, *context);
+    if (context)
+        m_services.openers.openStage(this, context->current().song, *context);
 }
 
-Task<> SetlistDetailScreen::pickSongs(QPointer<SetlistDetailScreen> self)
+OwnedTask<> SetlistDetailScreen::pickSongs()
 {
-    const QString name = self->m_model->setlist().name();
-    MessageBarHost &messages = self->m_services.messages;
+    const QString name = m_model->setlist().name();
     try {
-        Task<std::optional<QStringList>> picking = self->m_services.pickSongs(self->m_model->setlist().bandId(), self->m_model->songIdsInSet());
+        Task<std::optional<QStringList>> picking = m_services.pickSongs(m_model->setlist().bandId(), m_model->songIdsInSet());
         const std::optional<QStringList> picked = co_await picking;
-        if (!self)
-            co_return;
-        self->claimFocusOverFrames(1);
+        claimFocusOverFrames(1);
         if (!picked || picked->isEmpty())
             co_return;
-        if (self->m_model->appendSongs(*picked))
-            self->highlightAfterFrame(self->m_model->editor().count() - 1);
+        if (m_model->appendSongs(*picked))
+            highlightAfterFrame(m_model->editor().count() - 1);
     } catch (...) {
         logDebug(QStringLiteral("Setlist detail: adding songs failed: ") + describeException(std::current_exception()));
-        if (self)
-            messages.showMessage(QStringLiteral("Couldn't add songs to \"") + name + QStringLiteral("\"."));
+        m_services.messages.showMessage(QStringLiteral("Couldn't add songs to \"") + name + QStringLiteral("\"."));
     }
 }
 
-Task<> SetlistDetailScreen::askBreakLabel(QPointer<SetlistDetailScreen> self)
+OwnedTask<> SetlistDetailScreen::askBreakLabel()
 {
-    const int position = self->m_model->editor().breakPosition(self->selected());
+    const int position = m_model->editor().breakPosition(selected());
     TextPromptRequest request;
     request.title = QStringLiteral("Insert break");
     request.label = QStringLiteral("Label");
     request.initial = SetlistEntriesEditor::offeredBreakLabel(position);
     request.confirmLabel = QStringLiteral("Insert");
     request.width = kBreakPromptWidthPx;
-    Task<std::optional<QString>> prompt = showTextPromptDialog(self->m_services.pages, std::move(request));
+    Task<std::optional<QString>> prompt = showTextPromptDialog(m_services.pages, std::move(request));
     const std::optional<QString> answer = co_await prompt;
-    if (!self)
-        co_return;
-    self->claimFocusOverFrames(1);
+    claimFocusOverFrames(1);
     if (!answer || isWhiteSpaceOnly(*answer))
         co_return;
-    if (self->m_model->insertBreak(position, trimText(*answer)))
-        self->highlightAfterFrame(position);
+    if (m_model->insertBreak(position, trimText(*answer)))
+        highlightAfterFrame(position);
 }
 
-Task<> SetlistDetailScreen::editOverride(QPointer<SetlistDetailScreen> self, QString rowKey)
+OwnedTask<> SetlistDetailScreen::editOverride(QString rowKey)
 {
-    const int index = self->indexOfRow(rowKey);
+    const int index = indexOfRow(rowKey);
     if (index < 0)
         co_return;
-    const SetlistEntry entry = self->m_model->editor().rows().at(static_cast<std::size_t>(index)).entry;
-    const SongSummary *song = self->m_model->song(entry.songId());
+    const SetlistEntry entry = m_model->editor().rows().at(static_cast<std::size_t>(index)).entry;
+    const SongSummary *song = m_model->song(entry.songId());
     if (song == nullptr)
         co_return;
-    Task<std::optional<SetlistEntry>> dialog = showEntryOverrideDialog(self->m_services.pages, entry, *song);
+    Task<std::optional<SetlistEntry>> dialog = showEntryOverrideDialog(m_services.pages, entry, *song);
     const std::optional<SetlistEntry> result = co_await dialog;
-    if (!self)
-        co_return;
-    self->claimFocusOverFrames(kFocusClaimFrames);
-    if (result && self->mayEdit())
-        self->m_model->replaceEntry(rowKey, *result);
+    claimFocusOverFrames(kFocusClaimFrames);
+    if (result && mayEdit())
+        m_model->replaceEntry(rowKey, *result);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
 #include "data/repository/watched.h"
@@ -32,6 +34,8 @@ public:
     SetlistDetailScreen(SetlistScreenServices services, Setlist setlist, std::shared_ptr<SetlistSaves> saves = nullptr,
                         QWidget *parent = nullptr);
     ~SetlistDetailScreen() override;
+
+    LifeToken lifeToken() const { return m_life.token(); }
 
     const SetlistDetailModel &model() const { return *m_model; }
     KeyboardListNavigator *list() const { return m_list; }
@@ -67,11 +71,11 @@ private:
     void removeAt(int index);
     void reorder(int from, int to);
 
-    static Task<> openEntry(QPointer<SetlistDetailScreen> self, int index);
-    static Task<> performSet(QPointer<SetlistDetailScreen> self);
-    static Task<> pickSongs(QPointer<SetlistDetailScreen> self);
-    static Task<> askBreakLabel(QPointer<SetlistDetailScreen> self);
-    static Task<> editOverride(QPointer<SetlistDetailScreen> self, QString rowKey);
+    OwnedTask<> openEntry(int index);
+    OwnedTask<> performSet();
+    OwnedTask<> pickSongs();
+    OwnedTask<> askBreakLabel();
+    OwnedTask<> editOverride(QString rowKey);
 
     SetlistScreenServices m_services;
     std::unique_ptr<SetlistDetailModel> m_model;
@@ -85,4 +89,5 @@ private:
     Subscription m_songsWatch;
     Subscription m_setlistsWatch;
     Subscription m_scopeWatch;
+    LifeGuard m_life;
 };

@@ -111,11 +111,12 @@ SetlistListScreen::SetlistListScreen(SetlistScreenServices services, QString ban
     });
     if (m_services.bandScope)
         m_scopeWatch = m_services.bandScope->subscribe([this](const BandScope &) { rebuild(); });
-    fireAndForget(loadReadState(this), QStringLiteral("setlist read state"));
+    fireAndForget(loadReadState(), QStringLiteral("setlist read state"));
 }
 
 SetlistListScreen::~SetlistListScreen()
 {
+    m_life.end();
     m_services.shortcuts.registry.unregisterScreen(QString::fromLatin1(kScreenName), this);
 }
 
@@ -232,7 +233,7 @@ void SetlistListScreen::rebuild()
         if (mayEdit())
             args.onDelete = [this](int index) {
                 if (mayEdit())
-                    fireAndForget(confirmAndDelete(this, m_visible.at(static_cast<std::size_t>(index))), QStringLiteral("delete setlist"));
+                    fireAndForget(confirmAndDelete(m_visible.at(static_cast<std::size_t>(index))), QStringLiteral("delete setlist"));
             };
         args.tileBuilder = [this](QWidget *parent, int index, bool highlighted, int tileWidth) {
             return buildItem(parent, index, highlighted, tileWidth);
@@ -312,15 +313,15 @@ void SetlistListScreen::fillActionsMenu(QMenu &menu, const Setlist &setlist)
     QPointer<SetlistListScreen> self(this);
     menu.addAction(QStringLiteral("Rename"), [self, setlist] {
         if (self && self->mayEdit())
-            fireAndForget(rename(self, setlist), QStringLiteral("rename setlist"));
+            fireAndForget(self->rename(setlist), QStringLiteral("rename setlist"));
     });
     menu.addAction(QStringLiteral("Duplicate..."), [self, setlist] {
         if (self && self->mayEdit())
-            fireAndForget(duplicate(self, setlist), QStringLiteral("duplicate setlist"));
+            fireAndForget(self->duplicate(setlist), QStringLiteral("duplicate setlist"));
     });
     menu.addAction(QStringLiteral("Delete"), [self, setlist] {
         if (self && self->mayEdit())
-            fireAndForget(confirmAndDelete(self, setlist), QStringLiteral("delete setlist"));
+            fireAndForget(self->confirmAndDelete(setlist), QStringLiteral("delete setlist"));
     });
 }
 
@@ -350,25 +351,25 @@ void SetlistListScreen::cycleSort()
 void SetlistListScreen::createSetlist()
 {
     if (mayEdit())
-        fireAndForget(create(this), QStringLiteral("new setlist"));
+        fireAndForget(create(), QStringLiteral("new setlist"));
 }
 
 void SetlistListScreen::renameHighlighted()
 {
     if (const Setlist *setlist = highlighted(); setlist && mayEdit())
-        fireAndForget(rename(this, *setlist), QStringLiteral("rename setlist"));
+        fireAndForget(rename(*setlist), QStringLiteral("rename setlist"));
 }
 
 void SetlistListScreen::duplicateHighlighted()
 {
     if (const Setlist *setlist = highlighted(); setlist && mayEdit())
-        fireAndForget(duplicate(this, *setlist), QStringLiteral("duplicate setlist"));
+        fireAndForget(duplicate(*setlist), QStringLiteral("duplicate setlist"));
 }
 
 void SetlistListScreen::deleteHighlighted()
 {
     if (const Setlist *setlist = highlighted(); setlist && mayEdit())
-        fireAndForget(confirmAndDelete(this, *setlist), QStringLiteral("delete setlist"));
+        fireAndForget(confirmAndDelete(*setlist), QStringLiteral("delete setlist"));
 }
 
 void SetlistListScreen::showHighlightedActionsMenu()
@@ -383,11 +384,10 @@ void SetlistListScreen::showHighlightedActionsMenu()
 
 void SetlistListScreen::openDetail(const Setlist &setlist)
 {
-    fireAndForget(openDetailAndReload(this, setlist), QStringLiteral("open setlist"));
+    fireAndForget(openDetailAndReload(setlist), QStringLiteral("open setlist"));
 }
 
-Task<std::optional<QString>> SetlistListScreen::promptForName(QPointer<SetlistListScreen> self, QString title, QString initial,
-                                                              QString confirmLabel, bool selectAll)
+OwnedTask<std::optional<QString>> SetlistListScreen::promptForName(QString title, QString initial, QString confirmLabel, bool selectAll)
 {
     TextPromptRequest request;
     request.title = std::move(title);
@@ -395,63 +395,55 @@ Task<std::optional<QString>> SetlistListScreen::promptForName(QPointer<SetlistLi
     request.initial = std::move(initial);
     request.confirmLabel = std::move(confirmLabel);
     request.selectAll = selectAll;
-    Task<std::optional<QString>> prompt = showTextPromptDialog(self->m_services.pages, std::move(request));
+    Task<std::optional<QString>> prompt = showTextPromptDialog(m_services.pages, std::move(request));
     const std::optional<QString> answer = co_await prompt;
-    if (!self || !answer || isWhiteSpaceOnly(*answer))
+    if (!answer || isWhiteSpaceOnly(*answer))
         co_return std::nullopt;
     co_return trimText(*answer);
 }
 
-Task<> SetlistListScreen::create(QPointer<SetlistListScreen> self)
+OwnedTask<> SetlistListScreen::create()
 {
-    Task<std::optional<QString>> prompt = promptForName(self, QStringLiteral("New setlist"), QString(), QStringLiteral("Save"), false);
+    OwnedTask<std::optional<QString>> prompt = promptForName(QStringLiteral("New setlist"), QString(), QStringLiteral("Save"), false);
     const std::optional<QString> name = co_await prompt;
-    if (!self || !name)
+    if (!name)
         co_return;
-    Task<> creating = tryCreate(self, *name, {}, QStringLiteral("create"));
+    OwnedTask<> creating = tryCreate(*name, {}, QStringLiteral("create"));
     co_await creating;
 }
 
-Task<> SetlistListScreen::duplicate(QPointer<SetlistListScreen> self, Setlist source)
+OwnedTask<> SetlistListScreen::duplicate(Setlist source)
 {
-    Task<std::optional<QString>> prompt = promptForName(self, QStringLiteral("Duplicate setlist"),
-                                                        SetlistListModel::duplicateDefaultName(source.name()), QStringLiteral("Create"), true);
+    OwnedTask<std::optional<QString>> prompt =
+        promptForName(QStringLiteral("Duplicate setlist"), SetlistListModel::duplicateDefaultName(source.name()), QStringLiteral("Create"), true);
     const std::optional<QString> name = co_await prompt;
-    if (!self || !name)
+    if (!name)
         co_return;
-    Task<> creating = tryCreate(self, *name, source.entries(), QStringLiteral("duplicate"));
+    OwnedTask<> creating = tryCreate(*name, source.entries(), QStringLiteral("duplicate"));
     co_await creating;
 }
 
-Task<> SetlistListScreen::tryCreate(QPointer<SetlistListScreen> self, QString name, std::vector<SetlistEntry> entries, QString failureVerb)
+OwnedTask<> SetlistListScreen::tryCreate(QString name, std::vector<SetlistEntry> entries, QString failureVerb)
 {
-    MessageBarHost &messages = self->m_services.messages;
     try {
-        Task<Setlist> creating = self->m_services.repositories.setlists().create(self->m_bandId, std::move(entries), name,
-                                                                                 self->m_services.identity.updatedBy());
+        Task<Setlist> creating = m_services.repositories.setlists().create(m_bandId, std::move(entries), name, m_services.identity.updatedBy());
         const Setlist created = co_await creating;
-        if (!self)
-            co_return;
-        self->m_host.pendingSelectId = created.id();
-        self->openDetail(created);
+        m_host.pendingSelectId = created.id();
+        openDetail(created);
     } catch (const InputLimitException &limit) {
-        if (self)
-            messages.showMessage(limit.message());
+        m_services.messages.showMessage(limit.message());
     } catch (...) {
-        if (self)
-            reportFailure(messages, failureVerb, name, std::current_exception());
+        reportFailure(m_services.messages, failureVerb, name, std::current_exception());
     }
 }
 
-Task<> SetlistListScreen::rename(QPointer<SetlistListScreen> self, Setlist setlist)
+OwnedTask<> SetlistListScreen::rename(Setlist setlist)
 {
-    Task<std::optional<QString>> prompt = promptForName(self, QStringLiteral("Rename setlist"), setlist.name(), QStringLiteral("Save"), false);
+    OwnedTask<std::optional<QString>> prompt = promptForName(QStringLiteral("Rename setlist"), setlist.name(), QStringLiteral("Save"), false);
     const std::optional<QString> name = co_await prompt;
-    if (!self || !name)
+    if (!name)
         co_return;
-    MessageBarHost &messages = self->m_services.messages;
-    SetlistRepository &setlists = self->m_services.repositories.setlists();
-    const QString updatedBy = self->m_services.identity.updatedBy();
+    SetlistRepository &setlists = m_services.repositories.setlists();
     try {
         // Read afresh: entries changed while the prompt was open must not be reverted.
         const std::optional<Setlist> stored = co_await setlists.getById(setlist.id());
@@ -459,59 +451,48 @@ Task<> SetlistListScreen::rename(QPointer<SetlistListScreen> self, Setlist setli
             co_return;
         SetlistChanges changes;
         changes.name = *name;
-        changes.updatedBy = updatedBy;
+        changes.updatedBy = m_services.identity.updatedBy();
         co_await setlists.update(stored->copyWith(changes));
     } catch (const InputLimitException &limit) {
-        if (self)
-            messages.showMessage(limit.message());
+        m_services.messages.showMessage(limit.message());
     } catch (...) {
-        if (self)
-            reportFailure(messages, QStringLiteral("rename"), setlist.name(), std::current_exception());
+        reportFailure(m_services.messages, QStringLiteral("rename"), setlist.name(), std::current_exception());
     }
 }
 
-Task<> SetlistListScreen::confirmAndDelete(QPointer<SetlistListScreen> self, Setlist setlist)
+OwnedTask<> SetlistListScreen::confirmAndDelete(Setlist setlist)
 {
-    Task<bool> asking = confirmLibraryDelete(self->m_services.pages, setlist.name(), QStringLiteral("Delete setlist?"));
+    Task<bool> asking = confirmLibraryDelete(m_services.pages, setlist.name(), QStringLiteral("Delete setlist?"));
     const bool confirmed = co_await asking;
-    if (!self || !confirmed)
+    if (!confirmed)
         co_return;
-    MessageBarHost &messages = self->m_services.messages;
-    PendingUndo &pendingUndo = self->m_services.pendingUndo;
-    SetlistRepository &setlists = self->m_services.repositories.setlists();
-    const QString updatedBy = self->m_services.identity.updatedBy();
+    MessageBarHost &messages = m_services.messages;
+    SetlistRepository &setlists = m_services.repositories.setlists();
+    const QString updatedBy = m_services.identity.updatedBy();
     try {
         co_await setlists.softDelete(setlist.id(), updatedBy);
     } catch (...) {
-        if (self)
-            reportFailure(messages, QStringLiteral("delete"), setlist.name(), std::current_exception());
+        reportFailure(messages, QStringLiteral("delete"), setlist.name(), std::current_exception());
         co_return;
     }
-    if (!self)
-        co_return;
     const QString id = setlist.id();
     const QString name = setlist.name();
-    showDeletedWithUndo(messages, pendingUndo, name, [&messages, &setlists, id, name, updatedBy] {
+    showDeletedWithUndo(messages, m_services.pendingUndo, name, [&messages, &setlists, id, name, updatedBy] {
         fireAndForget(restoreSetlist(messages, setlists, id, name, updatedBy), QStringLiteral("restore setlist"));
     });
 }
 
-Task<> SetlistListScreen::openDetailAndReload(QPointer<SetlistListScreen> self, Setlist setlist)
+OwnedTask<> SetlistListScreen::openDetailAndReload(Setlist setlist)
 {
-    SetlistReadRecorder &reads = self->m_services.reads;
     try {
-        Task<SetlistReadState> marking = reads.markViewed(setlist.id(), setlist.updatedAt());
+        Task<SetlistReadState> marking = m_services.reads.markViewed(setlist.id(), setlist.updatedAt());
         SetlistReadState state = co_await marking;
-        if (!self)
-            co_return;
-        self->m_model.setReadState(std::move(state));
-        self->rebuild();
+        m_model.setReadState(std::move(state));
+        rebuild();
     } catch (...) {
         logDebug(QStringLiteral("Setlists: recording the view failed: ") + describeException(std::current_exception()));
-        if (!self)
-            co_return;
     }
-    SetlistScreenServices services = self->m_services;
+    SetlistScreenServices services = m_services;
     const auto saves = std::make_shared<SetlistSaves>();
     Task<> page = pushLibraryScreen(PageContext{services.pages, services.messages},
                                     [services, setlist, saves] { return new SetlistDetailScreen(services, setlist, saves); });
@@ -519,21 +500,16 @@ Task<> SetlistListScreen::openDetailAndReload(QPointer<SetlistListScreen> self, 
     // A save the page started as it closed records its own view: read the state after it.
     Task<> saved = SetlistSaves::settled(saves);
     co_await saved;
-    if (!self)
-        co_return;
-    Task<> reload = loadReadState(self);
+    OwnedTask<> reload = loadReadState();
     co_await reload;
 }
 
-Task<> SetlistListScreen::loadReadState(QPointer<SetlistListScreen> self)
+OwnedTask<> SetlistListScreen::loadReadState()
 {
-    SettingsRepository &settings = self->m_services.repositories.settings();
     try {
-        SetlistReadState state = co_await SetlistReadState::load(settings);
-        if (!self)
-            co_return;
-        self->m_model.setReadState(std::move(state));
-        self->rebuild();
+        SetlistReadState state = co_await SetlistReadState::load(m_services.repositories.settings());
+        m_model.setReadState(std::move(state));
+        rebuild();
     } catch (...) {
         logDebug(QStringLiteral("Setlists: reading the read state failed: ") + describeException(std::current_exception()));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
 #include "data/repository/watched.h"
@@ -39,6 +41,7 @@ public:
     SetlistListScreen(SetlistScreenServices services, QString bandId, Tab tab, QWidget *parent = nullptr);
     ~SetlistListScreen() override;
 
+    LifeToken lifeToken() const { return m_life.token(); }
     LibraryBrowserScaffold &scaffold() const { return *m_scaffold; }
     // The setlists listed now, in list order.
     const std::vector<Setlist> &visibleSetlists() const { return m_visible; }
@@ -65,16 +68,15 @@ private:
     void showHighlightedActionsMenu();
     void openDetail(const Setlist &setlist);
 
-    static Task<> create(QPointer<SetlistListScreen> self);
-    static Task<> duplicate(QPointer<SetlistListScreen> self, Setlist source);
-    static Task<> rename(QPointer<SetlistListScreen> self, Setlist setlist);
-    static Task<> confirmAndDelete(QPointer<SetlistListScreen> self, Setlist setlist);
-    static Task<> openDetailAndReload(QPointer<SetlistListScreen> self, Setlist setlist);
-    static Task<> loadReadState(QPointer<SetlistListScreen> self);
+    OwnedTask<> create();
+    OwnedTask<> duplicate(Setlist source);
+    OwnedTask<> rename(Setlist setlist);
+    OwnedTask<> confirmAndDelete(Setlist setlist);
+    OwnedTask<> openDetailAndReload(Setlist setlist);
+    OwnedTask<> loadReadState();
     // Creates the setlist and opens it; a limit's or another failure's text is shown.
-    static Task<> tryCreate(QPointer<SetlistListScreen> self, QString name, std::vector<SetlistEntry> entries, QString failureVerb);
-    static Task<std::optional<QString>> promptForName(QPointer<SetlistListScreen> self, QString title, QString initial,
-                                                      QString confirmLabel, bool selectAll);
+    OwnedTask<> tryCreate(QString name, std::vector<SetlistEntry> entries, QString failureVerb);
+    OwnedTask<std::optional<QString>> promptForName(QString title, QString initial, QString confirmLabel, bool selectAll);
 
     SetlistScreenServices m_services;
     QString m_bandId;
@@ -95,4 +97,5 @@ private:
     Subscription m_setlistsWatch;
     Subscription m_songsWatch;
     Subscription m_scopeWatch;
+    LifeGuard m_life;
 };
