@@ -297,21 +297,20 @@ private:
             return;
         refreshButtons();
         m_dialog->rebuild();
-        fireAndForget(runImport(this, *chosen), QStringLiteral("folder import"));
+        fireAndForget(runImport(*chosen), QStringLiteral("folder import"));
     }
 
-    static Task<> runImport(QPointer<ReviewDialog> self, QSet<int> chosen)
+    OwnedTask<> runImport(QSet<int> chosen)
     {
-        BatchImportProgress progress = [self](int done, int) {
+        BatchImportProgress progress = [self = QPointer<ReviewDialog>(this)](int done, int) {
             if (!self)
                 return;
             self->m_review.setProgress(done);
             self->refreshButtons();
         };
-        Task<BatchImportCommitResult> importing = self->m_import(std::move(chosen), progress);
+        Task<BatchImportCommitResult> importing = m_import(std::move(chosen), progress);
         BatchImportCommitResult result = co_await importing;
-        if (self)
-            self->close(std::move(result));
+        close(std::move(result));
     }
 
     bool onKey(const PickerKey &key)
@@ -470,13 +469,12 @@ Task<std::optional<BatchImportCommitResult>> showBatchImportReviewDialog(PickerH
     co_return co_await outcome;
 }
 
-Task<> showBatchImportDialog(BatchImportDialogServices services, QPointer<QWidget> context, QString bandId, QString bandName,
-                             QString userId)
+OwnedTask<> showBatchImportDialog(QWidget *context, BatchImportDialogServices services, QString bandId, QString bandName, QString userId)
 {
     MessageBarHost &messages = services.messages;
-    Task<std::shared_ptr<ImportFolder>> picking = pickImportFolder(services.directories, QPointer<QObject>(context.data()));
+    Task<std::shared_ptr<ImportFolder>> picking = pickImportFolder(services.directories, context);
     const std::shared_ptr<ImportFolder> folder = co_await picking;
-    if (!folder || !context)
+    if (!folder)
         co_return;
     FolderBatchImport *folderImport = &services.folderImport;
     BatchImportScan scan = [folderImport, bandId, folder](BatchImportProgress onProgress, std::function<bool()> isCancelled) {
@@ -487,11 +485,10 @@ Task<> showBatchImportDialog(BatchImportDialogServices services, QPointer<QWidge
         Task<std::optional<BatchImportScanResult>> scanning = runWithScanBusyDialog(services.host, context, scan);
         scanned = co_await scanning;
     } catch (...) {
-        if (context)
-            messages.showMessage(QStringLiteral("Import failed: ") + describeException(std::current_exception()));
+        messages.showMessage(QStringLiteral("Import failed: ") + describeException(std::current_exception()));
         co_return;
     }
-    if (!scanned || !context)
+    if (!scanned)
         co_return;
     if (scanned->rows.empty()) {
         Task<> notice = showNoChartsFoundDialog(services.host.dialogs);
@@ -504,8 +501,7 @@ Task<> showBatchImportDialog(BatchImportDialogServices services, QPointer<QWidge
     Task<std::optional<BatchImportCommitResult>> reviewing =
         showBatchImportReviewDialog(services.host, bandName, std::move(scanned->rows), std::move(import));
     const std::optional<BatchImportCommitResult> result = co_await reviewing;
-    // The services go with the calling screen: nothing more is shown once it has closed.
-    if (!result || !context)
+    if (!result)
         co_return;
     if (!result->failures.empty()) {
         Task<> report = showImportFailuresDialog(services.host.dialogs, *result);

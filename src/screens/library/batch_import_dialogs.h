@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "import/batch_import.h"
 #include "screens/library/search_list_picker_dialog.h"
@@ -27,9 +28,9 @@ struct BatchImportDialogServices {
 
 // Imports the chart files directly inside a folder the user picks into the band: the scan (with
 // its dialog when slow), the review of the found files, the import of the ticked ones and its
-// report. Ends quietly when the user cancels or the calling screen goes. Never fails.
-Task<> showBatchImportDialog(BatchImportDialogServices services, QPointer<QWidget> context, QString bandId, QString bandName,
-                             QString userId);
+// report. Ends quietly when the user cancels, and with the calling screen, `context`, when it goes.
+// Never fails.
+OwnedTask<> showBatchImportDialog(QWidget *context, BatchImportDialogServices services, QString bandId, QString bandName, QString userId);
 
 // Runs the scan; when it has not ended within 300 ms, shows "Scanning folder..." and then
 // "Reading <done> of <total>..." with a Cancel button, which stops the scan cooperatively. The

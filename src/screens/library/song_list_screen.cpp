@@ -158,6 +158,7 @@ void SongListScreen::watchDeletedCount()
 
 SongListScreen::~SongListScreen()
 {
+    m_life.end();
     m_subscriptions.clear();
     m_services.shortcuts.registry.unregisterScreen(kSongsScreen, this);
 }
@@ -322,7 +323,7 @@ void SongListScreen::refresh()
         card.keys = {commandKeysLabel(m_commands, QStringLiteral("song.new")), commandKeysLabel(m_commands, QStringLiteral("song.import")),
                      keysLabelOf(BandMenuState::openKeys())};
         card.onNewSong = [this] { addSong(false); };
-        card.onExploreSamples = [this] { return exploreSampleSongs(); };
+        card.onExploreSamples = [this] { return plainTask(exploreSampleSongs()); };
         if (m_band.chip && m_band.chip->band)
             card.onOpenBandHub = [this, band = m_band.chip->band] { band->open(this); };
         auto *welcome = new EmptyBandWelcomeCard(std::move(card), m_services.clock);
@@ -524,19 +525,16 @@ void SongListScreen::deleteHighlighted()
         fireAndForget(confirmAndDelete(*song), QStringLiteral("delete song"));
 }
 
-Task<> SongListScreen::confirmAndDelete(SongSummary song)
+OwnedTask<> SongListScreen::confirmAndDelete(SongSummary song)
 {
-    QPointer<SongListScreen> page(this);
     Task<bool> asked = confirmLibraryDelete(m_services.pages, song.title(), QStringLiteral("Delete song?"));
     const bool confirmed = co_await asked;
-    if (!confirmed || !page)
+    if (!confirmed)
         co_return;
     SongRepository &songs = m_services.repositories.songs();
     const QString updatedBy = m_services.identity.updatedBy();
     Task<> deleted = songs.softDelete(song.id(), updatedBy);
     co_await deleted;
-    if (!page)
-        co_return;
     showDeletedWithUndo(m_services.messages, m_services.pendingUndo, song.title(), [&songs, id = song.id(), updatedBy] {
         fireAndForget(songs.restore(id, updatedBy), QStringLiteral("undo song delete"));
     });
@@ -604,9 +602,8 @@ int SongListScreen::visibleIndexOf(const QString &songId) const
     return found != m_visible.end() ? static_cast<int>(found - m_visible.begin()) : -1;
 }
 
-Task<> SongListScreen::openChart(int index)
+OwnedTask<> SongListScreen::openChart(int index)
 {
-    QPointer<SongListScreen> page(this);
     if (index < 0 || index >= static_cast<int>(m_visible.size()))
         co_return;
     LibrarySongSequence sequence;
@@ -621,50 +618,43 @@ Task<> SongListScreen::openChart(int index)
         logDebug(QStringLiteral("Songs: the chart could not be loaded: ") + describeException(std::current_exception()));
         co_return;
     }
-    if (!song || !page)
+    if (!song)
         co_return;
     if (m_services.tour)
         m_services.tour->notifyAdvance(CoachMarkStopId::songTile);
     m_services.openers.openChart(PageContext{m_services.pages, m_services.messages}, *song, sequence);
 }
 
-Task<> SongListScreen::exportAll()
+OwnedTask<> SongListScreen::exportAll()
 {
-    QPointer<SongListScreen> page(this);
     Task<std::optional<QString>> asked = m_services.directories.getDirectoryPath(this);
     const std::optional<QString> folder = co_await asked;
-    if (!folder || !page)
+    if (!folder)
         co_return;
     Repositories &library = m_services.repositories;
     const QString bandName = m_band.name;
-    MessageBarHost &messages = m_services.messages;
     try {
         Task<SongExportResult> exported = exportAllSongs({library.songs(), library.pdfCharts(), library.songArt(), m_services.dataDirectory},
                                                          m_band.id, *folder);
         const SongExportResult result = co_await exported;
-        if (page)
-            messages.showMessage(songsExportedMessage(result.songs, bandName, result.lostImages));
+        m_services.messages.showMessage(songsExportedMessage(result.songs, bandName, result.lostImages));
     } catch (...) {
-        if (page)
-            messages.showMessage(QStringLiteral("Export failed: ") + describeException(std::current_exception()));
+        m_services.messages.showMessage(QStringLiteral("Export failed: ") + describeException(std::current_exception()));
     }
 }
 
-Task<> SongListScreen::exploreSampleSongs()
+OwnedTask<> SongListScreen::exploreSampleSongs()
 {
-    QPointer<SongListScreen> page(this);
     if (m_services.samples == nullptr)
         co_return;
     const QString bandName = m_band.name;
     Task<SampleSongsResult> ensured = m_services.samples->ensureSampleSongs(m_band.id, m_services.identity.updatedBy());
     const SampleSongsResult result = co_await ensured;
-    if (page)
-        showPageMessage(sampleSongsAddedMessage(result.created, bandName));
+    showPageMessage(sampleSongsAddedMessage(result.created, bandName));
 }
 
-Task<> SongListScreen::addSongToSetlist(SongSummary song)
+OwnedTask<> SongListScreen::addSongToSetlist(SongSummary song)
 {
-    QPointer<SongListScreen> page(this);
     if (!rights().canEditSetlists)
         co_return;
     LibraryPickerServices pickers{
@@ -674,21 +664,18 @@ Task<> SongListScreen::addSongToSetlist(SongSummary song)
         .metadata = m_services.metadata};
     Task<std::optional<Setlist>> picked = showAddToSetlistDialog(pickers, m_band.id);
     const std::optional<Setlist> setlist = co_await picked;
-    if (!setlist || !page)
+    if (!setlist)
         co_return;
     const QString name = setlist->name();
     try {
         Task<Setlist> written = appendSongToStoredSetlist(m_services.repositories.setlists(), setlist->id(), song.id(),
                                                           m_services.identity.updatedBy());
         co_await written;
-        if (page)
-            showPageMessage(addedToSetlistMessage(song.title(), name));
+        showPageMessage(addedToSetlistMessage(song.title(), name));
     } catch (const InputLimitException &limit) {
-        if (page)
-            showValidationMessage(m_services.messages, limit.message());
+        showValidationMessage(m_services.messages, limit.message());
     } catch (...) {
         logDebug(QStringLiteral("Songs: add to setlist failed: ") + describeException(std::current_exception()));
-        if (page)
-            showPageMessage(couldNotAddToSetlistMessage(song.title(), name));
+        showPageMessage(couldNotAddToSetlistMessage(song.title(), name));
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
 #include "data/repository/watched.h"
@@ -45,6 +47,8 @@ public:
     SongListScreen(LibraryPageServices services, Band band, Tabs tabs, QWidget *parent = nullptr);
     ~SongListScreen() override;
 
+    LifeToken lifeToken() const { return m_life.token(); }
+
     LibraryBrowserScaffold &scaffold() const { return *m_scaffold; }
     LibraryTileGrid &grid() const { return *m_grid; }
     const std::vector<SongSummary> &visibleSongs() const { return m_visible; }
@@ -53,10 +57,10 @@ public:
     // "songsNoMatches", "songsGrid").
     QString bodyName() const;
 
-    Task<> exportAll();
-    Task<> exploreSampleSongs();
-    Task<> addSongToSetlist(SongSummary song);
-    Task<> openChart(int index);
+    OwnedTask<> exportAll();
+    OwnedTask<> exploreSampleSongs();
+    OwnedTask<> addSongToSetlist(SongSummary song);
+    OwnedTask<> openChart(int index);
 
 private:
     // Where the song stands in the shown list now, or -1: a view kept across a filter or a
@@ -79,7 +83,7 @@ private:
     void cycleSort();
     void addSong(bool openFilePicker);
     void deleteHighlighted();
-    Task<> confirmAndDelete(SongSummary song);
+    OwnedTask<> confirmAndDelete(SongSummary song);
     void showHighlightedActions();
     void playHighlighted(bool secondary);
     void showPageMessage(const QString &text);
@@ -107,4 +111,5 @@ private:
     WatchedPtr<QSet<QString>> m_pdfIdsStream;
     WatchedPtr<QSet<QString>> m_localAudioIdsStream;
     std::vector<Subscription> m_subscriptions;
+    LifeGuard m_life;
 };

@@ -128,6 +128,7 @@ TrashScreen::TrashScreen(LibraryPageServices services, QString bandId, QWidget *
 
 TrashScreen::~TrashScreen()
 {
+    m_life.end();
     m_trash = Subscription();
     m_services.shortcuts.registry.unregisterScreen(kTrashScreen, this);
 }
@@ -159,12 +160,11 @@ void TrashScreen::registerHelp()
     m_services.shortcuts.registry.registerScreen(kTrashScreen, std::move(rows), this);
 }
 
-Task<> TrashScreen::loadRetention()
+OwnedTask<> TrashScreen::loadRetention()
 {
-    QPointer<TrashScreen> page(this);
     Task<int> asked = effectiveTrashRetentionDays(m_services.repositories, m_bandId);
     const int days = co_await asked;
-    if (!page || days == m_retentionDays)
+    if (days == m_retentionDays)
         co_return;
     m_retentionDays = days;
     refresh();
@@ -343,11 +343,10 @@ const TrashedItem *TrashScreen::highlighted() const
     return m_browser ? m_browser->highlighted(m_visible) : nullptr;
 }
 
-Task<> TrashScreen::restore(TrashedItem item)
+OwnedTask<> TrashScreen::restore(TrashedItem item)
 {
     if (!mayChange(item))
         co_return;
-    QPointer<TrashScreen> page(this);
     const QString updatedBy = m_services.identity.updatedBy();
     bool restored = true;
     try {
@@ -357,24 +356,21 @@ Task<> TrashScreen::restore(TrashedItem item)
     } catch (...) {
         restored = false;
     }
-    if (!page)
-        co_return;
     m_services.messages.hideCurrent();
     m_services.messages.showMessage((restored ? QStringLiteral("Restored ") : QStringLiteral("Could not restore ")) + quotedName(item));
 }
 
-Task<> TrashScreen::confirmAndPurge(TrashedItem item)
+OwnedTask<> TrashScreen::confirmAndPurge(TrashedItem item)
 {
     if (!mayChange(item))
         co_return;
-    QPointer<TrashScreen> page(this);
     ConfirmDialogRequest request;
     request.title = QStringLiteral("Delete forever?");
     request.confirmLabel = QStringLiteral("Delete Forever");
     request.message = quotedName(item) + QStringLiteral(" will be permanently deleted. This can't be undone.");
     Task<bool> asked = showKeyboardConfirmDialog(m_services.pages, std::move(request));
     const bool confirmed = co_await asked;
-    if (!confirmed || !page)
+    if (!confirmed)
         co_return;
     Repositories &library = m_services.repositories;
     const QString id = trashItemId(item);
@@ -399,8 +395,6 @@ Task<> TrashScreen::confirmAndPurge(TrashedItem item)
             co_await resolved;
         }
         const TrashPurgeGate gate = trashPurgeGate(keepsCloudTrash, pending, m_services.identity.uid().has_value());
-        if (!page)
-            co_return;
         if (gate != TrashPurgeGate::purge) {
             m_services.messages.hideCurrent();
             m_services.messages.showMessage(trashPurgeRefusedMessage(gate, trashItemName(item)));
@@ -409,7 +403,6 @@ Task<> TrashScreen::confirmAndPurge(TrashedItem item)
         Task<> purged = song ? library.songs().purge(id) : library.setlists().purge(id);
         co_await purged;
     } catch (...) {
-        if (page)
-            m_services.messages.showMessage(QStringLiteral("Couldn't delete ") + quotedName(item) + QStringLiteral(" forever."));
+        m_services.messages.showMessage(QStringLiteral("Couldn't delete ") + quotedName(item) + QStringLiteral(" forever."));
     }
 }

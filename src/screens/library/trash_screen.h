@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
 #include "data/trash/trash_watch.h"
@@ -28,6 +30,8 @@ public:
     TrashScreen(LibraryPageServices services, QString bandId, QWidget *parent = nullptr);
     ~TrashScreen() override;
 
+    LifeToken lifeToken() const { return m_life.token(); }
+
     LibraryBrowserScaffold &scaffold() const { return *m_scaffold; }
     LibraryTileGrid &grid() const { return *m_grid; }
     const std::vector<TrashedItem> &visibleItems() const { return m_visible; }
@@ -35,8 +39,8 @@ public:
     // "trashEmpty", "trashNoMatches" or "trashGrid".
     QString bodyName() const;
 
-    Task<> restore(TrashedItem item);
-    Task<> confirmAndPurge(TrashedItem item);
+    OwnedTask<> restore(TrashedItem item);
+    OwnedTask<> confirmAndPurge(TrashedItem item);
 
 private:
     BandScope rights() const;
@@ -51,7 +55,7 @@ private:
     QWidget *art(const TrashedItem &item, int size, int cornerRadius);
     std::vector<QWidget *> buttons(const TrashedItem &item);
     const TrashedItem *highlighted() const;
-    Task<> loadRetention();
+    OwnedTask<> loadRetention();
 
     LibraryPageServices m_services;
     QString m_bandId;
@@ -66,4 +70,5 @@ private:
     QPointer<QWidget> m_empty;
     WatchedPtr<std::vector<TrashedItem>> m_trashStream;
     Subscription m_trash;
+    LifeGuard m_life;
 };

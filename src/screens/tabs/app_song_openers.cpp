@@ -62,6 +62,6 @@ void AppSongOpeners::importFolder(QWidget *context, QString bandId, QString band
         .messages = root.messages(),
         .directories = m_media.files,
         .folderImport = *m_folderImport};
-    fireAndForget(showBatchImportDialog(services, context, std::move(bandId), std::move(bandName), m_app.identity.updatedBy()),
+    fireAndForget(showBatchImportDialog(context, services, std::move(bandId), std::move(bandName), m_app.identity.updatedBy()),
                   QStringLiteral("folder import"));
 }

@@ -231,8 +231,8 @@ protected:
     StartedTask<void> run(MessageBarHost &messages, QWidget *context, const QString &picked = QString())
     {
         directories.choice = picked.isEmpty() ? folder.path() : picked;
-        return StartedTask(showBatchImportDialog(BatchImportDialogServices{host(), messages, directories, folderImport}, context,
-                                               QStringLiteral("band-1"), QStringLiteral("The Band"), kLocalUser));
+        return StartedTask(plainTask(showBatchImportDialog(context, BatchImportDialogServices{host(), messages, directories, folderImport},
+                                                         QStringLiteral("band-1"), QStringLiteral("The Band"), kLocalUser)));
     }
 };
 
@@ -276,7 +276,8 @@ TEST_F(BatchImportFlowTest, ImportedSongsAreCountedInTheClosingMessage)
 }
 
 // The page the import was started from closes, its message bar with it, while the review is
-// open: the import the review still runs ends quietly, telling nothing to the freed bar.
+// open: the import the review still runs goes on to its end, and the flow ends with its page,
+// telling nothing to the freed bar.
 TEST_F(BatchImportFlowTest, ThePageClosingWhileTheImportRunsEndsItQuietly)
 {
     write(QStringLiteral("one.cho"), "{title: One}\n[G]la");
@@ -291,7 +292,7 @@ TEST_F(BatchImportFlowTest, ThePageClosingWhileTheImportRunsEndsItQuietly)
     ASSERT_NE(review(), nullptr);
     press(Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(processEventsUntil([&] { return flow.done(); }));
-    EXPECT_EQ(flow.error(), nullptr);
+    EXPECT_THROW(std::rethrow_exception(flow.error()), OwnerGone);
     settle();
     EXPECT_EQ(review(), nullptr) << "the import ran to its end";
 }

@@ -259,15 +259,15 @@ TEST_F(SongListScreenTest, SampleSongsAreAddedOnceAndADeletedOneComesBack)
     services.samples = &samples;
     auto *screen = new SongListScreen(services, {bandId, QStringLiteral("My Band"), false, std::nullopt}, {0, [](int) {}});
     pushPage(screen);
-    awaitTask(screen->exploreSampleSongs());
+    awaitTask(plainTask(screen->exploreSampleSongs()));
     const QString first = root.messages().currentText();
     EXPECT_TRUE(first.startsWith("Added ") && first.endsWith(" sample songs to My Band - yours to edit or delete")) << first.toStdString();
-    awaitTask(screen->exploreSampleSongs());
+    awaitTask(plainTask(screen->exploreSampleSongs()));
     EXPECT_EQ(root.messages().currentText(), "Sample songs are already in your library");
     settleLibrary();
     ASSERT_FALSE(screen->visibleSongs().empty());
     awaitTask(repositories.songs().softDelete(screen->visibleSongs().front().id(), QStringLiteral("u")));
-    awaitTask(screen->exploreSampleSongs());
+    awaitTask(plainTask(screen->exploreSampleSongs()));
     EXPECT_EQ(root.messages().currentText(), "Added 1 sample song to My Band - yours to edit or delete");
 }
 
@@ -279,7 +279,7 @@ TEST_F(SongListScreenTest, AddingToASetlistReadsItAgainAndReportsLimitsAndGoneSe
     SongListScreen *screen = pushSongs();
     const SongSummary introRow = screen->visibleSongs().front();
 
-    StartedTask<void> adding(screen->addSongToSetlist(introRow));
+    StartedTask<void> adding(plainTask(screen->addSongToSetlist(introRow)));
     settleLibrary();
     // Meanwhile another page put a song on it: that entry stays.
     awaitTask(repositories.setlists().update(friday.copyWith({.entries = newSetlistEntriesAfter(0, {other.id()})})));
@@ -296,7 +296,7 @@ TEST_F(SongListScreenTest, AddingToASetlistReadsItAgainAndReportsLimitsAndGoneSe
         many << other.id();
     awaitTask(repositories.setlists().update(stored.copyWith({.entries = newSetlistEntriesAfter(0, many)})));
     settleLibrary();
-    StartedTask<void> full(screen->addSongToSetlist(introRow));
+    StartedTask<void> full(plainTask(screen->addSongToSetlist(introRow)));
     settleLibrary();
     press(Qt::Key_Return);
     ASSERT_TRUE(full.finish());
@@ -310,18 +310,18 @@ TEST_F(SongListScreenTest, ExportAllAsksForAFolderAndReportsWhatItWroteOrWhyItFa
     SongListScreen *screen = pushSongs();
     QTemporaryDir folder;
     directories.choice = folder.path();
-    awaitTask(screen->exportAll());
+    awaitTask(plainTask(screen->exportAll()));
     EXPECT_EQ(directories.calls, 1);
     EXPECT_EQ(root.messages().currentText(), "Exported 0 songs from My Band");
 
     addSong(QStringLiteral("Intro"));
     directories.choice = folder.filePath(QStringLiteral("missing/deeper"));
-    awaitTask(screen->exportAll());
+    awaitTask(plainTask(screen->exportAll()));
     EXPECT_TRUE(root.messages().currentText().startsWith("Export failed: ")) << root.messages().currentText().toStdString();
 
     directories.choice = std::nullopt;
     root.messages().hideCurrent();
-    awaitTask(screen->exportAll());
+    awaitTask(plainTask(screen->exportAll()));
     EXPECT_EQ(root.messages().currentText(), "") << "no folder: no export";
 }
 

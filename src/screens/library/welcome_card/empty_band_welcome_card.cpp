@@ -209,16 +209,18 @@ EmptyBandWelcomeCard::~EmptyBandWelcomeCard()
     m_life.end();
 }
 
-Task<> EmptyBandWelcomeCard::activate(int index)
+OwnedTask<> EmptyBandWelcomeCard::activate(int index)
 {
     switch (index) {
     case 0:
         if (m_config.onNewSong)
             m_config.onNewSong();
         break;
-    case kExploreDoorway:
-        co_await explore();
+    case kExploreDoorway: {
+        OwnedTask<> exploring = explore();
+        co_await exploring;
         break;
+    }
     case 2:
         if (m_config.onOpenBandHub)
             m_config.onOpenBandHub();
@@ -228,21 +230,19 @@ Task<> EmptyBandWelcomeCard::activate(int index)
     }
 }
 
-Task<> EmptyBandWelcomeCard::explore()
+OwnedTask<> EmptyBandWelcomeCard::explore()
 {
     if (m_busy || !m_config.onExploreSamples)
         co_return;
     setBusy(true);
-    const LifeToken alive = m_life.token();
     try {
-        co_await m_config.onExploreSamples();
+        Task<> exploring = m_config.onExploreSamples();
+        co_await exploring;
     } catch (...) {
-        if (alive)
-            setBusy(false);
+        setBusy(false);
         throw;
     }
-    if (alive)
-        setBusy(false);
+    setBusy(false);
 }
 
 void EmptyBandWelcomeCard::setBusy(bool busy)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 
 #include <QScrollArea>
@@ -37,15 +38,17 @@ public:
     EmptyBandWelcomeCard(Config config, Clock &clock, QWidget *parent = nullptr);
     ~EmptyBandWelcomeCard() override;
 
+    LifeToken lifeToken() const { return m_life.token(); }
+
     // The doorways' list, which owns the card's keyboard focus.
     KeyboardListNavigator *navigator() const { return m_navigator; }
     bool isBusy() const { return m_busy; }
     // Runs the doorway at the index; a failure of the explore action reaches the caller, with the
     // card usable again. The list's Enter and clicks come here.
-    Task<> activate(int index);
+    OwnedTask<> activate(int index);
 
 private:
-    Task<> explore();
+    OwnedTask<> explore();
     void setBusy(bool busy);
 
     Config m_config;

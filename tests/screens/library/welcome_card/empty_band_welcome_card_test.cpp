@@ -142,10 +142,10 @@ TEST_F(EmptyBandWelcomeCardTest, ExploringTwiceAddsTheSamplesOnceWithTheSpinnerM
 TEST_F(EmptyBandWelcomeCardTest, AFailingExploreClearsTheSpinnerAndPassesTheFailureOn)
 {
     exploreFails = true;
-    Task<> activation = card->activate(EmptyBandWelcomeCard::kExploreDoorway);
+    OwnedTask<> activation = card->activate(EmptyBandWelcomeCard::kExploreDoorway);
     EXPECT_TRUE(exploreShowsSpinner());
     samples.release();
-    EXPECT_THROW(awaitTask(std::move(activation)), StateError);
+    EXPECT_THROW(awaitTask(plainTask(std::move(activation))), StateError);
     EXPECT_FALSE(card->isBusy());
     EXPECT_FALSE(exploreShowsSpinner());
 
