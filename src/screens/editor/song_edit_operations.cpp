@@ -34,12 +34,8 @@ const QStringList kAudioExtensions{QStringLiteral("mp3"), QStringLiteral("wav"),
 
 // Clears the import flag when the file import ends, however it ends.
 struct ImportingFileFlag {
-    std::weak_ptr<SongEditState> state;
-    ~ImportingFileFlag()
-    {
-        if (const std::shared_ptr<SongEditState> current = state.lock())
-            current->importingFile = false;
-    }
+    SongEditState &state;
+    ~ImportingFileFlag() { state.importingFile = false; }
 };
 
 } // namespace
@@ -56,11 +52,11 @@ void SongEditScreen::run(SongEditOperation operation)
             logDebug(QStringLiteral("SongEditScreen: _importFromUri read failed: not a local file"));
             break;
         }
-        fireAndForget(runFileImport(this, uri.toLocalFile()), QStringLiteral("song editor file import"));
+        fireAndForget(runFileImport(uri.toLocalFile()), QStringLiteral("song editor file import"));
         break;
     }
     case SongEditOperation::pickChartFile:
-        fireAndForget(runFileImport(this, QString()), QStringLiteral("song editor file import"));
+        fireAndForget(runFileImport(QString()), QStringLiteral("song editor file import"));
         break;
     case SongEditOperation::findLyrics: openLookup(lyricsSearchUrl(m_services.lookups, m_state->form.artist, m_state->form.title)); break;
     case SongEditOperation::findOnYoutube:
@@ -70,28 +66,28 @@ void SongEditScreen::run(SongEditOperation operation)
         openLookup(m_services.lookups.chordProGuide);
         break;
     case SongEditOperation::editSpotifyLink:
-        fireAndForget(runLinkDialog(this, LinkPreviewKind::spotify), QStringLiteral("song editor Spotify link"));
+        fireAndForget(runLinkDialog(LinkPreviewKind::spotify), QStringLiteral("song editor Spotify link"));
         break;
     case SongEditOperation::editYoutubeLink:
-        fireAndForget(runLinkDialog(this, LinkPreviewKind::youtube), QStringLiteral("song editor YouTube link"));
+        fireAndForget(runLinkDialog(LinkPreviewKind::youtube), QStringLiteral("song editor YouTube link"));
         break;
     case SongEditOperation::editAudioUrl:
-        fireAndForget(runAudioUrlDialog(this), QStringLiteral("song editor audio URL"));
+        fireAndForget(runAudioUrlDialog(), QStringLiteral("song editor audio URL"));
         break;
     case SongEditOperation::attachAudioFile:
-        fireAndForget(runPickLocalAudio(this), QStringLiteral("song editor audio file"));
+        fireAndForget(runPickLocalAudio(), QStringLiteral("song editor audio file"));
         break;
     case SongEditOperation::clearLocalAudio:
-        fireAndForget(runClearLocalAudio(this), QStringLiteral("song editor audio file"));
+        fireAndForget(runClearLocalAudio(), QStringLiteral("song editor audio file"));
         break;
     case SongEditOperation::pickPdfChart:
-        fireAndForget(runPickPdfChart(this), QStringLiteral("song editor PDF chart"));
+        fireAndForget(runPickPdfChart(), QStringLiteral("song editor PDF chart"));
         break;
     case SongEditOperation::clearPdfChart:
         clearPdfChart();
         break;
     case SongEditOperation::pickSongArt:
-        fireAndForget(runPickSongArt(this), QStringLiteral("song editor artwork"));
+        fireAndForget(runPickSongArt(), QStringLiteral("song editor artwork"));
         break;
     case SongEditOperation::clearSongArt:
         clearSongArt();
@@ -135,69 +131,66 @@ SongFileImportServices SongEditScreen::fileImportServices()
     return {std::move(extract), [messages](const QString &message) { messages->showMessage(message); }, artStagingServices()};
 }
 
-Task<> SongEditScreen::runFileImport(QPointer<SongEditScreen> page, QString path)
+OwnedTask<> SongEditScreen::runFileImport(QString path)
 {
     // Only a new song takes a chart file.
-    if (page->m_arguments.song)
+    if (m_arguments.song)
         co_return;
-    const std::shared_ptr<SongEditState> state = page->m_state;
+    const std::shared_ptr<SongEditState> state = m_state;
     auto snapshot = std::make_shared<const SongFormSnapshot>(state->formSnapshot());
     state->importingFile = true;
-    const ImportingFileFlag flag{state};
+    const ImportingFileFlag flag{*state};
     if (const std::optional<QString> clipboard = readClipboardText())
         state->clipboardAtImport = trimText(*clipboard);
     if (path.isEmpty()) {
-        if (page->m_services.files == nullptr)
+        if (m_services.files == nullptr)
             co_return;
-        Task<std::optional<PickedFile>> picking = page->m_services.files->pickFiles(page, chartFileExtensions(), false);
+        Task<std::optional<PickedFile>> picking = m_services.files->pickFiles(this, chartFileExtensions(), false);
         const std::optional<PickedFile> picked = co_await picking;
-        if (!page)
-            co_return;
         if (!picked || picked->path.isEmpty()) {
             if (state->restoreFormIfChanged(*snapshot))
-                page->stateChanged();
+                stateChanged();
             co_return;
         }
         path = picked->path;
     }
-    Task<> importing = importChartFile(page->m_import, page->fileImportServices(), path, snapshot);
+    Task<> importing = importChartFile(m_import, fileImportServices(), path, snapshot);
     co_await importing;
 }
 
-Task<std::optional<StagedFile>> SongEditScreen::pickFileWithin(QPointer<SongEditScreen> page, QStringList extensions, qint64 limit)
+OwnedTask<std::optional<StagedFile>> SongEditScreen::pickFileWithin(QStringList extensions, qint64 limit)
 {
-    if (page->m_services.files == nullptr)
+    if (m_services.files == nullptr)
         co_return std::nullopt;
-    Task<std::optional<PickedFile>> picking = page->m_services.files->pickFiles(page, extensions, false);
+    Task<std::optional<PickedFile>> picking = m_services.files->pickFiles(this, extensions, false);
     const std::optional<PickedFile> picked = co_await picking;
-    if (!page || !picked || picked->path.isEmpty())
+    if (!picked || picked->path.isEmpty())
         co_return std::nullopt;
-    MessageBarHost &messages = page->m_services.messages;
     try {
         Task<QByteArray> reading = readFileWithinLimit(picked->path, limit);
         QByteArray bytes = co_await reading;
         co_return StagedFile{std::move(bytes), picked->name.isEmpty() ? QFileInfo(picked->path).fileName() : picked->name};
     } catch (const ImportFileTooLarge &tooLarge) {
-        messages.showMessage(tooLarge.userMessage());
+        m_services.messages.showMessage(tooLarge.userMessage());
     } catch (...) {
         logDebug(QStringLiteral("Song editor: couldn't read the picked file: ") + describeException(std::current_exception()));
-        messages.showMessage(QStringLiteral("Couldn't read \"%1\".").arg(picked->name));
+        m_services.messages.showMessage(QStringLiteral("Couldn't read \"%1\".").arg(picked->name));
     }
     co_return std::nullopt;
 }
 
-Task<> SongEditScreen::runPickPdfChart(QPointer<SongEditScreen> page)
+OwnedTask<> SongEditScreen::runPickPdfChart()
 {
-    Task<std::optional<StagedFile>> picking = pickFileWithin(page, {kPdfChartExtension.toString()}, FolderBatchImport::pdfFileReadLimit);
+    OwnedTask<std::optional<StagedFile>> picking = pickFileWithin({kPdfChartExtension.toString()}, FolderBatchImport::pdfFileReadLimit);
     const std::optional<StagedFile> pdf = co_await picking;
-    if (!page || !pdf)
+    if (!pdf)
         co_return;
-    SongEditState &state = *page->m_state;
+    SongEditState &state = *m_state;
     state.stagedPdf = pdf;
     state.pdfChartRemoved = false;
     if (isWhiteSpaceOnly(state.form.title))
         state.form.title = titleFromFileName(pdf->name);
-    page->stateChanged();
+    stateChanged();
 }
 
 void SongEditScreen::clearPdfChart()
@@ -209,13 +202,13 @@ void SongEditScreen::clearPdfChart()
     stateChanged();
 }
 
-Task<> SongEditScreen::runPickSongArt(QPointer<SongEditScreen> page)
+OwnedTask<> SongEditScreen::runPickSongArt()
 {
-    Task<std::optional<StagedFile>> picking = pickFileWithin(page, kArtworkExtensions, FolderBatchImport::pictureFileReadLimit);
+    OwnedTask<std::optional<StagedFile>> picking = pickFileWithin(kArtworkExtensions, FolderBatchImport::pictureFileReadLimit);
     const std::optional<StagedFile> picture = co_await picking;
-    if (!page || !picture)
+    if (!picture)
         co_return;
-    Task<> staging = stageSongArt(page->m_state, page->artStagingServices(), picture->name, picture->bytes);
+    Task<> staging = stageSongArt(m_state, artStagingServices(), picture->name, picture->bytes);
     co_await staging;
 }
 
@@ -228,72 +221,68 @@ void SongEditScreen::clearSongArt()
     stateChanged();
 }
 
-Task<> SongEditScreen::runPickLocalAudio(QPointer<SongEditScreen> page)
+OwnedTask<> SongEditScreen::runPickLocalAudio()
 {
-    if (!page->m_arguments.song || page->m_services.files == nullptr)
+    if (!m_arguments.song || m_services.files == nullptr)
         co_return;
-    const QString songId = page->m_arguments.song->id();
-    LocalAudioRepository &audio = page->m_services.repositories.localAudio();
-    Task<std::optional<PickedFile>> picking = page->m_services.files->pickFiles(page, kAudioExtensions, false);
+    const QString songId = m_arguments.song->id();
+    LocalAudioRepository &audio = m_services.repositories.localAudio();
+    Task<std::optional<PickedFile>> picking = m_services.files->pickFiles(this, kAudioExtensions, false);
     const std::optional<PickedFile> picked = co_await picking;
-    if (!page || !picked || picked->path.isEmpty())
+    if (!picked || picked->path.isEmpty())
         co_return;
     const QString name = picked->name.isEmpty() ? QFileInfo(picked->path).fileName() : picked->name;
     Task<> writing = audio.setPath(name, picked->path, songId);
     co_await writing;
-    if (!page)
-        co_return;
-    page->m_state->localAudio = LocalAudioRef(picked->path, name);
-    page->stateChanged();
+    m_state->localAudio = LocalAudioRef(picked->path, name);
+    stateChanged();
 }
 
-Task<> SongEditScreen::runClearLocalAudio(QPointer<SongEditScreen> page)
+OwnedTask<> SongEditScreen::runClearLocalAudio()
 {
-    if (!page->m_arguments.song)
+    if (!m_arguments.song)
         co_return;
-    Task<> clearing = page->m_services.repositories.localAudio().clear(page->m_arguments.song->id());
+    Task<> clearing = m_services.repositories.localAudio().clear(m_arguments.song->id());
     co_await clearing;
-    if (!page)
-        co_return;
-    page->m_state->localAudio.reset();
-    page->stateChanged();
+    m_state->localAudio.reset();
+    stateChanged();
 }
 
-Task<> SongEditScreen::runLinkDialog(QPointer<SongEditScreen> page, LinkPreviewKind kind)
+OwnedTask<> SongEditScreen::runLinkDialog(LinkPreviewKind kind)
 {
     const bool spotify = kind == LinkPreviewKind::spotify;
-    const Services &services = page->m_services;
+    const Services &services = m_services;
     LinkEditRequest request;
     request.title = spotify ? QStringLiteral("Spotify link") : QStringLiteral("YouTube link");
     request.hint = spotify ? QStringLiteral("https://open.spotify.com/track/4uLU6hMCjMI75M1A2tKUQC")
                            : QStringLiteral("https://youtu.be/dQw4w9WgXcQ");
-    request.initial = (spotify ? page->m_state->form.spotifyUrl : page->m_state->form.youtubeUrl).value_or(QString());
+    request.initial = (spotify ? m_state->form.spotifyUrl : m_state->form.youtubeUrl).value_or(QString());
     request.kind = kind;
     Task<std::optional<QString>> dialog =
         showLinkEditDialog({services.dialogs, services.clock, services.spotify, services.youtube, services.art}, request);
     const std::optional<QString> link = co_await dialog;
-    if (!page || !link)
+    if (!link)
         co_return;
-    std::optional<QString> &field = spotify ? page->m_state->form.spotifyUrl : page->m_state->form.youtubeUrl;
+    std::optional<QString> &field = spotify ? m_state->form.spotifyUrl : m_state->form.youtubeUrl;
     field = link->isEmpty() ? std::nullopt : link;
-    page->stateChanged();
+    stateChanged();
 }
 
-Task<> SongEditScreen::runAudioUrlDialog(QPointer<SongEditScreen> page)
+OwnedTask<> SongEditScreen::runAudioUrlDialog()
 {
     TextPromptRequest request;
     request.title = QStringLiteral("Audio URL");
     request.label = QStringLiteral("Audio URL");
     request.hint = QStringLiteral("https://example.com/song.mp3");
     request.textPx = kAudioUrlTextPx;
-    request.initial = page->m_state->form.audioUrl.value_or(QString());
+    request.initial = m_state->form.audioUrl.value_or(QString());
     request.confirmLabel = QStringLiteral("Save");
     request.width = kAudioUrlDialogWidthPx;
-    Task<std::optional<QString>> dialog = showTextPromptDialog(page->m_services.dialogs, std::move(request));
+    Task<std::optional<QString>> dialog = showTextPromptDialog(m_services.dialogs, std::move(request));
     const std::optional<QString> url = co_await dialog;
-    if (!page || !url)
+    if (!url)
         co_return;
     const QString trimmed = trimText(*url);
-    page->m_state->form.audioUrl = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-    page->stateChanged();
+    m_state->form.audioUrl = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+    stateChanged();
 }

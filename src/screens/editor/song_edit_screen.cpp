@@ -175,6 +175,7 @@ SongEditScreen::SongEditScreen(SongEditArguments arguments, Services services, Q
 
 SongEditScreen::~SongEditScreen()
 {
+    m_life.end();
     m_services.shortcuts.registry.unregisterScreen(QString::fromLatin1(kScreenName), this);
 }
 
@@ -616,72 +617,65 @@ bool SongEditScreen::handleF8(const QKeyEvent &event)
 
 void SongEditScreen::editKey()
 {
-    fireAndForget(runKeyDialog(this), QStringLiteral("song editor key"));
+    fireAndForget(runKeyDialog(), QStringLiteral("song editor key"));
 }
 
 void SongEditScreen::editTempo()
 {
-    fireAndForget(runTempoDialog(this), QStringLiteral("song editor tempo"));
+    fireAndForget(runTempoDialog(), QStringLiteral("song editor tempo"));
 }
 
 void SongEditScreen::editTags()
 {
-    fireAndForget(runTagsDialog(this), QStringLiteral("song editor tags"));
+    fireAndForget(runTagsDialog(), QStringLiteral("song editor tags"));
 }
 
-Task<> SongEditScreen::runKeyDialog(QPointer<SongEditScreen> page)
+OwnedTask<> SongEditScreen::runKeyDialog()
 {
-    if (!page->m_services.seams.showKeyDialog) {
-        page->focusPill(QStringLiteral("keyPill"));
+    if (!m_services.seams.showKeyDialog) {
+        focusPill(QStringLiteral("keyPill"));
         co_return;
     }
-    Task<std::optional<QString>> dialog = page->m_services.seams.showKeyDialog(page, page->m_state->derived().keyText);
+    Task<std::optional<QString>> dialog = m_services.seams.showKeyDialog(this, m_state->derived().keyText);
     const std::optional<QString> key = co_await dialog;
-    if (!page)
-        co_return;
-    page->focusPill(QStringLiteral("keyPill"));
+    focusPill(QStringLiteral("keyPill"));
     if (key)
-        page->setChartBody(setMetadataDirective(page->m_state->form.chordproBody, QStringLiteral("key"), *key));
+        setChartBody(setMetadataDirective(m_state->form.chordproBody, QStringLiteral("key"), *key));
 }
 
-Task<> SongEditScreen::runTempoDialog(QPointer<SongEditScreen> page)
+OwnedTask<> SongEditScreen::runTempoDialog()
 {
-    if (!page->m_services.seams.showTempoDialog) {
-        page->focusPill(QStringLiteral("tempoPill"));
+    if (!m_services.seams.showTempoDialog) {
+        focusPill(QStringLiteral("tempoPill"));
         co_return;
     }
-    const SongEditDerived derived = page->m_state->derived();
-    Task<std::optional<TempoDialogResult>> dialog =
-        page->m_services.seams.showTempoDialog(page, derived.tempoValue, derived.timeSignature);
+    const SongEditDerived derived = m_state->derived();
+    Task<std::optional<TempoDialogResult>> dialog = m_services.seams.showTempoDialog(this, derived.tempoValue, derived.timeSignature);
     const std::optional<TempoDialogResult> result = co_await dialog;
-    if (!page)
-        co_return;
-    page->focusPill(QStringLiteral("tempoPill"));
+    focusPill(QStringLiteral("tempoPill"));
     if (result) {
-        const QString current = page->m_state->derived().timeSignature;
-        page->setChartBody(applyTempoResult(page->m_state->form.chordproBody, result->bpm, current, result->timeSignature));
+        const QString current = m_state->derived().timeSignature;
+        setChartBody(applyTempoResult(m_state->form.chordproBody, result->bpm, current, result->timeSignature));
     }
 }
 
-Task<> SongEditScreen::runTagsDialog(QPointer<SongEditScreen> page)
+OwnedTask<> SongEditScreen::runTagsDialog()
 {
     TextPromptRequest request;
     request.title = QStringLiteral("Tags");
     request.label = QStringLiteral("Tags (comma-separated)");
     request.hint = QStringLiteral("classic-rock, set-opener");
     request.textPx = kTagsTextPx;
-    request.initial = page->m_state->tagsText();
+    request.initial = m_state->tagsText();
     request.confirmLabel = QStringLiteral("Save");
     request.width = kTagsDialogWidthPx;
-    Task<std::optional<QString>> dialog = showTextPromptDialog(page->m_services.dialogs, std::move(request));
+    Task<std::optional<QString>> dialog = showTextPromptDialog(m_services.dialogs, std::move(request));
     const std::optional<QString> tags = co_await dialog;
-    if (!page)
-        co_return;
     if (tags) {
-        page->m_state->setTagsText(*tags);
-        page->stateChanged();
+        m_state->setTagsText(*tags);
+        stateChanged();
     }
-    page->focusPill(QStringLiteral("tagsPill"));
+    focusPill(QStringLiteral("tagsPill"));
 }
 
 void SongEditScreen::save()
@@ -698,30 +692,28 @@ void SongEditScreen::save()
     stateChanged();
     if (begin.harvestMessage)
         showValidationMessage(m_services.messages, *begin.harvestMessage);
-    fireAndForget(runSave(this, m_state, m_services, m_pdfCharts, m_songArt, m_arguments.bandId, m_arguments.onCreated),
-                  QStringLiteral("song editor save"));
+    fireAndForget(runSave(), QStringLiteral("song editor save"));
 }
 
-Task<> SongEditScreen::runSave(QPointer<SongEditScreen> page, std::weak_ptr<SongEditState> state, Services services,
-                               std::shared_ptr<PdfChartStore> pdfCharts, std::shared_ptr<SongArtStore> songArt,
-                               QString bandId, std::function<void(const QString &)> onCreated)
+OwnedTask<> SongEditScreen::runSave()
 {
-    SongSaveServices saving{.songs = services.repositories.songs(),
-                            .localEdit = services.localEdit,
+    // The write goes on if the page closes: this frame keeps the stores it writes through until it ends.
+    const std::shared_ptr<PdfChartStore> pdfCharts = m_pdfCharts;
+    const std::shared_ptr<SongArtStore> songArt = m_songArt;
+    SongSaveServices saving{.songs = m_services.repositories.songs(),
+                            .localEdit = m_services.localEdit,
                             .pdfCharts = *pdfCharts,
                             .songArt = *songArt,
-                            .identity = services.identity};
-    Task<SongSaveOutcome> writing = writeSongSave(saving, std::move(state), std::move(bandId), std::move(onCreated));
+                            .identity = m_services.identity};
+    Task<SongSaveOutcome> writing = writeSongSave(saving, m_state, m_arguments.bandId, m_arguments.onCreated);
     const SongSaveOutcome outcome = co_await writing;
-    if (!page)
-        co_return;
     if (outcome.message)
-        showValidationMessage(services.messages, *outcome.message);
+        showValidationMessage(m_services.messages, *outcome.message);
     if (outcome.close) {
-        services.shortcuts.routes.popRouteOf(page);
+        m_services.shortcuts.routes.popRouteOf(this);
         co_return;
     }
-    page->stateChanged();
+    stateChanged();
 }
 
 Task<bool> SongEditScreen::confirmLeave()

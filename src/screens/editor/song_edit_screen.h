@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
 #include "data/files/song_scoped_file_store.h"
@@ -106,6 +108,8 @@ public:
     SongEditScreen(SongEditArguments arguments, Services services, QWidget *parent = nullptr);
     ~SongEditScreen() override;
 
+    LifeToken lifeToken() const { return m_life.token(); }
+
     // The editor's state; after changing it, stateChanged() shows it.
     SongEditState &state() { return *m_state; }
     const SongEditArguments &arguments() const { return m_arguments; }
@@ -155,23 +159,22 @@ private:
     void editTags();
     void focusPill(const QString &name);
     void firstFrame();
-    static Task<> runSave(QPointer<SongEditScreen> page, std::weak_ptr<SongEditState> state, Services services,
-                          std::shared_ptr<PdfChartStore> pdfCharts, std::shared_ptr<SongArtStore> songArt,
-                          QString bandId, std::function<void(const QString &)> onCreated);
-    static Task<> runKeyDialog(QPointer<SongEditScreen> page);
-    static Task<> runTempoDialog(QPointer<SongEditScreen> page);
-    static Task<> runTagsDialog(QPointer<SongEditScreen> page);
+    // The write goes on to its end when the page closes; only its outcome is not shown.
+    OwnedTask<> runSave();
+    OwnedTask<> runKeyDialog();
+    OwnedTask<> runTempoDialog();
+    OwnedTask<> runTagsDialog();
     // An empty path: the file comes from the picker.
-    static Task<> runFileImport(QPointer<SongEditScreen> page, QString path);
-    static Task<> runLinkDialog(QPointer<SongEditScreen> page, LinkPreviewKind kind);
-    static Task<> runAudioUrlDialog(QPointer<SongEditScreen> page);
-    static Task<> runPickLocalAudio(QPointer<SongEditScreen> page);
-    static Task<> runClearLocalAudio(QPointer<SongEditScreen> page);
-    static Task<> runPickPdfChart(QPointer<SongEditScreen> page);
-    static Task<> runPickSongArt(QPointer<SongEditScreen> page);
+    OwnedTask<> runFileImport(QString path);
+    OwnedTask<> runLinkDialog(LinkPreviewKind kind);
+    OwnedTask<> runAudioUrlDialog();
+    OwnedTask<> runPickLocalAudio();
+    OwnedTask<> runClearLocalAudio();
+    OwnedTask<> runPickPdfChart();
+    OwnedTask<> runPickSongArt();
     // The picked file's bytes under the limit; none when nothing was picked or it could not be
     // read (a file over the limit says so).
-    static Task<std::optional<StagedFile>> pickFileWithin(QPointer<SongEditScreen> page, QStringList extensions, qint64 limit);
+    OwnedTask<std::optional<StagedFile>> pickFileWithin(QStringList extensions, qint64 limit);
 
     SongEditArguments m_arguments;
     Services m_services;
@@ -200,6 +203,7 @@ private:
     ChordProIntellisense *m_intellisense = nullptr;
     ChordProView *m_preview = nullptr;
     Subscription m_f8Handler;
+    LifeGuard m_life;
 };
 
 // Pushes the song editor full-screen and completes once it has closed.
