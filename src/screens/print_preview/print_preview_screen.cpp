@@ -69,13 +69,14 @@ PrintPreviewScreen::PrintPreviewScreen(QString title, QString jobName, PrintDocu
     column->addWidget(buildTopBar(title));
     column->addWidget(buildBody(), 1);
 
-    fireAndForget(resolvePageCount(this, m_document), QStringLiteral("print preview page count"));
+    fireAndForget(resolvePageCount(), QStringLiteral("print preview page count"));
     const int widthPx = static_cast<int>(PreviewPagesLayout::kMaxPageWidthPx * devicePixelRatioF());
-    fireAndForget(renderPages(this, m_document, m_services.printService, widthPx), QStringLiteral("print preview pages"));
+    fireAndForget(renderPages(widthPx), QStringLiteral("print preview pages"));
 }
 
 PrintPreviewScreen::~PrintPreviewScreen()
 {
+    m_life.end();
     m_services.shortcuts.registry.unregisterScreen(QString::fromLatin1(kScreenName), this);
 }
 
@@ -141,52 +142,44 @@ QWidget *PrintPreviewScreen::buildBody()
 
 void PrintPreviewScreen::print()
 {
-    fireAndForget(sendToPrinter(this, m_document, m_services.printService, m_services.messages, m_jobName),
-                  QStringLiteral("print"));
+    fireAndForget(sendToPrinter(), QStringLiteral("print"));
 }
 
-Task<> PrintPreviewScreen::resolvePageCount(QPointer<PrintPreviewScreen> screen, std::shared_ptr<PrintPreviewDocument> document)
+OwnedTask<> PrintPreviewScreen::resolvePageCount()
 {
+    const std::shared_ptr<PrintPreviewDocument> document = m_document;
     try {
         const PrintDocument printable = co_await document->document();
-        if (screen)
-            screen->showPageCount(printable.pageCount);
+        showPageCount(printable.pageCount);
     } catch (...) {
         // The preview shows the failure.
     }
 }
 
-Task<> PrintPreviewScreen::renderPages(QPointer<PrintPreviewScreen> screen, std::shared_ptr<PrintPreviewDocument> document,
-                                       PrintService &service, int widthPx)
+OwnedTask<> PrintPreviewScreen::renderPages(int widthPx)
 {
+    const std::shared_ptr<PrintPreviewDocument> document = m_document;
     try {
         const PrintDocument printable = co_await document->document();
-        if (!screen)
-            co_return;
         // Named first: g++ 12 destroys temporaries of a co_await expression twice.
-        Task<std::vector<QImage>> rendering = service.rasterPreview(printable.bytes, widthPx);
+        Task<std::vector<QImage>> rendering = m_services.printService.rasterPreview(printable.bytes, widthPx);
         std::vector<QImage> pages = co_await rendering;
-        if (screen)
-            screen->showPages(std::move(pages));
+        showPages(std::move(pages));
     } catch (...) {
-        if (screen)
-            screen->showFailure(describeException(std::current_exception()));
+        showFailure(describeException(std::current_exception()));
     }
 }
 
-Task<> PrintPreviewScreen::sendToPrinter(QPointer<PrintPreviewScreen> screen, std::shared_ptr<PrintPreviewDocument> document,
-                                         PrintService &service, MessageBarHost &messages, QString jobName)
+OwnedTask<> PrintPreviewScreen::sendToPrinter()
 {
+    const std::shared_ptr<PrintPreviewDocument> document = m_document;
     try {
         const PrintDocument printable = co_await document->document();
-        if (!screen)
-            co_return;
         // Cancelling the dialog is no failure.
-        Task<bool> printing = service.printPdf(printable.bytes, document->format(), jobName);
+        Task<bool> printing = m_services.printService.printPdf(printable.bytes, document->format(), m_jobName);
         co_await printing;
     } catch (...) {
-        if (screen)
-            showValidationMessage(messages, QStringLiteral("Could not print: ") + describeException(std::current_exception()));
+        showValidationMessage(m_services.messages, QStringLiteral("Could not print: ") + describeException(std::current_exception()));
     }
 }
 

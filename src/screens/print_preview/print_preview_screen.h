@@ -1,11 +1,12 @@
 #pragma once
 
+#include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "screen_models/print_preview/print_preview_document.h"
 #include "shell/menu/command.h"
 #include "shell/menu/screen_shortcuts.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -38,17 +39,18 @@ public:
                        QWidget *parent = nullptr);
     ~PrintPreviewScreen() override;
 
+    LifeToken lifeToken() const { return m_life.token(); }
+
     // 0 until the document is ready.
     int pageCount() const { return m_pageCount; }
     // Awaits the document and opens the system print dialog for it; a failure becomes a message.
     void print();
 
 private:
-    static Task<> resolvePageCount(QPointer<PrintPreviewScreen> screen, std::shared_ptr<PrintPreviewDocument> document);
-    static Task<> renderPages(QPointer<PrintPreviewScreen> screen, std::shared_ptr<PrintPreviewDocument> document,
-                              PrintService &service, int widthPx);
-    static Task<> sendToPrinter(QPointer<PrintPreviewScreen> screen, std::shared_ptr<PrintPreviewDocument> document,
-                                PrintService &service, MessageBarHost &messages, QString jobName);
+    // Each keeps the document in its frame while it builds, whether or not the page stays.
+    OwnedTask<> resolvePageCount();
+    OwnedTask<> renderPages(int widthPx);
+    OwnedTask<> sendToPrinter();
     QWidget *buildTopBar(const QString &title);
     QWidget *buildBody();
     void showPageCount(int pageCount);
@@ -64,6 +66,7 @@ private:
     QStackedWidget *m_body = nullptr;
     PreviewPagesView *m_pages = nullptr;
     QLabel *m_failure = nullptr;
+    LifeGuard m_life;
 };
 
 // Pushes a print preview page full-screen and completes when it closes.

@@ -123,15 +123,12 @@ void PerformanceScreen::closePage()
 
 void PerformanceScreen::showHelp()
 {
-    fireAndForget(runHelp(this), QStringLiteral("stage help"));
+    fireAndForget(runHelp(), QStringLiteral("stage help"));
 }
 
-Task<> PerformanceScreen::runHelp(QPointer<PerformanceScreen> page)
+OwnedTask<> PerformanceScreen::runHelp()
 {
-    if (!page)
-        co_return;
-    Task<> help = page->m_services.shortcuts.help.showShortcutsHelp(QString::fromLatin1(kScreenName), false);
+    Task<> help = m_services.shortcuts.help.showShortcutsHelp(QString::fromLatin1(kScreenName), false);
     co_await help;
-    if (page)
-        page->setFocus();
+    setFocus();
 }

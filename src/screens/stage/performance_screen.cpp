@@ -86,7 +86,7 @@ PerformanceScreen::PerformanceScreen(PerformanceArguments arguments, Services se
 
     // Opening, in order: the stored flags, the help rows, the first song, the minimum text size,
     // the autoscroll speed, the metronome's settings, then the display and the window.
-    fireAndForget(loadFlags(this), QStringLiteral("stage flags"));
+    fireAndForget(loadFlags(), QStringLiteral("stage flags"));
     m_pdf->syncShortcutRegistration();
     m_playthrough.initPlaythrough(std::move(arguments.playContext), arguments.song);
     fireAndForget(m_textFit.loadBaseline(), QStringLiteral("stage text size"));
@@ -101,6 +101,7 @@ PerformanceScreen::PerformanceScreen(PerformanceArguments arguments, Services se
 
 PerformanceScreen::~PerformanceScreen()
 {
+    m_life.end();
     m_rowWatcher.disposeSongRowWatch();
     m_services.shortcuts.registry.unregisterScreen(QString::fromLatin1(kScreenName), this);
     m_chrome.reset();
@@ -189,36 +190,30 @@ ChartGestureLayer::Options PerformanceScreen::gestureOptions()
     return gestures;
 }
 
-Task<> PerformanceScreen::loadFlags(QPointer<PerformanceScreen> page)
+OwnedTask<> PerformanceScreen::loadFlags()
 {
-    if (!page)
-        co_return;
-    SettingsRepository &settings = page->m_services.repositories.settings();
+    SettingsRepository &settings = m_services.repositories.settings();
     Task<std::optional<bool>> chordsRead = settings.getBool(QString::fromLatin1(kShowChordsKey));
     const std::optional<bool> chords = co_await chordsRead;
-    if (page && chords && *chords != page->m_showChords) {
-        page->m_showChords = *chords;
-        page->requestFit();
-        page->refresh();
+    if (chords && *chords != m_showChords) {
+        m_showChords = *chords;
+        requestFit();
+        refresh();
     }
-    if (!page)
-        co_return;
     Task<std::optional<bool>> commentsRead = settings.getBool(QString::fromLatin1(kShowCommentsKey));
     const std::optional<bool> comments = co_await commentsRead;
-    if (page && comments && *comments != page->m_showComments) {
-        page->m_showComments = *comments;
-        page->requestFit();
-        page->refresh();
+    if (comments && *comments != m_showComments) {
+        m_showComments = *comments;
+        requestFit();
+        refresh();
     }
-    if (!page)
-        co_return;
     Task<std::optional<bool>> paperRead = settings.getBool(QString::fromLatin1(kPaperStageKey));
     const std::optional<bool> paper = co_await paperRead;
-    if (page && paper && *paper != page->m_paperStage) {
-        page->m_paperStage = *paper;
-        page->m_chrome->setPillLook(page->stageTheme(), !*paper);
-        page->m_chrome->dropEmptyState();
-        page->refresh();
+    if (paper && *paper != m_paperStage) {
+        m_paperStage = *paper;
+        m_chrome->setPillLook(stageTheme(), !*paper);
+        m_chrome->dropEmptyState();
+        refresh();
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
 #include "media/dock_footprint.h"
@@ -92,6 +94,8 @@ public:
     // autoscroll speed and a pending text size are written.
     ~PerformanceScreen() override;
 
+    LifeToken lifeToken() const { return m_life.token(); }
+
     const StageSong &stage() const { return m_stage; }
     SetlistPlaythrough &playthrough() { return m_playthrough; }
     const PerformanceTextFitController &textFit() const { return m_textFit; }
@@ -178,8 +182,8 @@ private:
     void onTextFitChanged();
     void storeFlag(const char *key, bool value);
 
-    static Task<> loadFlags(QPointer<PerformanceScreen> page);
-    static Task<> runHelp(QPointer<PerformanceScreen> page);
+    OwnedTask<> loadFlags();
+    OwnedTask<> runHelp();
 
     Services m_services;
     StageSong m_stage;
@@ -207,6 +211,7 @@ private:
     StageSetlistSidebar *m_sidebarView = nullptr;
     std::unique_ptr<ChartChrome> m_chrome;
     StageNextUpLine *m_nextUp = nullptr;
+    LifeGuard m_life;
 };
 
 // Pushes the stage full screen and completes once it has closed.
