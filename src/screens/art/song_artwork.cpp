@@ -27,7 +27,10 @@ SongArtwork::SongArtwork(SongArtworkServices services, Args args, QWidget *paren
         m_services.generated.expect(generatedName(), m_args.size, devicePixelRatioF());
 }
 
-SongArtwork::~SongArtwork() = default;
+SongArtwork::~SongArtwork()
+{
+    m_life.end();
+}
 
 QString SongArtwork::generatedName() const
 {
@@ -89,10 +92,9 @@ void SongArtwork::rebuild()
     fireAndForget(choose(m_generation.advance(), true), QStringLiteral("song artwork"));
 }
 
-Task<> SongArtwork::choose(quint64 ticket, bool askService)
+OwnedTask<> SongArtwork::choose(quint64 ticket, bool askService)
 {
-    const LifeToken alive = m_life.token();
-    auto stale = [&] { return !alive || !m_generation.isCurrent(ticket); };
+    auto stale = [&] { return !m_generation.isCurrent(ticket); };
     ArtworkImages &images = m_services.images;
     const int widthPx = decodeWidthPx();
 
@@ -134,11 +136,10 @@ Task<> SongArtwork::choose(quint64 ticket, bool askService)
     show(std::nullopt);
 }
 
-Task<> SongArtwork::resolveSpotifyCover(quint64 ticket, QString link)
+OwnedTask<> SongArtwork::resolveSpotifyCover(quint64 ticket, QString link)
 {
-    const LifeToken alive = m_life.token();
     const std::optional<SpotifyOEmbedMetadata> metadata = co_await m_args.metadataService->resolve(link);
-    if (!alive || !m_generation.isCurrent(ticket) || !metadata || !metadata->thumbnailUrl())
+    if (!m_generation.isCurrent(ticket) || !metadata || !metadata->thumbnailUrl())
         co_return;
     m_spotifyCover = metadata->thumbnailUrl();
     fireAndForget(choose(m_generation.advance(), false), QStringLiteral("song artwork"));

@@ -2,6 +2,7 @@
 
 #include "common/async/generation.h"
 #include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
 #include "data/art/song_art_version.h"
@@ -41,6 +42,8 @@ public:
     SongArtwork(SongArtworkServices services, Args args, QWidget *parent = nullptr);
     ~SongArtwork() override;
 
+    LifeToken lifeToken() const { return m_life.token(); }
+
     void setSong(SongSummary song);
     void setMetadataService(SpotifyMetadataService *service);
 
@@ -58,8 +61,8 @@ protected:
 private:
     void rebuild();
     // askService: ask the metadata service for the Spotify cover beside the candidates at hand.
-    Task<> choose(quint64 ticket, bool askService);
-    Task<> resolveSpotifyCover(quint64 ticket, QString link);
+    OwnedTask<> choose(quint64 ticket, bool askService);
+    OwnedTask<> resolveSpotifyCover(quint64 ticket, QString link);
     void watchLocalArt();
     void show(std::optional<QImage> picture);
     int decodeWidthPx() const;

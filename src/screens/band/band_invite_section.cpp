@@ -198,9 +198,8 @@ void BandInviteSection::rosterArrived(std::optional<std::vector<BandMemberInfo>>
     fireAndForget(readLatestContentChange(), QStringLiteral("Rodo Dad latest change"));
 }
 
-Task<> BandInviteSection::readLatestContentChange()
+OwnedTask<> BandInviteSection::readLatestContentChange()
 {
-    const LifeToken alive = m_life.token();
     const QString bandId = m_args.band.id();
     Repositories &repositories = m_repositories; // outlives the section
     std::optional<QDateTime> latest;
@@ -219,8 +218,6 @@ Task<> BandInviteSection::readLatestContentChange()
     } catch (...) {
         known = false; // every other member's freshness stays hidden
     }
-    if (!alive)
-        co_return;
     m_latestChange = latest;
     m_latestChangeKnown = known;
     m_latestChangeRead = true;

@@ -2,6 +2,7 @@
 
 #include "band_rules/band_member_info.h"
 #include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "common/observable/stream.h"
 #include "records/band.h"
@@ -50,6 +51,8 @@ public:
     BandInviteSection(Repositories &repositories, Clock &clock, Args args, QWidget *parent = nullptr);
     ~BandInviteSection() override;
 
+    LifeToken lifeToken() const { return m_life.token(); }
+
     void setBusy(bool busy);
     QWidget *inviteCard() const { return m_inviteCard; }
     QAbstractButton *shareButton() const { return m_share; }
@@ -64,7 +67,7 @@ private:
     QWidget *buildInviteCard();
     void layOutInviteCard();
     void rosterArrived(std::optional<std::vector<BandMemberInfo>> roster);
-    Task<> readLatestContentChange();
+    OwnedTask<> readLatestContentChange();
     void showMembers();
 
     Repositories &m_repositories;

@@ -299,13 +299,11 @@ void BandScreen::listen()
     }
 }
 
-Task<> BandScreen::bootstrapFromCloud()
+OwnedTask<> BandScreen::bootstrapFromCloud()
 {
-    const LifeToken alive = m_life.token();
     Task<> bootstrap = m_services.bandManager.bootstrapFromCloud();
     co_await bootstrap;
-    if (alive)
-        forceRecomputeNudgeEligibility();
+    forceRecomputeNudgeEligibility();
 }
 
 void BandScreen::userArrived(const std::optional<AuthUser> &user)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/observable/stream.h"
 #include "common/observable/subscription.h"
 #include "data/repository/watched.h"
@@ -40,6 +41,8 @@ public:
 
     BandScreen(BandScreenServices services, std::optional<QString> initialJoinCode, QWidget *parent = nullptr);
     ~BandScreen() override;
+
+    LifeToken lifeToken() const { return m_life.token(); }
 
     // BandScreenHost
     QWidget *page() override { return this; }
@@ -91,7 +94,7 @@ private:
 
     // Reactions to the library and the account.
     void listen();
-    Task<> bootstrapFromCloud();
+    OwnedTask<> bootstrapFromCloud();
     void bandsArrived(const std::vector<Band> &bands);
     void membershipsArrived(const std::vector<Membership> &memberships);
     void watchSelectedMemberships();
@@ -107,10 +110,10 @@ private:
     void finishTourFromBandHub();
 
     // The nudge to start another band.
-    Task<> loadNudgeDismissed();
+    OwnedTask<> loadNudgeDismissed();
     void dismissNudge();
     void maybeRecomputeNudgeEligibility();
-    Task<> recomputeNudgeEligibility(QString uid, std::vector<Band> bands, QString key);
+    OwnedTask<> recomputeNudgeEligibility(QString uid, std::vector<Band> bands, QString key);
     void setNudgeEligible(bool eligible);
 
     // Actions of the views.

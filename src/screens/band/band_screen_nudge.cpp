@@ -24,13 +24,10 @@ bool BandScreen::nudgeShown() const
     return m_nudgeEligible && !m_nudgeDismissed;
 }
 
-Task<> BandScreen::loadNudgeDismissed()
+OwnedTask<> BandScreen::loadNudgeDismissed()
 {
-    const LifeToken alive = m_life.token();
     Task<std::optional<bool>> read = m_services.repositories.settings().getBool(kNudgeDismissedKey);
     const std::optional<bool> dismissed = co_await read;
-    if (!alive)
-        co_return;
     m_nudgeDismissed = dismissed.value_or(false);
     refresh();
 }
@@ -64,12 +61,11 @@ void BandScreen::maybeRecomputeNudgeEligibility()
         setNudgeEligible(false);
 }
 
-Task<> BandScreen::recomputeNudgeEligibility(QString uid, std::vector<Band> bands, QString key)
+OwnedTask<> BandScreen::recomputeNudgeEligibility(QString uid, std::vector<Band> bands, QString key)
 {
-    const LifeToken alive = m_life.token();
     Task<QSet<QString>> read = m_services.repositories.memberships().leaderBandIdsForUser(uid);
     const QSet<QString> led = co_await read;
-    if (!alive || m_nudgeKey != key)
+    if (m_nudgeKey != key)
         co_return; // a stale answer
     setNudgeEligible(std::none_of(bands.begin(), bands.end(), [&led](const Band &band) { return led.contains(band.id()); }));
 }
