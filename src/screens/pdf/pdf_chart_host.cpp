@@ -31,26 +31,24 @@ void PdfChartHost::loadPdfChart()
         return;
     }
     m_lookupFinished = false;
-    fireAndForget(lookUp(this, m_life.token(), ticket, *songId), QStringLiteral("PDF chart lookup"));
+    fireAndForget(lookUp(ticket, *songId), QStringLiteral("PDF chart lookup"));
 }
 
-Task<> PdfChartHost::lookUp(PdfChartHost *host, LifeToken alive, quint64 ticket, QString songId)
+OwnedTask<> PdfChartHost::lookUp(quint64 ticket, QString songId)
 {
-    PdfChartRepository &repository = host->m_services.repository;
-    PdfChartStore &store = host->m_store;
     std::optional<PdfChartRef> ref;
     std::optional<QString> file;
     try {
-        ref = co_await repository.getForSong(songId);
-        if (ref && alive)
-            file = co_await store.fileFor(songId); // refuses an id that cannot name a file
+        ref = co_await m_services.repository.getForSong(songId);
+        if (ref)
+            file = co_await m_store.fileFor(songId); // refuses an id that cannot name a file
     } catch (...) {
         reportUnhandledError(QStringLiteral("PDF chart lookup"), std::current_exception());
         ref.reset(); // shown as a song without a PDF chart rather than a lookup that never ends
     }
-    if (!alive || ticket != host->m_lookupTicket || host->m_page.pdfChartSongId() != songId)
-        co_return; // the page closed or moved to another song meanwhile
-    host->applyLookup(songId, std::move(file), std::move(ref));
+    if (ticket != m_lookupTicket || m_page.pdfChartSongId() != songId)
+        co_return; // the page moved to another song meanwhile
+    applyLookup(songId, std::move(file), std::move(ref));
 }
 
 void PdfChartHost::applyLookup(const QString &songId, std::optional<QString> file, std::optional<PdfChartRef> ref)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "data/files/pdf_chart_store.h"
 #include "screen_models/pdf/pdf_zoom_controller.h"
@@ -44,6 +45,8 @@ public:
 
     PdfChartHost(PdfChartHostPage &page, Services services);
     ~PdfChartHost();
+
+    LifeToken lifeToken() const { return m_life.token(); }
     PdfChartHost(const PdfChartHost &) = delete;
     PdfChartHost &operator=(const PdfChartHost &) = delete;
 
@@ -61,7 +64,7 @@ public:
     void syncShortcutRegistration();
 
 private:
-    static Task<> lookUp(PdfChartHost *host, LifeToken alive, quint64 ticket, QString songId);
+    OwnedTask<> lookUp(quint64 ticket, QString songId);
     void applyLookup(const QString &songId, std::optional<QString> file, std::optional<PdfChartRef> ref);
 
     PdfChartHostPage &m_page;
