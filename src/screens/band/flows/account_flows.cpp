@@ -8,7 +8,7 @@
 #include "screen_models/band/band_action_runner.h"
 #include "screen_models/band/flows/band_flow_rules.h"
 #include "screens/band/flows/account_menus.h"
-#include "screens/band/flows/flow_page.h"
+#include "screens/band/flows/run_flow.h"
 #include "screens/band/flows/merge_sheet.h"
 #include "screens/band/seams/band_screen_host.h"
 #include "screens/band/seams/band_screen_services.h"
@@ -62,17 +62,14 @@ AccountFlows::~AccountFlows()
 
 // ---- sign-in ----
 
-Task<bool> AccountFlows::runSignIn(std::function<Task<bool>()> start, bool offerMerge)
+OwnedTask<bool> AccountFlows::runSignIn(std::function<Task<bool>()> start, bool offerMerge)
 {
-    const FlowPage page(m_host.page(), m_life.token());
     Task<bool> running = start();
     const bool signedIn = co_await running;
-    if (!page)
-        co_return signedIn;
     if (!m_signIn.state().value().pendingEmailCode)
         m_host.restoreListFocus();
     if (signedIn && offerMerge) {
-        Task<> offering = offerMergeAfterExplicitAction();
+        OwnedTask<> offering = offerMergeAfterExplicitAction();
         co_await offering;
     }
     co_return signedIn;
@@ -80,8 +77,7 @@ Task<bool> AccountFlows::runSignIn(std::function<Task<bool>()> start, bool offer
 
 void AccountFlows::startSignIn(std::function<Task<bool>()> start, bool offerMerge)
 {
-    runGuarded(completionOf(runSignIn(std::move(start), offerMerge)), FlowPage(m_host.page(), m_life.token()), m.messages,
-               QStringLiteral("Sign-in failed"));
+    runGuarded(runSignIn(std::move(start), offerMerge), lifeToken(), m.messages, QStringLiteral("Sign-in failed"));
 }
 
 void AccountFlows::signInWithGoogle()
@@ -99,26 +95,25 @@ void AccountFlows::verifyEmailCode(const QString &code)
     startSignIn([this, code] { return m_signIn.verifyEmailCode(code); }, true);
 }
 
-Task<bool> AccountFlows::ensureSignedIn(QPointer<QWidget> context)
+OwnedTask<bool> AccountFlows::ensureSignedIn(QPointer<QWidget> context)
 {
     AuthService &auth = m.auth;
     if (signedInForReal(auth.currentUser()))
         co_return true;
-    const FlowPage page(m_host.page(), m_life.token());
-    Task<std::optional<SignInProvider>> picking = pickSignInProvider((context ? context.data() : page.widget())->window());
+    Task<std::optional<SignInProvider>> picking = pickSignInProvider((context ? context.data() : m_host.page())->window());
     const std::optional<SignInProvider> provider = co_await picking;
-    if (!page || !provider)
+    if (!provider)
         co_return false;
     const bool guest = isGuest(auth.currentUser());
     switch (*provider) {
     case SignInProvider::email: openEmailCodeDialog(context, guest); co_return false;
     case SignInProvider::apple: {
-        Task<bool> running = runSignIn([this, guest] { return guest ? m_signIn.linkApple() : m_signIn.signInWithApple(); }, false);
+        OwnedTask<bool> running = runSignIn([this, guest] { return guest ? m_signIn.linkApple() : m_signIn.signInWithApple(); }, false);
         co_await running;
         break;
     }
     case SignInProvider::google: {
-        Task<bool> running = runSignIn([this, guest] { return guest ? m_signIn.linkGoogle() : m_signIn.signInWithGoogle(); }, false);
+        OwnedTask<bool> running = runSignIn([this, guest] { return guest ? m_signIn.linkGoogle() : m_signIn.signInWithGoogle(); }, false);
         co_await running;
         break;
     }
@@ -128,15 +123,14 @@ Task<bool> AccountFlows::ensureSignedIn(QPointer<QWidget> context)
 
 void AccountFlows::openUpgradeChooser(QWidget *context, bool offerMerge)
 {
-    runGuarded(upgrade(context, offerMerge), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Upgrade failed"));
+    runGuarded(upgrade(context, offerMerge), lifeToken(), m.messages, QStringLiteral("Upgrade failed"));
 }
 
-Task<> AccountFlows::upgrade(QPointer<QWidget> context, bool offerMerge)
+OwnedTask<> AccountFlows::upgrade(QPointer<QWidget> context, bool offerMerge)
 {
-    const FlowPage page(m_host.page(), m_life.token());
-    Task<std::optional<SignInProvider>> picking = pickSignInProvider((context ? context.data() : page.widget())->window());
+    Task<std::optional<SignInProvider>> picking = pickSignInProvider((context ? context.data() : m_host.page())->window());
     const std::optional<SignInProvider> provider = co_await picking;
-    if (!page || !context || !provider)
+    if (!context || !provider)
         co_return;
     switch (*provider) {
     case SignInProvider::email: openEmailCodeDialog(context, true); break;
@@ -149,12 +143,11 @@ Task<> AccountFlows::upgrade(QPointer<QWidget> context, bool offerMerge)
 
 void AccountFlows::openEmailCodeDialog(QWidget *, bool upgrade)
 {
-    runGuarded(emailCodeDialog(upgrade), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Sign-in failed"));
+    runGuarded(emailCodeDialog(upgrade), lifeToken(), m.messages, QStringLiteral("Sign-in failed"));
 }
 
-Task<> AccountFlows::emailCodeDialog(bool upgrade)
+OwnedTask<> AccountFlows::emailCodeDialog(bool upgrade)
 {
-    const FlowPage page(m_host.page(), m_life.token());
     const LifeToken alive = m_life.token();
     // A send once the screen went has nowhere to keep its code.
     EmailCodeDialogModel::Send send = [this, alive, upgrade](QString address) {
@@ -162,7 +155,7 @@ Task<> AccountFlows::emailCodeDialog(bool upgrade)
     };
     Task<std::optional<QString>> asking = showEmailCodeDialog(m.layers, m.clock, std::move(send));
     co_await asking;
-    if (page && !m_signIn.state().value().pendingEmailCode)
+    if (!m_signIn.state().value().pendingEmailCode)
         m_host.restoreListFocus();
 }
 
@@ -183,67 +176,60 @@ void AccountFlows::deleteAccount()
 
 void AccountFlows::openEmailPreferences(QWidget *)
 {
-    runGuarded(emailPreferences(), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Email preferences failed"));
+    runGuarded(emailPreferences(), lifeToken(), m.messages, QStringLiteral("Email preferences failed"));
 }
 
-Task<> AccountFlows::emailPreferences()
+OwnedTask<> AccountFlows::emailPreferences()
 {
     const std::optional<AuthUser> user = m.auth.currentUser();
     if (!user || m.consentWrites == nullptr)
         co_return;
-    const FlowPage page(m_host.page(), m_life.token());
     Task<> showing = showEmailPreferencesDialog(m.layers, m.clock, m.marketingConsent, user->uid(), *m.consentWrites);
     co_await showing;
-    if (page)
-        m_host.restoreListFocus();
+    m_host.restoreListFocus();
 }
 
 // ---- the merge offer and the merge state ----
 
-Task<> AccountFlows::offerMergeAfterExplicitAction()
+OwnedTask<> AccountFlows::offerMergeAfterExplicitAction()
 {
-    Task<> offering = offerMerge(true, std::nullopt);
+    OwnedTask<> offering = offerMerge(true, std::nullopt);
     co_await offering;
 }
 
 void AccountFlows::mergeBand(QWidget *, const Band &band)
 {
-    runGuarded(mergeThenRestoreFocus(band), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Merge failed"));
+    runGuarded(mergeThenRestoreFocus(band), lifeToken(), m.messages, QStringLiteral("Merge failed"));
 }
 
-Task<> AccountFlows::mergeThenRestoreFocus(Band band)
+OwnedTask<> AccountFlows::mergeThenRestoreFocus(Band band)
 {
-    const FlowPage page(m_host.page(), m_life.token());
-    Task<> offering = offerMerge(false, std::move(band));
+    OwnedTask<> offering = offerMerge(false, std::move(band));
     co_await offering;
-    if (page)
-        m_host.restoreListFocus();
+    m_host.restoreListFocus();
 }
 
-Task<> AccountFlows::offerMerge(bool onceOnly, std::optional<Band> band)
+OwnedTask<> AccountFlows::offerMerge(bool onceOnly, std::optional<Band> band)
 {
-    const FlowPage page(m_host.page(), m_life.token());
     const std::optional<AuthUser> user = m.auth.currentUser();
-    if (!page || !user)
+    if (!user)
         co_return;
     const QString uid = user->uid();
     Repositories &repositories = m.repositories;
     Task<std::optional<LocalBandMergeOffer>> resolving =
         resolveLocalBandMergeOffer(repositories, std::move(band), uid, m.bandManager.shippedSamples());
     const std::optional<LocalBandMergeOffer> offer = co_await resolving;
-    if (!offer || !page)
+    if (!offer)
         co_return;
     if (onceOnly) {
         Task<bool> asking = mergePromptAnswered(offer->band.id(), repositories, uid);
         const bool answered = co_await asking;
-        if (answered || !page)
+        if (answered)
             co_return;
     }
     const QString activeId = m.activeBand.value().value_or(QString());
     Task<std::optional<Band>> sheet = showLocalBandMergeSheet(m.layers, m.clock, activeId, *offer);
     const std::optional<Band> target = co_await sheet;
-    if (!page)
-        co_return;
     if (!target) {
         // Declined: the automatic offer stays away for this band and account.
         Task<> marking = markMergePromptAnswered(offer->band.id(), repositories, uid);
@@ -259,8 +245,6 @@ Task<> AccountFlows::offerMerge(bool onceOnly, std::optional<Band> band)
         [&manager, source = offer->band, into = *target] { return completionOf(manager.mergeLocalBandInto(source, into)); },
         QStringLiteral("Merge failed"));
     const bool merged = co_await merging;
-    if (!page)
-        co_return;
     if (merged) {
         messages.hideCurrent();
         messages.showMessage(moved);
@@ -284,13 +268,12 @@ void AccountFlows::refreshMergeState(bool force)
     const LifeToken alive = m_life.token();
     runAfterFrame(m_host.page(), [this, alive, key] {
         if (alive)
-            runGuarded(computeMergeState(key), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Merge check failed"));
+            runGuarded(computeMergeState(key), lifeToken(), m.messages, QStringLiteral("Merge check failed"));
     });
 }
 
-Task<> AccountFlows::computeMergeState(QString key)
+OwnedTask<> AccountFlows::computeMergeState(QString key)
 {
-    const FlowPage page(m_host.page(), m_life.token());
     const std::optional<AuthUser> user = m.auth.currentUser();
     const std::vector<Band> bands = m_host.bands();
     Repositories &repositories = m.repositories;
@@ -309,7 +292,7 @@ Task<> AccountFlows::computeMergeState(QString key)
         }
     }
     // A newer band list, or a sign-in meanwhile, works out its own state.
-    if (!page || m_mergeKey != key || next == m_merge)
+    if (m_mergeKey != key || next == m_merge)
         co_return;
     m_merge = std::move(next);
     m_changed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "records/band.h"
 #include "screen_models/band/flows/sign_in_flows.h"
@@ -26,6 +27,8 @@ public:
     AccountFlows &operator=(const AccountFlows &) = delete;
     ~AccountFlows();
 
+    LifeToken lifeToken() const { return m_life.token(); }
+
     SignInFlows &signIn() { return m_signIn; }
     const SignInFlows &signIn() const { return m_signIn; }
     const BandMergeState &mergeState() const { return m_merge; }
@@ -45,21 +48,22 @@ public:
 
     // True when, at its end, somebody is signed in who is no guest; asks for a provider first.
     // The e-mail choice answers false: the code is entered later, on the account strip.
-    Task<bool> ensureSignedIn(QPointer<QWidget> context);
+    OwnedTask<bool> ensureSignedIn(QPointer<QWidget> context);
     // The offer after a sign-in or a join, once per local band and account.
-    Task<> offerMergeAfterExplicitAction();
+    OwnedTask<> offerMergeAfterExplicitAction();
 
 private:
     // A sign-in run, then the list's focus and, when it signed in, the merge offer.
-    Task<bool> runSignIn(std::function<Task<bool>()> start, bool offerMerge);
+    OwnedTask<bool> runSignIn(std::function<Task<bool>()> start, bool offerMerge);
     void startSignIn(std::function<Task<bool>()> start, bool offerMerge);
-    Task<> upgrade(QPointer<QWidget> context, bool offerMerge);
-    Task<> emailCodeDialog(bool upgrade);
-    Task<> emailPreferences();
-    Task<> offerMerge(bool onceOnly, std::optional<Band> band);
-    Task<> mergeThenRestoreFocus(Band band);
+    // `context`, the widget the chooser was opened from, must still be there for the sign-in to start.
+    OwnedTask<> upgrade(QPointer<QWidget> context, bool offerMerge);
+    OwnedTask<> emailCodeDialog(bool upgrade);
+    OwnedTask<> emailPreferences();
+    OwnedTask<> offerMerge(bool onceOnly, std::optional<Band> band);
+    OwnedTask<> mergeThenRestoreFocus(Band band);
     void refreshMergeState(bool force);
-    Task<> computeMergeState(QString key);
+    OwnedTask<> computeMergeState(QString key);
 
     BandScreenServices &m;
     BandScreenHost &m_host;

@@ -5,7 +5,7 @@
 #include "data/snapshot/library_snapshot_service.h"
 #include "screen_models/band/flows/band_flow_rules.h"
 #include "screens/backup/cloud_backup_dialog.h"
-#include "screens/band/flows/flow_page.h"
+#include "screens/band/flows/run_flow.h"
 #include "screens/band/seams/band_screen_host.h"
 #include "screens/band/seams/band_screen_services.h"
 #include "shell/desktop/file_dialogs.h"
@@ -64,6 +64,19 @@ Task<> reportSnapshotStep(Task<QString> step, MessageBarHost &messages, QString 
     messages.showMessage(text);
 }
 
+// Asks where to back the library up to and writes it there. It needs nothing of the screen, so a
+// backup asked for before the screen closed is still written and reported.
+Task<> backUpLibrary(FileDialogs &files, LibrarySnapshotService &snapshots, MessageBarHost &messages, QWidget *dialogParent)
+{
+    Task<std::optional<QString>> asking =
+        files.saveFile(dialogParent, kBackupExtensions, QStringLiteral("Backup library"), snapshots.suggestedBackupFilename());
+    const std::optional<QString> path = co_await asking;
+    if (!path)
+        co_return;
+    Task<> reporting = reportSnapshotStep(backUpTo(snapshots, *path), messages, QStringLiteral("Backup failed: "));
+    co_await reporting;
+}
+
 } // namespace
 
 BackupFlows::BackupFlows(BandScreenServices &services, BandScreenHost &host, std::function<void()> changed)
@@ -92,66 +105,51 @@ void BackupFlows::opened()
 
 void BackupFlows::backupLibrary(QWidget *context)
 {
-    runGuarded(backup(context), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Backup failed"));
+    runGuarded(backup(context), lifeToken(), m.messages, QStringLiteral("Backup failed"));
 }
 
-Task<> BackupFlows::backup(QPointer<QWidget> context)
+OwnedTask<> BackupFlows::backup(QPointer<QWidget> context)
 {
     if (m.files == nullptr)
         co_return;
-    const FlowPage page(m_host.page(), m_life.token());
-    // The run's own services: a backup that ends after the screen closed still reports.
-    LibrarySnapshotService &snapshots = m.snapshots;
-    MessageBarHost &messages = m.messages;
-    Task<std::optional<QString>> asking = m.files->saveFile(context ? context.data() : page.widget(), kBackupExtensions,
-                                                            QStringLiteral("Backup library"), snapshots.suggestedBackupFilename());
-    const std::optional<QString> path = co_await asking;
-    if (path) {
-        Task<> reporting = reportSnapshotStep(backUpTo(snapshots, *path), messages, QStringLiteral("Backup failed: "));
-        co_await reporting;
-    }
-    if (page)
-        m_host.restoreListFocus();
+    Task<> backingUp = backUpLibrary(*m.files, m.snapshots, m.messages, context ? context.data() : m_host.page());
+    co_await backingUp;
+    m_host.restoreListFocus();
 }
 
 void BackupFlows::restoreLibrary(QWidget *context)
 {
-    runGuarded(restore(context), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Restore failed"));
+    runGuarded(restore(context), lifeToken(), m.messages, QStringLiteral("Restore failed"));
 }
 
-Task<> BackupFlows::restore(QPointer<QWidget> context)
+// The restore goes on to its end and reports if the screen closes once it has started.
+OwnedTask<> BackupFlows::restore(QPointer<QWidget> context)
 {
     if (m.files == nullptr)
         co_return;
-    const FlowPage page(m_host.page(), m_life.token());
-    LibrarySnapshotService &snapshots = m.snapshots;
-    MessageBarHost &messages = m.messages;
-    ModalLayerHost &layers = m.layers;
-    Task<std::optional<PickedFile>> picking = m.files->pickFiles(context ? context.data() : page.widget(), kBackupExtensions);
+    Task<std::optional<PickedFile>> picking = m.files->pickFiles(context ? context.data() : m_host.page(), kBackupExtensions);
     const std::optional<PickedFile> picked = co_await picking;
-    if (picked && page) {
-        Task<bool> asking = showDestructiveConfirmDialog(layers, page.widget(), restoreConfirmation());
+    if (picked) {
+        Task<bool> asking = showDestructiveConfirmDialog(m.layers, m_host.page(), restoreConfirmation());
         const bool confirmed = co_await asking;
-        if (confirmed && page) {
-            Task<> reporting = reportSnapshotStep(restoreFrom(snapshots, picked->path), messages, QStringLiteral("Restore failed: "));
+        if (confirmed) {
+            Task<> reporting = reportSnapshotStep(restoreFrom(m.snapshots, picked->path), m.messages, QStringLiteral("Restore failed: "));
             co_await reporting;
         }
     }
-    if (page)
-        m_host.restoreListFocus();
+    m_host.restoreListFocus();
 }
 
 void BackupFlows::openCloudBackup(QWidget *)
 {
-    runGuarded(cloudBackup(), FlowPage(m_host.page(), m_life.token()), m.messages, QStringLiteral("Cloud backup failed"));
+    runGuarded(cloudBackup(), lifeToken(), m.messages, QStringLiteral("Cloud backup failed"));
 }
 
-Task<> BackupFlows::cloudBackup()
+OwnedTask<> BackupFlows::cloudBackup()
 {
     const std::optional<AuthUser> user = m.auth.currentUser();
     if (m.cloudBackup == nullptr || !user)
         co_return;
-    const FlowPage page(m_host.page(), m_life.token());
     const QString uid = user->uid();
     try {
         Task<> showing = showCloudBackupDialog(
@@ -160,10 +158,7 @@ Task<> BackupFlows::cloudBackup()
     } catch (...) {
         logDebug(QStringLiteral("Rodo Dad cloud backup dialog failed: ") + describeException(std::current_exception()));
     }
-    if (!page)
-        co_return;
     Task<> refreshing = m_status.refresh(uid);
     co_await refreshing;
-    if (page)
-        m_host.restoreListFocus();
+    m_host.restoreListFocus();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
 #include "screen_models/band/flows/backup_status_tracker.h"
@@ -26,6 +27,8 @@ public:
     BackupFlows &operator=(const BackupFlows &) = delete;
     ~BackupFlows();
 
+    LifeToken lifeToken() const { return m_life.token(); }
+
     BackupStatusTracker &status() { return m_status; }
 
     // Starts following the application's lifecycle and the launch guard (whose pause the backup
@@ -38,9 +41,9 @@ public:
     void openCloudBackup(QWidget *context);
 
 private:
-    Task<> backup(QPointer<QWidget> context);
-    Task<> restore(QPointer<QWidget> context);
-    Task<> cloudBackup();
+    OwnedTask<> backup(QPointer<QWidget> context);
+    OwnedTask<> restore(QPointer<QWidget> context);
+    OwnedTask<> cloudBackup();
 
     BandScreenServices &m;
     BandScreenHost &m_host;

@@ -57,14 +57,9 @@ SessionBandFlows::~SessionBandFlows()
     m_life.end();
 }
 
-FlowPage SessionBandFlows::page() const
+void SessionBandFlows::run(OwnedTask<> flow, QString prefix)
 {
-    return FlowPage(m_host.page(), m_life.token());
-}
-
-void SessionBandFlows::run(Task<> flow, QString prefix)
-{
-    runGuarded(std::move(flow), page(), m.messages, std::move(prefix));
+    runGuarded(std::move(flow), lifeToken(), m.messages, std::move(prefix));
 }
 
 Task<bool> SessionBandFlows::act(std::function<Task<>()> action, QString prefix, QString sessionLostMessage)
@@ -206,21 +201,16 @@ void SessionBandFlows::newBand(QWidget *)
     run(newBandFlow(), QStringLiteral("Create band failed"));
 }
 
-Task<> SessionBandFlows::newBandFlow()
+OwnedTask<> SessionBandFlows::newBandFlow()
 {
-    const FlowPage page = this->page();
     Task<std::optional<BandPromptResult>> asking =
         showBandPromptDialog(m.layers, m.clock, createPrompt(QString(), QStringLiteral("New band"), QStringLiteral("Create"), QString()));
     const std::optional<BandPromptResult> result = co_await asking;
-    if (!page)
-        co_return;
     if (result) {
         BandManager &manager = m.bandManager;
         Task<bool> creating = act([&manager, name = result->first] { return completionOf(manager.createLocalBand(name)); },
                                   QStringLiteral("Create band failed"));
         co_await creating;
-        if (!page)
-            co_return;
         if (!result->name.isEmpty())
             m_host.setLastDisplayName(result->name);
     }
@@ -234,9 +224,8 @@ void SessionBandFlows::joinBand(QWidget *, const QString &initialCode)
     run(joinFlow(initialCode), QStringLiteral("Join failed"));
 }
 
-Task<> SessionBandFlows::joinFlow(QString initialCode)
+OwnedTask<> SessionBandFlows::joinFlow(QString initialCode)
 {
-    const FlowPage page = this->page();
     BandManager &manager = m.bandManager;
     BandPrompt prompt;
     prompt.title = QStringLiteral("Join a band");
@@ -252,11 +241,9 @@ Task<> SessionBandFlows::joinFlow(QString initialCode)
     prompt.asyncSubmit = [&manager](QString code, QString name) { return attemptJoin(manager, std::move(code), std::move(name)); };
     Task<std::optional<BandPromptResult>> asking = showBandPromptDialog(m.layers, m.clock, std::move(prompt));
     const std::optional<BandPromptResult> joined = co_await asking;
-    if (!page)
-        co_return;
     m_host.restoreListFocus();
     if (joined) {
-        Task<> offering = m_account.offerMergeAfterExplicitAction();
+        OwnedTask<> offering = m_account.offerMergeAfterExplicitAction();
         co_await offering;
     }
 }
@@ -266,16 +253,15 @@ void SessionBandFlows::joinFromLink(QWidget *context, const QString &code)
     run(joinFromLinkFlow(context, code), QStringLiteral("Join failed"));
 }
 
-Task<> SessionBandFlows::joinFromLinkFlow(QPointer<QWidget> context, QString code)
+OwnedTask<> SessionBandFlows::joinFromLinkFlow(QPointer<QWidget> context, QString code)
 {
-    const FlowPage page = this->page();
-    Task<bool> signingIn = m_account.ensureSignedIn(context);
+    OwnedTask<bool> signingIn = m_account.ensureSignedIn(context);
     const bool signedIn = co_await signingIn;
-    if (!signedIn || !page)
+    if (!signedIn)
         co_return;
     if (m.tour != nullptr)
         m.tour->notifyAdvance(CoachMarkStopId::bandHubStartJoin);
-    Task<> joining = joinFlow(code);
+    OwnedTask<> joining = joinFlow(code);
     co_await joining;
 }
 
@@ -286,9 +272,8 @@ void SessionBandFlows::renameBand(QWidget *, const Band &band)
     run(renameFlow(band), QStringLiteral("Rename failed"));
 }
 
-Task<> SessionBandFlows::renameFlow(Band band)
+OwnedTask<> SessionBandFlows::renameFlow(Band band)
 {
-    const FlowPage page = this->page();
     TextPromptRequest request;
     request.title = QStringLiteral("Rename band");
     request.label = QStringLiteral("Band name");
@@ -298,15 +283,11 @@ Task<> SessionBandFlows::renameFlow(Band band)
     request.validator = bandFlowTexts::bandNameProblem;
     Task<std::optional<QString>> asking = showTextPromptDialog(m.layers, std::move(request));
     const std::optional<QString> typed = co_await asking;
-    if (!page)
-        co_return;
     const QString name = typed ? typed->trimmed() : QString();
     if (!name.isEmpty() && name != band.name()) {
         BandManager &manager = m.bandManager;
         Task<bool> renaming = act([&manager, band, name] { return manager.renameBand(band, name); }, QStringLiteral("Rename failed"));
         co_await renaming;
-        if (!page)
-            co_return;
     }
     m_host.restoreListFocus();
 }
@@ -352,17 +333,12 @@ void SessionBandFlows::confirmThenAct(Task<bool> asking, std::function<Task<>()>
     run(confirmedAction(std::move(asking), std::move(action), prefix, std::move(sessionLostMessage)), prefix);
 }
 
-Task<> SessionBandFlows::confirmedAction(Task<bool> asking, std::function<Task<>()> action, QString prefix, QString sessionLostMessage)
+OwnedTask<> SessionBandFlows::confirmedAction(Task<bool> asking, std::function<Task<>()> action, QString prefix, QString sessionLostMessage)
 {
-    const FlowPage page = this->page();
     const bool confirmed = co_await asking;
-    if (!page)
-        co_return;
     if (confirmed) {
         Task<bool> acting = act(std::move(action), std::move(prefix), std::move(sessionLostMessage));
         co_await acting;
-        if (!page)
-            co_return;
     }
     m_host.restoreListFocus();
 }
@@ -408,29 +384,22 @@ void SessionBandFlows::inviteYourBand(QWidget *context, const Band &band, bool f
     run(inviteFlow(context, band, forOtherDevices), QStringLiteral("Invite failed"));
 }
 
-Task<> SessionBandFlows::inviteFlow(QPointer<QWidget> context, Band band, bool forOtherDevices)
+OwnedTask<> SessionBandFlows::inviteFlow(QPointer<QWidget> context, Band band, bool forOtherDevices)
 {
-    const FlowPage page = this->page();
     BandPrompt prompt =
         createPrompt(band.name(), forOtherDevices ? QStringLiteral("Use it on your other devices") : QStringLiteral("Invite your band"),
                      QStringLiteral("Continue"), bandFlowTexts::inviteFooter(band.name(), forOtherDevices));
     Task<std::optional<BandPromptResult>> asking = showBandPromptDialog(m.layers, m.clock, std::move(prompt));
     const std::optional<BandPromptResult> result = co_await asking;
-    if (!page)
-        co_return;
     if (result) {
-        Task<bool> signingIn = m_account.ensureSignedIn(context);
+        OwnedTask<bool> signingIn = m_account.ensureSignedIn(context);
         const bool signedIn = co_await signingIn;
-        if (!page)
-            co_return;
         if (signedIn) {
             BandManager &manager = m.bandManager;
             Task<bool> creating = act([&manager, band, name = result->name,
                                        bandName = result->first] { return completionOf(manager.createBand(band, name, bandName)); },
                                       QStringLiteral("Invite failed"));
             const bool inCloud = co_await creating;
-            if (!page)
-                co_return;
             if (inCloud && forOtherDevices) {
                 m.messages.hideCurrent();
                 m.messages.showMessage(bandFlowTexts::inCloudForOtherDevices(result->first));
@@ -449,12 +418,11 @@ void SessionBandFlows::switchTo(QWidget *, const Band &band)
     run(switchFlow(band), QStringLiteral("Switch failed"));
 }
 
-Task<> SessionBandFlows::switchFlow(Band band)
+OwnedTask<> SessionBandFlows::switchFlow(Band band)
 {
-    const FlowPage page = this->page();
-    Task<bool> asking = m.unsavedChanges.confirmLeave(page.widget());
+    Task<bool> asking = m.unsavedChanges.confirmLeave(m_host.page());
     const bool leave = co_await asking;
-    if (!leave || !page)
+    if (!leave)
         co_return;
     if (m.activeBand.value() != band.id()) {
         m_host.stopReferenceAudio();
@@ -490,19 +458,18 @@ void SessionBandFlows::toggleContributor(const Band &band, const BandMemberInfo 
         nowContributor ? QStringLiteral("Could not make Contributor") : QStringLiteral("Could not remove Contributor"));
 }
 
-Task<> SessionBandFlows::toggleContributorFlow(Band band, BandMemberInfo member)
+OwnedTask<> SessionBandFlows::toggleContributorFlow(Band band, BandMemberInfo member)
 {
     const std::shared_ptr<RemoteMemberStore> store = m_host.memberStore();
     if (!store)
         co_return;
-    const FlowPage page = this->page();
     const bool nowContributor = !member.isContributor();
     const QString role = nowContributor ? QStringLiteral("contributor") : QStringLiteral("member");
     Task<bool> changing =
         act([store, bandId = band.id(), role, uid = member.uid()] { return store->updateRole(bandId, role, uid); },
             nowContributor ? QStringLiteral("Could not make Contributor") : QStringLiteral("Could not remove Contributor"));
     const bool changed = co_await changing;
-    if (changed && page)
+    if (changed)
         m.messages.showMessage(bandFlowTexts::roleChangedMessage(member.displayName(), nowContributor));
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "screen_models/band/flows/band_flow_texts.h"
 #include "screens/band/flows/account_flows.h"
 #include "screens/band/flows/backup_flows.h"
-#include "screens/band/flows/flow_page.h"
+#include "screens/band/flows/run_flow.h"
 #include "screens/band/seams/band_flows.h"
 
 #include <QPointer>
@@ -23,6 +24,8 @@ class SessionBandFlows final : public BandFlows {
 public:
     SessionBandFlows(BandScreenServices &services, BandScreenHost &host);
     ~SessionBandFlows() override;
+
+    LifeToken lifeToken() const { return m_life.token(); }
 
     void opened() override;
     void bandsChanged() override;
@@ -65,8 +68,7 @@ public:
     QWidget *accountStrip(QWidget *parent) override;
 
 private:
-    FlowPage page() const;
-    void run(Task<> flow, QString prefix);
+    void run(OwnedTask<> flow, QString prefix);
     // A band or account action through the screen's runner; true when it finished.
     Task<bool> act(std::function<Task<>()> action, QString prefix, QString sessionLostMessage = QString());
     // The flows' state changed: the strip and the screen show it.
@@ -80,15 +82,15 @@ private:
     // Waits for the answer; confirmed, runs the action through the runner; then the list has the
     // focus again.
     void confirmThenAct(Task<bool> asking, std::function<Task<>()> action, QString prefix, QString sessionLostMessage = QString());
-    Task<> confirmedAction(Task<bool> asking, std::function<Task<>()> action, QString prefix, QString sessionLostMessage);
+    OwnedTask<> confirmedAction(Task<bool> asking, std::function<Task<>()> action, QString prefix, QString sessionLostMessage);
 
-    Task<> newBandFlow();
-    Task<> joinFlow(QString initialCode);
-    Task<> joinFromLinkFlow(QPointer<QWidget> context, QString code);
-    Task<> renameFlow(Band band);
-    Task<> inviteFlow(QPointer<QWidget> context, Band band, bool forOtherDevices);
-    Task<> switchFlow(Band band);
-    Task<> toggleContributorFlow(Band band, BandMemberInfo member);
+    OwnedTask<> newBandFlow();
+    OwnedTask<> joinFlow(QString initialCode);
+    OwnedTask<> joinFromLinkFlow(QPointer<QWidget> context, QString code);
+    OwnedTask<> renameFlow(Band band);
+    OwnedTask<> inviteFlow(QPointer<QWidget> context, Band band, bool forOtherDevices);
+    OwnedTask<> switchFlow(Band band);
+    OwnedTask<> toggleContributorFlow(Band band, BandMemberInfo member);
 
     BandScreenServices &m;
     BandScreenHost &m_host;
