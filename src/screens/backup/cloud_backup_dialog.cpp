@@ -393,47 +393,43 @@ void CloudBackupDialog::fitHeight()
     m_scroll->setFixedHeight(std::min(wanted, room));
 }
 
-Task<> CloudBackupDialog::backUp()
+OwnedTask<> CloudBackupDialog::backUp()
 {
     const CloudBackupDialogModel::State state = m_model.state().value();
     if (!state.status || state.busy)
         co_return;
     const std::optional<DeviceSnapshotSummary> replaced = state.status->replacedOnBackup();
-    QPointer<CloudBackupDialog> self(this);
     if (replaced) {
         Task<bool> asking =
             showDestructiveConfirmDialog(m_services.dialogs, this, backupConfirmRequest(replaceConfirmation(*replaced, now())));
         const bool confirmed = co_await asking;
-        if (!confirmed || !self)
+        if (!confirmed)
             co_return;
     }
-    CloudBackupDialogModel &model = m_model;
-    Task<> backingUp = model.backUp(replaced);
+    Task<> backingUp = m_model.backUp(replaced);
     co_await backingUp;
 }
 
-Task<> CloudBackupDialog::restore(DeviceSnapshotSummary snapshot)
+OwnedTask<> CloudBackupDialog::restore(DeviceSnapshotSummary snapshot)
 {
-    QPointer<CloudBackupDialog> self(this);
     Task<bool> asking = showDestructiveConfirmDialog(m_services.dialogs, this, backupConfirmRequest(restoreConfirmation(snapshot, now())));
     const bool confirmed = co_await asking;
-    if (!confirmed || !self)
+    if (!confirmed)
         co_return;
     MessageBarHost &messages = m_services.messages;
     Task<std::optional<LibraryRestoreResult>> restoring = m_model.restore(snapshot);
     const std::optional<LibraryRestoreResult> result = co_await restoring;
-    if (!result || !self)
+    if (!result)
         co_return;
     m_close();
     messages.showMessage(QStringLiteral("Library restored. Safety copy saved to ") + result->safetyCopyPath);
 }
 
-Task<> CloudBackupDialog::remove(DeviceSnapshotSummary snapshot)
+OwnedTask<> CloudBackupDialog::remove(DeviceSnapshotSummary snapshot)
 {
-    QPointer<CloudBackupDialog> self(this);
     Task<bool> asking = showDestructiveConfirmDialog(m_services.dialogs, this, backupConfirmRequest(removeConfirmation(snapshot, now())));
     const bool confirmed = co_await asking;
-    if (!confirmed || !self)
+    if (!confirmed)
         co_return;
     Task<> removing = m_model.remove(snapshot);
     co_await removing;

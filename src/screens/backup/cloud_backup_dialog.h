@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "screen_models/backup/cloud_backup_dialog_model.h"
 
@@ -60,9 +61,9 @@ private:
     void fitHeight();
     QDateTime now() const;
 
-    Task<> backUp();
-    Task<> restore(DeviceSnapshotSummary snapshot);
-    Task<> remove(DeviceSnapshotSummary snapshot);
+    OwnedTask<> backUp();
+    OwnedTask<> restore(DeviceSnapshotSummary snapshot);
+    OwnedTask<> remove(DeviceSnapshotSummary snapshot);
     void saveName();
 
     CloudBackupDialogServices m_services;

@@ -114,7 +114,7 @@ void LinkPreviewRow::setPreview(const std::optional<LinkPreviewData> &preview)
         m_picture.reset();
         showPicture();
         if (m_pictureUrl)
-            fireAndForget(loadPicture(this, *m_pictureUrl, int(std::lround(kPictureSizePx * devicePixelRatioF()))),
+            fireAndForget(loadPicture(*m_pictureUrl, int(std::lround(kPictureSizePx * devicePixelRatioF()))),
                           QStringLiteral("link preview picture"));
     }
 }
@@ -135,14 +135,14 @@ QString LinkPreviewRow::artistText() const
     return m_preview ? m_preview->artist.value_or(QString()) : QString();
 }
 
-Task<> LinkPreviewRow::loadPicture(QPointer<LinkPreviewRow> row, QString url, int widthPx)
+OwnedTask<> LinkPreviewRow::loadPicture(QString url, int widthPx)
 {
-    Task<std::optional<QImage>> loading = row->m_art.images.load(ArtworkImageKey::network(url, widthPx));
+    Task<std::optional<QImage>> loading = m_art.images.load(ArtworkImageKey::network(url, widthPx));
     std::optional<QImage> picture = co_await loading;
-    if (!row || row->m_pictureUrl != url)
+    if (m_pictureUrl != url)
         co_return;
-    row->m_picture = std::move(picture);
-    row->showPicture();
+    m_picture = std::move(picture);
+    showPicture();
 }
 
 void LinkPreviewRow::showPicture()

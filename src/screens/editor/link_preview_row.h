@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/owned_task.h"
 #include "screen_models/editor/link_edit_model.h"
 #include "screens/art/song_artwork.h"
 
@@ -29,7 +30,7 @@ public:
     const std::optional<QImage> &picture() const { return m_picture; }
 
 private:
-    static Task<> loadPicture(QPointer<LinkPreviewRow> row, QString url, int widthPx);
+    OwnedTask<> loadPicture(QString url, int widthPx);
     void showPicture();
 
     SongArtworkServices m_art;
