@@ -1,6 +1,7 @@
 #include "screens/settings/settings_dialog.h"
 
 #include "common/async/fire_and_forget.h"
+#include "common/async/owned_task.h"
 #include "common/errors.h"
 #include "common/log.h"
 #include "data/repository/settings_repository.h"
@@ -126,12 +127,11 @@ protected:
 // A stored value read while the dialog opens, applied only while it is still open; a read that
 // fails leaves the row at its initial value.
 template<typename T, typename Apply>
-Task<> applyWhenRead(QPointer<SettingsDialog> dialog, Task<T> read, QString key, Apply apply)
+OwnedTask<> applyWhenRead(SettingsDialog * /* owner */, Task<T> read, QString key, Apply apply)
 {
     try {
-        T value = co_await std::move(read);
-        if (dialog)
-            apply(value);
+        T value = co_await read;
+        apply(value);
     } catch (...) {
         logDebug(QStringLiteral("Settings: reading %1 failed: %2").arg(key, describeException(std::current_exception())));
     }
@@ -331,21 +331,20 @@ void SettingsDialog::bindKeys()
 
 void SettingsDialog::startOpeningReads()
 {
-    QPointer<SettingsDialog> self(this);
     SettingsRepository &settings = m_services.settings;
-    fireAndForget(applyWhenRead(self, settings.getInt(kCountInKey), kCountInKey, [this](std::optional<qint64> value) {
+    fireAndForget(applyWhenRead(this, settings.getInt(kCountInKey), kCountInKey, [this](std::optional<qint64> value) {
         m_model.applyStoredCountIn(value);
         refresh();
     }));
-    fireAndForget(applyWhenRead(self, settings.getInt(kStageTextKey), kStageTextKey, [this](std::optional<qint64> value) {
+    fireAndForget(applyWhenRead(this, settings.getInt(kStageTextKey), kStageTextKey, [this](std::optional<qint64> value) {
         m_model.applyStoredMinStageText(value);
         refresh();
     }));
-    fireAndForget(applyWhenRead(self, settings.getBool(kPaperStageKey), kPaperStageKey, [this](std::optional<bool> value) {
+    fireAndForget(applyWhenRead(this, settings.getBool(kPaperStageKey), kPaperStageKey, [this](std::optional<bool> value) {
         m_model.applyStoredPaperStage(value);
         refresh();
     }));
-    fireAndForget(applyWhenRead(self, settings.get(kInstrumentsKey), kInstrumentsKey, [this](const std::optional<QString> &value) {
+    fireAndForget(applyWhenRead(this, settings.get(kInstrumentsKey), kInstrumentsKey, [this](const std::optional<QString> &value) {
         m_model.applyStoredInstruments(value);
         refresh();
     }));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/fire_and_forget.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "screens/signin/busy_button_content.h"
 #include "shell/dialogs/form_dialog.h"
@@ -45,11 +46,12 @@ private:
 };
 
 namespace detail {
+// The submission's result closes the dialog while the body is there.
 template<typename Result>
-Task<> closeOnResult(QPointer<BusyFormBody> body, Task<std::optional<Result>> submitting, std::function<void(std::optional<Result>)> close)
+OwnedTask<> closeOnResult(BusyFormBody * /* owner */, Task<std::optional<Result>> submitting, std::function<void(std::optional<Result>)> close)
 {
     std::optional<Result> result = co_await submitting;
-    if (result && body)
+    if (result)
         close(std::move(result));
 }
 } // namespace detail
