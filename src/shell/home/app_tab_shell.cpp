@@ -111,7 +111,7 @@ void AppTabShell::showEvent(QShowEvent *event)
     if (m_services.startupMaintenance)
         fireAndForget(m_services.startupMaintenance(), QStringLiteral("startup maintenance"));
     if (UpdateNotices *updates = m_services.updates) {
-        fireAndForget(offerUpdate(*updates, this, m_services.suppressUpdatePrompt), QStringLiteral("update check"));
+        fireAndForget(offerUpdate(this, *updates, m_services.suppressUpdatePrompt), QStringLiteral("update check"));
         fireAndForget(updates->checks.gate.checkOnce(updates->runningVersion), QStringLiteral("minimum-version check"));
     }
 }

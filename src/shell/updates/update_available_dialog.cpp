@@ -25,7 +25,7 @@ QLabel *plainLabel(const QString &text)
 
 } // namespace
 
-Task<> showUpdateAvailableDialog(UpdateNotices &notices, QPointer<QObject> context, QString running, QString latest)
+OwnedTask<> showUpdateAvailableDialog(QObject *context, UpdateNotices &notices, QString running, QString latest)
 {
     auto ticked = std::make_shared<bool>(false);
     auto *content = new QWidget();
@@ -57,9 +57,6 @@ Task<> showUpdateAvailableDialog(UpdateNotices &notices, QPointer<QObject> conte
     alert.keys.confirmOnEnter = true;
     alert.keys.autofocus = true;
     const bool download = co_await showAlert(notices.modals, std::move(alert));
-    // Closed because the window's content went away: nothing of this run is left to record in.
-    if (!context)
-        co_return;
     if (download)
         notices.links.launchExternalUrl(context, notices.downloadPage);
     UpdateCheckController &controller = notices.checks.controller;
@@ -69,13 +66,14 @@ Task<> showUpdateAvailableDialog(UpdateNotices &notices, QPointer<QObject> conte
         controller.markDialogShown();
 }
 
-Task<> offerUpdate(UpdateNotices &notices, QPointer<QObject> shell, bool suppressPrompt)
+OwnedTask<> offerUpdate(QObject *shell, UpdateNotices &notices, bool suppressPrompt)
 {
     const QString running = notices.runningVersion;
     UpdateCheckController &controller = notices.checks.controller;
     co_await controller.checkOnce(running, notices.settings);
     const UpdateCheckState state = controller.state().value();
-    if (!shell || suppressPrompt || !state.latestVersion || !state.shouldShowDialog)
+    if (suppressPrompt || !state.latestVersion || !state.shouldShowDialog)
         co_return;
-    co_await showUpdateAvailableDialog(notices, shell, running, *state.latestVersion);
+    OwnedTask<> dialog = showUpdateAvailableDialog(shell, notices, running, *state.latestVersion);
+    co_await dialog;
 }
