@@ -17,6 +17,7 @@
 #include "shell/keyboard/message_bar_host.h"
 
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 

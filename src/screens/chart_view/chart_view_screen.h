@@ -30,6 +30,7 @@
 #include "shell/root/push_library_screen.h"
 #include "shell/theme/app_theme.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>

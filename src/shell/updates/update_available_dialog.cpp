@@ -7,6 +7,7 @@
 #include "shell/widgets/dense_checkbox_row.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <memory>
 
