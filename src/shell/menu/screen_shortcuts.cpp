@@ -1,6 +1,7 @@
 #include "shell/menu/screen_shortcuts.h"
 
 #include "common/async/fire_and_forget.h"
+#include "common/async/owned_task.h"
 #include "shell/keyboard/app_shortcut_registry.h"
 #include "shell/keyboard/key_scope.h"
 #include "shell/keyboard/route_stack.h"
@@ -14,11 +15,12 @@
 
 namespace {
 
-Task<> confirmThenPop(ConfirmLeave confirm, QPointer<QWidget> screen, RouteStack *routes)
+OwnedTask<> confirmThenPop(QWidget *screen, ConfirmLeave confirm, RouteStack *routes)
 {
-    const bool mayLeave = co_await confirm(screen.data());
-    if (mayLeave && screen)
-        routes->popRouteOf(screen.data());
+    Task<bool> asking = confirm(screen);
+    const bool mayLeave = co_await asking;
+    if (mayLeave)
+        routes->popRouteOf(screen);
 }
 
 } // namespace
@@ -125,6 +127,6 @@ void ScreenShortcuts::popRefused()
         return;
     }
     if (m_options.confirmLeave)
-        fireAndForget(confirmThenPop(m_options.confirmLeave, m_screen, &m_services.routes),
+        fireAndForget(confirmThenPop(m_screen, m_options.confirmLeave, &m_services.routes),
                       QStringLiteral("leave confirmation"));
 }
