@@ -47,9 +47,8 @@ void SongRowWatcher::handleSongRowChange(const Song &row)
         m_host.applySongRowUpdate(row);
 }
 
-Task<> SongRowWatcher::guardLocalEdit(std::function<Task<>()> action)
+OwnedTask<> SongRowWatcher::guardLocalEdit(std::function<Task<>()> action)
 {
-    const LifeToken alive = m_life.token();
     ++m_localEditDepth;
     std::exception_ptr failure;
     try {
@@ -58,18 +57,16 @@ Task<> SongRowWatcher::guardLocalEdit(std::function<Task<>()> action)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (alive) {
-        --m_localEditDepth;
-        if (m_localEditDepth == 0 && !m_host.holdsSongRowUpdates()) {
-            Task<> release = releaseHeldSongRow();
-            co_await release;
-        }
+    --m_localEditDepth;
+    if (m_localEditDepth == 0 && !m_host.holdsSongRowUpdates()) {
+        OwnedTask<> release = releaseHeldSongRow();
+        co_await release;
     }
     if (failure)
         std::rethrow_exception(failure);
 }
 
-Task<> SongRowWatcher::releaseHeldSongRow()
+OwnedTask<> SongRowWatcher::releaseHeldSongRow()
 {
     if (m_heldPurge) {
         m_heldPurge = false;
@@ -79,11 +76,10 @@ Task<> SongRowWatcher::releaseHeldSongRow()
     if (!m_heldChange)
         co_return;
     m_heldChange = false;
-    const LifeToken alive = m_life.token();
     try {
         Task<std::optional<Song>> read = m_songs.getById(m_host.displayedSong().id());
         const std::optional<Song> row = co_await read;
-        if (alive && row)
+        if (row)
             handleSongRowChange(*row);
     } catch (...) {
         logDebug(QStringLiteral("Song row watch: re-reading the held row failed: ") + describeException(std::current_exception()));

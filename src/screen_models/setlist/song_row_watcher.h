@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "common/observable/subscription.h"
 #include "data/repository/watched.h"
@@ -34,6 +35,9 @@ public:
 class SongRowWatcher {
 public:
     SongRowWatcher(SongRowWatcherHost &host, SongRepository &watchedSongs) : m_host(host), m_songs(watchedSongs) {}
+    ~SongRowWatcher() { m_life.end(); }
+
+    LifeToken lifeToken() const { return m_life.token(); }
 
     // A fresh subscription to that song's row; both held flags cleared.
     void watchSongRow(const QString &songId);
@@ -44,9 +48,9 @@ public:
 
     // Runs a local edit of the page with row updates held; releases what arrived once the outermost
     // edit ends, before the action's failure, if any, reaches the caller.
-    Task<> guardLocalEdit(std::function<Task<>()> action);
+    OwnedTask<> guardLocalEdit(std::function<Task<>()> action);
     // Applies a held removal, else re-reads the row once for a held change.
-    Task<> releaseHeldSongRow();
+    OwnedTask<> releaseHeldSongRow();
     // Applies the row when it differs from the displayed song in any synced field, or holds it.
     void handleSongRowChange(const Song &row);
 

@@ -346,7 +346,7 @@ OwnedTask<> ChartViewNotes::runPickLine(int lineIndex)
     m_reanchor.reset();
     m_highlight.reset();
     m_host.notesChanged();
-    Task<> release = m_host.releaseHeldRow();
+    OwnedTask<> release = m_host.releaseHeldRow();
     co_await release;
     NoteChanges changes;
     changes.lineAnchor = qint64(lineIndex);

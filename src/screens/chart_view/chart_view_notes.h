@@ -50,7 +50,7 @@ public:
     // Whether the page holds song rows now (a guarded edit is in flight).
     virtual bool rowUpdatesHeld() const = 0;
     // Applies what was held while a pick or an edit was active.
-    virtual Task<> releaseHeldRow() = 0;
+    virtual OwnedTask<> releaseHeldRow() = 0;
     // Where anchored menus open and dialogs are parented.
     virtual QWidget *page() = 0;
 };

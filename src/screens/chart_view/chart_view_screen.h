@@ -172,7 +172,7 @@ private:
     OwnedTask<> guarded(QString what, std::function<Task<>()> action) override;
     OwnedTask<> persistSource(QString chart) override;
     bool rowUpdatesHeld() const override { return m_rowWatcher.localEditDepth() > 0; }
-    Task<> releaseHeldRow() override { return m_rowWatcher.releaseHeldSongRow(); }
+    OwnedTask<> releaseHeldRow() override { return m_rowWatcher.releaseHeldSongRow(); }
     QWidget *page() override { return this; }
     // PdfChartHostPage
     std::optional<QString> pdfChartSongId() const override { return m_model.song().id(); }

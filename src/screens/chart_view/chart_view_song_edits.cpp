@@ -28,7 +28,7 @@ OwnedTask<> ChartViewScreen::guarded(QString what, std::function<Task<>()> actio
 {
     std::exception_ptr failure;
     try {
-        Task<> edit = m_rowWatcher.guardLocalEdit(std::move(action));
+        OwnedTask<> edit = m_rowWatcher.guardLocalEdit(std::move(action));
         co_await edit;
     } catch (...) {
         failure = std::current_exception();

@@ -72,7 +72,7 @@ TEST_F(SongRowWatcherTest, ChangesDuringAnEditCauseOneReadAtItsEnd)
 {
     HeldEdit edit;
     std::function<Task<>()> action = edit.action();
-    StartedTask<void> guarded(page.watcher.guardLocalEdit(action));
+    StartedTask<void> guarded(plainTask(page.watcher.guardLocalEdit(action)));
     emitRow(changedBy(QStringLiteral("first")));
     emitRow(changedBy(QStringLiteral("second")));
     EXPECT_TRUE(page.events.isEmpty()) << "held while the edit runs";
@@ -92,8 +92,8 @@ TEST_F(SongRowWatcherTest, APurgeDuringAnEditRunsAtItsEndBeforeAHeldChange)
     HeldEdit inner;
     std::function<Task<>()> outerAction = outer.action();
     std::function<Task<>()> innerAction = inner.action();
-    StartedTask<void> first(page.watcher.guardLocalEdit(outerAction));
-    StartedTask<void> nested(page.watcher.guardLocalEdit(innerAction));
+    StartedTask<void> first(plainTask(page.watcher.guardLocalEdit(outerAction)));
+    StartedTask<void> nested(plainTask(page.watcher.guardLocalEdit(innerAction)));
     emitRow(changedBy(QStringLiteral("held")));
     emitRow(std::nullopt);
 
@@ -111,7 +111,7 @@ TEST_F(SongRowWatcherTest, AFailingEditStillReleasesBeforeItsFailureReachesTheCa
 {
     HeldEdit edit;
     std::function<Task<>()> action = edit.action();
-    StartedTask<void> guarded(page.watcher.guardLocalEdit(action));
+    StartedTask<void> guarded(plainTask(page.watcher.guardLocalEdit(action)));
     emitRow(std::nullopt);
 
     edit.finish.complete(false);
