@@ -25,9 +25,9 @@ struct Trace {
 };
 
 // An owner (a page, say) whose coroutines write into it after each wait.
-class Owner {
+class TracedPage {
 public:
-    explicit Owner(Trace &trace) : m_trace(trace) {}
+    explicit TracedPage(Trace &trace) : m_trace(trace) {}
     LifeToken lifeToken() const { return m_life.token(); }
 
     OwnedTask<> writeAfter(Gate gate)
@@ -128,19 +128,19 @@ TEST(OwnedTask, OwnerClosedDuringAnAwaitIsNeverResumedAndItsFrameGoes)
     struct Case {
         const char *name;
         int probes;
-        OwnedTask<> (*start)(Owner &owner, Gate gate);
+        OwnedTask<> (*start)(TracedPage &owner, Gate gate);
     };
     const Case cases[] = {
-        {"a gate", 1, [](Owner &owner, Gate gate) { return owner.writeAfter(gate); }},
-        {"another coroutine of the owner", 2, [](Owner &owner, Gate gate) { return owner.sumAfter(gate); }},
-        {"a plain task", 1, [](Owner &owner, Gate gate) { return owner.afterService(waitForGate(gate)); }},
+        {"a gate", 1, [](TracedPage &owner, Gate gate) { return owner.writeAfter(gate); }},
+        {"another coroutine of the owner", 2, [](TracedPage &owner, Gate gate) { return owner.sumAfter(gate); }},
+        {"a plain task", 1, [](TracedPage &owner, Gate gate) { return owner.afterService(waitForGate(gate)); }},
     };
     for (const Case &shape : cases) {
         SCOPED_TRACE(shape.name);
         const HookedErrors errors;
         Trace trace;
         Gate gate;
-        auto owner = std::make_unique<Owner>(trace);
+        auto owner = std::make_unique<TracedPage>(trace);
         fireAndForget(shape.start(*owner, gate));
         owner.reset();
         EXPECT_EQ(trace.destroyed, 0) << "waiting while the owner is there";
@@ -171,7 +171,7 @@ TEST(OwnedTask, AQtObjectOwnsTheCoroutinesItIsHanded)
 TEST(OwnedTask, ResumesWhileTheOwnerIsThereWithValuesAndFailures)
 {
     Trace trace;
-    Owner owner(trace);
+    TracedPage owner(trace);
     Gate first;
     Gate second;
     OwnedTask<> sum = owner.sumAfter(first);
@@ -194,8 +194,8 @@ TEST(OwnedTask, CallersOutsideTheOwnerLearnThatItsOwnerWent)
     Trace trace;
     Gate gate;
     Gate otherGate;
-    auto owner = std::make_unique<Owner>(trace);
-    Owner other(trace);
+    auto owner = std::make_unique<TracedPage>(trace);
+    TracedPage other(trace);
     std::optional<bool> plainGotGone;
     auto plainCaller = [](OwnedTask<int> work, std::optional<bool> *gotGone) -> Task<> {
         try {
