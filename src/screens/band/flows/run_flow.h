@@ -14,7 +14,7 @@ namespace detail {
 void reportFlowFailure(std::exception_ptr error, MessageBarHost &messages, const QString &prefix);
 
 template<typename T>
-OwnedTask<> flowToItsEnd(LifeToken flows, OwnedTask<T> flow, MessageBarHost *messages, QString prefix)
+OwnedTask<> flowToItsEnd(LifeToken /* the flows, its owner */, OwnedTask<T> flow, MessageBarHost *messages, QString prefix)
 {
     std::exception_ptr error;
     try {
