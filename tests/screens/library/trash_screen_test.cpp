@@ -129,7 +129,7 @@ TEST_F(TrashScreenTest, WithTheSetlistRightOnlySongsHaveNoControlsAndStay)
         EXPECT_EQ(item->findChildren<LibraryTileIconButton *>().size(), song ? 0 : 2) << i;
     }
     const TrashedItem song = isTrashedSong(screen->visibleItems()[0]) ? screen->visibleItems()[0] : screen->visibleItems()[1];
-    awaitTask(screen->restore(song));
+    awaitTask(plainTask(screen->restore(song)));
     settleLibrary();
     EXPECT_EQ(screen->visibleItems().size(), 2u) << "the song stays in the trash";
     EXPECT_EQ(root.messages().currentText(), "");
@@ -143,7 +143,7 @@ TEST_F(TrashScreenTest, APendingDeletionInACloudBandIsNotPurgedAndALocalOneIs)
     identity.markAuthResolved();
     for (const bool signedIn : {true, false}) {
         identity.setUid(signedIn ? std::optional<QString>(QStringLiteral("uid-1")) : std::nullopt);
-        StartedTask<void> purge(remote->confirmAndPurge(remote->visibleItems()[0]));
+        StartedTask<void> purge(plainTask(remote->confirmAndPurge(remote->visibleItems()[0])));
         settle();
         press(Qt::Key_Return);
         ASSERT_TRUE(purge.finish());
@@ -155,7 +155,7 @@ TEST_F(TrashScreenTest, APendingDeletionInACloudBandIsNotPurgedAndALocalOneIs)
 
     const Song local = trashedSongIn(bandId, QStringLiteral("Y"));
     TrashScreen *screen = pushTrash(bandId);
-    StartedTask<void> purge(screen->confirmAndPurge(screen->visibleItems()[0]));
+    StartedTask<void> purge(plainTask(screen->confirmAndPurge(screen->visibleItems()[0])));
     settle();
     press(Qt::Key_Return);
     ASSERT_TRUE(purge.finish());
