@@ -132,7 +132,7 @@ void BM_KeystrokeInChart(benchmark::State &state)
         // Typing and deleting in turn keeps the chart at its size.
         QTest::keyClick(field, (i++ % 2) == 0 ? Qt::Key_A : Qt::Key_Backspace);
         editor.form.chordproBody = field->chartText();
-        benchmark::DoNotOptimize(editorPills(editor, editor.derived()));
+        benchmark::DoNotOptimize(editorPills(editor, editor.derived(), {}));
         benchmark::DoNotOptimize(editor.isDirty());
     }
 }

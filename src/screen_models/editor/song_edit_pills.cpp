@@ -5,9 +5,9 @@
 
 namespace {
 
-EditorPill keyPill(const SongEditDerived &derived)
+EditorPill keyPill(const SongEditDerived &derived, const QString &keys)
 {
-    EditorPill pill{QStringLiteral("Key"), QStringLiteral("Edit key"), QStringLiteral("Ctrl+K")};
+    EditorPill pill{QStringLiteral("Key"), QStringLiteral("Edit key"), keys};
     if (derived.keyText && !derived.keyText->isEmpty()) {
         pill.label = QStringLiteral("Key ") + *derived.keyText;
         if (Chord::parse(*derived.keyText).isRawText())
@@ -16,9 +16,9 @@ EditorPill keyPill(const SongEditDerived &derived)
     return pill;
 }
 
-EditorPill tempoPill(const SongEditDerived &derived)
+EditorPill tempoPill(const SongEditDerived &derived, const QString &keys)
 {
-    EditorPill pill{QStringLiteral("Tempo"), QStringLiteral("Edit tempo"), QStringLiteral("Ctrl+M")};
+    EditorPill pill{QStringLiteral("Tempo"), QStringLiteral("Edit tempo"), keys};
     if (derived.tempoValue) {
         pill.label = QString::number(*derived.tempoValue) + QStringLiteral(" bpm");
     } else if (derived.tempoText && !derived.tempoText->isEmpty()) {
@@ -28,7 +28,7 @@ EditorPill tempoPill(const SongEditDerived &derived)
     return pill;
 }
 
-EditorPill tagsPill(const QString &tagsText)
+EditorPill tagsPill(const QString &tagsText, const QString &keys)
 {
     const qsizetype count = parseEditorTags(tagsText).size();
     EditorPill pill;
@@ -37,7 +37,7 @@ EditorPill tagsPill(const QString &tagsText)
                               : QString::number(count) + QStringLiteral(" tags");
     const bool hasText = !isWhiteSpaceOnly(tagsText);
     pill.tooltip = hasText ? tagsText : QStringLiteral("Edit tags");
-    pill.keys = hasText ? QString() : QStringLiteral("Ctrl+G");
+    pill.keys = hasText ? QString() : keys;
     pill.emphasised = hasText;
     return pill;
 }
@@ -53,14 +53,13 @@ EditorPill linkPill(const QString &label, const std::optional<QString> &link, co
     return pill;
 }
 
-std::optional<EditorPill> localAudioPill(const SongEditState &state)
+std::optional<EditorPill> localAudioPill(const SongEditState &state, const QString &keys)
 {
     if (state.isNewSong() || !state.localAudioLoaded)
         return std::nullopt;
     const bool attached = state.localAudio.has_value();
     EditorPill pill{attached ? state.localAudio->fileName() : QStringLiteral("Attach audio"),
-                    attached ? QStringLiteral("Replace audio file") : QStringLiteral("Attach audio file"),
-                    QStringLiteral("Ctrl+T")};
+                    attached ? QStringLiteral("Replace audio file") : QStringLiteral("Attach audio file"), keys};
     pill.emphasised = attached;
     pill.clearable = attached;
     return pill;
@@ -84,15 +83,15 @@ std::optional<EditorPill> pdfChartPill(const SongEditState &state)
 
 } // namespace
 
-EditorPills editorPills(const SongEditState &state, const SongEditDerived &derived)
+EditorPills editorPills(const SongEditState &state, const SongEditDerived &derived, const EditorPillKeys &keys)
 {
-    return {keyPill(derived),
-            tempoPill(derived),
-            tagsPill(state.tagsText()),
-            linkPill(QStringLiteral("YouTube"), state.form.youtubeUrl, QStringLiteral("Edit YouTube link"), QStringLiteral("Ctrl+U")),
-            linkPill(QStringLiteral("Spotify"), state.form.spotifyUrl, QStringLiteral("Edit Spotify link"), QStringLiteral("Ctrl+S")),
-            linkPill(QStringLiteral("Audio URL"), state.form.audioUrl, QStringLiteral("Edit audio URL"), QStringLiteral("Ctrl+D")),
-            localAudioPill(state),
+    return {keyPill(derived, keys.key),
+            tempoPill(derived, keys.tempo),
+            tagsPill(state.tagsText(), keys.tags),
+            linkPill(QStringLiteral("YouTube"), state.form.youtubeUrl, QStringLiteral("Edit YouTube link"), keys.youtube),
+            linkPill(QStringLiteral("Spotify"), state.form.spotifyUrl, QStringLiteral("Edit Spotify link"), keys.spotify),
+            linkPill(QStringLiteral("Audio URL"), state.form.audioUrl, QStringLiteral("Edit audio URL"), keys.audioUrl),
+            localAudioPill(state, keys.attachAudio),
             pdfChartPill(state)};
 }
 

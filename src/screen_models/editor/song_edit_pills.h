@@ -35,7 +35,18 @@ struct EditorPills {
     bool operator==(const EditorPills &) const = default;
 };
 
-EditorPills editorPills(const SongEditState &state, const SongEditDerived &derived);
+// The keys of the commands the pills run, as the editor's commands show them.
+struct EditorPillKeys {
+    QString key;
+    QString tempo;
+    QString tags;
+    QString youtube;
+    QString spotify;
+    QString audioUrl;
+    QString attachAudio;
+};
+
+EditorPills editorPills(const SongEditState &state, const SongEditDerived &derived, const EditorPillKeys &keys);
 
 // The top bar's title: the title text on one line, else "New Song" or "Edit Song".
 QString songEditTitle(const SongEditState &state);

@@ -15,7 +15,7 @@ SongListBody songListBodyFor(bool songsLoaded, int songCount, int visibleCount, 
 
 SongsEmptyPanel songsEmptyPanel(bool canEdit, const SongsEmptyKeys &keys)
 {
-    const SongsEmptyPanel::Hint menu{QStringLiteral("F2 or `"), QStringLiteral("opens the menu")};
+    const SongsEmptyPanel::Hint menu{keys.menu, QStringLiteral("opens the menu")};
     if (!canEdit)
         return {QStringLiteral("No songs yet - they appear when your band syncs"), std::nullopt, {menu}, false};
     return {QStringLiteral("No songs yet"),

@@ -32,5 +32,6 @@ struct SongsEmptyPanel {
 struct SongsEmptyKeys {
     QString newSong;
     QString import;
+    QString menu;
 };
 SongsEmptyPanel songsEmptyPanel(bool canEdit, const SongsEmptyKeys &keys);

@@ -130,6 +130,8 @@ SongEditScreen::SongEditScreen(SongEditArguments arguments, Services services, Q
 {
     setObjectName(QStringLiteral("songEditScreen"));
     setFocusPolicy(Qt::StrongFocus);
+    // First: the form's hints and pills show the commands' keys.
+    m_commands = buildCommands();
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -147,11 +149,10 @@ SongEditScreen::SongEditScreen(SongEditArguments arguments, Services services, Q
         if (state == Qt::ApplicationActive)
             autofillFromClipboard();
     });
-    m_commands = buildCommands();
     registerHelpEntries();
     ScreenShortcuts::Options options;
     options.screenName = QString::fromLatin1(kScreenName);
-    options.menuKeysLabel = QStringLiteral("F2");
+    options.menuKeysLabel = keysLabelOf({KeyCombination::plain(Qt::Key_F2)});
     options.menuItems = [this] { return menuItems(); };
     options.actions.set(IntentKind::Confirm, Action::run([this] { save(); }));
     options.actions.set(IntentKind::Cancel, Action::run([this] { m_services.shortcuts.routes.maybePop(); }));
@@ -236,7 +237,7 @@ QWidget *SongEditScreen::buildForm()
     new FlowRowLayout(kPillGapPx, kPillGapPx, m_pillRow);
     column->addWidget(m_pillRow);
 
-    m_youtubeHint = new QLabel(QStringLiteral("Ctrl+Y to find the video"), body);
+    m_youtubeHint = new QLabel(commandKeysLabel(m_commands, QStringLiteral("edit.findOnYoutube")) + QStringLiteral(" to find the video"), body);
     m_youtubeHint->setFont(sizedFont(m_youtubeHint->font(), kFormHintTextPx));
     m_youtubeHint->setForegroundRole(QPalette::PlaceholderText);
     m_youtubeHint->setAlignment(Qt::AlignRight);
@@ -478,7 +479,15 @@ void SongEditScreen::refreshTopBar()
 
 void SongEditScreen::rebuildPills()
 {
-    const EditorPills pills = editorPills(*m_state, m_state->derived());
+    const auto keys = [this](const char *id) { return commandKeysLabel(m_commands, QString::fromLatin1(id)); };
+    const EditorPills pills = editorPills(*m_state, m_state->derived(),
+                                          {.key = keys("edit.key"),
+                                           .tempo = keys("edit.tempo"),
+                                           .tags = keys("edit.tags"),
+                                           .youtube = keys("edit.youtubeLink"),
+                                           .spotify = keys("edit.spotifyLink"),
+                                           .audioUrl = keys("edit.audioUrl"),
+                                           .attachAudio = keys("edit.attachAudio")});
     if (pills == m_pills && m_pillRow->layout()->count() > 0)
         return;
     m_pills = pills;
@@ -518,9 +527,9 @@ void SongEditScreen::rebuildPills()
     addPill(QStringLiteral("tempoPill"), pills.tempo, [this] { editTempo(); }, {});
     addPill(QStringLiteral("tagsPill"), pills.tags, [this] { editTags(); }, {});
     addButton(QStringLiteral("webSearchButton"), LucideGlyph::search, QStringLiteral("Search web for chords & lyrics"),
-              QStringLiteral("Ctrl+L"), SongEditOperation::findLyrics);
+              keys("edit.findLyrics"), SongEditOperation::findLyrics);
     addButton(QStringLiteral("youtubeSearchButton"), LucideGlyph::video, QStringLiteral("Search YouTube for a video"),
-              QStringLiteral("Ctrl+Y"), SongEditOperation::findOnYoutube);
+              keys("edit.findOnYoutube"), SongEditOperation::findOnYoutube);
     addPill(QStringLiteral("youtubePill"), pills.youtube, op(SongEditOperation::editYoutubeLink), [this] {
         m_state->form.youtubeUrl.reset();
         stateChanged();
@@ -541,7 +550,7 @@ void SongEditScreen::rebuildPills()
                 op(SongEditOperation::clearPdfChart), LucideGlyph::fileText);
     if (!m_arguments.song)
         addButton(QStringLiteral("importButton"), LucideGlyph::fileText, QStringLiteral("Import a chart file"),
-                  QStringLiteral("Ctrl+I"), SongEditOperation::pickChartFile);
+                  keys("edit.importChart"), SongEditOperation::pickChartFile);
     addButton(QStringLiteral("guideButton"), LucideGlyph::circleHelp, QStringLiteral("ChordPro guide"), QString(),
               SongEditOperation::openChordProGuide);
     const bool replaces = m_state->songArtLoaded && (m_state->stagedArtwork || (m_state->songArt && !m_state->songArtRemoved));

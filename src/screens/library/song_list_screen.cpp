@@ -41,6 +41,7 @@
 #include "shell/widgets/library_empty_state.h"
 #include "shell/widgets/library_tile_buttons.h"
 #include "shell/widgets/sized_font.h"
+#include "shell/menu/global_menu_controller.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -334,7 +335,9 @@ void SongListScreen::refresh()
     }
     case SongListBody::emptyPanel: {
         const SongsEmptyPanel texts = songsEmptyPanel(
-            scope.canEdit, {commandKeysLabel(m_commands, QStringLiteral("song.new")), commandKeysLabel(m_commands, QStringLiteral("song.import"))});
+            scope.canEdit, {.newSong = commandKeysLabel(m_commands, QStringLiteral("song.new")),
+                            .import = commandKeysLabel(m_commands, QStringLiteral("song.import")),
+                            .menu = GlobalMenuController::defaultKeysLabel()});
         LibraryEmptyState::Args args;
         args.icon = LucideGlyph::listMusic;
         args.title = texts.title;

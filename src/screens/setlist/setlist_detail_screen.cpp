@@ -30,6 +30,7 @@
 #include "shell/root/page_stack.h"
 #include "shell/widgets/icon_button.h"
 #include "shell/widgets/library_empty_state.h"
+#include "shell/menu/global_menu_controller.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -301,7 +302,7 @@ void SetlistDetailScreen::showEmptyPanel()
         args.actionTooltip = QStringLiteral("Add songs");
         args.actionKeys = keysOf("setlist.addSongs");
     }
-    args.shortcuts.push_back({QStringLiteral("F2 or `"), QStringLiteral("opens the menu")});
+    args.shortcuts.push_back({GlobalMenuController::defaultKeysLabel(), QStringLiteral("opens the menu")});
     auto *panel = new LibraryEmptyState(std::move(args), m_body->widget(emptyDetailPage));
     panel->setObjectName(QStringLiteral("setlistDetailEmpty"));
     m_body->widget(emptyDetailPage)->layout()->addWidget(panel);

@@ -27,6 +27,7 @@
 #include "shell/root/push_library_screen.h"
 #include "shell/widgets/library_empty_state.h"
 #include "shell/widgets/library_tile_buttons.h"
+#include "shell/menu/global_menu_controller.h"
 
 #include "common/text.h"
 
@@ -271,7 +272,7 @@ void SetlistListScreen::showEmptyPanel(bool noMatch)
             args.actionTooltip = QStringLiteral("New setlist");
             args.actionKeys = commandKeysLabel(m_commands, QStringLiteral("setlist.new"));
         }
-        args.shortcuts.push_back({QStringLiteral("F2 or `"), QStringLiteral("opens the menu")});
+        args.shortcuts.push_back({GlobalMenuController::defaultKeysLabel(), QStringLiteral("opens the menu")});
     }
     auto *panel = new LibraryEmptyState(std::move(args), m_body->widget(emptyPage));
     panel->setObjectName(noMatch ? QStringLiteral("setlistsNoMatch") : QStringLiteral("setlistsEmpty"));

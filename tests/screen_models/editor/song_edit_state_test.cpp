@@ -7,6 +7,15 @@
 
 namespace {
 
+// What the editor's commands show as their keys.
+const EditorPillKeys kPillKeys{.key = QStringLiteral("Ctrl+K"),
+                               .tempo = QStringLiteral("Ctrl+M"),
+                               .tags = QStringLiteral("Ctrl+G"),
+                               .youtube = QStringLiteral("Ctrl+U"),
+                               .spotify = QStringLiteral("Ctrl+S"),
+                               .audioUrl = QStringLiteral("Ctrl+D"),
+                               .attachAudio = QStringLiteral("Ctrl+T")};
+
 Song storedSong(const QString &chart, std::optional<QString> key = std::nullopt, std::optional<qint64> tempo = std::nullopt)
 {
     Song::Fields fields;
@@ -55,7 +64,7 @@ TEST(SongEditDerived, DirectivesWinOverTheSongsFieldsAndThePillsSayWhatIsOdd)
         state.form.songKey = row.songKey;
         state.form.tempo = row.tempo;
         const SongEditDerived derived = state.derived();
-        const EditorPills pills = editorPills(state, derived);
+        const EditorPills pills = editorPills(state, derived, kPillKeys);
         EXPECT_EQ(pills.key.label, QString::fromUtf8(row.keyPill));
         EXPECT_EQ(pills.key.warning, *row.keyWarning ? keyWarning : QString());
         EXPECT_EQ(pills.tempo.label, QString::fromUtf8(row.tempoPill));
@@ -73,7 +82,7 @@ TEST(SongEditDerived, TagsAreSplitTrimmedAndCountedOnThePill)
     const std::pair<const char *, const char *> labels[] = {{"", "Tags"}, {" , ", "Tags"}, {"jazz", "1 tag"}, {", ,a, ,b", "2 tags"}};
     for (const auto &[text, label] : labels) {
         state.setTagsText(QString::fromUtf8(text));
-        const EditorPill pill = editorPills(state, state.derived()).tags;
+        const EditorPill pill = editorPills(state, state.derived(), kPillKeys).tags;
         EXPECT_EQ(pill.label, QString::fromUtf8(label)) << text;
         // A blank text offers the editor with its keys; any text is the tooltip itself.
         EXPECT_EQ(pill.emphasised, QString::fromUtf8(text).trimmed().size() > 0) << text;
@@ -181,7 +190,7 @@ TEST(SongEditState, ReplacingTheChartForgetsTheImportedBodyButKeepsItsRawText)
 TEST(SongEditPills, LinksAttachmentsAndTitleFollowTheState)
 {
     SongEditState state{storedSong(QString())};
-    EditorPills pills = editorPills(state, state.derived());
+    EditorPills pills = editorPills(state, state.derived(), kPillKeys);
     EXPECT_EQ(pills.spotify, (EditorPill{QStringLiteral("Spotify"), QStringLiteral("https://open.spotify.com/track/abc"), QString(), QString(), true, true}));
     EXPECT_EQ(pills.youtube, (EditorPill{QStringLiteral("YouTube"), QStringLiteral("Edit YouTube link"), QStringLiteral("Ctrl+U")}));
     // The attachment pills wait for their rows.
@@ -191,20 +200,20 @@ TEST(SongEditPills, LinksAttachmentsAndTitleFollowTheState)
     state.localAudioLoaded = true;
     state.pdfChartLoaded = true;
     state.pdfChart = PdfChartRef(QStringLiteral("stored.pdf"), 10, QDateTime());
-    pills = editorPills(state, state.derived());
+    pills = editorPills(state, state.derived(), kPillKeys);
     EXPECT_EQ(pills.localAudio->label, QStringLiteral("Attach audio"));
     EXPECT_EQ(pills.pdfChart->label, QStringLiteral("stored.pdf"));
     EXPECT_EQ(pills.pdfChart->tooltip, QStringLiteral("Replace the PDF chart"));
 
     state.pdfChartRemoved = true;
-    EXPECT_EQ(editorPills(state, state.derived()).pdfChart->label, QStringLiteral("PDF chart"));
+    EXPECT_EQ(editorPills(state, state.derived(), kPillKeys).pdfChart->label, QStringLiteral("PDF chart"));
     state.stagedPdf = StagedFile{"%PDF", QStringLiteral("new.pdf")};
-    EXPECT_EQ(editorPills(state, state.derived()).pdfChart->label, QStringLiteral("new.pdf"));
+    EXPECT_EQ(editorPills(state, state.derived(), kPillKeys).pdfChart->label, QStringLiteral("new.pdf"));
 
     // A new song never offers the local audio file.
     SongEditState fresh{std::nullopt};
     fresh.localAudioLoaded = true;
-    EXPECT_FALSE(editorPills(fresh, fresh.derived()).localAudio);
+    EXPECT_FALSE(editorPills(fresh, fresh.derived(), kPillKeys).localAudio);
 
     EXPECT_EQ(songEditTitle(fresh), QStringLiteral("New Song"));
     EXPECT_EQ(songEditTitle(state), QStringLiteral("Wagon Wheel"));

@@ -193,12 +193,13 @@ TEST(SongListBody, WelcomeOnlyForAnEditableLocalBandWithAnEmptyTrash)
         const Case &c = cases[i];
         EXPECT_EQ(songListBodyFor(c.loaded, c.songs, c.visible, c.canEdit, c.serverBacked, c.deleted), c.body) << "case " << i;
     }
-    const SongsEmptyKeys keys{QStringLiteral("Ctrl+N"), QStringLiteral("Ctrl+I")};
+    const SongsEmptyKeys keys{QStringLiteral("Ctrl+N"), QStringLiteral("Ctrl+I"), QStringLiteral("F2 or `")};
     const SongsEmptyPanel editable = songsEmptyPanel(true, keys);
     EXPECT_EQ(editable.title, "No songs yet");
     ASSERT_EQ(editable.hints.size(), 3u);
     EXPECT_EQ(editable.hints[0].keys, "Ctrl+N");
     EXPECT_EQ(editable.hints[1].keys, "Ctrl+I");
+    EXPECT_EQ(editable.hints[2].keys, "F2 or `");
     EXPECT_EQ(songsEmptyPanel(false, keys).title, "No songs yet - they appear when your band syncs");
     EXPECT_FALSE(songsEmptyPanel(false, keys).addButton);
 }

@@ -305,6 +305,12 @@ TEST_F(SongEditScreenTest, TheHelpTheMenuAndTheTooltipsNameTheEditorsKeys)
                                        u"Discard and close | Esc"_qs, u"Keyboard shortcuts | F1"_qs}));
     EXPECT_EQ(tooltipKeys("saveButton"), u"Ctrl+Enter"_qs);
     EXPECT_EQ(tooltipKeys("previewToggle"), u"F8 (hold)"_qs);
+    const std::pair<const char *, const char *> metadataRow[] = {
+        {"keyPill", "Ctrl+K"},       {"tempoPill", "Ctrl+M"},          {"tagsPill", "Ctrl+G"},
+        {"webSearchButton", "Ctrl+L"}, {"youtubeSearchButton", "Ctrl+Y"}, {"youtubePill", "Ctrl+U"},
+        {"spotifyPill", "Ctrl+S"},   {"audioUrlPill", "Ctrl+D"},       {"importButton", "Ctrl+I"}};
+    for (const auto &[name, keys] : metadataRow)
+        EXPECT_EQ(tooltipKeys(name), QString::fromLatin1(keys)) << name;
     pages().remove(screen.data());
     settle();
 
