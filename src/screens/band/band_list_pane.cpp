@@ -1,5 +1,7 @@
 #include "screens/band/band_list_pane.h"
 
+#include "screens/band/seams/band_hub_keys.h"
+#include "shell/keyboard/keys_label.h"
 #include "shell/lists/keyboard_list_navigator.h"
 #include "shell/tour/coach_mark_target.h"
 #include "shell/widgets/section_card.h"
@@ -134,7 +136,7 @@ QWidget *BandListPane::buildItem(QWidget *parent, int index, bool highlighted)
         BandHubActionRow::Args action{
             .label = join ? QStringLiteral("Join with a code") : QStringLiteral("Start a new band"),
             .tooltip = join ? QStringLiteral("Join a band with a code") : QStringLiteral("Start a new band"),
-            .keys = join ? QStringLiteral("J") : QStringLiteral("N"),
+            .keys = keysLabelOf(join ? bandHubKeys::joinBand() : bandHubKeys::newBand()),
             .icon = join ? LucideGlyph::scanQrCode : LucideGlyph::circlePlus,
             .highlighted = highlighted,
             .enabled = !m_args.busy,

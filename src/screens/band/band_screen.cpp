@@ -15,10 +15,12 @@
 #include "screens/band/band_list_pane.h"
 #include "screens/band/band_rows.h"
 #include "screens/band/flows/session_band_flows.h"
+#include "screens/band/seams/band_hub_keys.h"
 #include "settings/band_state.h"
 #include "shell/desktop/external_links.h"
 #include "shell/keyboard/app_shortcut_registry.h"
 #include "shell/keyboard/key_scope.h"
+#include "shell/keyboard/keys_label.h"
 #include "shell/keyboard/message_bar_host.h"
 #include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/lists/keyboard_list_navigator.h"
@@ -162,13 +164,14 @@ QWidget *BandScreen::buildBody()
     LibraryEmptyState::Args empty;
     empty.icon = LucideGlyph::users;
     empty.title = QStringLiteral("No bands on this device");
-    empty.shortcuts = {{QStringLiteral("N"), QStringLiteral("Start a new band")}, {QStringLiteral("J"), QStringLiteral("Join a band with a code")}};
+    empty.shortcuts = {{keysLabelOf(bandHubKeys::newBand()), QStringLiteral("Start a new band")},
+                       {keysLabelOf(bandHubKeys::joinBand()), QStringLiteral("Join a band with a code")}};
     empty.onAction = [this] {
         if (!busy())
             m_flows->newBand(this);
     };
     empty.actionTooltip = QStringLiteral("Start a new band");
-    empty.actionKeys = QStringLiteral("N");
+    empty.actionKeys = keysLabelOf(bandHubKeys::newBand());
     empty.routes = &m_services.shortcuts.routes;
     m_bandless = new LibraryEmptyState(std::move(empty), m_body);
     m_bandless->setObjectName(QStringLiteral("bandlessView"));

@@ -1,6 +1,7 @@
 #include "screens/band/band_screen.h"
 
 #include "screens/band/seams/band_flows.h"
+#include "screens/band/seams/band_hub_keys.h"
 #include "screens/settings/settings_command.h"
 #include "shell/keyboard/app_shortcut_registry.h"
 #include "shell/keyboard/help_row.h"
@@ -41,7 +42,7 @@ std::vector<Command> BandScreen::commands()
                            .label = "New band...",
                            .run = [this](QWidget *) { m_flows->newBand(this); },
                            .icon = LucideGlyph::circlePlus,
-                           .activators = plain(Qt::Key_N),
+                           .activators = bandHubKeys::newBand(),
                            .showInMenu = true,
                            .helpLabel = "New band",
                            .enabledWhen = enabled(BandCommand::newBand),
@@ -50,7 +51,7 @@ std::vector<Command> BandScreen::commands()
                            .label = "Join a band...",
                            .run = [this](QWidget *) { m_flows->joinBand(this, QString()); },
                            .icon = LucideGlyph::scanQrCode,
-                           .activators = plain(Qt::Key_J),
+                           .activators = bandHubKeys::joinBand(),
                            .showInMenu = true,
                            .helpLabel = "Join a band",
                            .enabledWhen = enabled(BandCommand::join),
@@ -137,7 +138,7 @@ std::vector<Command> BandScreen::commands()
                            .label = "Sign in with Google",
                            .run = [this](QWidget *) { m_flows->signInWithGoogle(); },
                            .icon = LucideGlyph::logIn,
-                           .activators = plain(Qt::Key_G),
+                           .activators = bandHubKeys::signInWithGoogle(),
                            .showInMenu = true,
                            .helpLabel = "Sign in with Google",
                            .enabledWhen = enabled(BandCommand::signIn),
@@ -145,7 +146,7 @@ std::vector<Command> BandScreen::commands()
     list.push_back(Command{.id = "identity.signInEmail",
                            .label = "Sign in with Email",
                            .run = [this](QWidget *) { m_flows->openEmailCodeDialog(this, m_user && m_user->isAnonymous()); },
-                           .activators = {KeyCombination::shifted(Qt::Key_M)},
+                           .activators = bandHubKeys::signInWithEmail(),
                            .helpLabel = "Sign in with Email",
                            .enabledWhen = enabled(BandCommand::signInEmail)});
     list.push_back(Command{.id = "identity.signInApple",

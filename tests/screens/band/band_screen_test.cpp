@@ -7,6 +7,8 @@
 #include "screens/band/band_rows.h"
 #include "screens/library/tiles/art_list_row.h"
 #include "shell/keyboard/app_shortcut_registry.h"
+#include "shell/keyboard/key_caps_label.h"
+#include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/lists/keyboard_list_navigator.h"
 #include "shell/menu/command.h"
 #include "shell/root/app_top_bar.h"
@@ -59,6 +61,10 @@ TEST_F(BandScreenTest, WithNoBandsTheBandCommandsAreDisabledOutOfTheMenuAndTheir
     open();
     ASSERT_NE(flows, nullptr);
     EXPECT_TRUE(settleUntil([&] { return screen->findChild<QWidget *>(QStringLiteral("bandlessView"))->isVisible(); }));
+    QStringList shownKeys;
+    for (const KeyCapsLabel *caps : screen->findChild<QWidget *>(QStringLiteral("bandlessView"))->findChildren<KeyCapsLabel *>())
+        shownKeys << caps->keysLabel();
+    EXPECT_EQ(shownKeys, (QStringList{QStringLiteral("N"), QStringLiteral("J")})) << "the empty view names the new and join commands' keys";
     const std::vector<Command> commands = screen->commands();
     EXPECT_EQ(commands.size(), 18u) << "19 with the settings command";
     QStringList menu;
@@ -348,6 +354,11 @@ TEST_F(BandScreenTest, WhileBusyTheActionRowsAreDisabledButEnterOnABandStillAsks
     auto *start = screen->findChild<BandHubActionRow *>(QStringLiteral("startNewBandRow"));
     ASSERT_NE(start, nullptr);
     EXPECT_FALSE(start->isEnabled());
+    for (const auto &[name, keys] : {std::pair{"startNewBandRow", "N"}, std::pair{"joinWithCodeRow", "J"}}) {
+        auto *row = screen->findChild<BandHubActionRow *>(QString::fromLatin1(name));
+        ASSERT_NE(row, nullptr) << name;
+        EXPECT_EQ(row->findChild<ShortcutTooltip *>()->keysLabel(), QString::fromLatin1(keys)) << name;
+    }
     KeyboardListNavigator *list = screen->listPane()->list();
     list->setFocus();
     list->select(1);

@@ -3,7 +3,9 @@
 #include "screens/band/flows/consent_checkbox_row.h"
 #include "screens/band/flows/provider_sign_in_button.h"
 #include "screens/band/flows/sign_in_marks.h"
+#include "screens/band/seams/band_hub_keys.h"
 #include "shell/desktop/external_links.h"
+#include "shell/keyboard/keys_label.h"
 #include "shell/widgets/inline_url_text.h"
 #include "shell/widgets/lucide_icon.h"
 #include "shell/widgets/popup_placement.h"
@@ -70,7 +72,7 @@ SignInPopoverContent::SignInPopoverContent(SignInPopoverInputs inputs, std::func
     google.focusLabel = QStringLiteral("Sign in with Google");
     google.autofocus = true;
     google.tooltip = google.focusLabel;
-    google.tooltipKeys = QStringLiteral("G");
+    google.tooltipKeys = keysLabelOf(bandHubKeys::signInWithGoogle());
     google.icon = new GoogleGLogo;
     google.label = google.focusLabel;
     google.compact = true;
@@ -88,7 +90,7 @@ SignInPopoverContent::SignInPopoverContent(SignInPopoverInputs inputs, std::func
     ProviderSignInButton::Config email;
     email.focusLabel = QStringLiteral("Sign in with Email");
     email.tooltip = email.focusLabel;
-    email.tooltipKeys = QStringLiteral("Shift+M");
+    email.tooltipKeys = keysLabelOf(bandHubKeys::signInWithEmail());
     auto *mail = new LucideIcon(LucideGlyph::mailOpen, 16);
     mail->setColor(onPrimary);
     email.icon = mail;

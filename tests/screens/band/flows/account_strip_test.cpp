@@ -7,6 +7,7 @@
 #include "screens/band/flows/account_menus.h"
 #include "screens/band/flows/sign_in_popover.h"
 #include "shell/desktop/external_links.h"
+#include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/root/modal_layer.h"
 #include "shell/root/page_stack.h"
 #include "shell/widgets/elided_label.h"
@@ -107,6 +108,13 @@ TEST_F(AccountStripTest, TheSignedOutPopoverSaysWhatSigningInAddsAndFocusesGoogl
     EXPECT_TRUE(intro->text().contains(QStringLiteral("Signing in adds a private cloud backup tied to your account.")));
     EXPECT_FALSE(intro->text().contains(QStringLiteral("encrypted")));
     EXPECT_GE(popover->width(), SignInPopoverContent::kMinWidthPx);
+    // The buttons' tooltips show the band screen's sign-in keys.
+    for (const auto &[name, keys] : {std::pair{"Sign in with Google", "G"}, std::pair{"Sign in with Email", "Shift+M"}}) {
+        auto *button = popover->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_NE(button->findChild<ShortcutTooltip *>(), nullptr) << name;
+        EXPECT_EQ(button->findChild<ShortcutTooltip *>()->keysLabel(), QString::fromLatin1(keys)) << name;
+    }
     saveWidgetGrab(*popover, QStringLiteral("sign_in_popover"));
 
     const QPointer<QMenu> open(popover);
