@@ -3,6 +3,8 @@
 #include "band_rules/pending_link_holders.h"
 #include "common/async/after_frame.h"
 #include "common/async/fire_and_forget.h"
+#include "common/async/next_event.h"
+#include "common/async/worker.h"
 #include "data/art/folder_art_disk_cache.h"
 #include "data/db/app_database.h"
 #include "data/repository/local_identity.h"
@@ -46,6 +48,19 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QTimer>
+#include <coroutine>
+
+namespace {
+
+// A short wait on real time, which a test's virtual clock does not hold still.
+struct RealTimePause {
+    QObject *context;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiting) { QTimer::singleShot(5, context, [waiting] { waiting.resume(); }); }
+    void await_resume() const noexcept {}
+};
+
+} // namespace
 
 AppSession::AppSession(QMainWindow *window, Platform platform, AppScreens screens)
     : QObject(window), m_window(window), m_platform(platform), m_screens(std::move(screens)), m_runStartedAtMs(platform.clock.nowUtcMillis()), m_keys(this),
@@ -95,13 +110,32 @@ Task<> AppSession::tearDown()
         Task<> exit = m_services->exit.didRequestAppExit();
         co_await exit;
     }
-    // The closed library fails the maintenance's next read; it may not resume once the session is gone.
-    Task<> maintenance = m_maintenance.run([]() -> Task<> { co_return; });
-    co_await maintenance;
+    Task<> settling = settleLibraryWork();
+    co_await settling;
     // An update check may still wait for the manifest (at most its time limit); the checks go with the session.
     if (m_updateChecks) {
         Task<> checks = m_updateChecks->settle();
         co_await checks;
+    }
+}
+
+// The closed library fails the maintenance's next read, and nothing may resume into the services
+// once the session is gone: the maintenance queue runs dry (a seeding the home queued meanwhile
+// included), the answers already posted are delivered, and worker runs hand their outcomes over.
+Task<> AppSession::settleLibraryWork()
+{
+    for (;;) {
+        Task<> queued = m_maintenance.run([]() -> Task<> { co_return; });
+        co_await queued;
+        // From the event loop: the queue that resumed this has ended its turn by then.
+        NextEvent posted;
+        co_await posted;
+        if (m_maintenance.idle() && workerRunsInFlight() == 0)
+            co_return;
+        if (workerRunsInFlight() > 0) {
+            RealTimePause pause{this};
+            co_await pause;
+        }
     }
 }
 

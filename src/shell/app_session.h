@@ -75,8 +75,9 @@ public:
     // Runs the start-up and shows its outcome; never fails. A call while it runs awaits it.
     Task<> run();
     // The exit's one tear-down, once the start-up in flight, if any, has settled; a start-up
-    // that failed left nothing open. It ends after the start-up maintenance, so nothing resumes
-    // into what the session frees. Never fails; a later call waits for the same tear-down.
+    // that failed left nothing open. It ends once the work in flight on the library has settled
+    // (the start-up maintenance, a first-run seeding, worker runs), so nothing resumes into what
+    // the session frees. Never fails; a later call waits for the same tear-down.
     Task<> tearDown();
 
     // The window's content: the root view, the failure screen, or the empty themed window.
@@ -84,6 +85,7 @@ public:
 
 private:
     Task<> startUp();
+    Task<> settleLibraryWork();
     void showRoot();
     void showFailure(const StartupFailure &failure);
     // A library found damaged while the root view runs: the failure screen, never an empty library.
@@ -125,6 +127,6 @@ private:
     Subscription m_damage;
     bool m_damageShown = false;
     // The start-up maintenance and the first-run seeding work on the library in the background;
-    // the exit waits for them.
+    // the exit waits for them, and for whatever they queue while it waits.
     SerialQueue m_maintenance;
 };

@@ -1,5 +1,6 @@
 #include "app/build_run_services.h"
 #include "common/async/fire_and_forget.h"
+#include "common/async/worker.h"
 #include "common/log.h"
 #include "data/db/app_database.h"
 #include "data/db/data_directory.h"
@@ -53,27 +54,66 @@ AuthServices offlineAuth(const QString &dataDirectory, Clock &clock)
     return startAuthService(config, CloudEndpoints::development(config.apiBaseUrl), dataDirectory, {}, clock);
 }
 
+// Waits on a worker the test holds, then goes on through the library's services, as the first-run
+// seeding writes its rows once a worker has written its pictures.
+Task<> writeAfterWorker(Repositories &repositories, std::shared_ptr<QSemaphore> held, bool *resumed)
+{
+    Task<> waiting = runOnWorker([held] { held->acquire(); });
+    co_await waiting;
+    static_cast<void>(repositories.settings());
+    *resumed = true;
+}
+
 } // namespace
 
-// The user closes the window right after the start, while the start-up maintenance still waits
-// for the library: the exit's tear-down ends only after the maintenance, so nothing the window
-// takes with it is used afterwards (under the sanitizers, a use after free fails the test).
-TEST(AppSession, AnExitDuringTheStartupMaintenanceWaitsForItToStop)
-{
+// A session over a library from an earlier run, started offline in a shown window with the
+// screens the test gives it, and what it logs to standard error.
+class AppSessionExit : public ::testing::Test {
+protected:
+    AppSessionExit()
+    {
+        writeLibrary(data, clock);
+    }
+
+    void start(AppScreens screens)
+    {
+        window = new QMainWindow();
+        window->resize(1000, 700);
+        window->show();
+        const auto startServices = [this] {
+            return buildRunServices(StartupInputs{data, preferences, clock, desktopWindow, displays, {},
+                                                  [this](const QString &path) { return offlineAuth(path, clock); }});
+        };
+        session = new AppSession(window, AppSession::Platform{clock, data, preferences, desktopWindow, displays, links, startServices},
+                                 std::move(screens));
+        awaitTask(session->run());
+        ASSERT_TRUE(processEventsUntil([this] {
+            auto *shell = session->root() ? session->root()->findChild<AppTabShell *>() : nullptr;
+            return shell != nullptr && shell->isVisible();
+        }));
+    }
+
     QTemporaryDir dir;
     DataDirectory data = dataDirectoryAt(dir.path());
     VirtualClock clock;
-    writeLibrary(data, clock);
     MemoryPreferenceStore preferences;
     FakeDesktopWindow desktopWindow;
     FakeDisplayInfo displays;
     FakeUrlLauncher links;
     QStringList logged;
-    ScopedLogSink sink([&logged](LogChannel channel, const QString &line) {
+    ScopedLogSink sink{[this](LogChannel channel, const QString &line) {
         if (channel == LogChannel::StandardError)
             logged << line;
-    });
+    }};
+    QMainWindow *window = nullptr;
+    AppSession *session = nullptr;
+};
 
+// The user closes the window right after the start, while the start-up maintenance still waits
+// for the library: the exit's tear-down ends only after the maintenance, so nothing the window
+// takes with it is used afterwards (under the sanitizers, a use after free fails the test).
+TEST_F(AppSessionExit, DuringTheStartupMaintenanceWaitsForItToStop)
+{
     // The library's worker is held from the moment the Songs tab is built, so the maintenance's
     // first read waits behind it, and the exit's database close behind that.
     auto held = std::make_shared<QSemaphore>();
@@ -84,20 +124,7 @@ TEST(AppSession, AnExitDuringTheStartupMaintenanceWaitsForItToStop)
             fireAndForget(app.repositories.database().run([held](DbSession &) { held->acquire(); }));
         return nullptr;
     };
-    auto *window = new QMainWindow();
-    window->resize(1000, 700);
-    window->show();
-    const auto startServices = [&] {
-        return buildRunServices(StartupInputs{data, preferences, clock, desktopWindow, displays, {},
-                                              [&clock](const QString &path) { return offlineAuth(path, clock); }});
-    };
-    auto *session = new AppSession(window, AppSession::Platform{clock, data, preferences, desktopWindow, displays, links, startServices},
-                                   std::move(screens));
-    awaitTask(session->run());
-    ASSERT_TRUE(processEventsUntil([session] {
-        auto *shell = session->root() ? session->root()->findChild<AppTabShell *>() : nullptr;
-        return shell != nullptr && shell->isVisible();
-    }));
+    start(std::move(screens));
     ASSERT_TRUE(holding);
 
     StartedTask<void> tearDown(session->tearDown());
@@ -112,4 +139,34 @@ TEST(AppSession, AnExitDuringTheStartupMaintenanceWaitsForItToStop)
     delete window;
     processPendingEvents();
     EXPECT_EQ(logged.filter(QStringLiteral("exit: startup maintenance abandoned")).size(), 1) << logged.join(u'\n').toStdString();
+}
+
+// Work on the library's services waits on a worker when the user closes the window: the exit's
+// tear-down ends only once the worker's outcome is handed over, so that work never goes on
+// through services the window took with it (under the sanitizers, a use after free fails).
+TEST_F(AppSessionExit, WaitsForWorkThatAWorkerStillRunsForTheLibrary)
+{
+    auto held = std::make_shared<QSemaphore>();
+    bool started = false;
+    bool resumed = false;
+    AppScreens screens;
+    screens.tabPage = [&started, &resumed, held](const AppScreenContext &app, const TabPageContext &) -> QWidget * {
+        if (!std::exchange(started, true))
+            fireAndForget(writeAfterWorker(app.repositories, held, &resumed));
+        return nullptr;
+    };
+    start(std::move(screens));
+    ASSERT_TRUE(started);
+
+    StartedTask<void> tearDown(session->tearDown());
+    ASSERT_TRUE(processEventsUntil([this] { return !logged.filter(QStringLiteral("exit: database close")).isEmpty(); }));
+    // Long enough for a tear-down that does not wait to end.
+    processEventsUntil([&tearDown] { return tearDown.done(); }, 1000);
+    EXPECT_FALSE(tearDown.done()) << "the worker still holds work on the library";
+
+    held->release();
+    ASSERT_TRUE(tearDown.finish());
+    EXPECT_TRUE(resumed) << "the work went on before the tear-down ended";
+    delete window;
+    ASSERT_TRUE(processEventsUntil([] { return workerRunsInFlight() == 0; }));
 }

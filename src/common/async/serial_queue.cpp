@@ -49,6 +49,11 @@ Task<> SerialQueue::run(std::function<Task<>()> work)
     co_await awaiter;
 }
 
+bool SerialQueue::idle() const
+{
+    return !m_state->draining && m_state->pending.empty();
+}
+
 Task<> SerialQueue::drain(std::shared_ptr<State> state)
 {
     state->draining = true;

@@ -18,6 +18,8 @@ public:
 
     // Adds the work; the answer completes when this piece has ended, with the piece's error.
     Task<> run(std::function<Task<>()> work);
+    // No work is queued or running.
+    bool idle() const;
 
 private:
     struct State;
