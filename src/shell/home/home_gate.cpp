@@ -32,6 +32,15 @@ QString errorWithStack(std::exception_ptr error)
     return describeException(error) + QStringLiteral("\n");
 }
 
+// The preparation as its waiters see it: one that ended with its gate has ended, not failed.
+Task<> endedWithTheGate(OwnedTask<> preparing)
+{
+    try {
+        co_await preparing;
+    } catch (const OwnerGone &) {
+    }
+}
+
 // One caller's wait for the shared preparation; holding the share keeps it alive for the wait.
 Task<> awaitPreparation(std::shared_ptr<RunOnce<>> preparation, std::function<Task<>()> prepare)
 {
@@ -45,13 +54,13 @@ HomeGate::HomeGate(Services services) : m_services(services) {}
 HomeGate::~HomeGate()
 {
     m_life.end();
-    // A preparation still waiting for the library ends and finds the gate gone.
+    // A preparation still waiting for the library ends where it waits.
     m_libraryWarm.complete(false);
 }
 
 void HomeGate::start()
 {
-    fireAndForget(decide(m_life.token()), QStringLiteral("first-run decision"));
+    fireAndForget(decide(), QStringLiteral("first-run decision"));
 }
 
 void HomeGate::advance(FirstRunPhase next)
@@ -60,103 +69,97 @@ void HomeGate::advance(FirstRunPhase next)
         m_phase.set(next);
 }
 
-// Reads only the gate's services after each wait, and only while the gate lives. The seeded
-// flag is stored before the seeding, which writes its bands and the active band in one
-// transaction: a flag without any band, active band or welcome is a seeding that never
+// The seeded flag is stored before the seeding, which writes its bands and the active band in
+// one transaction: a flag without any band, active band or welcome is a seeding that never
 // committed, and the library is seeded again.
-Task<bool> HomeGate::isVirginInstall(LifeToken alive)
+OwnedTask<bool> HomeGate::isVirginInstall()
 {
-    const Services services = m_services;
-    const bool seededBefore = co_await services.settings.getBool(kTourSeeded) == true;
-    if (!alive)
+    SettingsRepository &settings = m_services.settings;
+    Task<std::optional<bool>> seeding = settings.getBool(kTourSeeded);
+    const bool seededBefore = co_await seeding == true;
+    Task<std::optional<QString>> activeBand = settings.get(kActiveBandId);
+    if (co_await activeBand)
         co_return false;
-    if (co_await services.settings.get(kActiveBandId) || !alive)
+    Task<std::optional<bool>> welcomeDone = settings.getBool(kWelcomeDone);
+    if (co_await welcomeDone == true)
         co_return false;
-    if (co_await services.settings.getBool(kWelcomeDone) == true || !alive)
-        co_return false;
-    const std::vector<Band> bands = co_await firstValue(services.bands.watchAll());
-    if (!bands.empty())
+    Task<std::vector<Band>> bands = firstValue(m_services.bands.watchAll());
+    if (!(co_await bands).empty())
         co_return false;
     if (seededBefore)
         logDebug(QStringLiteral("First-run seeding did not finish; seeding again"));
     co_return true;
 }
 
-Task<> HomeGate::decide(LifeToken alive)
+OwnedTask<> HomeGate::decide()
 {
     bool virgin = false;
     try {
-        virgin = co_await isVirginInstall(alive);
+        OwnedTask<bool> checking = isVirginInstall();
+        virgin = co_await checking;
     } catch (...) {
         logDebug(QStringLiteral("First-run virgin-install check failed: ") + errorWithStack(std::current_exception()));
     }
-    if (!alive)
-        co_return;
     if (!virgin) {
         advance(FirstRunPhase::revealed);
         co_return;
     }
     m_tourSeededThisRun = true;
     advance(FirstRunPhase::seeding);
-    // The session destroys the gate before the settings, so a live gate means live settings.
-    auto &settings = m_services.settings;
+    SettingsRepository &settings = m_services.settings;
     try {
-        co_await settings.setBool(kTourSeeded, true);
-        if (!alive)
-            co_return;
-        co_await settings.setBool(kTourPromptDone, true);
+        Task<> seeded = settings.setBool(kTourSeeded, true);
+        co_await seeded;
+        Task<> prompted = settings.setBool(kTourPromptDone, true);
+        co_await prompted;
     } catch (...) {
         // Without the flags the next start asks again; this run still goes on to the library.
         logDebug(QStringLiteral("First-run flags could not be stored: ") + describeException(std::current_exception()));
     }
-    if (!alive)
-        co_return;
-    co_await welcome(alive);
+    OwnedTask<> welcoming = welcome();
+    co_await welcoming;
 }
 
-Task<> HomeGate::welcome(LifeToken alive)
+OwnedTask<> HomeGate::welcome()
 {
     // The welcome and the reveal wait for the one preparation.
     auto preparation = std::make_shared<RunOnce<>>();
-    const std::function<Task<>()> prepare = [this, alive] { return prepareLibrary(alive); };
+    const std::function<Task<>()> prepare = [this] { return endedWithTheGate(prepareLibrary()); };
     Task<> prepared = awaitPreparation(preparation, prepare);
     if (m_services.welcome) {
         try {
-            co_await m_services.welcome(awaitPreparation(preparation, prepare));
+            Task<> welcomed = m_services.welcome(awaitPreparation(preparation, prepare));
+            co_await welcomed;
         } catch (...) {
             logDebug(QStringLiteral("First-run welcome failed: ") + describeException(std::current_exception()));
         }
     }
     co_await prepared;
-    if (!alive)
-        co_return;
     // The reveal runs the link checks, which take what they open: ask before it.
     const bool linkPending = holdsLink(m_services.pendingJoinCode) || holdsLink(m_services.pendingImportFile);
     advance(FirstRunPhase::revealed);
-    if (m_services.coachTour != nullptr && !linkPending)
-        co_await m_services.coachTour->maybeStart(m_services.settings);
+    if (m_services.coachTour != nullptr && !linkPending) {
+        Task<> touring = m_services.coachTour->maybeStart(m_services.settings);
+        co_await touring;
+    }
 }
 
-Task<> HomeGate::prepareLibrary(LifeToken alive)
+OwnedTask<> HomeGate::prepareLibrary()
 {
     try {
         if (m_services.seeding == nullptr)
             throw StateError(QStringLiteral("the tour library cannot be seeded in this build"));
-        const FirstRunBands seeded =
-            co_await m_services.seeding->seedFirstRunBands(m_services.identity.uid().value_or(kLocalUser));
-        if (!alive)
-            co_return;
-        co_await m_services.settings.setInt(kTourSeedVersionKey, kTourSeedVersion);
-        co_await m_services.settings.set(kActiveBandId, seeded.tourBand.id());
-        if (!alive)
-            co_return;
+        Task<FirstRunBands> seeding = m_services.seeding->seedFirstRunBands(m_services.identity.uid().value_or(kLocalUser));
+        const FirstRunBands seeded = co_await seeding;
+        Task<> versioned = m_services.settings.setInt(kTourSeedVersionKey, kTourSeedVersion);
+        co_await versioned;
+        Task<> activated = m_services.settings.set(kActiveBandId, seeded.tourBand.id());
+        co_await activated;
         m_services.activeBand.set(seeded.tourBand.id());
         m_expectedTourSongs = seeded.seededSongs;
     } catch (...) {
         logDebug(QStringLiteral("First-run Tour seed failed: ") + errorWithStack(std::current_exception()));
     }
-    if (!alive)
-        co_return;
     Completion<bool> libraryWarm;
     m_libraryWarm = libraryWarm;
     m_warmPending = true;

@@ -2,6 +2,7 @@
 
 #include "common/async/completion.h"
 #include "common/async/life_guard.h"
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "common/clock.h"
 #include "common/observable/value_holder.h"
@@ -60,16 +61,18 @@ public:
     // Brings a library seeded by an older version up to the current tour content; not awaited.
     void upgradeTourContent();
 
+    LifeToken lifeToken() const { return m_life.token(); }
+
     // The library reports how many songs it has rendered; enough of them end the warm wait.
     void libraryRendered(int count);
     // A failing band list ends the warm wait as well.
     void libraryFailed();
 
 private:
-    Task<> decide(LifeToken alive);
-    Task<bool> isVirginInstall(LifeToken alive);
-    Task<> welcome(LifeToken alive);
-    Task<> prepareLibrary(LifeToken alive);
+    OwnedTask<> decide();
+    OwnedTask<bool> isVirginInstall();
+    OwnedTask<> welcome();
+    OwnedTask<> prepareLibrary();
     Task<> upgradeTourContentNow();
     void advance(FirstRunPhase next);
     void warmed();

@@ -286,4 +286,56 @@ TEST_F(HomeGateTest, TheTourContentUpgradeRunsOnlyForAnOlderSeededTour)
     }
 }
 
+// A first-run seeding that ends when the test lets it, with a tour band it makes up.
+class HeldSeeding final : public FirstRunSeeding {
+public:
+    Completion<bool> release;
+    bool asked = false;
+
+    Task<FirstRunBands> seedFirstRunBands(QString) override
+    {
+        asked = true;
+        Completion<bool> released = release;
+        co_await released;
+        co_return FirstRunBands{Band(Band::Fields{.id = QStringLiteral("tour"), .name = QStringLiteral("StageQuire Tour")}), 1};
+    }
+    Task<int> backfillFirstRunTourArt() override { co_return 0; }
+};
+
+// The home goes while its gate waits, in each phase of a first run: what the gate would do after
+// the wait is not done, and nothing of the gate is touched (under the sanitizers, a use after
+// free fails the test).
+class HomeGateGoneTest : public HomeGateTest, public ::testing::WithParamInterface<FirstRunPhase> {};
+
+TEST_P(HomeGateGoneTest, DoesNothingAfterTheWaitItWentIn)
+{
+    const FirstRunPhase goneIn = GetParam();
+    HeldSeeding seeding;
+    startGate(&seeding);
+    if (goneIn != FirstRunPhase::deciding)
+        ASSERT_TRUE(reaches(FirstRunPhase::seeding));
+    if (goneIn == FirstRunPhase::warming) {
+        seeding.release.complete(true);
+        ASSERT_TRUE(reaches(FirstRunPhase::warming));
+    }
+    phaseWatch.release();
+    gate.reset();
+
+    seeding.release.complete(true);
+    // A read queued behind the gate's own: once it is answered, so is what the gate waited for.
+    awaitTask(firstBands());
+    clock.advance(HomeGate::kRevealCap);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(seeding.asked, goneIn != FirstRunPhase::deciding);
+    EXPECT_EQ(settings.values.contains(QStringLiteral("first_run_tour_seed_version")), goneIn == FirstRunPhase::warming)
+        << "a seeding that ends after the gate went is not recorded";
+    EXPECT_EQ(activeBand.value().has_value(), goneIn == FirstRunPhase::warming);
+    EXPECT_FALSE(logged.join('\n').contains("timed out")) << "the reveal's cap went with the gate";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, HomeGateGoneTest,
+                         ::testing::Values(FirstRunPhase::deciding, FirstRunPhase::seeding, FirstRunPhase::warming),
+                         [](const ::testing::TestParamInfo<FirstRunPhase> &info) { return phaseName(info.param).toStdString(); });
+
 } // namespace
