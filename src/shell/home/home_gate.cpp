@@ -139,7 +139,7 @@ OwnedTask<> HomeGate::welcome()
     const bool linkPending = holdsLink(m_services.pendingJoinCode) || holdsLink(m_services.pendingImportFile);
     advance(FirstRunPhase::revealed);
     if (m_services.coachTour != nullptr && !linkPending) {
-        Task<> touring = m_services.coachTour->maybeStart(m_services.settings);
+        OwnedTask<> touring = m_services.coachTour->maybeStart(m_services.settings);
         co_await touring;
     }
 }

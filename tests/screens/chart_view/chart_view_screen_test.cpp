@@ -357,7 +357,7 @@ TEST_F(ChartViewFixture, CtrlPPrintsTheChartAndAnEmptyChartPrintsNothing)
 TEST_F(ChartViewFixture, TheEditButtonIsTheToursStopAndEditingMovesTheTourOn)
 {
     FirstRunCoachTour tour(clock, keys);
-    awaitTask(tour.maybeStart(repositories.settings()));
+    awaitTask(plainTask(tour.maybeStart(repositories.settings())));
     tour.notifyAdvance(CoachMarkStopId::songTile);
     ASSERT_EQ(tour.liveStopId(), CoachMarkStopId::chartEditControl);
     coachTour = &tour;
@@ -380,7 +380,7 @@ TEST_F(ChartViewFixture, TheEditButtonIsTheToursStopAndEditingMovesTheTourOn)
 TEST_F(ChartViewFixture, BackFromTheEditorAtTheBandChipStopTheChartViewClosesAndOtherwiseStays)
 {
     FirstRunCoachTour tour(clock, keys);
-    awaitTask(tour.maybeStart(repositories.settings()));
+    awaitTask(plainTask(tour.maybeStart(repositories.settings())));
     tour.notifyAdvance(CoachMarkStopId::songTile);
     coachTour = &tour;
     // The editor's page goes; at its tour stop that moves the tour on to the band chip.

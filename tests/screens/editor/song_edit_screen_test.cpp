@@ -125,7 +125,7 @@ protected:
 TEST_F(SongEditScreenTest, TheToursNextAtTheBackButtonLeavesTheEditorAndMovesTheTourOn)
 {
     FirstRunCoachTour tour(clock, keys);
-    awaitTask(tour.maybeStart(repositories.settings()));
+    awaitTask(plainTask(tour.maybeStart(repositories.settings())));
     tour.notifyAdvance(CoachMarkStopId::songTile);
     tour.notifyAdvance(CoachMarkStopId::chartEditControl);
     coachTour = &tour;

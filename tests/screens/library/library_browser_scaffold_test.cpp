@@ -366,7 +366,7 @@ TEST_F(LibraryScaffoldTest, TheBandChipIsTheToursRodoDadStopAndItsNextOpensTheRo
     FirstRunCoachTour tour(clock, keys);
     FirstRunCoachTourHost host(tour, clock, root.layer(RootLayer::coachMarks));
     FakeSettingsRepository settings;
-    awaitTask(tour.maybeStart(settings));
+    awaitTask(plainTask(tour.maybeStart(settings)));
     while (tour.liveStopId() && *tour.liveStopId() != CoachMarkStopId::bandHubPill)
         tour.notifyAdvance(*tour.liveStopId());
     BandMenuState band(&tour);

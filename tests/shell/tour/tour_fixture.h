@@ -32,7 +32,7 @@ protected:
 
     void startTour()
     {
-        awaitTask(tour.maybeStart(settings));
+        awaitTask(plainTask(tour.maybeStart(settings)));
         settleFrames();
     }
 

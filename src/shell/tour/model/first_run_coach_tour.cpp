@@ -7,7 +7,6 @@
 #include "shell/keyboard/app_key_filter.h"
 
 #include <QKeyEvent>
-#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -31,19 +30,19 @@ FirstRunCoachTour::FirstRunCoachTour(Clock &clock, AppKeyFilter &keys, QObject *
 
 FirstRunCoachTour::~FirstRunCoachTour() = default;
 
-Task<> FirstRunCoachTour::maybeStart(SettingsRepository &settings)
+OwnedTask<> FirstRunCoachTour::maybeStart(SettingsRepository &settings)
 {
     if (m_active)
         co_return;
-    const QPointer<FirstRunCoachTour> self(this);
     std::optional<bool> done;
     try {
-        done = co_await settings.getBool(kDoneKey);
+        Task<std::optional<bool>> reading = settings.getBool(kDoneKey);
+        done = co_await reading;
     } catch (...) {
         logDebug(QStringLiteral("Coach-mark tour flag could not be read: ") + describeException(std::current_exception()));
         co_return;
     }
-    if (!self || done == true || m_active)
+    if (done == true || m_active)
         co_return;
     m_settings = &settings;
     m_active = true;

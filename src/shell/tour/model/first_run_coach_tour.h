@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/async/owned_task.h"
 #include "common/async/task.h"
 #include "common/clock.h"
 #include "common/observable/subscription.h"
@@ -36,7 +37,7 @@ public:
 
     // Starts the tour unless it runs already or the settings say it was done; a failed read leaves
     // it inactive. Never fails.
-    Task<> maybeStart(SettingsRepository &settings);
+    OwnedTask<> maybeStart(SettingsRepository &settings);
 
     // A target of the live stop; ignored for another stop, while inactive, or for a key already in.
     void registerTarget(CoachMarkStopId stop, TargetKey key, Action onNext, Action onDone);

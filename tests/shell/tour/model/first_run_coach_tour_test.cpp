@@ -1,5 +1,7 @@
 #include "shell/tour/model/first_run_coach_tour.h"
 
+#include "common/async/completion.h"
+#include "common/async/fire_and_forget.h"
 #include "fakes/fake_settings_repository.h"
 #include "fakes/virtual_clock.h"
 #include "shell/keyboard/app_key_filter.h"
@@ -19,7 +21,7 @@ protected:
         QObject::connect(&tour, &FirstRunCoachTour::changed, [this] { ++changes; });
     }
 
-    void start() { awaitTask(tour.maybeStart(settings)); }
+    void start() { awaitTask(plainTask(tour.maybeStart(settings))); }
 
     // Starts the tour and walks it to the given stop by reporting each earlier stop's action.
     void startAt(Stop stop)
@@ -69,11 +71,44 @@ TEST_F(FirstRunCoachTourTest, StartsOnlyWhileTheDoneFlagIsNotTrue)
         if (c.readFails)
             caseSettings.failingReadKeys.insert(FirstRunCoachTour::kDoneKey);
         FirstRunCoachTour caseTour{caseClock, caseKeys};
-        awaitTask(caseTour.maybeStart(caseSettings));
+        awaitTask(plainTask(caseTour.maybeStart(caseSettings)));
         EXPECT_EQ(caseTour.tourActive(), c.starts) << c.stored.value_or(QStringLiteral("(none)")).toStdString();
         EXPECT_EQ(caseTour.stopNumber(), c.starts ? 1 : 0);
         EXPECT_EQ(caseSettings.writes, 0);
     }
+}
+
+// Settings whose reads answer, with nothing stored, when the test lets them.
+class HeldSettings final : public SettingsRepository {
+public:
+    Completion<bool> release;
+
+    Task<std::optional<QString>> get(QString) override
+    {
+        Completion<bool> released = release;
+        co_await released;
+        co_return std::nullopt;
+    }
+    Task<QHash<QString, QString>> getMany(QStringList) override { co_return {}; }
+    Task<> set(QString, QString) override { co_return; }
+    Task<bool> modify(QString, ValueChange) override { co_return false; }
+};
+
+// The tour goes while it reads whether it was done: the answer starts nothing and touches nothing
+// of it, and its keys stay unclaimed (under the sanitizers, a use after free fails the test).
+TEST(FirstRunCoachTourGone, ATourThatGoesWhileItReadsItsFlagStartsNothing)
+{
+    VirtualClock clock;
+    AppKeyFilter keys;
+    HeldSettings settings;
+    auto tour = std::make_unique<FirstRunCoachTour>(clock, keys);
+    fireAndForget(tour->maybeStart(settings));
+    tour.reset();
+
+    settings.release.complete(true);
+    processPendingEvents();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_FALSE(keys.dispatch(enter));
 }
 
 TEST_F(FirstRunCoachTourTest, StartingAgainWhileRunningKeepsTheLiveStop)
