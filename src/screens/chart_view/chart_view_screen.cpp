@@ -47,7 +47,12 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildTopBar());
+    m_topBar = std::make_unique<ChartViewTopBar>(
+        *this,
+        ChartViewTopBar::Services{m_services.shortcuts.routes, m_services.messages, m_services.seams.referenceInvoker,
+                                  m_services.seams.referenceView, m_services.coachTour, m_services.shortcuts.menu},
+        [this](ChartAction action) { run(action); });
+    column->addWidget(m_topBar->bar());
     m_controlRow = new ChartControlRow(this);
     column->addWidget(m_controlRow);
 
@@ -400,11 +405,27 @@ void ChartViewScreen::playReference(ChartAction action)
     }
 }
 
+ChartTopBarInputs ChartViewScreen::topBarInputs() const
+{
+    const Song &song = m_model.song();
+    return ChartTopBarInputs{windowWidth(),
+                             song.title(),
+                             song.artist(),
+                             !m_pdf->isPdfMode(),
+                             m_model.displayedChart().hasChords(),
+                             m_switches,
+                             m_notes->orphanCount(),
+                             canEdit(),
+                             m_services.seams.referenceInvoker != nullptr && bool(m_services.seams.referenceView),
+                             song.toSummary(),
+                             m_localAudio.has_value()};
+}
+
 void ChartViewScreen::refresh()
 {
     m_notes->recompute();
     const ChartPageFacts now = facts();
-    refreshTopBar();
+    m_topBar->show(chartTopBar(topBarInputs()));
     refreshControlRow(now);
     refreshChartArea();
     if (m_shortcuts != nullptr)

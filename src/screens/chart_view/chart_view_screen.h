@@ -21,6 +21,7 @@
 #include "screens/chart_view/chart_control_row.h"
 #include "screens/chart_view/chart_view_notes.h"
 #include "screens/chart_view/chart_view_seams.h"
+#include "screens/chart_view/chart_view_top_bar.h"
 #include "screens/pdf/pdf_chart_host.h"
 #include "screens/pdf/pdf_chart_services.h"
 #include "screens/settings/settings_dialog.h"
@@ -57,7 +58,6 @@ class QStackedWidget;
 class RemoteMemberStore;
 class Repositories;
 class SongLocalEdit;
-class TopBarTitle;
 
 // What the chart page is opened with: the song to show first, and the set being played or the
 // library list it was opened from.
@@ -123,7 +123,7 @@ public:
     ChartAutoscroller &autoscroller() { return m_chrome->autoscroller(); }
     AutoscrollTransportPill *transportPill() const { return m_chrome->pill(); }
     ChartGestureLayer *gestureLayer() const { return m_chrome->gestures(); }
-    AppTopBar *topBar() const { return m_topBar; }
+    AppTopBar *topBar() const { return m_topBar->bar(); }
     PdfChartHost &pdfChart() { return *m_pdf; }
     // The PDF chart's pages while one is shown.
     PdfChartView *pdfView() const { return m_chrome->pdfView(); }
@@ -181,8 +181,7 @@ private:
     std::vector<ShortcutEntry> buildShortcutEntries() override;
     void pdfChartChanged() override { refresh(); }
 
-    QWidget *buildTopBar();
-    void refreshTopBar();
+    ChartTopBarInputs topBarInputs() const;
     void refreshControlRow(const ChartPageFacts &now);
     ChartControlRow::Sequence sequenceControls(const ChartSequenceFacts &facts);
     void refresh();
@@ -233,12 +232,9 @@ private:
     std::unique_ptr<PdfChartHost> m_pdf;
     std::optional<LocalAudioRef> m_localAudio; // the shown song's attached audio file, once read
 
-    AppTopBar *m_topBar = nullptr;
-    TopBarTitle *m_title = nullptr;
+    std::unique_ptr<ChartViewTopBar> m_topBar;
     ChartControlRow *m_controlRow = nullptr;
     std::unique_ptr<ChartChrome> m_chrome;
-    // The top bar's buttons as last made.
-    std::optional<ChartTopBarButtons> m_topBarFor;
     // The author labels of the notes the chart was last given.
     std::vector<std::optional<QString>> m_shownAuthorLabels;
     // What the empty panel was made for (song, PDF flag, edit right): made again when they change.
