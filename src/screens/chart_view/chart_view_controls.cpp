@@ -1,9 +1,6 @@
-#include "screens/chart_view/chart_view_screen.h"
+#include "screens/chart_view/chart_view_controls.h"
 
-#include "screen_models/chart_view/chart_controls.h"
-#include "screen_models/chart_view/chart_page_widths.h"
 #include "screen_models/metronome/metronome_host.h"
-#include "screens/chart_view/chart_control_row.h"
 #include "screens/metronome/metronome_toggle.h"
 
 namespace {
@@ -22,48 +19,49 @@ std::optional<LucideGlyph> pillGlyph(const std::optional<ChartAction> &action)
 
 } // namespace
 
-ChartControlRow::Sequence ChartViewScreen::sequenceControls(const ChartSequenceFacts &facts)
+ChartViewControls::ChartViewControls(QWidget &page, Hooks hooks) : m_hooks(std::move(hooks)), m_row(new ChartControlRow(&page)) {}
+
+ChartControlRow::Sequence ChartViewControls::sequenceControls(const ChartSequenceFacts &facts) const
 {
-    const QPointer<ChartViewScreen> page(this);
-    return ChartControlRow::Sequence{facts.positionLabel, facts.stepButtons, facts.hasPrevious, facts.hasNext, facts.upcomingBreak,
-                                     [page] { if (page) page->m_playthrough.goPrevious(); },
-                                     [page] { if (page) page->m_playthrough.goNext(); }};
+    return ChartControlRow::Sequence{facts.positionLabel,
+                                     facts.stepButtons,
+                                     facts.hasPrevious,
+                                     facts.hasNext,
+                                     facts.upcomingBreak,
+                                     [run = m_hooks.run] { run(ChartAction::previousSong); },
+                                     [run = m_hooks.run] { run(ChartAction::nextSong); }};
 }
 
-void ChartViewScreen::refreshControlRow(const ChartPageFacts &now)
+void ChartViewControls::show(const ChartControls &controls)
 {
-    const ChartControls controls = chartControls(m_model, now, effectiveTempo(), chartSequenceFacts(m_playthrough), windowWidth());
-    const QPointer<ChartViewScreen> page(this);
+    const std::function<void(ChartAction)> &run = m_hooks.run;
     ChartControlRow::Config row;
     for (const ChartControlPill &pill : controls.pills) {
         std::function<void()> onTap;
         if (const std::optional<ChartAction> action = pill.action)
-            onTap = [page, action = *action] { if (page) page->run(action); };
+            onTap = [run, action = *action] { run(action); };
         row.pills.push_back({pill.name, pill.label, pillGlyph(pill.action), std::move(onTap), pill.tooltip, pill.keys, pill.warning});
     }
     if (controls.sequence)
         row.sequence = sequenceControls(*controls.sequence);
     if (const std::optional<ChartControlSteppers> &steppers = controls.steppers) {
-        row.steppers = ChartControlRow::Steppers{steppers->transposeText, steppers->capoText,
-                                                 [page](int delta) { if (page) page->transpose(delta); },
-                                                 [page](int delta) { if (page) page->changeCapo(delta); }, steppers->keyWarning,
-                                                 [page] { if (page) page->openKeyDialog(); }};
+        row.steppers = ChartControlRow::Steppers{
+            steppers->transposeText, steppers->capoText,
+            [run](int delta) { run(delta > 0 ? ChartAction::transposeUp : ChartAction::transposeDown); },
+            [run](int delta) { run(delta > 0 ? ChartAction::capoUp : ChartAction::capoDown); }, steppers->keyWarning,
+            [run] { run(ChartAction::openKeyDialog); }};
     }
     if (controls.saveDirty)
-        row.save = ChartControlRow::Save{*controls.saveDirty, [page] { if (page) page->saveTransposeCapo(); }};
-    row.trailing = [page](QWidget *parent) -> QWidget * {
-        return page ? buildMetronomeToggle(page->metronome(), {page->m_services.theme.scheme.primary, std::nullopt, kMetronomeToggleStyle}, parent) : nullptr;
+        row.save = ChartControlRow::Save{*controls.saveDirty, [run] { run(ChartAction::saveTransposeCapo); }};
+    row.trailing = [hooks = m_hooks](QWidget *parent) -> QWidget * {
+        return buildMetronomeToggle(hooks.metronome(), {hooks.toggleColour(), std::nullopt, kMetronomeToggleStyle}, parent);
     };
-    m_controlRow->setConfig(std::move(row));
+    m_row->setConfig(std::move(row));
 }
 
-// Below the artist width the set's step buttons move out of the row into the pinned controls.
-QWidget *ChartViewScreen::pinnedControls(QWidget *parent)
+QWidget *ChartViewControls::pinned(const ChartSequenceFacts &sequence, QWidget *parent) const
 {
-    const std::optional<ChartSequenceFacts> sequence = chartSequenceFacts(m_playthrough);
-    if (windowWidth() >= kChartArtistWidthPx || !sequence)
-        return nullptr;
     auto *row = new ChartControlRow(parent);
-    row->setConfig({{}, sequenceControls(*sequence), std::nullopt, std::nullopt});
+    row->setConfig({{}, sequenceControls(sequence), std::nullopt, std::nullopt});
     return row;
 }

@@ -8,6 +8,7 @@
 #include "data/repository/song_repository.h"
 #include "media/reference_invoker.h"
 #include "screen_models/autoscroll/chart_autoscroller.h"
+#include "screen_models/chart_view/chart_page_widths.h"
 #include "screen_models/metronome/metronome_host.h"
 #include "screen_models/pdf/pdf_zoom_controller.h"
 #include "screen_models/setlist/setlist_override_resolvers.h"
@@ -18,6 +19,7 @@
 #include "shell/keyboard/message_bar_host.h"
 #include "shell/keyboard/route_stack.h"
 #include "shell/menu/menu_services.h"
+#include "shell/root/app_top_bar.h"
 #include "shell/tour/model/first_run_coach_tour.h"
 
 #include <QBoxLayout>
@@ -51,10 +53,12 @@ ChartViewScreen::ChartViewScreen(ChartViewArguments arguments, Services services
         *this,
         ChartViewTopBar::Services{m_services.shortcuts.routes, m_services.messages, m_services.seams.referenceInvoker,
                                   m_services.seams.referenceView, m_services.coachTour, m_services.shortcuts.menu},
-        [this](ChartAction action) { run(action); });
+        pageAction());
     column->addWidget(m_topBar->bar());
-    m_controlRow = new ChartControlRow(this);
-    column->addWidget(m_controlRow);
+    m_controls = std::make_unique<ChartViewControls>(
+        *this, ChartViewControls::Hooks{pageAction(), [this]() -> MetronomeHost & { return metronome(); },
+                                        [this] { return m_services.theme.scheme.primary; }});
+    column->addWidget(m_controls->row());
 
     buildChrome();
     column->addWidget(m_chrome->area(), 1);
@@ -405,6 +409,23 @@ void ChartViewScreen::playReference(ChartAction action)
     }
 }
 
+std::function<void(ChartAction)> ChartViewScreen::pageAction()
+{
+    return [page = QPointer<ChartViewScreen>(this)](ChartAction action) {
+        if (page)
+            page->run(action);
+    };
+}
+
+// Below the artist width the set's step buttons move out of the row into the pinned controls.
+QWidget *ChartViewScreen::pinnedControls(QWidget *parent)
+{
+    const std::optional<ChartSequenceFacts> sequence = chartSequenceFacts(m_playthrough);
+    if (windowWidth() >= kChartArtistWidthPx || !sequence)
+        return nullptr;
+    return m_controls->pinned(*sequence, parent);
+}
+
 ChartTopBarInputs ChartViewScreen::topBarInputs() const
 {
     const Song &song = m_model.song();
@@ -426,7 +447,7 @@ void ChartViewScreen::refresh()
     m_notes->recompute();
     const ChartPageFacts now = facts();
     m_topBar->show(chartTopBar(topBarInputs()));
-    refreshControlRow(now);
+    m_controls->show(chartControls(m_model, now, effectiveTempo(), chartSequenceFacts(m_playthrough), windowWidth()));
     refreshChartArea();
     if (m_shortcuts != nullptr)
         m_shortcuts->refreshPinnedControls();

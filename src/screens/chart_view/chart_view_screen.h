@@ -19,6 +19,7 @@
 #include "screens/autoscroll/chart_gesture_layer.h"
 #include "screens/chart_chrome/chart_chrome.h"
 #include "screens/chart_view/chart_control_row.h"
+#include "screens/chart_view/chart_view_controls.h"
 #include "screens/chart_view/chart_view_notes.h"
 #include "screens/chart_view/chart_view_seams.h"
 #include "screens/chart_view/chart_view_top_bar.h"
@@ -117,7 +118,7 @@ public:
     ChordProView *chartView() const { return m_chrome->chart(); }
     ChordHelpPanel *chordHelpPanel() const { return m_chordHelp; }
     ChartViewNotes &notes() { return *m_notes; }
-    ChartControlRow *controlRow() const { return m_controlRow; }
+    ChartControlRow *controlRow() const { return m_controls->row(); }
     MetronomeHost &metronome() { return m_chrome->metronome(); }
     MetronomeOverlay *metronomeOverlay() const { return m_chrome->metronomeOverlay(); }
     ChartAutoscroller &autoscroller() { return m_chrome->autoscroller(); }
@@ -182,8 +183,8 @@ private:
     void pdfChartChanged() override { refresh(); }
 
     ChartTopBarInputs topBarInputs() const;
-    void refreshControlRow(const ChartPageFacts &now);
-    ChartControlRow::Sequence sequenceControls(const ChartSequenceFacts &facts);
+    // Runs an action on the page while it is there: its parts' controls may outlive it in the menu.
+    std::function<void(ChartAction)> pageAction();
     void refresh();
     void refreshChartArea();
     void showTextChart(ChordProView &chart);
@@ -233,7 +234,7 @@ private:
     std::optional<LocalAudioRef> m_localAudio; // the shown song's attached audio file, once read
 
     std::unique_ptr<ChartViewTopBar> m_topBar;
-    ChartControlRow *m_controlRow = nullptr;
+    std::unique_ptr<ChartViewControls> m_controls;
     std::unique_ptr<ChartChrome> m_chrome;
     // The author labels of the notes the chart was last given.
     std::vector<std::optional<QString>> m_shownAuthorLabels;
