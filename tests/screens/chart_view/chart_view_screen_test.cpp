@@ -4,6 +4,8 @@
 #include "screens/chart/chart_canvas.h"
 #include "screens/chart/chord_pro_view.h"
 #include "screens/chords/chord_help_panel.h"
+#include "shell/keyboard/key_caps_label.h"
+#include "shell/keyboard/shortcut_tooltip.h"
 #include "shell/root/app_top_bar.h"
 #include "shell/tour/coach_mark_overlay.h"
 #include "shell/tour/coach_mark_target.h"
@@ -433,4 +435,55 @@ TEST_F(ChartViewFixture, TheChartIsDrawnInTheChosenChartFontAndFollowsAChange)
     chartFont.set(ChartFontChoice::system);
     settle();
     EXPECT_EQ(screen->chartView()->arguments().fontFamily, std::nullopt) << "System is the application's text font";
+}
+
+namespace {
+
+// Every tooltip and key caps text the page shows, in widget order: "message [keys]", "[keys]".
+QString shownKeyTexts(QWidget *screen)
+{
+    QStringList texts;
+    for (QObject *object : screen->findChildren<QObject *>()) {
+        if (auto *tooltip = qobject_cast<ShortcutTooltip *>(object); tooltip != nullptr && !tooltip->keysLabel().isEmpty())
+            texts << tooltip->message() + QStringLiteral(" [") + tooltip->keysLabel() + QStringLiteral("]");
+        else if (auto *caps = qobject_cast<KeyCapsLabel *>(object))
+            texts << QStringLiteral("[") + caps->keysLabel() + QStringLiteral("]");
+    }
+    return texts.join(u'|');
+}
+
+} // namespace
+
+// The buttons, pills, steppers and the empty chart's hint name the keys the page binds for them.
+TEST_F(ChartViewFixture, TheControlsNameThePagesKeys)
+{
+    root.resize(1400, 900);
+    settle();
+    struct Case {
+        const char *name;
+        QString chart;
+        int steps;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"chords, no key, transposed", QStringLiteral("[G]Down the [C]road\n"), 1,
+         "Back [Esc]|Show/Hide chords [H]|Show/Hide comments [C]|Show/Hide my notes [N]|Show/Hide chord help [D]|Perform [F5]|Edit [E]|"
+         "Menu [F2 or `]|Edit key [K]|Tap tempo trainer [T]|Previous song [Left]|Next song [Right]|No key set on this song - Transpose still "
+         "saves into the chart, but no Key will be recorded. Tap to set the key. [K]|Transpose down [Shift -]|Transpose up [Shift +]|"
+         "Capo down [Ctrl -]|Capo up [Ctrl +]|Save transpose/capo [Ctrl+S]|Start metronome [M]|Slower [<]|Faster [>]"},
+        {"no chart", QString(), 0,
+         "Back [Esc]|Show/Hide comments [C]|Show/Hide my notes [N]|Show/Hide chord help [D]|Perform [F5]|Edit [E]|Menu [F2 or `]|"
+         "Edit key [K]|Tap tempo trainer [T]|Previous song [Left]|Next song [Right]|Transpose down [Shift -]|Transpose up [Shift +]|"
+         "Capo down [Ctrl -]|Capo up [Ctrl +]|Start metronome [M]|[E]|Edit this song [E]|Slower [<]|Faster [>]"},
+    };
+    for (const Case &c : cases) {
+        const Song song = addSong(QString::fromLatin1(c.name), c.chart);
+        ChartViewScreen *screen = open({song, std::nullopt, LibrarySongSequence{{song.id(), addSong(QStringLiteral("Next"), kGChart).id()}, 0}});
+        for (int step = 0; step < c.steps; ++step)
+            screen->transpose(+1);
+        settleLibrary();
+        EXPECT_EQ(shownKeyTexts(screen), QString::fromUtf8(c.shown)) << c.name;
+        pages().remove(screen);
+        settle();
+    }
 }
