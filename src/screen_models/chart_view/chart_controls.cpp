@@ -23,14 +23,14 @@ std::optional<ChartSequenceFacts> chartSequenceFacts(const SetlistPlaythrough &p
 }
 
 ChartControls chartControls(const ChartViewModel &model, const ChartPageFacts &facts, std::optional<qint64> tempo,
-                            std::optional<ChartSequenceFacts> sequence, int windowWidth)
+                            std::optional<ChartSequenceFacts> sequence, int windowWidth, const ChartActionKeys &keys)
 {
     ChartControls controls;
     const bool keyMissing = !model.effectiveKey() && facts.hasChords;
     controls.pills.push_back({QStringLiteral("keyPill"), model.keyDisplay().value_or(QStringLiteral("Key")), ChartAction::openKeyDialog,
-                              QStringLiteral("Edit key"), QStringLiteral("K"), keyMissing ? QString::fromLatin1(kNoKeyPill) : QString()});
+                              QStringLiteral("Edit key"), keys.of(ChartAction::openKeyDialog), keyMissing ? QString::fromLatin1(kNoKeyPill) : QString()});
     controls.pills.push_back({QStringLiteral("tempoPill"), tempo ? QString::number(*tempo) + QStringLiteral(" bpm") : QStringLiteral("Tempo"),
-                              ChartAction::openTempoDialog, QStringLiteral("Tap tempo trainer"), QStringLiteral("T"),
+                              ChartAction::openTempoDialog, QStringLiteral("Tap tempo trainer"), keys.of(ChartAction::openTempoDialog),
                               tempo ? QString() : QString::fromLatin1(kNoTempoPill)});
     if (model.capo() != 0)
         controls.pills.push_back({QStringLiteral("capoPill"), QStringLiteral("Capo ") + QString::number(model.capo())});

@@ -54,5 +54,6 @@ struct ChartControls {
 // its step buttons from 480 px (below, the buttons sit in the pinned controls). From 480 px on a
 // text chart the transpose and capo steppers, with the missing key's warning for a chart with chords.
 // Outside a set the save button.
+// The pills name their actions' keys.
 ChartControls chartControls(const ChartViewModel &model, const ChartPageFacts &facts, std::optional<qint64> tempo,
-                            std::optional<ChartSequenceFacts> sequence, int windowWidth);
+                            std::optional<ChartSequenceFacts> sequence, int windowWidth, const ChartActionKeys &keys);

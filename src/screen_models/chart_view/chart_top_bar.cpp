@@ -18,7 +18,8 @@ bool sameSong(const SongSummary &a, const SongSummary &b)
 
 bool ChartTopBarButtons::operator==(const ChartTopBarButtons &other) const
 {
-    return toggles == other.toggles && hasLocalAudio == other.hasLocalAudio && edit == other.edit &&
+    return toggles == other.toggles && hasLocalAudio == other.hasLocalAudio && edit == other.edit && performKeys == other.performKeys &&
+           editKeys == other.editKeys &&
            referenceSong.has_value() == other.referenceSong.has_value() && (!referenceSong || sameSong(*referenceSong, *other.referenceSong));
 }
 
@@ -32,19 +33,22 @@ ChartTopBar chartTopBar(const ChartTopBarInputs &inputs)
     const ChartDisplaySwitches &on = inputs.switches;
     std::vector<ChartTopBarToggle> &toggles = bar.buttons.toggles;
     if (inputs.textChart && inputs.hasChords && width >= kChartArtistWidthPx)
-        toggles.push_back({ChartAction::toggleChords, QStringLiteral("chordsToggle"), on.chords, QStringLiteral("Show/Hide chords"), QStringLiteral("H")});
+        toggles.push_back({ChartAction::toggleChords, QStringLiteral("chordsToggle"), on.chords, QStringLiteral("Show/Hide chords"),
+                           inputs.keys.of(ChartAction::toggleChords)});
     if (inputs.textChart && width >= kChartDisplayTogglesWidthPx) {
         toggles.push_back({ChartAction::toggleComments, QStringLiteral("commentsToggle"), on.comments, QStringLiteral("Show/Hide comments"),
-                           QStringLiteral("C")});
+                           inputs.keys.of(ChartAction::toggleComments)});
         toggles.push_back({ChartAction::toggleNotes, QStringLiteral("notesToggle"), on.notes, notesToggleTooltip(inputs.orphans),
-                           QStringLiteral("N"), inputs.orphans});
+                           inputs.keys.of(ChartAction::toggleNotes), inputs.orphans});
     }
     if (inputs.textChart && width >= kChartChordHelpToggleWidthPx)
         toggles.push_back({ChartAction::toggleChordHelp, QStringLiteral("chordHelpToggle"), on.chordHelp, QStringLiteral("Show/Hide chord help"),
-                           QStringLiteral("D")});
+                           inputs.keys.of(ChartAction::toggleChordHelp)});
     if (inputs.hasPlayers && width >= kChartReferenceWidthPx)
         bar.buttons.referenceSong = inputs.song;
     bar.buttons.hasLocalAudio = inputs.hasLocalAudio;
     bar.buttons.edit = inputs.canEdit && width >= kChartArtistWidthPx;
+    bar.buttons.performKeys = inputs.keys.of(ChartAction::perform);
+    bar.buttons.editKeys = inputs.keys.of(ChartAction::edit);
     return bar;
 }

@@ -21,6 +21,7 @@ struct ChartTopBarInputs {
     bool hasPlayers = false; // the page can play reference media
     std::optional<SongSummary> song;
     bool hasLocalAudio = false;
+    ChartActionKeys keys;
 };
 
 // One display toggle: the action it runs, shown lit while its switch is on.
@@ -40,6 +41,8 @@ struct ChartTopBarButtons {
     std::optional<SongSummary> referenceSong;
     bool hasLocalAudio = false;
     bool edit = false;
+    QString performKeys;
+    QString editKeys;
     // Equal buttons are not made again; the players' song counts by every field they read.
     bool operator==(const ChartTopBarButtons &other) const;
 };

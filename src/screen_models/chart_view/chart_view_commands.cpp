@@ -167,6 +167,12 @@ std::vector<ChartShortcutRow> buildShortcutEntries(const ChartPageFacts &facts)
     return rows;
 }
 
+QString ChartActionKeys::of(ChartAction action) const
+{
+    const auto found = texts.find(action);
+    return found == texts.end() ? QString() : found->second;
+}
+
 std::vector<ChartMenuRow> chartMenuItems(const ChartPageFacts &facts)
 {
     using S = ChartMenuSection;

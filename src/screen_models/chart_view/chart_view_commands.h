@@ -3,6 +3,7 @@
 #include "records/targets/reference_target.h"
 
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -70,6 +71,14 @@ struct ChartShortcutRow {
 
 // The key bindings and help rows of the chart page, in help order.
 std::vector<ChartShortcutRow> buildShortcutEntries(const ChartPageFacts &facts);
+
+// Each action's keys text as the page's controls name it, made by the page from its key table's
+// rows, so that a key changed there changes every tooltip that names it.
+struct ChartActionKeys {
+    std::map<ChartAction, QString> texts;
+    // Empty for an action with no keys now.
+    QString of(ChartAction action) const;
+};
 
 enum class ChartMenuSection { playback, view, annotate, share, app };
 enum class ChartStepper { transpose, capo, textSize };

@@ -3,7 +3,7 @@
 #include "records/song.h"
 #include "shell/widgets/library_empty_state.h"
 
-LibraryEmptyState *makeChartEmptyState(const Song &song, const RouteStack *routes, std::function<void()> onEdit, QWidget *parent)
+LibraryEmptyState *makeChartEmptyState(const Song &song, const RouteStack *routes, std::optional<ChartEmptyStateEdit> edit, QWidget *parent)
 {
     LibraryEmptyState::Args args;
     args.routes = routes;
@@ -14,11 +14,11 @@ LibraryEmptyState *makeChartEmptyState(const Song &song, const RouteStack *route
     } else {
         args.title = QStringLiteral("No chart yet");
     }
-    if (onEdit) {
-        args.shortcuts = {{QStringLiteral("E"), song.chartIsPdf() ? QStringLiteral("to add a chart yourself") : QStringLiteral("to add one")}};
-        args.onAction = std::move(onEdit);
+    if (edit) {
+        args.shortcuts = {{edit->keys, song.chartIsPdf() ? QStringLiteral("to add a chart yourself") : QStringLiteral("to add one")}};
+        args.onAction = std::move(edit->run);
         args.actionTooltip = QStringLiteral("Edit this song");
-        args.actionKeys = QStringLiteral("E");
+        args.actionKeys = edit->keys;
     }
     auto *panel = new LibraryEmptyState(std::move(args), parent);
     panel->setObjectName(QStringLiteral("chartEmptyState"));

@@ -73,7 +73,7 @@ bool sameControls(const ChartControlRow::Config &a, const ChartControlRow::Confi
            a.steppers.has_value() == b.steppers.has_value() &&
            (!a.steppers || (a.steppers->keyWarning == b.steppers->keyWarning &&
                             bool(a.steppers->onKeyWarning) == bool(b.steppers->onKeyWarning))) &&
-           a.save.has_value() == b.save.has_value() && bool(a.trailing) == bool(b.trailing);
+           a.save.has_value() == b.save.has_value() && bool(a.trailing) == bool(b.trailing) && a.keys == b.keys;
 }
 
 QString saveLabel(bool dirty)
@@ -181,7 +181,7 @@ void ChartControlRow::build()
             auto *previous = new IconButton(LucideGlyph::arrowLeft, kSequenceStepButtonStyle, cluster);
             previous->setObjectName(QStringLiteral("previousSong"));
             previous->setEnabled(sequence.hasPrevious);
-            ShortcutTooltip::attach(previous, QStringLiteral("Previous song"), QStringLiteral("Left"));
+            ShortcutTooltip::attach(previous, QStringLiteral("Previous song"), config.keys.previous);
             connect(previous, &QAbstractButton::clicked, cluster, [this] { runCopy(m_config->sequence->onPrevious); });
             layout->addWidget(previous);
         }
@@ -193,7 +193,7 @@ void ChartControlRow::build()
             auto *next = new IconButton(LucideGlyph::chevronRight, kSequenceStepButtonStyle, cluster);
             next->setObjectName(QStringLiteral("nextSong"));
             next->setEnabled(sequence.hasNext);
-            ShortcutTooltip::attach(next, QStringLiteral("Next song"), QStringLiteral("Right"));
+            ShortcutTooltip::attach(next, QStringLiteral("Next song"), config.keys.next);
             connect(next, &QAbstractButton::clicked, cluster, [this] { runCopy(m_config->sequence->onNext); });
             layout->addWidget(next);
         }
@@ -215,7 +215,7 @@ void ChartControlRow::build()
             auto *warning = new IconButton(LucideGlyph::circleAlert, kKeyWarningButtonStyle, transposeChip);
             warning->setObjectName(QStringLiteral("transposeKeyWarning"));
             warning->setIconColor(palette().color(QPalette::BrightText));
-            ShortcutTooltip::attach(warning, *steppers.keyWarning, QStringLiteral("K"));
+            ShortcutTooltip::attach(warning, *steppers.keyWarning, config.keys.keyDialog);
             connect(warning, &QAbstractButton::clicked, transposeChip, [this] { runCopy(m_config->steppers->onKeyWarning); });
             transposeChip->layout()->addWidget(warning);
             m_keyWarning = warning;
@@ -265,10 +265,10 @@ void ChartControlRow::updateTexts()
         setStepperConfig(m_transpose, chartStepperConfig(QStringLiteral("Transpose"), steppers.transposeText,
                                                   [this] { runCopy(m_config->steppers->onTranspose, -1); },
                                                   [this] { runCopy(m_config->steppers->onTranspose, +1); }, QStringLiteral("Transpose down"),
-                                                  QStringLiteral("Transpose up"), QStringLiteral("Shift -"), QStringLiteral("Shift +")));
+                                                  QStringLiteral("Transpose up"), config.keys.transposeDown, config.keys.transposeUp));
         setStepperConfig(m_capo, chartStepperConfig(QStringLiteral("Capo"), steppers.capoText, [this] { runCopy(m_config->steppers->onCapo, -1); },
                                              [this] { runCopy(m_config->steppers->onCapo, +1); }, QStringLiteral("Capo down"),
-                                             QStringLiteral("Capo up"), QStringLiteral("Ctrl -"), QStringLiteral("Ctrl +")));
+                                             QStringLiteral("Capo up"), config.keys.capoDown, config.keys.capoUp));
     }
     if (config.save) {
         const bool dirty = config.save->dirty;
@@ -283,7 +283,7 @@ void ChartControlRow::updateTexts()
         // Only the button that saves names its keys.
         auto *tooltip = m_saveButton->findChild<ShortcutTooltip *>(QString(), Qt::FindDirectChildrenOnly);
         if (dirty && tooltip == nullptr)
-            ShortcutTooltip::attach(m_saveButton, QStringLiteral("Save transpose/capo"), QStringLiteral("Ctrl+S"));
+            ShortcutTooltip::attach(m_saveButton, QStringLiteral("Save transpose/capo"), config.keys.save);
         else if (!dirty)
             delete tooltip;
     }

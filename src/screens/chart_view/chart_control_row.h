@@ -53,12 +53,25 @@ public:
         bool dirty = false;
         std::function<void()> onSave;
     };
+    // The keys the controls' tooltips name.
+    struct Keys {
+        QString previous;
+        QString next;
+        QString transposeDown;
+        QString transposeUp;
+        QString capoDown;
+        QString capoUp;
+        QString keyDialog; // the missing key's warning
+        QString save;
+        bool operator==(const Keys &) const = default;
+    };
     struct Config {
         std::vector<Pill> pills;
         std::optional<Sequence> sequence;
         std::optional<Steppers> steppers;
         std::optional<Save> save; // none in a set
         std::function<QWidget *(QWidget *parent)> trailing; // the metronome toggle
+        Keys keys;
     };
 
     // The least room the pills keep beside the controls (more when the pills need it); with less,

@@ -189,8 +189,8 @@ void ChartViewScreen::showTextChart(ChordProView &chart)
 
 QWidget *ChartViewScreen::makeEmptyState(QWidget *parent)
 {
-    std::function<void()> onEdit;
+    std::optional<ChartEmptyStateEdit> edit;
     if (canEdit())
-        onEdit = [page = QPointer<ChartViewScreen>(this)] { if (page) page->edit(); };
-    return makeChartEmptyState(m_model.song(), &m_services.shortcuts.routes, std::move(onEdit), parent);
+        edit = ChartEmptyStateEdit{[page = QPointer<ChartViewScreen>(this)] { if (page) page->edit(); }, actionKeys().of(ChartAction::edit)};
+    return makeChartEmptyState(m_model.song(), &m_services.shortcuts.routes, std::move(edit), parent);
 }

@@ -17,6 +17,13 @@ std::optional<LucideGlyph> pillGlyph(const std::optional<ChartAction> &action)
     return std::nullopt;
 }
 
+ChartControlRow::Keys controlKeys(const ChartActionKeys &keys)
+{
+    using A = ChartAction;
+    return {keys.of(A::previousSong), keys.of(A::nextSong),  keys.of(A::transposeDown),     keys.of(A::transposeUp),
+            keys.of(A::capoDown),     keys.of(A::capoUp),    keys.of(A::openKeyDialog), keys.of(A::saveTransposeCapo)};
+}
+
 } // namespace
 
 ChartViewControls::ChartViewControls(QWidget &page, Hooks hooks) : m_hooks(std::move(hooks)), m_row(new ChartControlRow(&page)) {}
@@ -32,7 +39,7 @@ ChartControlRow::Sequence ChartViewControls::sequenceControls(const ChartSequenc
                                      [run = m_hooks.run] { run(ChartAction::nextSong); }};
 }
 
-void ChartViewControls::show(const ChartControls &controls)
+void ChartViewControls::show(const ChartControls &controls, const ChartActionKeys &keys)
 {
     const std::function<void(ChartAction)> &run = m_hooks.run;
     ChartControlRow::Config row;
@@ -56,12 +63,13 @@ void ChartViewControls::show(const ChartControls &controls)
     row.trailing = [hooks = m_hooks](QWidget *parent) -> QWidget * {
         return buildMetronomeToggle(hooks.metronome(), {hooks.toggleColour(), std::nullopt, kMetronomeToggleStyle}, parent);
     };
+    row.keys = controlKeys(keys);
     m_row->setConfig(std::move(row));
 }
 
-QWidget *ChartViewControls::pinned(const ChartSequenceFacts &sequence, QWidget *parent) const
+QWidget *ChartViewControls::pinned(const ChartSequenceFacts &sequence, const ChartActionKeys &keys, QWidget *parent) const
 {
     auto *row = new ChartControlRow(parent);
-    row->setConfig({{}, sequenceControls(sequence), std::nullopt, std::nullopt});
+    row->setConfig({{}, sequenceControls(sequence), std::nullopt, std::nullopt, {}, controlKeys(keys)});
     return row;
 }

@@ -25,9 +25,10 @@ public:
     ChartViewControls(QWidget &page, Hooks hooks);
 
     ChartControlRow *row() const { return m_row; }
-    void show(const ChartControls &controls);
+    // The controls' tooltips name the keys of their actions.
+    void show(const ChartControls &controls, const ChartActionKeys &keys);
     // The step buttons on their own row, for a sequence whose buttons left the control row.
-    QWidget *pinned(const ChartSequenceFacts &sequence, QWidget *parent) const;
+    QWidget *pinned(const ChartSequenceFacts &sequence, const ChartActionKeys &keys, QWidget *parent) const;
 
 private:
     ChartControlRow::Sequence sequenceControls(const ChartSequenceFacts &facts) const;

@@ -3,25 +3,13 @@
 #include "common/async/fire_and_forget.h"
 #include "screen_models/pdf/pdf_zoom_controller.h"
 #include "screens/chart_view/chart_action_glyph.h"
+#include "screens/chart_view/chart_action_keys.h"
 #include "screens/settings/settings_command.h"
 #include "shell/keyboard/app_shortcut_registry.h"
 #include "shell/keyboard/keys_label.h"
 #include "shell/menu/menu_services.h"
 
 namespace {
-
-KeyCombination keyCombinationOf(const ChartKey &key)
-{
-    return KeyCombination{key.key, key.control, key.shift};
-}
-
-std::vector<KeyCombination> keyCombinationsOf(const std::vector<ChartKey> &keys)
-{
-    std::vector<KeyCombination> combinations;
-    for (const ChartKey &key : keys)
-        combinations.push_back(keyCombinationOf(key));
-    return combinations;
-}
 
 MenuSection menuSectionOf(ChartMenuSection section)
 {

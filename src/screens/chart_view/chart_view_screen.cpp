@@ -13,6 +13,7 @@
 #include "screen_models/pdf/pdf_zoom_controller.h"
 #include "screen_models/setlist/setlist_override_resolvers.h"
 #include "screens/chart/chord_pro_view.h"
+#include "screens/chart_view/chart_action_keys.h"
 #include "screens/chords/chord_help_panel.h"
 #include "shell/keyboard/app_shortcut_registry.h"
 #include "shell/keyboard/chart_scroll_keys.h"
@@ -423,10 +424,15 @@ QWidget *ChartViewScreen::pinnedControls(QWidget *parent)
     const std::optional<ChartSequenceFacts> sequence = chartSequenceFacts(m_playthrough);
     if (windowWidth() >= kChartArtistWidthPx || !sequence)
         return nullptr;
-    return m_controls->pinned(*sequence, parent);
+    return m_controls->pinned(*sequence, actionKeys(), parent);
 }
 
-ChartTopBarInputs ChartViewScreen::topBarInputs() const
+ChartActionKeys ChartViewScreen::actionKeys(const ChartPageFacts &now) const
+{
+    return chartActionKeys(::buildShortcutEntries(now));
+}
+
+ChartTopBarInputs ChartViewScreen::topBarInputs(ChartActionKeys keys) const
 {
     const Song &song = m_model.song();
     return ChartTopBarInputs{windowWidth(),
@@ -439,15 +445,17 @@ ChartTopBarInputs ChartViewScreen::topBarInputs() const
                              canEdit(),
                              m_services.seams.referenceInvoker != nullptr && bool(m_services.seams.referenceView),
                              song.toSummary(),
-                             m_localAudio.has_value()};
+                             m_localAudio.has_value(),
+                             std::move(keys)};
 }
 
 void ChartViewScreen::refresh()
 {
     m_notes->recompute();
     const ChartPageFacts now = facts();
-    m_topBar->show(chartTopBar(topBarInputs()));
-    m_controls->show(chartControls(m_model, now, effectiveTempo(), chartSequenceFacts(m_playthrough), windowWidth()));
+    const ChartActionKeys keys = actionKeys(now);
+    m_topBar->show(chartTopBar(topBarInputs(keys)));
+    m_controls->show(chartControls(m_model, now, effectiveTempo(), chartSequenceFacts(m_playthrough), windowWidth(), keys), keys);
     refreshChartArea();
     if (m_shortcuts != nullptr)
         m_shortcuts->refreshPinnedControls();

@@ -182,7 +182,10 @@ private:
     std::vector<ShortcutEntry> buildShortcutEntries() override;
     void pdfChartChanged() override { refresh(); }
 
-    ChartTopBarInputs topBarInputs() const;
+    ChartTopBarInputs topBarInputs(ChartActionKeys keys) const;
+    // The keys texts the page's controls name, from its key table for these facts.
+    ChartActionKeys actionKeys(const ChartPageFacts &now) const;
+    ChartActionKeys actionKeys() const { return actionKeys(facts()); }
     // Runs an action on the page while it is there: its parts' controls may outlive it in the menu.
     std::function<void(ChartAction)> pageAction();
     void refresh();

@@ -82,7 +82,7 @@ void ChartViewTopBar::addPerform()
     auto *perform = new QPushButton(QStringLiteral("Perform"), m_bar);
     perform->setObjectName(QStringLiteral("performButton"));
     perform->setFocusPolicy(Qt::NoFocus);
-    ShortcutTooltip::attach(perform, QStringLiteral("Perform"), QStringLiteral("F5"));
+    ShortcutTooltip::attach(perform, QStringLiteral("Perform"), m_shownButtons->performKeys);
     QObject::connect(perform, &QPushButton::clicked, perform, [run = m_run] { run(ChartAction::perform); });
     m_bar->trailing()->addWidget(perform);
 }
@@ -92,7 +92,7 @@ void ChartViewTopBar::addEdit()
     auto *editButton = new QPushButton(QStringLiteral("Edit"), m_bar);
     editButton->setObjectName(QStringLiteral("editButton"));
     editButton->setFocusPolicy(Qt::NoFocus);
-    ShortcutTooltip::attach(editButton, QStringLiteral("Edit"), QStringLiteral("E"));
+    ShortcutTooltip::attach(editButton, QStringLiteral("Edit"), m_shownButtons->editKeys);
     const auto openEditor = [run = m_run] { run(ChartAction::edit); };
     QObject::connect(editButton, &QPushButton::clicked, editButton, openEditor);
     QWidget *editControl = editButton;

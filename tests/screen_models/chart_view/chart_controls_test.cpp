@@ -44,7 +44,7 @@ TEST(ChartControls, PillsShowKeyTempoCapoDurationAndTags)
 {
     ChartViewModel model(song(QStringLiteral("G"), QStringLiteral("[G]Hello\n"), {QStringLiteral("ballad"), QStringLiteral("acoustic")}, 245));
     model.changeCapo(+2);
-    const ChartControls controls = chartControls(model, factsFor(model), 96, std::nullopt, 1000);
+    const ChartControls controls = chartControls(model, factsFor(model), 96, std::nullopt, 1000, {});
     EXPECT_EQ(pillTexts(controls), QStringList({"keyPill:Key G", "tempoPill:96 bpm", "capoPill:Capo 2", "durationPill:4:05", "tagPill:ballad",
                                                 "tagPill:acoustic"}));
     EXPECT_EQ(controls.pills[0].action, ChartAction::openKeyDialog);
@@ -71,7 +71,7 @@ TEST(ChartControls, AMissingKeyWarnsOnlyOnAChartWithChordsAndAMissingTempoAlways
     };
     for (const Case &row : cases) {
         const ChartViewModel model(song(std::nullopt, row.chart));
-        const ChartControls controls = chartControls(model, factsFor(model, row.inSet), std::nullopt, std::nullopt, 1000);
+        const ChartControls controls = chartControls(model, factsFor(model, row.inSet), std::nullopt, std::nullopt, 1000, {});
         EXPECT_EQ(controls.pills[0].label, "Key") << row.chart.toStdString();
         EXPECT_EQ(controls.pills[0].warning, row.keyPillWarning) << row.chart.toStdString();
         ASSERT_TRUE(controls.steppers);
@@ -85,7 +85,7 @@ TEST(ChartControls, SteppersSequenceAndSaveFollowWidthPdfAndSet)
 {
     ChartViewModel model(song(QStringLiteral("G")));
     model.transpose(+2);
-    const ChartControls wide = chartControls(model, factsFor(model), 96, kSecondOfThree, 480);
+    const ChartControls wide = chartControls(model, factsFor(model), 96, kSecondOfThree, 480, {});
     ASSERT_TRUE(wide.steppers);
     EXPECT_EQ(wide.steppers->transposeText, "+2");
     EXPECT_EQ(wide.steppers->capoText, "0");
@@ -94,13 +94,23 @@ TEST(ChartControls, SteppersSequenceAndSaveFollowWidthPdfAndSet)
     EXPECT_EQ(wide.sequence->upcomingBreak, "Break");
     EXPECT_EQ(wide.saveDirty, true);
 
-    const ChartControls narrow = chartControls(model, factsFor(model), 96, kSecondOfThree, 479);
+    const ChartControls narrow = chartControls(model, factsFor(model), 96, kSecondOfThree, 479, {});
     EXPECT_FALSE(narrow.steppers);
     ASSERT_TRUE(narrow.sequence);
     EXPECT_FALSE(narrow.sequence->stepButtons) << "the step buttons move to the pinned controls";
 
     ChartPageFacts pdf = factsFor(model);
     pdf.pdfMode = true;
-    EXPECT_FALSE(chartControls(model, pdf, 96, std::nullopt, 1000).steppers);
-    EXPECT_FALSE(chartControls(model, factsFor(model, true), 96, std::nullopt, 1000).saveDirty) << "a set keeps its own key";
+    EXPECT_FALSE(chartControls(model, pdf, 96, std::nullopt, 1000, {}).steppers);
+    EXPECT_FALSE(chartControls(model, factsFor(model, true), 96, std::nullopt, 1000, {}).saveDirty) << "a set keeps its own key";
+}
+
+// The key and tempo pills name the keys their actions have in the page's key table.
+TEST(ChartControls, TheKeyAndTempoPillsNameTheirActionsKeys)
+{
+    const ChartViewModel model(song(QStringLiteral("G")));
+    const ChartActionKeys keys{{{ChartAction::openKeyDialog, QStringLiteral("Ctrl+K")}, {ChartAction::openTempoDialog, QStringLiteral("Ctrl+T")}}};
+    const ChartControls controls = chartControls(model, factsFor(model), 96, std::nullopt, 1000, keys);
+    EXPECT_EQ(controls.pills[0].keys, QStringLiteral("Ctrl+K"));
+    EXPECT_EQ(controls.pills[1].keys, QStringLiteral("Ctrl+T"));
 }

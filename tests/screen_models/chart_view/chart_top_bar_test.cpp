@@ -114,3 +114,22 @@ TEST(ChartTopBar, ButtonsCompareByWhatTheyShow)
     toggled.switches.notes = false;
     EXPECT_NE(chartTopBar(toggled).buttons, before.buttons);
 }
+
+// Each button names the keys its action has in the page's key table, and a bar whose keys changed
+// is made again.
+TEST(ChartTopBar, EachButtonNamesItsActionsKeys)
+{
+    ChartTopBarInputs inputs = textChartAt(1000);
+    for (const ChartAction action : {ChartAction::toggleChords, ChartAction::toggleComments, ChartAction::toggleNotes, ChartAction::toggleChordHelp,
+                                     ChartAction::perform, ChartAction::edit})
+        inputs.keys.texts[action] = QStringLiteral("keys %1").arg(int(action));
+    const ChartTopBar bar = chartTopBar(inputs);
+    for (const ChartTopBarToggle &toggle : bar.buttons.toggles)
+        EXPECT_EQ(toggle.keys, QStringLiteral("keys %1").arg(int(toggle.action))) << toggle.name.toStdString();
+    EXPECT_EQ(bar.buttons.toggles.size(), 4u);
+    EXPECT_EQ(bar.buttons.performKeys, QStringLiteral("keys %1").arg(int(ChartAction::perform)));
+    EXPECT_EQ(bar.buttons.editKeys, QStringLiteral("keys %1").arg(int(ChartAction::edit)));
+    ChartTopBarInputs rebound = inputs;
+    rebound.keys.texts[ChartAction::edit] = QStringLiteral("Ctrl+E");
+    EXPECT_NE(chartTopBar(rebound).buttons, bar.buttons);
+}
