@@ -27,6 +27,16 @@ AppTopBar *makeBar(QWidget &page, RouteStack &routes, MessageBarHost &messages)
     return bar;
 }
 
+// A worded button of the bar, its tooltip naming its keys.
+QPushButton *textButton(const QString &text, const char *name, const QString &keys, QWidget *bar)
+{
+    auto *button = new QPushButton(text, bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFocusPolicy(Qt::NoFocus);
+    ShortcutTooltip::attach(button, text, keys);
+    return button;
+}
+
 } // namespace
 
 ChartViewTopBar::ChartViewTopBar(QWidget &page, Services services, std::function<void(ChartAction)> run)
@@ -79,20 +89,14 @@ void ChartViewTopBar::addToggle(const ChartTopBarToggle &toggle)
 
 void ChartViewTopBar::addPerform()
 {
-    auto *perform = new QPushButton(QStringLiteral("Perform"), m_bar);
-    perform->setObjectName(QStringLiteral("performButton"));
-    perform->setFocusPolicy(Qt::NoFocus);
-    ShortcutTooltip::attach(perform, QStringLiteral("Perform"), m_shownButtons->performKeys);
+    QPushButton *perform = textButton(QStringLiteral("Perform"), "performButton", m_shownButtons->performKeys, m_bar);
     QObject::connect(perform, &QPushButton::clicked, perform, [run = m_run] { run(ChartAction::perform); });
     m_bar->trailing()->addWidget(perform);
 }
 
 void ChartViewTopBar::addEdit()
 {
-    auto *editButton = new QPushButton(QStringLiteral("Edit"), m_bar);
-    editButton->setObjectName(QStringLiteral("editButton"));
-    editButton->setFocusPolicy(Qt::NoFocus);
-    ShortcutTooltip::attach(editButton, QStringLiteral("Edit"), m_shownButtons->editKeys);
+    QPushButton *editButton = textButton(QStringLiteral("Edit"), "editButton", m_shownButtons->editKeys, m_bar);
     const auto openEditor = [run = m_run] { run(ChartAction::edit); };
     QObject::connect(editButton, &QPushButton::clicked, editButton, openEditor);
     QWidget *editControl = editButton;
