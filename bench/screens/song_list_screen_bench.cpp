@@ -207,7 +207,7 @@ void BM_SongsTabListAfterOneSongChanges(benchmark::State &state)
         TimedApplication::instance().resetTimes();
         Task<Song> written = bench.repositories.songs().update(edited);
         const bool shown = bench.waitFor([&] {
-            const std::vector<SongSummary> &visible = bench.screen->visibleSongs();
+            const VisibleSongs &visible = bench.screen->visibleSongs();
             return !visible.empty() && (visible.front().id() == id) == first && (!first || visible.front().title() == details.title);
         });
         bench.root.repaint();

@@ -38,6 +38,18 @@ public:
         return i >= 0 && m_found[static_cast<std::size_t>(i)] == kUnmatched ? i : -1;
     }
 
+    // The song at `at` of the new list is the very summary where the walk stands: kept, with
+    // nothing compared (most of a list re-read after an edit).
+    bool takeCopy(const SongSummary &song, int at)
+    {
+        const std::size_t next = static_cast<std::size_t>(m_next);
+        if (next >= m_before.size() || m_found[next] != kUnmatched || !m_before[next].isCopyOf(song))
+            return false;
+        m_found[next] = at;
+        ++m_next;
+        return true;
+    }
+
     // The song at `at` of the new list is the old one at `from`; true when it is kept as it was.
     bool take(int from, const SongSummary &song, int at)
     {
@@ -85,6 +97,10 @@ SongListMatch matchSongLists(const std::vector<SongSummary> &before, const std::
     int missed = -1;
     for (int at = 0; at < static_cast<int>(after.size()); ++at) {
         const SongSummary &song = after[static_cast<std::size_t>(at)];
+        if (walk.takeCopy(song, at)) {
+            missed = -1;
+            continue;
+        }
         int from = walk.find(song, false);
         if (from >= 0) {
             missed = -1;

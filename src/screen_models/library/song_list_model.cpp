@@ -49,10 +49,13 @@ std::vector<LibrarySort<IndexedSong>> songListSorts()
 
 namespace {
 
+// Compares two entries by the prepared songs their slots name.
 template<typename Entry>
-auto entryOrder(const LibrarySort<IndexedSong> &sort)
+auto entryOrder(const LibrarySort<IndexedSong> &sort, const std::vector<IndexedSong> &prepared)
 {
-    return [&compare = sort.compare](const Entry &a, const Entry &b) { return compare(a.song, b.song); };
+    return [&compare = sort.compare, &prepared](const Entry &a, const Entry &b) {
+        return compare(prepared[std::size_t(a.prepared)], prepared[std::size_t(b.prepared)]);
+    };
 }
 
 } // namespace
@@ -70,41 +73,53 @@ void SongListModel::follow(const SongList &songs)
         order = std::exchange(m_orders[std::size_t(held)], std::nullopt);
     for (std::optional<Order> &other : m_orders)
         other.reset();
-    if (!before || !songs || !order)
+    if (!before || !songs || !order) {
+        m_prepared.clear();
+        m_freeSlots.clear();
         return;
+    }
     const SongListMatch match = matchSongLists(*before, *songs);
-    for (Entry &entry : *order)
-        entry.listIndex = match.kept[std::size_t(entry.listIndex)]; // -1: gone or changed
-    Order fresh;
-    fresh.reserve(match.fresh.size());
-    for (const int at : match.fresh)
-        fresh.push_back({IndexedSong::of((*songs)[std::size_t(at)]), at});
-    if (!fresh.empty() && fresh.size() == songs->size()) {
+    if (!match.fresh.empty() && match.fresh.size() == songs->size()) {
+        Order fresh = prepareAll();
         sortWhole(fresh, held);
         m_orders[std::size_t(held)] = std::move(fresh);
         return;
     }
+    // The slots of songs that went or changed stay whole until the new ones are placed among them.
+    std::vector<int> gone;
+    for (Entry &entry : *order) {
+        entry.listIndex = match.kept[std::size_t(entry.listIndex)];
+        if (entry.listIndex < 0)
+            gone.push_back(entry.prepared);
+    }
+    Order fresh;
+    fresh.reserve(match.fresh.size());
+    for (const int at : match.fresh)
+        fresh.push_back({prepare((*songs)[std::size_t(at)]), at});
     takeIn(*order, std::move(fresh), held);
+    for (const int slot : gone)
+        release(slot);
     m_orders[std::size_t(held)] = std::move(order);
 }
 
-// The songs kept stand in order already: those that came or changed are sorted and merged in
-// among them, and those that went are left out, in one pass into the spare order.
+// The songs kept stand in order already (those that went still among them): each song that came
+// or changed is placed by a binary search, and the order is copied around those places in one
+// pass that leaves out the songs that went.
 void SongListModel::takeIn(Order &order, Order fresh, int sortIndex)
 {
-    const auto less = entryOrder<Entry>(m_sort.at(sortIndex));
+    const auto less = entryOrder<Entry>(m_sort.at(sortIndex), m_prepared);
     std::sort(fresh.begin(), fresh.end(), less);
     m_spare.clear();
     m_spare.reserve(order.size() + fresh.size());
-    auto next = fresh.begin();
-    for (Entry &entry : order) {
-        if (entry.listIndex < 0)
-            continue;
-        for (; next != fresh.end() && less(*next, entry); ++next)
-            m_spare.push_back(std::move(*next));
-        m_spare.push_back(std::move(entry));
+    const auto keptOnly = [](const Entry &entry) { return entry.listIndex >= 0; };
+    auto from = order.cbegin();
+    for (const Entry &entry : fresh) {
+        const auto to = std::upper_bound(from, order.cend(), entry, less);
+        std::copy_if(from, to, std::back_inserter(m_spare), keptOnly);
+        m_spare.push_back(entry);
+        from = to;
     }
-    std::move(next, fresh.end(), std::back_inserter(m_spare));
+    std::copy_if(from, order.cend(), std::back_inserter(m_spare), keptOnly);
     std::swap(order, m_spare);
 }
 
@@ -122,16 +137,43 @@ const SongListModel::Order &SongListModel::sorted()
     if (current)
         return *current;
     Order order;
-    if (const int made = madeOrder(); made >= 0) {
+    if (const int made = madeOrder(); made >= 0)
         order = *m_orders[std::size_t(made)]; // its songs are prepared already
-    } else if (m_list) {
-        order.reserve(m_list->size());
-        for (std::size_t i = 0; i < m_list->size(); ++i)
-            order.push_back({IndexedSong::of((*m_list)[i]), static_cast<int>(i)});
-    }
+    else if (m_list)
+        order = prepareAll();
     sortWhole(order, m_sort.index());
     current = std::move(order);
     return *current;
+}
+
+SongListModel::Order SongListModel::prepareAll()
+{
+    m_prepared.clear();
+    m_freeSlots.clear();
+    Order order;
+    order.reserve(m_list->size());
+    m_prepared.reserve(m_list->size());
+    for (std::size_t i = 0; i < m_list->size(); ++i)
+        order.push_back({prepare((*m_list)[i]), static_cast<int>(i)});
+    return order;
+}
+
+int SongListModel::prepare(const SongSummary &song)
+{
+    if (m_freeSlots.empty()) {
+        m_prepared.push_back(IndexedSong::of(song));
+        return static_cast<int>(m_prepared.size() - 1);
+    }
+    const int slot = m_freeSlots.back();
+    m_freeSlots.pop_back();
+    m_prepared[std::size_t(slot)] = IndexedSong::of(song);
+    return slot;
+}
+
+void SongListModel::release(int slot)
+{
+    m_prepared[std::size_t(slot)] = IndexedSong();
+    m_freeSlots.push_back(slot);
 }
 
 // Keeps the songs that already stand in order where they are and sorts only the others in among
@@ -140,40 +182,39 @@ const SongListModel::Order &SongListModel::sorted()
 void SongListModel::sortWhole(Order &order, int sortIndex)
 {
     ++m_sortRuns;
-    const auto less = entryOrder<Entry>(m_sort.at(sortIndex));
+    const auto less = entryOrder<Entry>(m_sort.at(sortIndex), m_prepared);
     Order inOrder;
     Order others;
     inOrder.reserve(order.size());
-    for (Entry &entry : order) {
+    for (const Entry &entry : order) {
         if (inOrder.empty() || !less(entry, inOrder.back()))
-            inOrder.push_back(std::move(entry));
+            inOrder.push_back(entry);
         else
-            others.push_back(std::move(entry));
+            others.push_back(entry);
     }
     order.clear();
     std::sort(others.begin(), others.end(), less);
-    std::merge(std::make_move_iterator(inOrder.begin()), std::make_move_iterator(inOrder.end()), std::make_move_iterator(others.begin()),
-               std::make_move_iterator(others.end()), std::back_inserter(order), less);
+    std::merge(inOrder.begin(), inOrder.end(), others.begin(), others.end(), std::back_inserter(order), less);
 }
 
-std::vector<SongSummary> SongListModel::visibleSongs(const SongList &songs, const QString &query)
+VisibleSongs SongListModel::visibleSongs(const SongList &songs, const QString &query)
 {
     follow(songs);
     const Order &all = sorted();
-    std::vector<SongSummary> visible;
+    std::vector<int> places;
     if (query.isEmpty()) {
-        visible.reserve(all.size());
+        places.reserve(all.size());
         for (const Entry &entry : all)
-            visible.push_back((*m_list)[std::size_t(entry.listIndex)]);
-        return visible;
+            places.push_back(entry.listIndex);
+        return VisibleSongs(m_list, std::move(places));
     }
     // One matcher for every song: the query's search table is made once.
     const QStringMatcher matcher(query);
     for (const Entry &entry : all) {
-        if (matcher.indexIn(entry.song.searchText) >= 0)
-            visible.push_back((*m_list)[std::size_t(entry.listIndex)]);
+        if (matcher.indexIn(m_prepared[std::size_t(entry.prepared)].searchText) >= 0)
+            places.push_back(entry.listIndex);
     }
-    return visible;
+    return VisibleSongs(m_list, std::move(places));
 }
 
 std::optional<QString> songTileMetaLine(const SongSummary &song, bool hasPdfChart)

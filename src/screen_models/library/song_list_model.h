@@ -2,6 +2,7 @@
 
 #include "records/song_summary.h"
 #include "screen_models/library/library_sort.h"
+#include "screen_models/library/visible_songs.h"
 
 #include <QString>
 #include <memory>
@@ -36,7 +37,7 @@ std::vector<LibrarySort<IndexedSong>> songListSorts();
 // only filters, and a return to an order already used for the list sorts nothing.
 class SongListModel {
 public:
-    using SongList = std::shared_ptr<const std::vector<SongSummary>>;
+    using SongList = VisibleSongs::List;
 
     SongListModel() : m_sort(songListSorts()), m_orders(static_cast<std::size_t>(m_sort.count())) {}
 
@@ -44,14 +45,15 @@ public:
     const SortCycler<IndexedSong> &sort() const { return m_sort; }
 
     // The visible songs for the trimmed, lower-cased query (empty: all) in the current order.
-    std::vector<SongSummary> visibleSongs(const SongList &songs, const QString &query);
+    VisibleSongs visibleSongs(const SongList &songs, const QString &query);
     // How many times a whole list was sorted.
     int sortRuns() const { return m_sortRuns; }
 
 private:
-    // A prepared song and its place in the emitted list.
+    // A song's prepared search and sort text (its slot in m_prepared) and its place in the emitted
+    // list: small and plain, so that an order is moved and copied as a block.
     struct Entry {
-        IndexedSong song;
+        int prepared = 0;
         int listIndex = 0;
     };
     using Order = std::vector<Entry>;
@@ -62,10 +64,17 @@ private:
     void takeIn(Order &order, Order fresh, int sortIndex);
     const Order &sorted();
     void sortWhole(Order &order, int sortIndex);
+    // Every song of the list prepared anew, in the list's order.
+    Order prepareAll();
+    int prepare(const SongSummary &song);
+    void release(int slot);
 
     SortCycler<IndexedSong> m_sort;
     SongList m_list; // the list the orders below hold
     std::vector<std::optional<Order>> m_orders; // by sort index, those made
+    // The songs of the made orders, shared by them; a slot of a song that went is taken again.
+    std::vector<IndexedSong> m_prepared;
+    std::vector<int> m_freeSlots;
     Order m_spare; // where a new list's order is made, so that its room is not asked for each time
     int m_sortRuns = 0;
 };

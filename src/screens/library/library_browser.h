@@ -29,8 +29,8 @@ public:
     void setEmptyState(QWidget *emptyState) { m_emptyState = emptyState; }
 
     // The item at the navigator's highlighted index, or none without a navigator or past the items.
-    template<typename Item>
-    const Item *highlighted(const std::vector<Item> &items) const
+    template<typename Items>
+    const typename Items::value_type *highlighted(const Items &items) const
     {
         const std::optional<int> index = highlightedIndex();
         return index && *index < static_cast<int>(items.size()) ? &items[*index] : nullptr;
@@ -60,8 +60,8 @@ public:
     std::optional<QString> pendingSelectId;
 
     // Called with the visible items each time the host lists them.
-    template<typename Item, typename IdOf>
-    void selectPendingItem(const std::vector<Item> &items, LibraryBrowser &browser, IdOf idOf)
+    template<typename Items, typename IdOf>
+    void selectPendingItem(const Items &items, LibraryBrowser &browser, IdOf idOf)
     {
         if (!pendingSelectId)
             return;

@@ -304,7 +304,7 @@ void SongListScreen::refresh()
     if (m_browser == nullptr)
         return;
     const BandScope scope = rights();
-    m_visible = m_songs ? m_model.visibleSongs(m_songs, m_browser->query()) : std::vector<SongSummary>{};
+    m_visible = m_songs ? m_model.visibleSongs(m_songs, m_browser->query()) : VisibleSongs{};
     const int songCount = m_songs ? static_cast<int>(m_songs->size()) : 0;
     const SongListBody kind = songListBodyFor(m_songs != nullptr, songCount, static_cast<int>(m_visible.size()), scope.canEdit,
                                               m_band.serverBacked, m_deletedCount);

@@ -51,7 +51,7 @@ public:
 
     LibraryBrowserScaffold &scaffold() const { return *m_scaffold; }
     LibraryTileGrid &grid() const { return *m_grid; }
-    const std::vector<SongSummary> &visibleSongs() const { return m_visible; }
+    const VisibleSongs &visibleSongs() const { return m_visible; }
     const std::vector<Command> &commands() const { return m_commands; }
     // The body shown now, by its object name ("songsLoading", "songsWelcome", "songsEmpty",
     // "songsNoMatches", "songsGrid").
@@ -97,7 +97,7 @@ private:
     QSet<QString> m_pdfIds;
     QSet<QString> m_localAudioIds;
     std::optional<qint64> m_deletedCount;
-    std::vector<SongSummary> m_visible;
+    VisibleSongs m_visible;
     LibraryBrowserHost m_host;
     bool m_firstRunMarked = false;
     std::vector<Command> m_commands;

@@ -14,7 +14,7 @@ SongSummary listSong(const QString &title, const QString &artist, qint64 updated
                         .updatedAt = QDateTime::fromSecsSinceEpoch(updatedSecs, Qt::UTC)});
 }
 
-QStringList titlesOfList(const std::vector<SongSummary> &songs)
+QStringList titlesOfList(const VisibleSongs &songs)
 {
     QStringList titles;
     for (const SongSummary &song : songs)
