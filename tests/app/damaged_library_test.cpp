@@ -131,7 +131,7 @@ TEST(DamagedLibrary, ShowsTheFailureScreenWithTheFileUntouchedOrOpensWithNothing
          "Failed during startup: database disk image is malformed"},
         {"an emptied index of pdf_charts",
          [](const QString &path) { libraryDamage::emptyBtree(path, QStringLiteral("sqlite_autoindex_pdf_charts_1")); }, nullptr},
-        {"a newer schema", [](const QString &path) { libraryDamage::setSchemaVersion(path, 17); }, nullptr},
+        {"a newer schema", [](const QString &path) { libraryDamage::setSchemaVersion(path, 18); }, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,6 +27,7 @@ void createLibrary(DbSession &session)
     for (const TableSchema *table : tables::all())
         createTable(session, *table);
     session.schema(tables::idxNotesSong().createStatement);
+    session.schema(tables::idxSongsPending().createStatement);
 }
 
 void upgradeLibrary(DbSession &session, qint64 from)
@@ -79,6 +80,8 @@ void upgradeLibrary(DbSession &session, qint64 from)
         createTable(session, tables::songArt());
     if (from < 16)
         addColumns(session, tables::songs(), {"chart_updated_at"});
+    if (from < 17)
+        session.schema(tables::idxSongsPending().createStatement);
 }
 
 constexpr int kCacheKibibytes = 64 * 1024;

@@ -263,6 +263,13 @@ const IndexSchema &idxNotesSong()
     return index;
 }
 
+const IndexSchema &idxSongsPending()
+{
+    static const IndexSchema index{"idx_songs_pending", "songs", "band_id",
+                                   "CREATE INDEX idx_songs_pending ON songs (band_id, pending_sync, updated_at, id) WHERE pending_sync = 1"};
+    return index;
+}
+
 const std::vector<const TableSchema *> &all()
 {
     static const std::vector<const TableSchema *> list = {&bands(),    &memberships(),    &songs(),

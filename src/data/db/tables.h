@@ -41,7 +41,7 @@ struct TableSchema {
     QString createStatement() const;
 };
 
-// The one secondary index of the library.
+// A secondary index of the library, and its first column.
 struct IndexSchema {
     QString name;
     QString table;
@@ -62,6 +62,10 @@ const TableSchema &songArt();
 const TableSchema &spotifyOEmbedCache();
 const TableSchema &settings();
 const IndexSchema &idxNotesSong();
+// The songs still to push, by band and time of change: a sync's count of them after every commit
+// and its pick of the next ones read the few index entries, not every row with its chart (the
+// flag is a column too, as SQLite reads a partial index's condition from the row otherwise).
+const IndexSchema &idxSongsPending();
 
 // The ten tables in schema order (what creation, snapshots and restores walk).
 const std::vector<const TableSchema *> &all();

@@ -139,7 +139,9 @@ DirtyRows<typename Table::State> SyncRows<Table>::dirtyRows(DbSession &session, 
     std::vector<Pending> order;
     session.query(QStringLiteral("SELECT updated_at, rowid, id FROM %1 WHERE band_id = ? AND pending_sync = 1%2").arg(Table::name(), condition),
                   args, [&](const SqlRow &row) { order.push_back({row.integer(0), row.integer(1), row.text(2)}); });
-    std::stable_sort(order.begin(), order.end(), [](const Pending &a, const Pending &b) { return a.updatedAt < b.updatedAt; });
+    // Rows changed at the same time go in the order they were stored, whichever way the query read them.
+    std::sort(order.begin(), order.end(),
+              [](const Pending &a, const Pending &b) { return a.updatedAt != b.updatedAt ? a.updatedAt < b.updatedAt : a.rowid < b.rowid; });
     DirtyRows<State> result;
     result.pendingIds.reserve(qsizetype(order.size()));
     QHash<qint64, std::size_t> places;

@@ -88,7 +88,7 @@ std::vector<ColumnShape> expectedUpgradedColumns(const QString &table, const std
 TEST_F(LibraryUpgrade, EveryEarlierVersionReachesTheNewSchema)
 {
     const LibraryShape fresh = newLibraryShape();
-    for (int version = 1; version <= 15; ++version) {
+    for (int version = 1; version <= 16; ++version) {
         SCOPED_TRACE(version);
         path = dir.filePath(QString("v%1.sqlite").arg(version));
         createNewLibrary(path, clock);
@@ -97,7 +97,7 @@ TEST_F(LibraryUpgrade, EveryEarlierVersionReachesTheNewSchema)
         openOnce();
 
         const LibraryShape upgraded = shape();
-        EXPECT_EQ(upgraded.userVersion, 16);
+        EXPECT_EQ(upgraded.userVersion, 17);
         EXPECT_EQ(upgraded.indexes, fresh.indexes);
         ASSERT_EQ(upgraded.tables.size(), fresh.tables.size());
         for (const auto &[table, columns] : fresh.tables) {
@@ -119,16 +119,19 @@ TEST_F(LibraryUpgrade, CurrentLibraryRunsOnlyTheStampsAndKeepsTheirValues)
     openOnce();
     const LibraryShape reopened = shape();
     EXPECT_EQ(reopened.settings, (std::map<QString, QString>{{"sync.cloud_trash_cutoff", QString::number(upgradeTime)}}));
-    EXPECT_EQ(reopened.userVersion, 16);
+    EXPECT_EQ(reopened.userVersion, 17);
 }
 
 TEST_F(LibraryUpgrade, NewerVersionRunsNoStepAndKeepsItsVersion)
 {
     fill("DELETE FROM settings");
-    fill("PRAGMA user_version = 17");
+    // A newer build's library that went without this build's last index stays without it.
+    fill("DROP INDEX idx_songs_pending");
+    fill("PRAGMA user_version = 18");
     openOnce();
     const LibraryShape opened = shape();
-    EXPECT_EQ(opened.userVersion, 17);
+    EXPECT_EQ(opened.userVersion, 18);
+    EXPECT_EQ(opened.indexes.count("idx_songs_pending"), 0u);
     EXPECT_EQ(opened.settings, (std::map<QString, QString>{{"sync.cloud_trash_cutoff", QString::number(upgradeTime)}}));
     EXPECT_EQ(opened.tables, newLibraryShape().tables);
 }
@@ -164,7 +167,7 @@ TEST_F(LibraryUpgrade, VersionSixWithAnAudioColumnUpgrades)
     peelTo(6);
     fill("ALTER TABLE songs ADD COLUMN audio_url TEXT NULL");
     openOnce();
-    EXPECT_EQ(shape().userVersion, 16);
+    EXPECT_EQ(shape().userVersion, 17);
 }
 
 TEST_F(LibraryUpgrade, ContentBecomesPendingAndStoredPdfSongsAreMarked)

@@ -65,6 +65,8 @@ QStringList columnsAddedSince(const QString &table, int version)
 
 void peelLibraryToVersion(SqliteConnection &connection, int version)
 {
+    if (version < 17)
+        connection.runScript("DROP INDEX idx_songs_pending");
     if (version < 8)
         connection.runScript("DROP INDEX idx_notes_song");
     for (const Addition &addition : additions) {

@@ -63,8 +63,11 @@ TEST_F(NewLibrary, HasTheTenTablesWithTheirColumnsInOrder)
         EXPECT_EQ(columnNames(shape.tables.at(table)), columns) << table.toStdString();
     }
 
-    EXPECT_EQ(shape.indexes, (std::map<QString, QString>{{"idx_notes_song", "CREATE INDEX idx_notes_song ON notes (song_id)"}}));
-    EXPECT_EQ(shape.userVersion, 16);
+    EXPECT_EQ(shape.indexes,
+              (std::map<QString, QString>{{"idx_notes_song", "CREATE INDEX idx_notes_song ON notes (song_id)"},
+                                          {"idx_songs_pending",
+                                           "CREATE INDEX idx_songs_pending ON songs (band_id, pending_sync, updated_at, id) WHERE pending_sync = 1"}}));
+    EXPECT_EQ(shape.userVersion, 17);
     EXPECT_EQ(shape.settings, (std::map<QString, QString>{{"sync.cloud_trash_cutoff", "0"},
                                                            {"auth.fresh_container_session_purge_pending", "1"}}));
 }

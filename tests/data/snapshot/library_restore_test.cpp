@@ -175,7 +175,7 @@ TEST_F(Restore, OlderAndNewerSchemasRestoreThroughTheirSharedColumns)
     // A newer build's backup: a higher schema version, a column and a table this build doesn't know.
     editFile(backup, QStringLiteral("ALTER TABLE songs DROP COLUMN chordpro_body; ALTER TABLE bands ADD COLUMN colour TEXT; "
                                     "UPDATE bands SET colour = 'red'; CREATE TABLE setlist_folders (id TEXT PRIMARY KEY); "
-                                    "INSERT INTO setlist_folders VALUES ('f1'); PRAGMA user_version = 17; DROP TABLE notes"));
+                                    "INSERT INTO setlist_folders VALUES ('f1'); PRAGMA user_version = 18; DROP TABLE notes"));
     exec(QStringLiteral("UPDATE songs SET chordpro_body = 'old text'"));
     const auto notesBefore = dump()[QStringLiteral("notes")];
     exec(QStringLiteral("DELETE FROM songs"));
@@ -186,7 +186,7 @@ TEST_F(Restore, OlderAndNewerSchemasRestoreThroughTheirSharedColumns)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM bands")), 1);
     EXPECT_EQ(dump()[QStringLiteral("notes")], notesBefore); // a table the snapshot lacks keeps its rows
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master WHERE name = 'setlist_folders'")), 0);
-    EXPECT_EQ(count(QStringLiteral("PRAGMA user_version")), 16) << "the library keeps this build's schema";
+    EXPECT_EQ(count(QStringLiteral("PRAGMA user_version")), 17) << "the library keeps this build's schema";
 }
 
 // Snapshots that must not change the library: each edit makes the restore fail, and the

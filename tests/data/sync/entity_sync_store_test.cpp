@@ -238,6 +238,17 @@ TYPED_TEST(EntitySyncStoreTest, DirtyRowsAndTheirCountFollowTheBandsPendingRows)
     }
 }
 
+TYPED_TEST(EntitySyncStoreTest, RowsChangedAtOnceArePushedInTheOrderTheyWereStored)
+{
+    // Their ids are random, so an order by id would differ from the stored one.
+    QStringList stored;
+    for (int i = 0; i < 8; ++i)
+        stored << this->localRow();
+    const QString table = TypeParam::table();
+    this->exec({table}, QStringLiteral("UPDATE %1 SET updated_at = 100").arg(table));
+    EXPECT_EQ(this->ids(awaitTask(this->store->dirtyRows("b1")).rows), stored);
+}
+
 TYPED_TEST(EntitySyncStoreTest, StateOfReadsTheSyncBaseAndRefusesAMalformedOne)
 {
     auto &store = *this->store;

@@ -60,9 +60,9 @@ TEST(StartupMaintenance, ASweepDeletesOnlyOnTheWordOfATableThatPassedItsCheck)
          false,
          {QStringLiteral("Startup maintenance: song_art sweep skipped: song_art failed its integrity check "
                          "(row 1 missing from index sqlite_autoindex_song_art_1)")}},
-        {"a library of a newer version", [](const QString &path) { libraryDamage::setSchemaVersion(path, 17); }, false, false,
-         {QStringLiteral("Startup maintenance: pdf_charts sweep skipped: the library has schema version 17, newer than this version's 16"),
-          QStringLiteral("Startup maintenance: song_art sweep skipped: the library has schema version 17, newer than this version's 16")}},
+        {"a library of a newer version", [](const QString &path) { libraryDamage::setSchemaVersion(path, 18); }, false, false,
+         {QStringLiteral("Startup maintenance: pdf_charts sweep skipped: the library has schema version 18, newer than this version's 17"),
+          QStringLiteral("Startup maintenance: song_art sweep skipped: the library has schema version 18, newer than this version's 17")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
