@@ -141,10 +141,11 @@ void SyncEngine::listenRemote()
 {
     m_remoteSubscription = StreamSubscription();
     const quint64 listen = ++m_remoteListen;
+    m_awaitingWholeSet = true;
     m_remoteSubscription = m_remote.watchAll(m_bandId).listen({
         .onEvent = [this, listen](const DocumentList &documents) {
             if (m_running && listen == m_remoteListen)
-                enqueueRemoteBatch(documents);
+                enqueueRemoteBatch(documents, std::exchange(m_awaitingWholeSet, false));
         },
         .onError = [this, listen](std::exception_ptr error) {
             if (m_running && listen == m_remoteListen)

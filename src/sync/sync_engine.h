@@ -156,10 +156,19 @@ private:
     Task<> confirmPushed(SyncRow row, Json readBack, GenerationPtr generation, quint64 ticket);
     void scheduleRetry();
 
+    // A list the remote store delivered; the first of a listen is the whole set.
+    struct RemoteBatch {
+        DocumentList documents;
+        bool wholeSet = false;
+    };
+
     // Pulling.
-    void enqueueRemoteBatch(DocumentList documents);
+    void enqueueRemoteBatch(DocumentList documents, bool wholeSet);
     Task<> drainBatches(GenerationPtr generation, quint64 ticket);
-    Task<> applyBatch(DocumentList documents, GenerationPtr generation, quint64 ticket);
+    Task<> applyBatch(RemoteBatch remote, GenerationPtr generation, quint64 ticket);
+    Task<> applyDocuments(DocumentList documents, GenerationPtr generation, quint64 ticket);
+    Task<RowErrors> takeMissingRowsAsRemovals(DocumentList &documents, GenerationPtr generation, quint64 ticket);
+    void failPull(std::exception_ptr error);
     void takeEmptySet();
     QStringList splitBatch(const DocumentList &documents, Batch &batch) const;
     Task<> takeRemovals(Batch &batch, GenerationPtr generation, quint64 ticket);
@@ -242,7 +251,7 @@ private:
     TimerHandle m_retryTimer;
     TimerHandle m_resubscribeTimer;
     TimerHandle m_graceTimer;
-    std::deque<DocumentList> m_batches;
+    std::deque<RemoteBatch> m_batches;
     bool m_applyingBatches = false;
     OneShotSignal m_cancelsDone = OneShotSignal::completed();
     // Read once for the engine's life, also when absent.
@@ -256,5 +265,7 @@ private:
     StreamSubscription m_connectivitySubscription;
     // Which listen a delivery belongs to: deliveries of an earlier one are ignored.
     quint64 m_remoteListen = 0;
+    // The current listen has not delivered its first list yet.
+    bool m_awaitingWholeSet = false;
     quint64 m_connectivityListen = 0;
 };

@@ -49,9 +49,9 @@ bool isDeleted(const Json &fields)
 
 } // namespace
 
-void SyncEngine::enqueueRemoteBatch(DocumentList documents)
+void SyncEngine::enqueueRemoteBatch(DocumentList documents, bool wholeSet)
 {
-    m_batches.push_back(std::move(documents));
+    m_batches.push_back(RemoteBatch{std::move(documents), wholeSet});
     if (m_applyingBatches)
         return;
     m_applyingBatches = true;
@@ -61,16 +61,39 @@ void SyncEngine::enqueueRemoteBatch(DocumentList documents)
 Task<> SyncEngine::drainBatches(GenerationPtr generation, quint64 ticket)
 {
     while (!m_batches.empty()) {
-        DocumentList documents = std::move(m_batches.front());
+        RemoteBatch remote = std::move(m_batches.front());
         m_batches.pop_front();
-        co_await applyBatch(std::move(documents), generation, ticket);
+        co_await applyBatch(std::move(remote), generation, ticket);
         if (!generation->isCurrent(ticket))
             co_return;
     }
     m_applyingBatches = false;
 }
 
-Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, quint64 ticket)
+Task<> SyncEngine::applyBatch(RemoteBatch remote, GenerationPtr generation, quint64 ticket)
+{
+    RowErrors unanswered;
+    if (remote.wholeSet) {
+        try {
+            unanswered = co_await takeMissingRowsAsRemovals(remote.documents, generation, ticket);
+        } catch (...) {
+            if (generation->isCurrent(ticket))
+                failPull(std::current_exception());
+            co_return;
+        }
+        if (!generation->isCurrent(ticket))
+            co_return;
+    }
+    co_await applyDocuments(std::move(remote.documents), generation, ticket);
+    if (!generation->isCurrent(ticket) || unanswered.isEmpty())
+        co_return;
+    // Not known to be on the server: the status says so until a whole set asks again.
+    m_quarantine.add(unanswered);
+    reportSettled(false);
+    schedulePullRecovery();
+}
+
+Task<> SyncEngine::applyDocuments(DocumentList documents, GenerationPtr generation, quint64 ticket)
 {
     if (documents.empty()) {
         takeEmptySet();
@@ -114,13 +137,76 @@ Task<> SyncEngine::applyBatch(DocumentList documents, GenerationPtr generation, 
             co_return;
         finishBatch(batch);
     } catch (...) {
-        if (!generation->isCurrent(ticket))
-            co_return;
-        const std::exception_ptr error = std::current_exception();
-        m_lastPullError = error;
-        reportError(error);
-        schedulePullRecovery();
+        if (generation->isCurrent(ticket))
+            failPull(std::current_exception());
     }
+}
+
+// A whole set names only the documents that exist: a document the server lost, or one deleted
+// while no listen of this device heard it, would never come as a removal. Each synced row the set
+// lacks is asked about on the server, and one whose document is gone is taken as removed (the
+// removal keeps work the server lacks) while it still holds the version it held when asked: a
+// push of it confirmed since made the document again. A row whose push is under way is left to the
+// push, which reads the document first. The rows whose question went unanswered.
+Task<RowErrors> SyncEngine::takeMissingRowsAsRemovals(DocumentList &documents, GenerationPtr generation, quint64 ticket)
+{
+    RowErrors unanswered;
+    QSet<QString> named;
+    for (const DocumentEntry &document : documents)
+        named.insert(document.id);
+    QStringList lacked = co_await m_local.syncedIds(m_bandId);
+    if (!generation->isCurrent(ticket))
+        co_return unanswered;
+    lacked.removeIf([&](const QString &id) { return named.contains(id); });
+    if (lacked.isEmpty())
+        co_return unanswered;
+    const std::vector<SyncRow> asked = co_await m_local.statesOf(std::move(lacked));
+    if (!generation->isCurrent(ticket))
+        co_return unanswered;
+    QHash<QString, std::optional<Json>> gone;
+    std::exception_ptr failure;
+    for (const SyncRow &row : asked) {
+        if (!agreedBase(row) || m_inFlight.contains(row.id))
+            continue;
+        // One question the server did not answer: the others would wait as long.
+        if (failure) {
+            unanswered.set(row.id, failure);
+            continue;
+        }
+        try {
+            const std::optional<RemoteDocument> document = co_await m_remote.fetchDocument(m_bandId, row.id);
+            if (!generation->isCurrent(ticket))
+                co_return unanswered;
+            if (!document)
+                gone.insert(row.id, row.base);
+        } catch (...) {
+            if (!generation->isCurrent(ticket))
+                co_return unanswered;
+            failure = std::current_exception();
+            logDebug(QStringLiteral("Sync could not ask the server for %1/%2, which its whole set lacks: %3")
+                         .arg(m_bandId, row.id, describeException(failure)));
+            unanswered.set(row.id, failure);
+        }
+    }
+    if (gone.isEmpty())
+        co_return unanswered;
+    const std::vector<SyncRow> now = co_await m_local.statesOf(gone.keys());
+    if (!generation->isCurrent(ticket))
+        co_return unanswered;
+    for (const SyncRow &row : now) {
+        if (!sameBase(row.base, gone.value(row.id)))
+            continue;
+        logDebug(QStringLiteral("Sync takes %1/%2 (%3) as removed: the server no longer holds it").arg(m_bandId, row.id, m_remote.storeName()));
+        documents.push_back(removalEntry(row.id));
+    }
+    co_return unanswered;
+}
+
+void SyncEngine::failPull(std::exception_ptr error)
+{
+    m_lastPullError = error;
+    reportError(error);
+    schedulePullRecovery();
 }
 
 // An empty set: the cloud holds nothing of the kind, and the pull is healthy.

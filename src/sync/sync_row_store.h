@@ -84,6 +84,7 @@ public:
     }
     Task<std::optional<SyncRow>> stateOf(QString id) override { return detail::syncRowOf(m_store.stateOf(std::move(id))); }
     Task<std::vector<SyncRow>> statesOf(QStringList ids) override { return detail::syncRowsOf(m_store.statesOf(std::move(ids))); }
+    Task<QStringList> syncedIds(QString bandId) override { return m_store.syncedIds(std::move(bandId)); }
     Task<bool> applyMerged(QString bandId, MergedWrite write) override { return m_store.applyMerged(std::move(bandId), std::move(write)); }
     Task<QSet<QString>> applyMergedBatch(QString bandId, std::vector<MergedWrite> writes) override
     {

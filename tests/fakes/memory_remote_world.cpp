@@ -173,6 +173,8 @@ struct MemoryRemoteWorld::Device::State {
     // By band and collection, what the device's listens delivered as present, as the watch of the
     // gRPC store remembers across reconnections.
     std::map<QString, std::set<QString>> known;
+    // By collection, the whole set the next listen hears instead of the set as it stands.
+    std::map<QString, DocumentList> nextWholeSets;
     // Shared with the write that lands them, which reads them after its hop.
     std::vector<std::shared_ptr<const Json>> pushed;
 
@@ -500,20 +502,27 @@ public:
             // made when it is delivered, as the server answers when the device is reachable.
             listen->known = &device->known[bandId + QLatin1Char('/') + collection];
             MemoryRemoteWorld::State *state = world.get();
-            listen->mailbox->post(device->hopTime(), [weak = std::weak_ptr(listen), state] {
+            std::optional<DocumentList> given;
+            if (auto planted = device->nextWholeSets.extract(collection))
+                given = std::move(planted.mapped());
+            listen->mailbox->post(device->hopTime(), [weak = std::weak_ptr(listen), state, given = std::move(given)] {
                 auto target = weak.lock();
                 if (!target)
                     return;
                 const auto &docs = state->documents[target->bandId][target->collection];
                 DocumentList first;
-                for (const QString &id : *target->known) {
-                    const auto doc = docs.find(id);
-                    if (doc == docs.end() || !visibleTo(*target->device, target->collection, doc->second))
-                        first.push_back(removalEntry(id));
-                }
-                for (const auto &[id, fields] : docs) {
-                    if (visibleTo(*target->device, target->collection, fields))
-                        first.push_back(documentEntry(id, fields));
+                if (given) {
+                    first = *given;
+                } else {
+                    for (const QString &id : *target->known) {
+                        const auto doc = docs.find(id);
+                        if (doc == docs.end() || !visibleTo(*target->device, target->collection, doc->second))
+                            first.push_back(removalEntry(id));
+                    }
+                    for (const auto &[id, fields] : docs) {
+                        if (visibleTo(*target->device, target->collection, fields))
+                            first.push_back(documentEntry(id, fields));
+                    }
                 }
                 rememberDelivered(*target, first);
                 state->note([&] { return QStringLiteral("net %1 hears all %2: %3").arg(target->device->name, target->collection, summaries(first)); });
@@ -838,6 +847,11 @@ void MemoryRemoteWorld::Device::deliver(const QString &collection, DocumentList 
         if (listen->device == m_state && listen->collection == collection)
             listen->mailbox->post(m_state->hopTime(), [channel = listen->channel, documents] { channel->add(documents); });
     }
+}
+
+void MemoryRemoteWorld::Device::answerNextListenWith(const QString &collection, DocumentList documents)
+{
+    m_state->nextWholeSets.insert_or_assign(collection, std::move(documents));
 }
 
 void MemoryRemoteWorld::Device::serveServerSnapshot()

@@ -94,6 +94,9 @@ public:
     void serveServerSnapshot();
     // The device's open listens of the collection hear the list as given, after one hop.
     void deliver(const QString &collection, DocumentList documents);
+    // The device's next listen of the collection hears the list as given as its whole set, instead
+    // of the set as it stands then: one the server read earlier, or one without removals.
+    void answerNextListenWith(const QString &collection, DocumentList documents);
 
     std::unique_ptr<RemoteEntityStore> entityStore(const QString &collection);
     std::unique_ptr<RemoteMemberStore> memberStore();

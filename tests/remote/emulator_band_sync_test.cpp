@@ -263,6 +263,7 @@ TEST_F(EmulatorBandSyncTest, SongsAndChartsHeldWhileTheServerRestartedEmptyEndOn
     until([&] { return laptop.status().phase() != SyncPhase::syncing; });
     ASSERT_TRUE(own.start()) << own.output().toStdString();
     server->write(QStringLiteral("bands/b1/members/u1"), Json{{"displayName", "laptop"}, {"role", "leader"}});
+    laptop.engines().syncNow();
 
     // Nothing made while the server was down is lost on the device, and whatever the device keeps,
     // the server holds, or the device does not say it is up to date.

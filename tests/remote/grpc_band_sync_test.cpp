@@ -109,4 +109,28 @@ TEST_F(GrpcBandSyncTest, AChartChangedOnBothSidesWhileOneWasAwayKeepsBothCharts)
     EXPECT_EQ(charts, (QStringList{"[D]tablet", "[G]laptop"})) << "no chart is lost";
 }
 
+// A song deleted for good on the server while the laptop was away: no removal reaches a listen
+// started after it, whose first set names only what exists, so the server is asked about the song.
+// Until it answers, the laptop does not say it is up to date; once it has, the song is gone.
+TEST_F(GrpcBandSyncTest, ASongWhoseDocumentWentWhileTheDeviceWasAwayGoesOnceTheServerSaysSo)
+{
+    SyncDevice &laptop = addGrpcDevice(QStringLiteral("laptop"), QStringLiteral("u1"));
+    const Song gone = createSong(laptop, QStringLiteral("Lantern"));
+    const Song kept = createSong(laptop, QStringLiteral("Harbour"));
+    const auto upToDate = [&] { return pendingSongs(laptop) == 0 && laptop.status().phase() == SyncPhase::idle; };
+    ASSERT_TRUE(until([&] { return server.documents(QStringLiteral("bands/b1/songs")).size() == 2 && upToDate(); }));
+
+    laptop.dropEngines();
+    server.deleteDocument(QStringLiteral("bands/b1/songs/") + gone.id());
+    server.failNextCalls(QStringLiteral("GetDocument"), 1, GrpcCode::kUnavailable);
+    laptop.startEngines();
+    ASSERT_TRUE(until([&] { return laptop.status().phase() == SyncPhase::error; }))
+        << "a song the server may not hold is not up to date: " << int(laptop.status().phase());
+    EXPECT_EQ(shown(liveSongs(laptop)).size(), 2);
+
+    EXPECT_TRUE(until([&] { return liveSongs(laptop).size() == 1 && upToDate(); }))
+        << shown(liveSongs(laptop)).join(' ').toStdString() << ", phase " << int(laptop.status().phase());
+    EXPECT_EQ(liveSongs(laptop).front().id(), kept.id());
+}
+
 } // namespace

@@ -28,6 +28,7 @@ public:
         return m_inner.dirtyRows(std::move(bandId), std::move(except), limit);
     }
     Task<std::optional<SongSyncState>> stateOf(QString id) override { return m_inner.stateOf(std::move(id)); }
+    Task<QStringList> syncedIds(QString bandId) override { return m_inner.syncedIds(std::move(bandId)); }
     Task<bool> applyMerged(QString bandId, MergedWrite write) override { return m_inner.applyMerged(std::move(bandId), std::move(write)); }
     Task<QSet<QString>> applyMergedBatch(QString bandId, std::vector<MergedWrite> writes) override
     {

@@ -1,5 +1,6 @@
 #include "common/async/one_shot_signal.h"
 #include "data/repository/settings_repository.h"
+#include "data/repository/setlist_repository.h"
 #include "data/repository/trash_retention.h"
 #include "records/sync_field_maps.h"
 #include "sync/remote_entity_store.h"
@@ -155,6 +156,46 @@ TEST_F(SyncEnginePullTest, RemovalsPurgeSyncedRowsButKeepRowsHoldingWorkTheServe
     ASSERT_TRUE(cloudSong("edited"));
     EXPECT_EQ((*cloudSong("edited"))["chordproBody"], "[G]my new verse");
     EXPECT_EQ((*cloudSong("edited"))["title"], "edited");
+    EXPECT_EQ(pendingSongs(laptop), 0);
+    EXPECT_EQ(laptop.status().phase(), SyncPhase::idle);
+}
+
+// A fresh listen's whole set names only the documents that exist (the own Firestore client keeps
+// no cache that would add removals): a synced row whose document the server lost while the engines
+// were stopped goes as a removal takes it, and its work, if it holds any the server lacks, goes
+// again; a row whose document exists stays, though the set was read before its push landed.
+TEST_F(SyncEnginePullTest, AFreshSetLackingASyncedRowTakesItAsRemovedOnlyWhenTheServerLostItsDocument)
+{
+    for (const char *id : {"clean", "edited"})
+        world.writeDocument(kBand, "songs", id, songFields(id));
+    laptop.startEngines();
+    settle();
+    const Setlist setlist = awaitTask(laptop.repositories().setlists().create(kBand, {}, "Friday", "u1"));
+    const Song late = createSong(laptop, "Pushed after the set was read");
+    settle();
+    ASSERT_TRUE(cloudSong(late.id()));
+    ASSERT_TRUE(world.document(kBand, "setlists", setlist.id()));
+
+    laptop.dropEngines();
+    clock.advance(2s);
+    updateSong(laptop, *localSong("edited"), {.chordproBody = QString("[G]my new verse"), .updatedBy = QString("u1")});
+    for (const char *id : {"clean", "edited"})
+        world.deleteDocument(kBand, "songs", id);
+    world.deleteDocument(kBand, "setlists", setlist.id());
+    // As a restarted server answers: nothing, not even the song that is there by the time it arrives.
+    laptop.network().answerNextListenWith("songs", {});
+    laptop.network().answerNextListenWith("setlists", {});
+    laptop.startEngines();
+    advance(5s);
+
+    EXPECT_FALSE(localSong("clean")) << "synced and unchanged: it goes with its document";
+    EXPECT_FALSE(awaitTask(laptop.repositories().setlists().getById(setlist.id())));
+    EXPECT_TRUE(localSong(late.id())) << "its document exists";
+    EXPECT_TRUE(cloudSong(late.id()));
+    ASSERT_TRUE(localSong("edited"));
+    EXPECT_EQ(localSong("edited")->chordproBody(), "[G]my new verse");
+    ASSERT_TRUE(cloudSong("edited")) << "its chart went to the server again";
+    EXPECT_EQ((*cloudSong("edited"))["chordproBody"], "[G]my new verse");
     EXPECT_EQ(pendingSongs(laptop), 0);
     EXPECT_EQ(laptop.status().phase(), SyncPhase::idle);
 }

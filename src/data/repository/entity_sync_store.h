@@ -77,6 +77,8 @@ public:
     virtual Task<std::optional<State>> stateOf(QString id) = 0;
     // The rows with those ids that exist, whatever their band, in one read.
     virtual Task<std::vector<State>> statesOf(QStringList ids) = 0;
+    // The ids of the band's rows that hold a sync base, narrowed as dirtyRows narrows them.
+    virtual Task<QStringList> syncedIds(QString bandId) = 0;
 
     // Writes the merged row into the band when the row's fields still equal the expected
     // ones (a row of another band never does); false when nothing was written. Throws on a

@@ -34,6 +34,12 @@ public:
         return m_database.run([ids](DbSession &session) { return SyncRows<Table>::statesOf(session, ids); });
     }
 
+    Task<QStringList> syncedIds(QString bandId) override
+    {
+        const std::optional<QString> owner = pushOwner();
+        return m_database.run([bandId, owner](DbSession &session) { return SyncRows<Table>::syncedIds(session, bandId, owner); });
+    }
+
     Task<bool> applyMerged(QString bandId, MergedWrite write) override
     {
         const qint64 now = secondsOf(wholeSecondNow(m_clock));

@@ -205,6 +205,17 @@ qint64 SyncRows<Table>::dirtyCount(DbSession &session, const QString &bandId, co
 }
 
 template<typename Table>
+QStringList SyncRows<Table>::syncedIds(DbSession &session, const QString &bandId, const std::optional<QString> &owner)
+{
+    SqlArgs args{bandId};
+    const QString condition = ownerCondition(owner, args);
+    QStringList ids;
+    session.query(QStringLiteral("SELECT id FROM %1 WHERE band_id = ? AND sync_base_json IS NOT NULL%2").arg(Table::name(), condition), args,
+                  [&](const SqlRow &row) { ids << row.text(0); });
+    return ids;
+}
+
+template<typename Table>
 bool SyncRows<Table>::applyMerged(DbSession &session, const QString &bandId, const MergedWrite &write, qint64 nowSeconds)
 {
     return session.transaction([&] { return writeMerged<Table>(session, bandId, write, nowSeconds); });

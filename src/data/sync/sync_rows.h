@@ -25,6 +25,7 @@ struct SyncRows {
     // The rows that exist, in the order of the ids.
     static std::vector<State> statesOf(DbSession &session, const QStringList &ids);
     static qint64 dirtyCount(DbSession &session, const QString &bandId, const std::optional<QString> &owner);
+    static QStringList syncedIds(DbSession &session, const QString &bandId, const std::optional<QString> &owner);
 
     // The compare-and-set of one merged document, as a transaction of its own (a savepoint
     // inside the caller's): false, writing nothing, unless the row's fields equal the

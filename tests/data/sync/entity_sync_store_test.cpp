@@ -229,6 +229,7 @@ TYPED_TEST(EntitySyncStoreTest, DirtyRowsAndTheirCountFollowTheBandsPendingRows)
         EXPECT_EQ(some.pendingIds, (QStringList{earlier, later})) << "every pending row is named";
     }
     EXPECT_EQ(this->ids(awaitTask(store.statesOf({later, "missing", confirmed}))), (QStringList{later, confirmed}));
+    EXPECT_EQ(awaitTask(store.syncedIds("b1")), QStringList{confirmed}) << "only the band's rows that hold a sync base";
     EXPECT_EQ(count.last(), 2);
     EXPECT_FALSE(dirty[0].base());
     EXPECT_TRUE(jsonDeepEqual(dirty[0].fields(), this->fieldsOf(earlier)));

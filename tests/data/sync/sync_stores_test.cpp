@@ -119,9 +119,13 @@ TEST_F(SyncStoresTest, NoteStorePushesAndCountsTheSignedInOwnersNotesOnly)
     Emissions<qint64> everyone(noteSync.watchDirtyCount("b1"));
     EXPECT_EQ(idsOf(awaitTask(noteSync.dirtyRows("b1")).rows), (QStringList{"mine", "signed-out", "theirs"}));
 
+    exec({"notes"}, "UPDATE notes SET sync_base_json = '{}'");
+    EXPECT_EQ(sorted(awaitTask(noteSync.syncedIds("b1"))), (QStringList{"mine", "signed-out", "theirs"}));
+
     signedIn = "u1";
     Emissions<qint64> own(noteSync.watchDirtyCount("b1"));
     EXPECT_EQ(idsOf(awaitTask(noteSync.dirtyRows("b1")).rows), QStringList{"mine"});
+    EXPECT_EQ(awaitTask(noteSync.syncedIds("b1")), QStringList{"mine"});
     settle();
     EXPECT_EQ(everyone.last(), 3) << "a count stream keeps the owner it was made with";
     EXPECT_EQ(own.last(), 1);
