@@ -163,7 +163,9 @@ Task<RowErrors> SyncEngine::takeMissingRowsAsRemovals(DocumentList &documents, G
     const std::vector<SyncRow> asked = co_await m_local.statesOf(std::move(lacked));
     if (!generation->isCurrent(ticket))
         co_return unanswered;
-    QHash<QString, std::optional<Json>> gone;
+    // In the set's order of rows, each with the base it held when asked.
+    QStringList gone;
+    QHash<QString, std::optional<Json>> askedBases;
     std::exception_ptr failure;
     for (const SyncRow &row : asked) {
         if (!agreedBase(row) || m_inFlight.contains(row.id))
@@ -177,8 +179,13 @@ Task<RowErrors> SyncEngine::takeMissingRowsAsRemovals(DocumentList &documents, G
             const std::optional<RemoteDocument> document = co_await m_remote.fetchDocument(m_bandId, row.id);
             if (!generation->isCurrent(ticket))
                 co_return unanswered;
-            if (!document)
-                gone.insert(row.id, row.base);
+            if (document) {
+                // Answered: the document stands, and its news comes through the listen.
+                m_quarantine.remove(row.id);
+            } else {
+                gone << row.id;
+                askedBases.insert(row.id, row.base);
+            }
         } catch (...) {
             if (!generation->isCurrent(ticket))
                 co_return unanswered;
@@ -190,11 +197,11 @@ Task<RowErrors> SyncEngine::takeMissingRowsAsRemovals(DocumentList &documents, G
     }
     if (gone.isEmpty())
         co_return unanswered;
-    const std::vector<SyncRow> now = co_await m_local.statesOf(gone.keys());
+    const std::vector<SyncRow> now = co_await m_local.statesOf(std::move(gone));
     if (!generation->isCurrent(ticket))
         co_return unanswered;
     for (const SyncRow &row : now) {
-        if (!sameBase(row.base, gone.value(row.id)))
+        if (!sameBase(row.base, askedBases.value(row.id)))
             continue;
         logDebug(QStringLiteral("Sync takes %1/%2 (%3) as removed: the server no longer holds it").arg(m_bandId, row.id, m_remote.storeName()));
         documents.push_back(removalEntry(row.id));
