@@ -236,12 +236,15 @@ TEST_F(EmulatorBandSyncTest, ChartsMadeAwayWhileTheServerForgotTheBandEndOnTheSe
         EXPECT_TRUE(cloud("songs").contains(song.id())) << "under its own id: " << song.title().toStdString();
 }
 
+// Whether a sync-now starts a fresh listen once the server is back, instead of the listen resuming.
+struct EmulatorRestartTest : EmulatorBandSyncTest, ::testing::WithParamInterface<bool> {};
+
 // The server restarts empty (the process stopped and started again on its port, not documents
 // deleted) while this device holds songs it synced and, made while the server was down, charts
-// and new songs: its listen, resumed on the new server, ends with the server holding what the
-// device shows (a song without work goes with its document, as with a deletion), or the device
-// does not say it is up to date.
-TEST_F(EmulatorBandSyncTest, SongsAndChartsHeldWhileTheServerRestartedEmptyEndOnTheServer)
+// and new songs: its listen, resumed on the new server, or a sync-now's fresh one, whose first set
+// names none of them, ends with the server holding what the device shows (a song without work goes
+// with its document, as with a deletion), or the device does not say it is up to date.
+TEST_P(EmulatorRestartTest, SongsAndChartsHeldWhileTheServerRestartedEmptyEndOnTheServer)
 {
     STAGEQUIRE_NEED_OWN_FIRESTORE_EMULATOR();
     OwnFirestoreEmulator own;
@@ -263,7 +266,8 @@ TEST_F(EmulatorBandSyncTest, SongsAndChartsHeldWhileTheServerRestartedEmptyEndOn
     until([&] { return laptop.status().phase() != SyncPhase::syncing; });
     ASSERT_TRUE(own.start()) << own.output().toStdString();
     server->write(QStringLiteral("bands/b1/members/u1"), Json{{"displayName", "laptop"}, {"role", "leader"}});
-    laptop.engines().syncNow();
+    if (GetParam())
+        laptop.engines().syncNow();
 
     // Nothing made while the server was down is lost on the device, and whatever the device keeps,
     // the server holds, or the device does not say it is up to date.
@@ -280,5 +284,8 @@ TEST_F(EmulatorBandSyncTest, SongsAndChartsHeldWhileTheServerRestartedEmptyEndOn
             << ", " << pending(laptop) << " pending";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ListenResumedOrAfresh, EmulatorRestartTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "AfterSyncNow" : "Resumed"; });
 
 } // namespace
