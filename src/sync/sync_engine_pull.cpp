@@ -160,6 +160,9 @@ Task<RowErrors> SyncEngine::takeMissingRowsAsRemovals(DocumentList &documents, G
     lacked.removeIf([&](const QString &id) { return named.contains(id); });
     if (lacked.isEmpty())
         co_return unanswered;
+    logDebug(QStringLiteral("Sync asks the server for %1 rows of %2 (%3) that its whole set lacks")
+                 .arg(lacked.size())
+                 .arg(m_bandId, m_remote.storeName()));
     const std::vector<SyncRow> asked = co_await m_local.statesOf(std::move(lacked));
     if (!generation->isCurrent(ticket))
         co_return unanswered;
