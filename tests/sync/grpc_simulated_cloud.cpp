@@ -77,10 +77,13 @@ public:
         return found;
     }
 
-    // None: these stores keep no cache of what a stream delivered, so a document deleted while a
-    // device's stream was down never reaches it as a removal (the notes stream reconciles only
-    // other members' band notes), and a pending row of it is read back as gone for ever.
-    bool deleteDocument(const QString &, const QString &, const QString &) override { return false; }
+    // These stores keep no cache of what a stream delivered: a device whose stream was down meets
+    // the deletion as a synced row that its next stream's first set lacks.
+    bool deleteDocument(const QString &bandId, const QString &collection, const QString &id) override
+    {
+        m_server.deleteDocument(QStringLiteral("bands/%1/%2/%3").arg(bandId, collection, id));
+        return true;
+    }
 
     QString plantFault(int, SyncDevice &, int kind, ScheduleRandom &random) override
     {
