@@ -113,12 +113,8 @@ public:
         return m_documents.documents(QStringLiteral("bands/%1/%2").arg(bandId, collection));
     }
 
-    // As over the fake server: a device whose stream was down meets the deletion as a synced row
-    // that its next stream's first set lacks.
-    bool deleteDocument(const QString &bandId, const QString &collection, const QString &id) override
-    {
-        return m_documents.remove(QStringLiteral("bands/%1/%2/%3").arg(bandId, collection, id));
-    }
+    // None: the schedules' deletions on the server run over the in-memory cloud and the fake server.
+    bool deleteDocument(const QString &, const QString &, const QString &) override { return false; }
 
     // The emulator takes no injected faults: every fault of the schedule is an offline span of the device.
     QString plantFault(int index, SyncDevice &, int, ScheduleRandom &random) override
